@@ -1,0 +1,30 @@
+// Windows-1251 text helpers: the ANSI case mapping of the code page (Latin and
+// every Cyrillic letter) and conversion to and from UTF-8 for the program's edges.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vb {
+
+// Upper/lower case of one Windows-1251 byte; non-letters come back unchanged.
+char AnsiUpperChar(char c);
+char AnsiLowerChar(char c);
+
+std::string AnsiUpperCase(std::string_view text);
+std::string AnsiLowerCase(std::string_view text);
+
+// True for a byte that the code page maps to a letter (Latin or Cyrillic).
+bool IsAnsiLetter(char c);
+
+// Case-insensitive comparison by the ANSI upper case of each byte.
+bool AnsiSameText(std::string_view a, std::string_view b);
+int AnsiCompareText(std::string_view a, std::string_view b);
+
+// Conversion at the edges. Every byte round-trips (the unassigned 0x98 is
+// U+0098); a code point with no Windows-1251 byte, or a malformed UTF-8
+// sequence, becomes '?'.
+std::string Cp1251ToUtf8(std::string_view text);
+std::string Utf8ToCp1251(std::string_view text);
+
+}  // namespace vb

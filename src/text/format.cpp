@@ -1,0 +1,114 @@
+#include "text/format.h"
+
+#include <cstdio>
+
+namespace vb {
+namespace {
+
+std::string Pad(std::string body, size_t width, bool left) {
+  if (body.size() >= width) return body;
+  std::string fill(width - body.size(), ' ');
+  return left ? body + fill : fill + body;
+}
+
+std::string FormatInteger(char conv, int64_t value, int precision) {
+  std::string digits;
+  bool negative = false;
+  if (conv == 'd') {
+    negative = value < 0;
+    uint64_t magnitude = negative ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+    digits = std::to_string(magnitude);
+  } else {
+    // %u and %x show the 32-bit pattern of the value, as the original does.
+    auto bits = static_cast<uint32_t>(value);
+    if (conv == 'u') {
+      digits = std::to_string(bits);
+    } else {
+      char buf[16];
+      std::snprintf(buf, sizeof buf, "%X", bits);
+      digits = buf;
+    }
+  }
+  if (precision > 0 && digits.size() < static_cast<size_t>(precision))
+    digits.insert(0, static_cast<size_t>(precision) - digits.size(), '0');
+  return negative ? "-" + digits : digits;
+}
+
+// Runs the template; with `out` null it only checks.
+void Run(std::string_view templ, const std::vector<FormatArg>& args, std::string* out) {
+  size_t next_arg = 0;
+  size_t i = 0;
+  while (i < templ.size()) {
+    char c = templ[i];
+    if (c != '%') {
+      if (out) *out += c;
+      ++i;
+      continue;
+    }
+    ++i;
+    if (i >= templ.size()) break;  // a trailing "%" produces nothing
+    if (templ[i] == '%') {
+      if (out) *out += '%';
+      ++i;
+      continue;
+    }
+    bool left = false;
+    if (templ[i] == '-') { left = true; ++i; }
+    size_t width = 0;
+    while (i < templ.size() && templ[i] >= '0' && templ[i] <= '9')
+      width = width * 10 + static_cast<size_t>(templ[i++] - '0');
+    int precision = -1;
+    if (i < templ.size() && templ[i] == '.') {
+      ++i;
+      precision = 0;
+      while (i < templ.size() && templ[i] >= '0' && templ[i] <= '9')
+        precision = precision * 10 + (templ[i++] - '0');
+    }
+    if (i >= templ.size()) throw FormatError("format \"" + std::string(templ) + "\": incomplete directive at the end");
+    char conv = static_cast<char>(templ[i] | 0x20);
+    ++i;
+    if (conv != 'd' && conv != 'u' && conv != 'x' && conv != 's')
+      throw FormatError("format \"" + std::string(templ) + "\": unknown directive '%" +
+                        std::string(1, templ[i - 1]) + "'");
+    if (next_arg >= args.size())
+      throw FormatError("format \"" + std::string(templ) + "\": not enough arguments");
+    const FormatArg& arg = args[next_arg++];
+    std::string body;
+    if (conv == 's') {
+      if (!std::holds_alternative<std::string>(arg))
+        throw FormatError("format \"" + std::string(templ) + "\": %s given a number");
+      body = std::get<std::string>(arg);
+      if (precision >= 0 && body.size() > static_cast<size_t>(precision))
+        body.resize(static_cast<size_t>(precision));
+    } else {
+      if (!std::holds_alternative<int64_t>(arg))
+        throw FormatError("format \"" + std::string(templ) + "\": %" + std::string(1, conv) +
+                          " given a text");
+      body = FormatInteger(conv, std::get<int64_t>(arg), precision);
+    }
+    if (out) *out += Pad(std::move(body), width, left);
+  }
+  if (next_arg != args.size())
+    throw FormatError("format \"" + std::string(templ) + "\": too many arguments");
+}
+
+}  // namespace
+
+std::string FormatText(std::string_view templ, const std::vector<FormatArg>& args) {
+  std::string out;
+  Run(templ, args, &out);
+  return out;
+}
+
+bool ValidateFormat(std::string_view templ, const std::vector<FormatArg>& sample,
+                    std::string* error) {
+  try {
+    Run(templ, sample, nullptr);
+    return true;
+  } catch (const FormatError& e) {
+    if (error) *error = e.what();
+    return false;
+  }
+}
+
+}  // namespace vb

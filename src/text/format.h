@@ -1,0 +1,32 @@
+// The printf-like formatter of message texts and article prefixes:
+// "%d", "%u", "%x" (upper-case hex) and "%s", each with an optional minus
+// sign, width and precision; "%%" is a percent sign and a "%" that ends the
+// template produces nothing. Directives and arguments must agree: a missing
+// argument, a spare one or a wrong type raises FormatError.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace vb {
+
+class FormatError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+using FormatArg = std::variant<int64_t, std::string>;
+
+std::string FormatText(std::string_view templ, const std::vector<FormatArg>& args);
+
+// Checks a template against the kinds of argument it will be given, without
+// formatting: true when every directive fits. `error` receives the reason.
+bool ValidateFormat(std::string_view templ, const std::vector<FormatArg>& sample,
+                    std::string* error = nullptr);
+
+}  // namespace vb

@@ -1,0 +1,32 @@
+// Small string routines shared by the whole core (Windows-1251 bytes).
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vb {
+
+// Removes every character with a code of 32 or less at both ends.
+std::string Trim(std::string_view text);
+std::string TrimLeft(std::string_view text);
+std::string TrimRight(std::string_view text);
+
+// Cuts `text` at every occurrence of `delimiter`; always at least one piece.
+std::vector<std::string> SplitByString(std::string_view text, std::string_view delimiter);
+
+// Lines of a text: CR, LF or CR LF end a line; a final line break does not
+// start another line.
+std::vector<std::string> SplitLines(std::string_view text);
+
+// Each line followed by CR LF.
+std::string JoinLinesCrLf(const std::vector<std::string>& lines);
+
+// Reads an integer as the original runtime does: optional leading blanks and
+// sign, decimal or hexadecimal after "$" or "0x"; anything else is not valid.
+bool ParseInteger(std::string_view text, int64_t& value);
+
+// Replaces every occurrence of `from` (exact) by `to`.
+std::string ReplaceAllExact(std::string_view text, std::string_view from, std::string_view to);
+
+}  // namespace vb
