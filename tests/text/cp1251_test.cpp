@@ -1,0 +1,46 @@
+#include "text/cp1251.h"
+
+#include <gtest/gtest.h>
+
+namespace vb {
+namespace {
+
+TEST(Cp1251Case, MapsLatinAndEveryCyrillicPair) {
+  struct Case { unsigned char upper, lower; };
+  const Case pairs[] = {{'A', 'a'}, {'Z', 'z'}, {0xC0, 0xE0}, {0xDF, 0xFF}, {0xC7, 0xE7},
+                        {0xD7, 0xF7}, {0xA8, 0xB8} /* Ё */, {0xAA, 0xBA} /* Є */,
+                        {0xAF, 0xBF} /* Ї */, {0xB2, 0xB3} /* І */, {0xA1, 0xA2} /* Ў */,
+                        {0xA5, 0xB4} /* Ґ */, {0x80, 0x90} /* Ђ */, {0x81, 0x83} /* Ѓ */,
+                        {0x8A, 0x9A}, {0x8C, 0x9C}, {0x8D, 0x9D}, {0x8E, 0x9E},
+                        {0x8F, 0x9F}, {0xA3, 0xBC} /* Ј */, {0xBD, 0xBE} /* Ѕ */};
+  for (const auto& p : pairs) {
+    EXPECT_EQ(static_cast<unsigned char>(AnsiUpperChar(static_cast<char>(p.lower))), p.upper)
+        << std::hex << int(p.lower);
+    EXPECT_EQ(static_cast<unsigned char>(AnsiLowerChar(static_cast<char>(p.upper))), p.lower)
+        << std::hex << int(p.upper);
+  }
+  for (int c : {0x31, 0x2E, 0x20, 0x85, 0xA0, 0xB9}) {
+    EXPECT_EQ(AnsiUpperChar(static_cast<char>(c)), static_cast<char>(c));
+    EXPECT_EQ(AnsiLowerChar(static_cast<char>(c)), static_cast<char>(c));
+  }
+  EXPECT_TRUE(AnsiSameText("\xC4\xF0\xF3\xE3 Abc", "\xE4\xD0\xD3\xC3 aBC"));
+  EXPECT_LT(AnsiCompareText("abc", "ABD"), 0);
+  EXPECT_EQ(AnsiCompareText("\xB8", "\xA8"), 0);
+}
+
+TEST(Cp1251Utf8, RoundTripsEveryByte) {
+  std::string all;
+  for (int i = 1; i < 256; ++i) all += static_cast<char>(i);
+  EXPECT_EQ(Utf8ToCp1251(Cp1251ToUtf8(all)), all);
+  EXPECT_EQ(Cp1251ToUtf8("\xCF\xF0\xE8\xE2\xE5\xF2 \xA8\xB9"), "Привет Ё№");
+  EXPECT_EQ(Utf8ToCp1251("€—«»"), "\x88\x97\xAB\xBB");
+}
+
+TEST(Cp1251Utf8, UnmappableAndMalformedBecomeQuestionMarks) {
+  EXPECT_EQ(Utf8ToCp1251("a\xE4\xB8\xADz"), "a?z");      // CJK character
+  EXPECT_EQ(Utf8ToCp1251("a\xFFz"), "a?z");              // invalid lead byte
+  EXPECT_EQ(Utf8ToCp1251("a\xD0"), "a?");                // truncated sequence
+}
+
+}  // namespace
+}  // namespace vb
