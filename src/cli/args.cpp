@@ -1,0 +1,64 @@
+#include "cli/args.h"
+
+#include "text/strings.h"
+
+namespace vb::cli {
+
+Args::Args(const std::vector<std::string>& argv, const std::vector<OptionSpec>& specs) {
+  bool only_positional = false;
+  for (size_t i = 0; i < argv.size(); ++i) {
+    const std::string& a = argv[i];
+    if (only_positional || a.size() < 2 || a.compare(0, 2, "--") != 0) {
+      if (!only_positional && a.size() > 1 && a[0] == '-' && a != "-")
+        throw UsageError("unknown option '" + a + "'");
+      positional_.push_back(a);
+      continue;
+    }
+    if (a == "--") {
+      only_positional = true;
+      continue;
+    }
+    std::string name = a.substr(2), value;
+    bool inline_value = false;
+    if (auto eq = name.find('='); eq != std::string::npos) {
+      value = name.substr(eq + 1);
+      name.resize(eq);
+      inline_value = true;
+    }
+    const OptionSpec* spec = nullptr;
+    for (const auto& s : specs)
+      if (s.name == name) spec = &s;
+    if (!spec) throw UsageError("unknown option '--" + name + "'");
+    if (spec->takes_value && !inline_value) {
+      if (i + 1 >= argv.size()) throw UsageError("option '--" + name + "' needs a value");
+      value = argv[++i];
+    } else if (!spec->takes_value && inline_value) {
+      throw UsageError("option '--" + name + "' takes no value");
+    }
+    values_[name] = value;
+  }
+}
+
+std::optional<std::string> Args::Value(const std::string& name) const {
+  auto it = values_.find(name);
+  if (it == values_.end()) return std::nullopt;
+  return it->second;
+}
+
+std::string Args::ValueOr(const std::string& name, const std::string& fallback) const {
+  auto v = Value(name);
+  return v ? *v : fallback;
+}
+
+int64_t Args::IntOr(const std::string& name, int64_t fallback, int64_t lo, int64_t hi) const {
+  auto v = Value(name);
+  if (!v) return fallback;
+  int64_t n = 0;
+  bool digits_only = !v->empty() && v->find_first_not_of("0123456789-+") == std::string::npos;
+  if (!digits_only || !ParseInteger(*v, n) || n < lo || n > hi)
+    throw UsageError("option '--" + name + "' needs a whole number from " + std::to_string(lo) +
+                     " to " + std::to_string(hi) + ", not '" + *v + "'");
+  return n;
+}
+
+}  // namespace vb::cli

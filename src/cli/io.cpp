@@ -1,0 +1,46 @@
+#include "cli/io.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <sys/stat.h>
+
+#include "text/cp1251.h"
+
+namespace vb::cli {
+
+std::string ReadFileBytes(const std::string& path) {
+  struct stat st{};
+  if (stat(path.c_str(), &st) != 0) throw CliError(path + ": " + std::strerror(errno));
+  if (S_ISDIR(st.st_mode)) throw CliError(path + ": is a folder, not a file");
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw CliError(path + ": " + std::strerror(errno));
+  std::ostringstream buf;
+  buf << in.rdbuf();
+  if (in.bad()) throw CliError(path + ": read failed");
+  return buf.str();
+}
+
+std::string ReadText(const std::string& path, Encoding enc) {
+  std::string bytes = ReadFileBytes(path);
+  if (enc == Encoding::kUtf8) {
+    if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.erase(0, 3);
+    return Utf8ToCp1251(bytes);
+  }
+  return bytes;
+}
+
+void WriteOut(const std::string& cp1251_text, Encoding enc) {
+  const std::string& out = enc == Encoding::kUtf8 ? Cp1251ToUtf8(cp1251_text) : cp1251_text;
+  std::fwrite(out.data(), 1, out.size(), stdout);
+}
+
+void WriteErr(const std::string& cp1251_text, Encoding enc) {
+  const std::string& out = enc == Encoding::kUtf8 ? Cp1251ToUtf8(cp1251_text) : cp1251_text;
+  std::fwrite(out.data(), 1, out.size(), stderr);
+}
+
+}  // namespace vb::cli

@@ -1,0 +1,25 @@
+// Whole-file reads and crash-safe whole-file writes for the stores of the
+// settings binder: a write goes to a temporary file in the same folder that
+// then replaces the target in one rename, so a reader sees either the old or
+// the new file, never a torn one.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vb {
+
+// Reads the whole file as bytes. False (and `error` set to the file name and
+// the reason) when it cannot be opened or read.
+bool ReadWholeFile(const std::string& path, std::string& bytes, std::string* error);
+
+// Replaces the file's content with `bytes`. A new file gets the usual
+// permissions (0666 less the umask), a replaced one keeps its own; a symbolic
+// link is followed and its target replaced. With `createFolders` missing
+// folders on the way are made first. False (and `error` set to a message
+// naming the file and the reason) on any failure; the old file is then
+// left as it was.
+bool WriteFileAtomically(const std::string& path, std::string_view bytes, bool createFolders,
+                         std::string* error);
+
+}  // namespace vb

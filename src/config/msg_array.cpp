@@ -1,0 +1,569 @@
+#include "config/msg_array.h"
+
+#include <algorithm>
+#include <array>
+#include <iostream>
+#include <mutex>
+#include <set>
+
+#include "text/cp1251.h"
+#include "text/strings.h"
+
+namespace vb {
+namespace {
+
+constexpr std::string_view kFieldEnd = "||";
+constexpr int kFieldCount = 8;
+
+struct ButtonInfo {
+  const char* name;
+  int result;
+  const char* caption;
+};
+
+constexpr std::array<ButtonInfo, kMsgButtonKinds> kButtons = {{
+    {"YES", mrYes, "&Yes"},
+    {"NO", mrNo, "&No"},
+    {"OK", mrOk, "OK"},
+    {"CANCEL", mrCancel, "Cancel"},
+    {"ABORT", mrAbort, "&Abort"},
+    {"RETRY", mrRetry, "&Retry"},
+    {"IGNORE", mrIgnore, "&Ignore"},
+    {"ALL", mrAll, "&All"},
+    {"NOTOALL", mrNoToAll, "N&o to All"},
+    {"YESTOALL", mrYesToAll, "Yes to &All"},
+    {"HELP", mrNone, "&Help"},
+    {"", mrNone, "Unknown"},
+}};
+
+constexpr int kHelpButton = 10;
+
+constexpr std::array<const char*, 10> kIconNames = {
+    "", "APPLICATION", "ASTERISK", "ERROR", "EXCLAMATION",
+    "HAND", "INFORMATION", "QUESTION", "WARNING", "WINLOGO"};
+
+// The button sets the platform's message box offers.
+const std::vector<std::set<std::string>>& StandardButtonSets() {
+  static const std::vector<std::set<std::string>> sets = {
+      {"OK"}, {"OK", "CANCEL"}, {"ABORT", "RETRY", "IGNORE"},
+      {"YES", "NO", "CANCEL"}, {"YES", "NO"}, {"RETRY", "CANCEL"}};
+  return sets;
+}
+
+std::string NormalisedName(std::string_view name) { return AnsiUpperCase(Trim(name)); }
+
+// "N" and "Y" stand; anything else is "D".
+std::string NormalisedState(std::string_view field) {
+  std::string trimmed = Trim(field);
+  if (!trimmed.empty()) {
+    char first = AnsiUpperChar(trimmed[0]);
+    if (first == 'N') return "N";
+    if (first == 'Y') return "Y";
+  }
+  return "D";
+}
+
+std::string DecodeLineBreaks(std::string_view text) {
+  return ReplaceAllExact(ReplaceAllExact(text, "%0D", "\r"), "%0A", "\n");
+}
+
+std::string JoinFields(const std::array<std::string, kFieldCount>& fields) {
+  std::string entry;
+  for (const std::string& field : fields) {
+    entry += field;
+    entry += kFieldEnd;
+  }
+  return entry;
+}
+
+int FieldOf(TMsgMirror which) {
+  switch (which) {
+    case TMsgMirror::Text: return 2;
+    case TMsgMirror::Caption: return 3;
+    case TMsgMirror::DontShowAgain: return 5;
+    case TMsgMirror::LastResult: return 8;
+  }
+  return 2;
+}
+
+struct SystemCaptionStore {
+  std::mutex mutex;
+  TMsgSystemCaptions captions;
+};
+
+SystemCaptionStore& SystemStore() {
+  static SystemCaptionStore store;
+  return store;
+}
+
+}  // namespace
+
+TMsgIconKind MsgIconKind(std::string_view icon_field) {
+  std::string name = NormalisedName(icon_field);
+  for (size_t i = 1; i < kIconNames.size(); ++i)
+    if (name == kIconNames[i]) return static_cast<TMsgIconKind>(i);
+  if (!name.empty() && std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return TMsgIconKind::Number;
+  return TMsgIconKind::None;
+}
+
+TMsgPicture MsgIconPicture(TMsgIconKind icon) {
+  switch (icon) {
+    case TMsgIconKind::Application: return TMsgPicture::Application;
+    case TMsgIconKind::Asterisk:
+    case TMsgIconKind::Information: return TMsgPicture::Information;
+    case TMsgIconKind::Error:
+    case TMsgIconKind::Hand: return TMsgPicture::Error;
+    case TMsgIconKind::Exclamation:
+    case TMsgIconKind::Warning: return TMsgPicture::Warning;
+    case TMsgIconKind::Question: return TMsgPicture::Question;
+    case TMsgIconKind::WinLogo: return TMsgPicture::SystemLogo;
+    case TMsgIconKind::Number:
+    case TMsgIconKind::None: break;
+  }
+  return TMsgPicture::None;
+}
+
+int MsgButtonKind(std::string_view name) {
+  std::string upper = NormalisedName(name);
+  for (int i = 0; i < kMsgCustomButton; ++i)
+    if (upper == kButtons[static_cast<size_t>(i)].name) return i;
+  return kMsgCustomButton;
+}
+
+int MsgButtonResult(std::string_view name) {
+  return kButtons[static_cast<size_t>(MsgButtonKind(name))].result;
+}
+
+const std::vector<std::string>& DefaultMsgButtonCaptions() {
+  static const std::vector<std::string> captions = [] {
+    std::vector<std::string> list;
+    for (const ButtonInfo& button : kButtons) list.emplace_back(button.caption);
+    return list;
+  }();
+  return captions;
+}
+
+TMsgSystemCaptions MsgSystemCaptions() {
+  SystemCaptionStore& store = SystemStore();
+  std::lock_guard<std::mutex> lock(store.mutex);
+  return store.captions;
+}
+
+void MergeMsgSystemCaptions(const TMsgSystemCaptions& found) {
+  SystemCaptionStore& store = SystemStore();
+  std::lock_guard<std::mutex> lock(store.mutex);
+  TMsgSystemCaptions& known = store.captions;
+  known.Captions.resize(kMsgButtonKinds);
+  for (size_t i = 0; i < found.Captions.size() && i < known.Captions.size(); ++i)
+    if (known.Captions[i].empty()) known.Captions[i] = found.Captions[i];
+  known.ButtonWidth = std::max(known.ButtonWidth, found.ButtonWidth);
+  known.ButtonHeight = std::max(known.ButtonHeight, found.ButtonHeight);
+}
+
+void ResetMsgSystemCaptions() {
+  SystemCaptionStore& store = SystemStore();
+  std::lock_guard<std::mutex> lock(store.mutex);
+  store.captions = TMsgSystemCaptions{};
+}
+
+// ---------------------------------------------------------------------------
+
+TMsgArray::TMsgArray()
+    : again_check_caption_("Do not ask me again"),
+      button_captions_(DefaultMsgButtonCaptions()),
+      information_caption_("Information"),
+      warning_caption_("Warning"),
+      error_caption_("Error"),
+      question_caption_("Question"),
+      application_title_("Velbrook") {}
+
+void TMsgArray::SetPresenter(TMsgPresenter* presenter) {
+  presenter_ = presenter;
+  if (!presenter_) return;
+  MergeMsgSystemCaptions(presenter_->SystemCaptions());
+  if (use_system_captions_) SetUseSystemCaptions(true);
+}
+
+std::string TMsgArray::EntryField(std::string_view entry, int n) {
+  size_t start = 0;
+  for (int k = 1; k < n; ++k) {
+    size_t end = entry.find(kFieldEnd, start);
+    if (end == std::string_view::npos) return std::string();
+    start = end + kFieldEnd.size();
+  }
+  size_t end = entry.find(kFieldEnd, start);
+  if (end == std::string_view::npos) end = entry.size();
+  return Trim(entry.substr(start, end - start));
+}
+
+void TMsgArray::SetMessagesArray(std::vector<std::string> entries) {
+  entries_ = std::move(entries);
+  EntriesChanged();
+}
+
+void TMsgArray::EntriesChanged() {
+  if (updating_) return;
+  updating_ = true;
+  texts_.clear();
+  captions_.clear();
+  dont_show_again_.clear();
+  last_results_.clear();
+  index_.clear();
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    const std::string& entry = entries_[i];
+    texts_.push_back(EntryField(entry, 2));
+    captions_.push_back(EntryField(entry, 3));
+    dont_show_again_.push_back(NormalisedState(EntryField(entry, 5)));
+    last_results_.push_back(EntryField(entry, 8));
+    // The first of several entries with one identifier is the one found.
+    index_.emplace(AnsiUpperCase(EntryField(entry, 1)), static_cast<int>(i));
+  }
+  updating_ = false;
+}
+
+std::vector<std::string>& TMsgArray::MirrorList(TMsgMirror which) {
+  switch (which) {
+    case TMsgMirror::Text: return texts_;
+    case TMsgMirror::Caption: return captions_;
+    case TMsgMirror::DontShowAgain: return dont_show_again_;
+    case TMsgMirror::LastResult: return last_results_;
+  }
+  return texts_;
+}
+
+const std::vector<std::string>& TMsgArray::Mirror(TMsgMirror which) const {
+  return const_cast<TMsgArray*>(this)->MirrorList(which);
+}
+
+void TMsgArray::SetMirror(TMsgMirror which, std::vector<std::string> lines) {
+  if (which == TMsgMirror::DontShowAgain)
+    for (std::string& line : lines) line = NormalisedState(line);
+  MirrorList(which) = std::move(lines);
+  RewriteEntries(which, MirrorList(which));
+}
+
+void TMsgArray::SetMirrorLine(TMsgMirror which, size_t index, std::string line) {
+  std::vector<std::string> lines = Mirror(which);
+  if (index >= lines.size()) lines.resize(index + 1);
+  lines[index] = std::move(line);
+  SetMirror(which, std::move(lines));
+}
+
+void TMsgArray::RewriteEntries(TMsgMirror which, const std::vector<std::string>& lines) {
+  if (updating_) return;
+  updating_ = true;
+  const int changed = FieldOf(which);
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    std::array<std::string, kFieldCount> fields;
+    for (int n = 1; n <= kFieldCount; ++n)
+      fields[static_cast<size_t>(n - 1)] = EntryField(entries_[i], n);
+    if (i < lines.size()) fields[static_cast<size_t>(changed - 1)] = Trim(lines[i]);
+    fields[4] = NormalisedState(fields[4]);
+    entries_[i] = JoinFields(fields);
+  }
+  // The mirror keeps one line per entry, whatever it was given.
+  std::vector<std::string>& mirror = MirrorList(which);
+  mirror.resize(entries_.size());
+  for (size_t i = 0; i < entries_.size(); ++i) mirror[i] = EntryField(entries_[i], changed);
+  updating_ = false;
+}
+
+void TMsgArray::SetUseSystemCaptions(bool value) {
+  use_system_captions_ = value;
+  if (!value) {
+    button_captions_ = DefaultMsgButtonCaptions();
+    return;
+  }
+  TMsgSystemCaptions system = MsgSystemCaptions();
+  for (size_t i = 0; i < system.Captions.size(); ++i) {
+    if (system.Captions[i].empty()) continue;
+    if (i >= button_captions_.size()) button_captions_.resize(i + 1);
+    button_captions_[i] = system.Captions[i];
+  }
+}
+
+int TMsgArray::MsgIndex(std::string_view id) const {
+  auto it = index_.find(AnsiUpperCase(id));
+  return it == index_.end() ? -1 : it->second;
+}
+
+std::string TMsgArray::MsgText(std::string_view id) const {
+  int index = MsgIndex(id);
+  if (index < 0 || static_cast<size_t>(index) >= entries_.size())
+    throw EMsgArrayError(FormatText("Invalid message ID [%s]", {std::string(id)}));
+  return DecodeLineBreaks(EntryField(entries_[static_cast<size_t>(index)], 2));
+}
+
+std::string TMsgArray::MsgTextFmt(std::string_view id, const std::vector<FormatArg>& args) const {
+  int index = MsgIndex(id);
+  if (index < 0 || static_cast<size_t>(index) >= entries_.size())
+    throw EMsgArrayError(FormatText("Invalid message index [%d]", {int64_t{index}}));
+  return FormatText(DecodeLineBreaks(EntryField(entries_[static_cast<size_t>(index)], 2)), args);
+}
+
+int TMsgArray::ShowMsg(std::string_view id, bool show_anyway) {
+  return Show(id, nullptr, show_anyway);
+}
+
+int TMsgArray::ShowMsgFmt(std::string_view id, const std::vector<FormatArg>& args,
+                          bool show_anyway) {
+  return Show(id, &args, show_anyway);
+}
+
+std::string TMsgArray::IconTitle(TMsgIconKind icon) const {
+  switch (icon) {
+    case TMsgIconKind::Application: return application_title_;
+    case TMsgIconKind::Asterisk:
+    case TMsgIconKind::Information: return information_caption_;
+    case TMsgIconKind::Error:
+    case TMsgIconKind::Hand: return error_caption_;
+    case TMsgIconKind::Exclamation:
+    case TMsgIconKind::Warning: return warning_caption_;
+    case TMsgIconKind::Question: return question_caption_;
+    case TMsgIconKind::WinLogo:
+    case TMsgIconKind::Number:
+    case TMsgIconKind::None: break;
+  }
+  return std::string();
+}
+
+std::string TMsgArray::ButtonCaption(int kind) const {
+  size_t at = static_cast<size_t>(kind);
+  return at < button_captions_.size() ? button_captions_[at] : std::string("OK");
+}
+
+int TMsgArray::Show(std::string_view id, const std::vector<FormatArg>* args, bool show_anyway) {
+  const int index = MsgIndex(id);
+  if (index < 0 || static_cast<size_t>(index) >= entries_.size())
+    throw EMsgArrayError(FormatText("Invalid message index [%d]", {int64_t{index}}));
+  const std::string entry = entries_[static_cast<size_t>(index)];
+  const std::string identifier = EntryField(entry, 1);
+
+  TMsgDialog dialog;
+  dialog.Index = index;
+  dialog.Identifier = identifier;
+  dialog.Text = DecodeLineBreaks(EntryField(entry, 2));
+  if (args && !args->empty()) dialog.Text = FormatText(dialog.Text, *args);
+  dialog.Icon = MsgIconKind(EntryField(entry, 6));
+  dialog.Picture = MsgIconPicture(dialog.Icon);
+  dialog.Caption = EntryField(entry, 3);
+  if (dialog.Caption.empty()) dialog.Caption = IconTitle(dialog.Icon);
+
+  std::string buttons_field = EntryField(entry, 4);
+  if (buttons_field.empty()) buttons_field = "OK";
+  int starred = -1;
+  for (const std::string& piece : SplitByString(buttons_field, "+")) {
+    TMsgButton button;
+    button.Name = Trim(piece);
+    if (!button.Name.empty() && button.Name[0] == '*') {
+      button.Name.erase(0, 1);
+      starred = static_cast<int>(dialog.Buttons.size());
+    }
+    button.Kind = MsgButtonKind(button.Name);
+    button.ModalResult = kButtons[static_cast<size_t>(button.Kind)].result;
+    button.Caption = button.Kind == kMsgCustomButton ? button.Name : ButtonCaption(button.Kind);
+    dialog.Buttons.push_back(std::move(button));
+  }
+
+  const std::string state = NormalisedState(EntryField(entry, 5));
+  std::string default_name;
+  if (starred >= 0) {
+    dialog.DefaultButton = static_cast<size_t>(starred);
+    default_name = dialog.Buttons[dialog.DefaultButton].Name;
+  } else if (std::string named = EntryField(entry, 7); !named.empty()) {
+    default_name = named;
+    for (size_t i = 0; i < dialog.Buttons.size(); ++i)
+      if (NormalisedName(dialog.Buttons[i].Name) == NormalisedName(named)) {
+        dialog.DefaultButton = i;
+        break;
+      }
+  } else {
+    default_name = dialog.Buttons.front().Name;
+  }
+
+  if (state == "Y" && !show_anyway) {
+    std::string last = EntryField(entry, 8);
+    return MsgButtonResult(last.empty() ? default_name : last);
+  }
+
+  std::set<std::string> names;
+  for (const TMsgButton& button : dialog.Buttons) names.insert(NormalisedName(button.Name));
+  const auto& sets = StandardButtonSets();
+  bool standard_set = std::find(sets.begin(), sets.end(), names) != sets.end();
+  if (standard_set && use_system_captions_ && state == "D" &&
+      dialog.Icon != TMsgIconKind::Application && dialog.Icon != TMsgIconKind::WinLogo) {
+    // The platform box shows each button of its set once, and has no check
+    // box; the starred button is its default, else the first.
+    dialog.SystemBox = true;
+    std::vector<TMsgButton> unique;
+    size_t default_button = 0;
+    for (size_t i = 0; i < dialog.Buttons.size(); ++i) {
+      auto same = [&](const TMsgButton& b) { return b.Kind == dialog.Buttons[i].Kind; };
+      auto found = std::find_if(unique.begin(), unique.end(), same);
+      if (static_cast<int>(i) == starred) default_button = static_cast<size_t>(found - unique.begin());
+      if (found == unique.end()) unique.push_back(dialog.Buttons[i]);
+    }
+    dialog.Buttons = std::move(unique);
+    dialog.DefaultButton = default_button;
+    if (!presenter_) return mrNone;
+    try {
+      int result = presenter_->Present(dialog).ModalResult;
+      return result >= mrOk && result <= mrNo ? result : mrNone;
+    } catch (...) {
+      return mrNone;
+    }
+  }
+
+  dialog.CheckBoxVisible = state != "D";
+  dialog.CheckBoxChecked = state == "Y";
+  dialog.CheckBoxCaption = again_check_caption_;
+  const std::vector<TMsgButton> buttons = dialog.Buttons;
+  dialog.ButtonCreated = [&](size_t position) {
+    if (OnButtonCreate && position < buttons.size())
+      OnButtonCreate(*this, dialog, buttons[position], identifier);
+  };
+  dialog.ButtonClicked = [&](size_t position) {
+    if (position >= buttons.size()) return;
+    if (buttons[position].Kind == kHelpButton) {
+      if (OnHelp) OnHelp(*this, index, identifier);
+    } else if (buttons[position].Kind == kMsgCustomButton) {
+      if (OnCustomButtonClick) OnCustomButtonClick(*this, index, buttons[position], identifier);
+    }
+  };
+
+  TMsgAnswer answer;
+  try {
+    if (!presenter_) return mrNone;
+    if (OnShow) OnShow(*this, index, identifier);
+    answer = presenter_->Present(dialog);
+    if (OnClose) OnClose(*this, index, identifier);
+  } catch (...) {
+    return mrNone;
+  }
+
+  if (dialog.CheckBoxVisible)
+    SetMirrorLine(TMsgMirror::DontShowAgain, static_cast<size_t>(index),
+                  answer.CheckBoxChecked ? "Y" : "N");
+  std::string chosen;
+  for (const TMsgButton& button : buttons)
+    if (button.ModalResult == answer.ModalResult) {
+      chosen = button.Name;
+      break;
+    }
+  SetMirrorLine(TMsgMirror::LastResult, static_cast<size_t>(index), chosen);
+  return answer.ModalResult;
+}
+
+// ---------------------------------------------------------------------------
+
+std::vector<std::string> ProgramMessageEntries() {
+  struct Row {
+    const char* id;
+    const char* text;
+    const char* buttons;
+    const char* icon;
+  };
+  static const Row rows[] = {
+      {"MsgSave", "Do you want to save project before?", "YES+NO+*CANCEL", "QUESTION"},
+      {"MsgNearMatch",
+       "It is necessary to verify one or more synonymies. They are highlighted in the list.", "",
+       "INFORMATION"},
+      {"MsgNeedMore", "Please, specify one or more articles!", "", "WARNING"},
+      {"MsgUnableRead", "Unable to read file \"%s\": %s", "", "WARNING"},
+      {"MsgShowDet", "Would you want to see detailed report?", "YES+*NO", "QUESTION"},
+      {"MsgSure", "Are you sure?", "YES+*NO", "QUESTION"},
+      {"MsgCompRes", "Compare result: %d%", "", "INFORMATION"},
+      {"MsgSynSearch", "Searching synonymies", "", "INFORMATION"},
+      {"MsgProc", "Processing (iteration: %d, article: %d)", "", "INFORMATION"},
+      {"MsgStTime", "Time: %s", "", ""},
+      {"MsgStCntM", "Articles: %d", "", ""},
+      {"MsgStMaxM", "Max match: %d%%", "", ""},
+      {"MsgStMinM", "Min match: %d%%", "", ""},
+      {"MsgStAvgM", "Avg match: %d%%", "", ""},
+      {"MsgStMaxC1", "Max characters (full/no SP/no CRLF): %d/%d/%d", "", ""},
+      {"MsgStMinC1", "Min characters (full/no SP/no CRLF): %d/%d/%d", "", ""},
+      {"MsgStAvgC1", "Avg characters (full/no SP/no CRLF): %d/%d/%d", "", ""},
+      {"MsgArticle", "Article: %d", "", ""},
+      {"MsgNoLang", "*.lngopt file doesn't exist! Program may work incorrectly.", "", "WARNING"},
+      {"MsgNoText", "Text not found!", "", "WARNING"},
+      {"MsgCalcSh", "Calculating shingles (%d of %d)", "", ""},
+      {"MsgCmp", "Comparing articles (%d of %d)", "", ""},
+  };
+  std::vector<std::string> entries;
+  for (const Row& row : rows)
+    entries.push_back(JoinFields({row.id, row.text, "", row.buttons, "D", row.icon, "", ""}));
+  return entries;
+}
+
+void LoadProgramMessages(TMsgArray& catalogue) {
+  catalogue.SetMessagesArray(ProgramMessageEntries());
+  catalogue.SetUseSystemCaptions(true);
+}
+
+// ---------------------------------------------------------------------------
+
+TConsoleMsgPresenter::TConsoleMsgPresenter() : out_(std::cerr) {}
+
+TConsoleMsgPresenter::TConsoleMsgPresenter(std::ostream& out) : out_(out) {}
+
+TMsgAnswer TConsoleMsgPresenter::Present(const TMsgDialog& dialog) {
+  std::string line = dialog.Caption.empty() ? dialog.Text : dialog.Caption + ": " + dialog.Text;
+  line = ReplaceAllExact(ReplaceAllExact(line, "\r\n", "\n"), "\r", "\n");
+  out_ << Cp1251ToUtf8(line) << '\n';
+  out_.flush();
+  TMsgAnswer answer;
+  answer.CheckBoxChecked = dialog.CheckBoxChecked;
+  if (dialog.DefaultButton < dialog.Buttons.size())
+    answer.ModalResult = dialog.Buttons[dialog.DefaultButton].ModalResult;
+  return answer;
+}
+
+void TScriptedMsgPresenter::PressButton(std::string name, bool check_box) {
+  script_.push_back({Step::Kind::Press, std::move(name), 0, check_box});
+}
+
+void TScriptedMsgPresenter::AnswerResult(int modal_result, bool check_box) {
+  script_.push_back({Step::Kind::Result, {}, modal_result, check_box});
+}
+
+void TScriptedMsgPresenter::Fail() { script_.push_back({Step::Kind::Fail, {}, 0, false}); }
+
+TMsgAnswer TScriptedMsgPresenter::Present(const TMsgDialog& dialog) {
+  shown_.push_back(dialog);
+  // The record outlives the call its callbacks belong to.
+  shown_.back().ButtonCreated = nullptr;
+  shown_.back().ButtonClicked = nullptr;
+  if (dialog.ButtonCreated)
+    for (size_t i = 0; i < dialog.Buttons.size(); ++i) dialog.ButtonCreated(i);
+  TMsgAnswer answer;
+  answer.CheckBoxChecked = dialog.CheckBoxChecked;
+  if (script_.empty()) {
+    if (dialog.DefaultButton < dialog.Buttons.size())
+      answer.ModalResult = dialog.Buttons[dialog.DefaultButton].ModalResult;
+    return answer;
+  }
+  Step step = script_.front();
+  script_.erase(script_.begin());
+  answer.CheckBoxChecked = step.check_box;
+  switch (step.kind) {
+    case Step::Kind::Fail:
+      throw std::runtime_error("message dialog could not be shown");
+    case Step::Kind::Result:
+      answer.ModalResult = step.result;
+      break;
+    case Step::Kind::Press:
+      for (size_t i = 0; i < dialog.Buttons.size(); ++i) {
+        const TMsgButton& button = dialog.Buttons[i];
+        if (NormalisedName(button.Name) != NormalisedName(step.button)) continue;
+        if (dialog.ButtonClicked && (button.Kind == kHelpButton || button.Kind == kMsgCustomButton))
+          dialog.ButtonClicked(i);
+        answer.ModalResult = button.ModalResult;
+        return answer;
+      }
+      throw std::runtime_error("message dialog has no button \"" + step.button + "\"");
+  }
+  return answer;
+}
+
+}  // namespace vb

@@ -1,0 +1,280 @@
+// TMsgArray, the message catalogue: every message, question and status text
+// of the program, fetched or shown by identifier. Each entry is one string of
+// eight "||"-terminated fields; the text, caption, do-not-ask and last-result
+// fields are mirrored in lists of their own that stay in step with the
+// entries both ways. Dialogs are drawn by a TMsgPresenter supplied by the
+// host (windows, console, tests); the catalogue decides what to show and
+// keeps the "Do not ask me again" answer.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <iosfwd>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "text/format.h"
+
+namespace vb {
+
+class EMsgArrayError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Modal results of the buttons.
+constexpr int mrNone = 0;
+constexpr int mrOk = 1;
+constexpr int mrCancel = 2;
+constexpr int mrAbort = 3;
+constexpr int mrRetry = 4;
+constexpr int mrIgnore = 5;
+constexpr int mrYes = 6;
+constexpr int mrNo = 7;
+constexpr int mrAll = 8;
+constexpr int mrNoToAll = 9;
+constexpr int mrYesToAll = 10;
+
+// The icon field, by its number in the icon table.
+enum class TMsgIconKind {
+  None = 0,
+  Application = 1,
+  Asterisk = 2,
+  Error = 3,
+  Exclamation = 4,
+  Hand = 5,
+  Information = 6,
+  Question = 7,
+  Warning = 8,
+  WinLogo = 9,
+  Number = 10,
+};
+
+enum class TMsgPicture { None, Application, Information, Error, Warning, Question, SystemLogo };
+
+TMsgIconKind MsgIconKind(std::string_view icon_field);
+TMsgPicture MsgIconPicture(TMsgIconKind icon);
+
+// Index of a button name in the button table (0 "YES" ... 10 "HELP"), or
+// kMsgCustomButton for any other name.
+constexpr int kMsgCustomButton = 11;
+constexpr int kMsgButtonKinds = 12;
+int MsgButtonKind(std::string_view name);
+int MsgButtonResult(std::string_view name);
+const std::vector<std::string>& DefaultMsgButtonCaptions();
+
+// Button captions and button size of the platform's own message box,
+// process-wide; empty captions and a zero size when unknown.
+struct TMsgSystemCaptions {
+  std::vector<std::string> Captions;  // by button index
+  int ButtonWidth = 0;
+  int ButtonHeight = 0;
+};
+TMsgSystemCaptions MsgSystemCaptions();
+// Fills the captions that are still empty and keeps the larger size.
+void MergeMsgSystemCaptions(const TMsgSystemCaptions& found);
+void ResetMsgSystemCaptions();
+
+struct TMsgButton {
+  std::string Name;     // as written, trimmed, without the "*"
+  std::string Caption;  // what the button shows
+  int Kind = kMsgCustomButton;
+  int ModalResult = mrNone;
+};
+
+// Everything a presenter needs to show one message.
+struct TMsgDialog {
+  int Index = -1;
+  std::string Identifier;
+  // True: the platform's standard message box (a standard button set, no
+  // check box). False: the catalogue's own dialog.
+  bool SystemBox = false;
+  std::string Caption;
+  std::string Text;  // line breaks decoded, arguments formatted
+  TMsgIconKind Icon = TMsgIconKind::None;
+  TMsgPicture Picture = TMsgPicture::None;
+  std::vector<TMsgButton> Buttons;  // in the order written
+  size_t DefaultButton = 0;         // position in Buttons
+  bool CheckBoxVisible = false;
+  bool CheckBoxChecked = false;
+  std::string CheckBoxCaption;
+  // The catalogue's own dialog reports each button it creates, and clicks
+  // on "HELP" (which does not close it) and on custom buttons.
+  std::function<void(size_t position)> ButtonCreated;
+  std::function<void(size_t position)> ButtonClicked;
+};
+
+struct TMsgAnswer {
+  int ModalResult = mrNone;
+  bool CheckBoxChecked = false;
+};
+
+class TMsgPresenter {
+ public:
+  virtual ~TMsgPresenter() = default;
+  // Shows the dialog modally and returns the pressed button's result.
+  virtual TMsgAnswer Present(const TMsgDialog& dialog) = 0;
+  // The platform's own button captions, if the presenter knows them.
+  virtual TMsgSystemCaptions SystemCaptions() const { return {}; }
+};
+
+// The four lists that mirror fields of every entry.
+enum class TMsgMirror { Text, Caption, DontShowAgain, LastResult };
+
+class TMsgArray {
+ public:
+  TMsgArray();
+
+  // Not owned; null shows nothing (every dialog then answers 0). Setting a
+  // presenter takes in the system captions it knows.
+  void SetPresenter(TMsgPresenter* presenter);
+  TMsgPresenter* Presenter() const { return presenter_; }
+
+  const std::vector<std::string>& MessagesArray() const { return entries_; }
+  void SetMessagesArray(std::vector<std::string> entries);
+
+  const std::vector<std::string>& Mirror(TMsgMirror which) const;
+  // Rewrites every entry with the mirror's lines in their field (an entry
+  // past the end of `lines` keeps its field).
+  void SetMirror(TMsgMirror which, std::vector<std::string> lines);
+  void SetMirrorLine(TMsgMirror which, size_t index, std::string line);
+
+  const std::vector<std::string>& MessagesText() const { return Mirror(TMsgMirror::Text); }
+  const std::vector<std::string>& MessagesCaption() const { return Mirror(TMsgMirror::Caption); }
+  const std::vector<std::string>& DontShowAgainText() const {
+    return Mirror(TMsgMirror::DontShowAgain);
+  }
+  const std::vector<std::string>& LastDialogsResult() const {
+    return Mirror(TMsgMirror::LastResult);
+  }
+  void SetMessagesText(std::vector<std::string> lines) { SetMirror(TMsgMirror::Text, std::move(lines)); }
+  void SetMessagesCaption(std::vector<std::string> lines) {
+    SetMirror(TMsgMirror::Caption, std::move(lines));
+  }
+  void SetDontShowAgainText(std::vector<std::string> lines) {
+    SetMirror(TMsgMirror::DontShowAgain, std::move(lines));
+  }
+  void SetLastDialogsResult(std::vector<std::string> lines) {
+    SetMirror(TMsgMirror::LastResult, std::move(lines));
+  }
+
+  const std::string& AgainCheckCaption() const { return again_check_caption_; }
+  void SetAgainCheckCaption(std::string caption) { again_check_caption_ = std::move(caption); }
+  const std::vector<std::string>& ButtonCaptions() const { return button_captions_; }
+  void SetButtonCaptions(std::vector<std::string> captions) { button_captions_ = std::move(captions); }
+  const std::string& InformationCaption() const { return information_caption_; }
+  void SetInformationCaption(std::string caption) { information_caption_ = std::move(caption); }
+  const std::string& WarningCaption() const { return warning_caption_; }
+  void SetWarningCaption(std::string caption) { warning_caption_ = std::move(caption); }
+  const std::string& ErrorCaption() const { return error_caption_; }
+  void SetErrorCaption(std::string caption) { error_caption_ = std::move(caption); }
+  const std::string& QuestionCaption() const { return question_caption_; }
+  void SetQuestionCaption(std::string caption) { question_caption_ = std::move(caption); }
+  // The title of dialogs with the icon "APPLICATION" and no caption.
+  const std::string& ApplicationTitle() const { return application_title_; }
+  void SetApplicationTitle(std::string title) { application_title_ = std::move(title); }
+
+  // True: the known system captions replace the button captions; false:
+  // the button captions return to their defaults.
+  bool UseSystemCaptions() const { return use_system_captions_; }
+  void SetUseSystemCaptions(bool value);
+
+  // Shows the message and returns the pressed button's modal result, or 0.
+  // A message the user chose not to be asked again returns the remembered
+  // answer without showing anything, unless `show_anyway`. The text is
+  // formatted when arguments are given (an empty list formats nothing).
+  int ShowMsg(std::string_view id, bool show_anyway = false);
+  int ShowMsgFmt(std::string_view id, const std::vector<FormatArg>& args, bool show_anyway = false);
+
+  // The text with "%0D"/"%0A" decoded; unformatted or formatted.
+  std::string MsgText(std::string_view id) const;
+  std::string MsgTextFmt(std::string_view id, const std::vector<FormatArg>& args) const;
+  // Position of the entry (identifiers compare without regard to case), or -1.
+  int MsgIndex(std::string_view id) const;
+
+  // Field `n` (1 to 8) of an entry, trimmed; empty when the entry has fewer.
+  static std::string EntryField(std::string_view entry, int n);
+
+  // Events of the catalogue's own dialog.
+  std::function<void(TMsgArray&, int index, const std::string& id)> OnShow;
+  std::function<void(TMsgArray&, int index, const std::string& id)> OnClose;
+  std::function<void(TMsgArray&, int index, const std::string& id)> OnHelp;
+  std::function<void(TMsgArray&, int index, const TMsgButton& button, const std::string& id)>
+      OnCustomButtonClick;
+  std::function<void(TMsgArray&, const TMsgDialog& dialog, const TMsgButton& button,
+                     const std::string& id)>
+      OnButtonCreate;
+
+ private:
+  int Show(std::string_view id, const std::vector<FormatArg>* args, bool show_anyway);
+  std::string IconTitle(TMsgIconKind icon) const;
+  std::string ButtonCaption(int kind) const;
+  void EntriesChanged();
+  void RewriteEntries(TMsgMirror which, const std::vector<std::string>& lines);
+  std::vector<std::string>& MirrorList(TMsgMirror which);
+
+  TMsgPresenter* presenter_ = nullptr;
+  std::string again_check_caption_;
+  std::vector<std::string> entries_;
+  std::vector<std::string> texts_, captions_, dont_show_again_, last_results_;
+  std::vector<std::string> button_captions_;
+  std::string information_caption_, warning_caption_, error_caption_, question_caption_;
+  std::string application_title_;
+  bool use_system_captions_ = false;
+  bool updating_ = false;  // keeps entries and mirrors from re-triggering each other
+  std::unordered_map<std::string, int> index_;
+};
+
+// The program's catalogue: its 22 entries, and a catalogue set up with them
+// the way the main window has it.
+std::vector<std::string> ProgramMessageEntries();
+void LoadProgramMessages(TMsgArray& catalogue);
+
+// Writes the text to a stream (standard error by default, as UTF-8) and
+// answers with the default button.
+class TConsoleMsgPresenter : public TMsgPresenter {
+ public:
+  TConsoleMsgPresenter();
+  explicit TConsoleMsgPresenter(std::ostream& out);
+  TMsgAnswer Present(const TMsgDialog& dialog) override;
+
+ private:
+  std::ostream& out_;
+};
+
+// Answers from a script and records every dialog it was given. With the
+// script empty it answers with the default button and leaves the check box
+// as it was.
+class TScriptedMsgPresenter : public TMsgPresenter {
+ public:
+  // Presses the button of that name (reporting a click on "HELP" or a
+  // custom button first).
+  void PressButton(std::string name, bool check_box = false);
+  // Closes with this result, as Esc or the close box would.
+  void AnswerResult(int modal_result, bool check_box = false);
+  // The next dialog fails to show.
+  void Fail();
+
+  TMsgAnswer Present(const TMsgDialog& dialog) override;
+  TMsgSystemCaptions SystemCaptions() const override { return system_captions_; }
+  void SetSystemCaptions(TMsgSystemCaptions captions) { system_captions_ = std::move(captions); }
+
+  const std::vector<TMsgDialog>& Shown() const { return shown_; }
+  size_t Pending() const { return script_.size(); }
+
+ private:
+  struct Step {
+    enum class Kind { Press, Result, Fail } kind;
+    std::string button;
+    int result = 0;
+    bool check_box = false;
+  };
+  std::vector<Step> script_;
+  std::vector<TMsgDialog> shown_;
+  TMsgSystemCaptions system_captions_;
+};
+
+}  // namespace vb

@@ -1,0 +1,308 @@
+// TRegistry sessions and where the roots live.
+#include "config/registry_store.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "config/atomic_file.h"
+#include "text/strings.h"
+
+namespace vb {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string EnvOrEmpty(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? std::string(v) : std::string();
+}
+
+std::string HomeFolder() {
+  std::string home = EnvOrEmpty("HOME");
+  if (!home.empty()) return home;
+  if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) return pw->pw_dir;
+  return "/";
+}
+
+bool IsWritableFolder(const fs::path& folder) {
+  struct stat st {};
+  return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
+         ::access(folder.c_str(), W_OK | X_OK) == 0;
+}
+
+// Whether the file could be replaced (or made) by an atomic write: an
+// existing file must be a writable regular file in a writable folder; a
+// missing one needs a writable folder, or, when folders may be created, a
+// writable nearest existing folder above it.
+bool CanWriteFile(const std::string& file, bool mayCreateFolders, std::string* why) {
+  fs::path path(file);
+  fs::path folder = path.parent_path();
+  if (folder.empty()) folder = ".";
+  struct stat st {};
+  if (::stat(file.c_str(), &st) == 0) {
+    if (!S_ISREG(st.st_mode)) {
+      *why = "\"" + file + "\" is not a regular file";
+      return false;
+    }
+    if (::access(file.c_str(), W_OK) != 0 || !IsWritableFolder(folder)) {
+      *why = "\"" + file + "\" cannot be written";
+      return false;
+    }
+    return true;
+  }
+  std::error_code ec;
+  if (mayCreateFolders) {
+    while (!fs::exists(folder, ec) && folder.has_parent_path() && folder.parent_path() != folder)
+      folder = folder.parent_path();
+  }
+  if (!IsWritableFolder(folder)) {
+    *why = "\"" + file + "\" cannot be created";
+    return false;
+  }
+  return true;
+}
+
+// Key names of a path, empty names dropped; false for a name the file
+// cannot hold.
+bool SplitKeyPath(std::string_view key, std::vector<std::string>& names) {
+  for (std::string& name : SplitByString(key, "\\")) {
+    if (name.empty()) continue;
+    for (char c : name)
+      if (static_cast<unsigned char>(c) < 0x20) return false;
+    names.push_back(std::move(name));
+  }
+  return true;
+}
+
+const char* RootName(uint32_t rootKey) {
+  switch (rootKey) {
+    case kHKeyCurrentUser: return "HKEY_CURRENT_USER";
+    case kHKeyLocalMachine: return "HKEY_LOCAL_MACHINE";
+    default: return nullptr;
+  }
+}
+
+}  // namespace
+
+TRegistryLocations TRegistryLocations::FromEnvironment() {
+  TRegistryLocations loc;
+  std::string own = EnvOrEmpty("VELBROOK_CONFIG_DIR");
+  if (!own.empty()) {
+    loc.userFile = (fs::path(own) / "user.reg").string();
+    loc.machineFile = (fs::path(own) / "machine.reg").string();
+    loc.machineFolderMayBeCreated = true;
+    return loc;
+  }
+  std::string config = EnvOrEmpty("XDG_CONFIG_HOME");
+  if (config.empty() || config.front() != '/') config = (fs::path(HomeFolder()) / ".config").string();
+  loc.userFile = (fs::path(config) / "velbrook" / "user.reg").string();
+  loc.machineFile = "/etc/velbrook/machine.reg";
+  loc.machineFolderMayBeCreated = false;
+  return loc;
+}
+
+TRegistry::TRegistry(TRegistryLocations locations) : locations_(std::move(locations)) {}
+
+TRegistry::~TRegistry() { Flush(nullptr); }
+
+bool TRegistry::SelectRoot(uint32_t rootKey) {
+  CloseKey();
+  if (!RootName(rootKey)) {
+    rootKey_ = 0;
+    return false;
+  }
+  rootKey_ = rootKey;
+  return true;
+}
+
+TRegistry::Root* TRegistry::CurrentRoot() {
+  if (!rootKey_) return nullptr;
+  auto [it, inserted] = roots_.try_emplace(rootKey_);
+  if (inserted) {
+    const bool user = rootKey_ == kHKeyCurrentUser;
+    it->second.file = user ? locations_.userFile : locations_.machineFile;
+    it->second.mayCreateFolders = user || locations_.machineFolderMayBeCreated;
+  }
+  return &it->second;
+}
+
+TRegistryHive* TRegistry::OpenHive(std::string* why) {
+  Root* root = CurrentRoot();
+  if (!root) {
+    *why = "no root selected";
+    return nullptr;
+  }
+  if (!root->loaded) {
+    root->loaded = true;
+    if (root->file.empty()) {
+      root->problem = "no file for this root";
+    } else if (CanWriteFile(root->file, root->mayCreateFolders, &root->problem)) {
+      auto hive = std::make_unique<TRegistryHive>(RootName(rootKey_));
+      struct stat st {};
+      if (::stat(root->file.c_str(), &st) == 0) {
+        std::string bytes, error;
+        if (!ReadWholeFile(root->file, bytes, &error))
+          root->problem = error;
+        else if (!hive->Parse(bytes, &error))
+          root->problem = "\"" + root->file + "\" is damaged (" + error + ")";
+        else
+          root->hive = std::move(hive);
+      } else {
+        root->hive = std::move(hive);
+      }
+    }
+  }
+  if (!root->hive) *why = root->problem;
+  return root->hive.get();
+}
+
+TRegistryHive* TRegistry::OpenedHive() {
+  if (!keyOpen_) return nullptr;
+  auto it = roots_.find(rootKey_);
+  return it == roots_.end() ? nullptr : it->second.hive.get();
+}
+
+const TRegistryHive* TRegistry::OpenedHive() const {
+  if (!keyOpen_) return nullptr;
+  auto it = roots_.find(rootKey_);
+  return it == roots_.end() ? nullptr : it->second.hive.get();
+}
+
+bool TRegistry::OpenKey(std::string_view key, bool canCreate) {
+  lastError_.clear();
+  TRegistryHive* hive = OpenHive(&lastError_);
+  if (!hive) return false;
+  std::vector<std::string> path;
+  const bool absolute = !key.empty() && key.front() == '\\';
+  if (!absolute && keyOpen_) path = currentKey_;
+  if (!SplitKeyPath(key, path)) {
+    lastError_ = "invalid key name";
+    return false;
+  }
+  if (!hive->KeyExists(path)) {
+    if (!canCreate) {
+      lastError_ = "key does not exist";
+      return false;
+    }
+    hive->CreateKey(path);
+  }
+  currentKey_ = std::move(path);
+  keyOpen_ = true;
+  return true;
+}
+
+void TRegistry::CloseKey() {
+  keyOpen_ = false;
+  currentKey_.clear();
+}
+
+std::string TRegistry::CurrentPath() const {
+  std::string out;
+  for (size_t i = 0; i < currentKey_.size(); ++i) {
+    if (i) out += '\\';
+    out += currentKey_[i];
+  }
+  return out;
+}
+
+bool TRegistry::ValueExists(std::string_view name) const {
+  const TRegistryHive* hive = OpenedHive();
+  return hive && hive->FindValue(currentKey_, name);
+}
+
+std::optional<TRegValue> TRegistry::GetValue(std::string_view name) const {
+  const TRegistryHive* hive = OpenedHive();
+  const TRegValue* v = hive ? hive->FindValue(currentKey_, name) : nullptr;
+  if (!v) return std::nullopt;
+  return *v;
+}
+
+std::vector<std::string> TRegistry::ValueNames() const {
+  const TRegistryHive* hive = OpenedHive();
+  return hive ? hive->ValueNames(currentKey_) : std::vector<std::string>{};
+}
+
+void TRegistry::WriteValue(std::string_view name, TRegValue value) {
+  TRegistryHive* hive = OpenedHive();
+  if (!hive) throw ERegistryError("No key is open");
+  hive->SetValue(currentKey_, name, std::move(value));
+}
+
+bool TRegistry::DeleteValue(std::string_view name) {
+  TRegistryHive* hive = OpenedHive();
+  return hive && hive->DeleteValue(currentKey_, name);
+}
+
+std::string TRegistry::ReadString(std::string_view name) const {
+  auto v = GetValue(name);
+  if (!v || (v->type != TRegType::String && v->type != TRegType::ExpandString))
+    throw ERegistryError("Invalid data type for '" + std::string(name) + "'");
+  return v->data;
+}
+
+int32_t TRegistry::ReadInteger(std::string_view name) const {
+  auto v = GetValue(name);
+  if (!v || v->type != TRegType::DWord || v->data.size() != 4)
+    throw ERegistryError("Invalid data type for '" + std::string(name) + "'");
+  uint32_t n = 0;
+  for (int i = 3; i >= 0; --i) n = (n << 8) | static_cast<unsigned char>(v->data[static_cast<size_t>(i)]);
+  return static_cast<int32_t>(n);
+}
+
+double TRegistry::ReadFloat(std::string_view name) const {
+  auto v = GetValue(name);
+  if (!v || v->type != TRegType::Binary || v->data.size() != 8)
+    throw ERegistryError("Invalid data type for '" + std::string(name) + "'");
+  uint64_t bits = 0;
+  for (int i = 7; i >= 0; --i) bits = (bits << 8) | static_cast<unsigned char>(v->data[static_cast<size_t>(i)]);
+  double value;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
+}
+
+void TRegistry::WriteString(std::string_view name, std::string_view text) {
+  WriteValue(name, TRegValue{TRegType::String, std::string(text)});
+}
+
+void TRegistry::WriteExpandString(std::string_view name, std::string_view text) {
+  WriteValue(name, TRegValue{TRegType::ExpandString, std::string(text)});
+}
+
+void TRegistry::WriteInteger(std::string_view name, int32_t value) {
+  std::string data;
+  const uint32_t n = static_cast<uint32_t>(value);
+  for (int i = 0; i < 4; ++i) data += static_cast<char>((n >> (8 * i)) & 0xFF);
+  WriteValue(name, TRegValue{TRegType::DWord, std::move(data)});
+}
+
+void TRegistry::WriteFloat(std::string_view name, double value) {
+  uint64_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  std::string data;
+  for (int i = 0; i < 8; ++i) data += static_cast<char>((bits >> (8 * i)) & 0xFF);
+  WriteValue(name, TRegValue{TRegType::Binary, std::move(data)});
+}
+
+bool TRegistry::Flush(std::string* error) {
+  bool ok = true;
+  for (auto& [key, root] : roots_) {
+    if (!root.hive || !root.hive->Modified()) continue;
+    std::string why;
+    if (WriteFileAtomically(root.file, root.hive->Text(), root.mayCreateFolders, &why)) {
+      root.hive->ClearModified();
+    } else if (ok) {
+      ok = false;
+      if (error) *error = why;
+    }
+  }
+  return ok;
+}
+
+}  // namespace vb

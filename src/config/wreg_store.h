@@ -1,0 +1,54 @@
+// The two stores a settings binder writes to, behind one face: the registry
+// (typed values, a failed read or write deletes the value) and an INI file
+// (texts, failures change nothing). One store object serves one operation.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "config/registry_store.h"
+
+namespace vb {
+
+class TWregStore {
+ public:
+  virtual ~TWregStore() = default;
+
+  // Makes the key (registry) or section (INI) of a binding current; false
+  // when the registry key cannot be opened (or created, when saving).
+  virtual bool Enter(const std::vector<std::string>& subKeys, bool save) = 0;
+  virtual void Leave() = 0;
+
+  virtual bool ValueExists(std::string_view name) = 0;
+  // Reads throw when the stored value does not fit (registry only).
+  virtual int32_t ReadInteger(std::string_view name) = 0;
+  virtual std::string ReadString(std::string_view name) = 0;
+  virtual double ReadFloat(std::string_view name) = 0;
+  virtual void WriteInteger(std::string_view name, int32_t value) = 0;
+  virtual void WriteString(std::string_view name, std::string_view text) = 0;
+  virtual void WriteFloat(std::string_view name, double value) = 0;
+  virtual void DeleteValue(std::string_view name) = 0;
+  // What a failed read or write does to the stored value.
+  virtual void ValueFailed(std::string_view name) = 0;
+
+  // Ends the operation, writing the file if it changed. False, with `error`
+  // set to the file name and the reason, when that write failed.
+  virtual bool Finish(std::string* error) = 0;
+};
+
+// The INI store: section of a binding = sub-keys joined by "." (or
+// "Common"), after `sectionPrefix` and "." when there is one.
+std::unique_ptr<TWregStore> MakeIniWregStore(const std::string& fileName, const std::string& sectionPrefix);
+
+// The registry store, opened on the first of the two roots whose key
+// `registryPath` can be opened (load) or created (save) with full access;
+// null when neither can. A root of 0 is no root; with no first root the
+// second is not tried.
+std::unique_ptr<TWregStore> MakeRegistryWregStore(const TRegistryLocations& locations, uint32_t firstRoot,
+                                                  uint32_t secondRoot, const std::string& registryPath,
+                                                  bool save);
+
+}  // namespace vb

@@ -1,0 +1,234 @@
+// The settings of a multiply run: the controls of the Clone/Multiply tab as
+// data (name, caption, range, default, settings key), the plain settings
+// model that a window or the command line fills, the per-worker record
+// `TCloneOptions` copied from it when a run starts, the checked lists that
+// keep their state as text ("[0][3]"), and the publication of the model to
+// the settings binder under the tab's control names ("spGenCnt.Value", ...).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "config/property_host_simple.h"
+#include "finishing/link_placement.h"
+#include "text/random.h"
+
+namespace vb {
+
+// Items of "Output type:".
+enum TOutputType : int32_t { otSingleFile = 0, otFiles = 1, otProgramWindow = 2 };
+
+// Items of the output-option list, by index.
+enum TOutputOption : int {
+  ooOnePerRow = 0,     // "One article per row"
+  ooAddCounter = 1,    // "Add counter to prefix"
+  ooZeroBased = 2,     // "Zero based counter"
+  ooHtmlEncode = 3,    // "HTML encode"
+  ooHttpEncode = 4,    // "HTTP encode"
+  ooSimpleHttp = 5,    // "Simple HTTP encoding"
+};
+inline constexpr int kOutputOptionCount = 6;
+
+// One flag of a checked-state array; items beyond the array are unchecked.
+inline bool OptionChecked(const std::vector<bool>& options, int index) {
+  return index >= 0 && static_cast<size_t>(index) < options.size() &&
+         options[static_cast<size_t>(index)];
+}
+
+// The settings of one clone worker, copied when the run starts; the
+// finishing steps and the writer read only this record.
+struct TCloneOptions {
+  int32_t LinksPerArticle = 0;
+  int32_t ArticleCount = 10;
+  int32_t MaxIterations = 5000;
+  int32_t ShingleLength = 10;
+  int32_t MaxMatch = 20;
+  int32_t MinSize = 1500;
+  int32_t MaxSize = 3000;
+  bool Compare = true;
+  bool CheckSize = false;
+  bool IncludeCrLf = true;
+  bool PseudoLemma = false;
+  std::vector<bool> OutputOptions = std::vector<bool>(kOutputOptionCount, false);
+  std::vector<bool> LinkOptions = std::vector<bool>(kLinkOptionCount, false);
+  std::string ArticlePrefix = "<artible>";
+  std::string ArticleSuffix = "</article>";
+  // The clean-up flags, passed together in this order.
+  bool OnePerRow = false;
+  bool DeleteSpaces = true;
+  bool InsertSpaces = true;
+  bool DeleteExtraSpaces = true;
+  bool CapitalizeSentences = true;
+  int32_t OutputType = otSingleFile;
+  std::string TargetFile;
+  std::string TargetDir;
+  std::string FileExtension = "txt";
+
+  bool HasOutputOption(TOutputOption o) const { return OptionChecked(OutputOptions, o); }
+  bool HasLinkOption(TLinkOption o) const { return OptionChecked(LinkOptions, o); }
+};
+
+// "[i]" for every checked item i, in ascending order («[0][3]»; empty when
+// nothing is checked).
+std::string CheckedItemsText(const std::vector<bool>& checked);
+
+// A drop-down list of check boxes whose checked set is kept as text in its
+// hint. Checking or unchecking an item rebuilds the hint, except while the
+// tag is 1 (the list is being loaded from its hint).
+class TCheckedList {
+ public:
+  TCheckedList() = default;
+  explicit TCheckedList(std::vector<std::string> items);
+
+  const std::vector<std::string>& Items() const { return items_; }
+  size_t Count() const { return items_.size(); }
+  bool Checked(size_t index) const { return index < checked_.size() && checked_[index]; }
+  // Runs the list's change handler; an index beyond the items is ignored.
+  void SetChecked(size_t index, bool checked);
+  const std::vector<bool>& CheckedStates() const { return checked_; }
+
+  // The stored form of the checked set; setting it does not check anything
+  // (see LoadCheckedItems).
+  const std::string& Hint() const { return hint_; }
+  void SetHint(std::string hint) { hint_ = std::move(hint); }
+
+  int Tag = 0;
+
+ private:
+  std::vector<std::string> items_;
+  std::vector<bool> checked_;
+  std::string hint_;
+};
+
+// Applies the stored set: item i is checked exactly when "[i]" occurs in the
+// hint, which itself stays as it is («[5][1]» checks items 1 and 5).
+void LoadCheckedItems(TCheckedList& list);
+
+// The tab's settings, one field per control, plus the four clean-up flags
+// that the project keeps. A new model holds the defaults of the tab.
+struct TGenerationSettings {
+  TGenerationSettings();
+
+  int32_t ArticleCount;       // spGenCnt
+  int32_t MaxIterations;      // spGenMax
+  int32_t LinksPerArticle;    // spGenLinks
+  int32_t GenerationType;     // comboGenType: 0 Sequential, 1 Random, 2 Parallel; -1 none
+  bool Compare;               // chkGenCompare
+  int32_t ShingleLength;      // spGenShingle
+  int32_t MaxMatch;           // spGenMaxMatch
+  bool PseudoLemma;           // chkGenPseudoLemma
+  bool CheckSize;             // chkGenCheckSize
+  int32_t MinSize;            // spGenMinSize
+  int32_t MaxSize;            // spGenMaxSize
+  bool IncludeCrLf;           // chkGenIncCR
+  int32_t OutputType;         // comboGenOut (TOutputType); -1 none
+  std::string TargetFile;     // edtGenTargetFile
+  std::string TargetDir;      // edtGenTargetDir
+  std::string FileExtension;  // edtGenExt
+  std::string ArticlePrefix;  // edtGenBeg
+  std::string ArticleSuffix;  // edtGenEnd
+  TCheckedList LinkOptions;   // comboGenLinksOpt
+  TCheckedList OutputOptions; // comboGenOutOpt
+
+  // Clean-up flags of the project (menu items mDeleteSpaces, mInsSpace,
+  // mDelExtraSpaces, mCapSent); checked in a new project.
+  bool DeleteSpaces = true;
+  bool InsertSpaces = true;
+  bool DeleteExtraSpaces = true;
+  bool CapitalizeSentences = true;
+};
+
+// Kinds of control on the tab, with the property the binder stores.
+enum class TGenControlKind {
+  SpinEdit,     // "Value", an integer within [Min, Max]
+  CheckBox,     // "Checked", a Boolean
+  ComboBox,     // "ItemIndex", an item of Items
+  Edit,         // "Text"
+  CheckedList,  // "Hint", the checked set as text
+};
+
+using TGenSettingsField =
+    std::variant<int32_t TGenerationSettings::*, bool TGenerationSettings::*,
+                 std::string TGenerationSettings::*, TCheckedList TGenerationSettings::*>;
+
+// One control of the tab.
+struct TGenControl {
+  std::string_view Name;      // "spGenCnt"
+  std::string_view Caption;   // "Create articles:" (empty for a control beside another)
+  TGenControlKind Kind;
+  std::string_view Key;       // settings key, "Generate\Articles"
+  int32_t Min = 0;            // spin edits: range; combo boxes: 0 .. items - 1
+  int32_t Max = 0;
+  int32_t Default = 0;        // spin value, check state (0/1) or item index
+  std::string_view DefaultText;              // edits
+  std::vector<std::string_view> Items;       // combo boxes and checked lists
+  TGenSettingsField Field;
+
+  // "Value", "Checked", "ItemIndex", "Text" or "Hint".
+  std::string_view PropertyName() const;
+  // "spGenCnt.Value,Generate\Articles".
+  std::string BindingLine() const;
+};
+
+// Every control of the tab, in the order of the tab's table.
+const std::vector<TGenControl>& GenerationControls();
+// The control of that name (without regard to case), or null.
+const TGenControl* FindGenerationControl(std::string_view name);
+// The binding lines of all controls, for the application settings binder.
+std::vector<std::string> GenerationBindingLines();
+
+// Brings one control's value into its range: a spin value to the nearest
+// bound, a combo index that names no item to the default item.
+int32_t ClampControlValue(const TGenControl& control, int64_t value);
+// Clamps every spin edit and combo box of the model.
+void ClampGenerationSettings(TGenerationSettings& settings);
+// What the window does once the settings are loaded: clamp, then apply both
+// checked lists' stored sets (links options first).
+void AfterSettingsLoaded(TGenerationSettings& settings);
+
+// The copy that a clone worker receives.
+TCloneOptions FillCloneOptions(const TGenerationSettings& settings);
+
+// The enabling rules of the tab, for whatever shows it.
+struct TGenerationTabState {
+  bool CompareOptionsEnabled = false;  // shingle length, max match, pseudo-lemmatisation
+  bool SizeControlsEnabled = false;    // min and max size, "Including CR and LF characters"
+  bool LinksOptionsEnabled = false;    // the links-option list
+  bool TargetDirVisible = false;       // folder edit, extension label and edit
+  bool TargetDirEnabled = false;
+  bool TargetFileVisible = false;
+  bool TargetFileEnabled = false;
+};
+TGenerationTabState GenerationTabState(const TGenerationSettings& settings);
+
+// The part of the options that link placement reads, and placement with the
+// run's options.
+TLinkPlacementSettings LinkPlacementSettings(const TCloneOptions& options);
+int PlaceLinks(std::string& text, const TCloneOptions& options,
+               const std::vector<std::string>& links,
+               RandomSource& random = GlobalRandom::Instance());
+
+// Publishes a model to the settings binder as a form that owns one component
+// per control ("spGenCnt" with "Value", "chkGenCompare" with "Checked",
+// "comboGenType" with "ItemIndex", "edtGenBeg" with "Text",
+// "comboGenOutOpt" with "Hint", ...) and the four clean-up menu items
+// ("mDeleteSpaces.Checked", ...). Values set through it are clamped into
+// their ranges. The model must outlive the component.
+class TGenerationSettingsComponent : public TSimpleComponent {
+ public:
+  explicit TGenerationSettingsComponent(TGenerationSettings& settings,
+                                        std::string name = "frmMain",
+                                        TSimpleComponent* owner = nullptr);
+  ~TGenerationSettingsComponent() override;
+
+ private:
+  TSimpleComponent& AddControl(std::string_view name);
+
+  std::vector<std::unique_ptr<TSimpleComponent>> controls_;
+};
+
+}  // namespace vb

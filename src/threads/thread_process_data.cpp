@@ -1,0 +1,62 @@
+#include "threads/thread_process_data.h"
+
+#include <chrono>
+#include <thread>
+
+namespace vb {
+
+TProcessDataThread::TProcessDataThread() {
+  SetPriority(TThreadPriority::Lower);
+  // Non-virtual body: the thread may start while a derived constructor is
+  // still running.
+  StartWith([this] { Body(); });
+}
+
+TProcessDataThread::~TProcessDataThread() {
+  // The body uses the queue and the handler: end it before they go.
+  StopAndWait();
+}
+
+void TProcessDataThread::Stop(bool flag) { TQueuedCommonThread::Stop(flag); }
+
+void TProcessDataThread::SetOnProcess(TProcessDataEvent handler) {
+  std::lock_guard<std::mutex> lock(handler_mutex_);
+  on_process_ = std::move(handler);
+}
+
+void TProcessDataThread::Execute() { Body(); }
+
+void TProcessDataThread::Body() {
+  while (!Stopping()) {
+    int woken = WaitForAnyEvent({&StopEvent(), &queue_.Event()});
+    if (woken == 1) {
+      while (!Stopping()) {
+        std::unique_ptr<TQueueItem> item = queue_.Pop();
+        if (!item) break;
+        current_item_ = std::move(item);
+        if (Stopping()) {
+          current_item_.reset();
+          break;
+        }
+        TProcessDataEvent handler;
+        {
+          std::lock_guard<std::mutex> lock(handler_mutex_);
+          handler = on_process_;
+        }
+        if (handler) {
+          std::lock_guard<std::mutex> lock(ProcessLock());
+          if (Synchronized())
+            Synchronize([&] { handler(*this, current_item_); });
+          else
+            handler(*this, current_item_);
+        }
+        current_item_.reset();
+        if (Stopping()) break;
+      }
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  Terminate();
+}
+
+}  // namespace vb
