@@ -1,0 +1,62 @@
+// velbrook-cli check: what the parser makes of a template and how many
+// articles each multiply type can produce.
+#include <string>
+
+#include "cli/command.h"
+#include "cli/io.h"
+#include "cli/template_input.h"
+#include "engine/template_report.h"
+
+namespace vb::cli {
+namespace {
+
+int RunCheck(const Args& args) {
+  if (args.Positional().size() != 1) throw UsageError("expected one TEMPLATE_FILE");
+  const Encoding enc = args.Has("utf8") ? Encoding::kUtf8 : Encoding::kCp1251;
+  TemplateInput input =
+      LoadTemplateInput(args.Positional()[0], args.Value("synonyms"), args.Has("no-original"), enc);
+  TTemplateReport report = AnalyzeTemplate(input.text, input.synonyms);
+
+  static const char* const kKindNames[6] = {"empty pick list", "unchanged", "synonym",
+                                            "choice",          "pick list", "shuffle"};
+  std::string out = "Template: " + args.Positional()[0] + "\n";
+  out += "Blocks: " + std::to_string(report.TotalBlocks());
+  std::string parts;
+  for (int k : {3, 4, 5, 2, 1, 0}) {
+    if (report.BlocksByKind[k] == 0) continue;
+    parts += (parts.empty() ? "" : ", ") + std::to_string(report.BlocksByKind[k]) + " " +
+             kKindNames[k];
+  }
+  if (!parts.empty()) out += " (" + parts + ")";
+  out += "\nMovable blocks: " + std::to_string(report.MovableBlocks) + "\n";
+  out += "Articles each multiply type can produce:\n";
+  out += "  sequential: " + report.SequentialArticles.Text() + "\n";
+  out += "  parallel:   " + report.ParallelArticles.Text() + "\n";
+  out += "  random:     " + report.RandomArticles.Text() + " distinct combinations\n";
+  if (report.Warnings.empty()) {
+    out += "No unmatched brackets.\n";
+  } else {
+    out += "Warnings:\n";
+    for (const auto& w : report.Warnings) out += "  " + w.Text() + "\n";
+  }
+  WriteOut(out, enc);
+  return 0;
+}
+
+}  // namespace
+
+Command CheckCommand() {
+  return {"check",
+          "report the blocks of a template and how many articles it can give",
+          "Usage: velbrook-cli check TEMPLATE_FILE [OPTIONS]\n\n"
+          "Reports the parsed blocks by kind, how many articles each multiply type can\n"
+          "produce, and brackets that pair with nothing, by line and column.\n\n"
+          "Options:\n"
+          "  --synonyms FILE      synonym store: one 'phrase||synonym||synonym' a line\n"
+          "  --no-original        do not use the original word as one of its synonyms\n"
+          "  --utf8               read and write UTF-8 instead of Windows-1251\n",
+          {{"synonyms", true}, {"no-original", false}, {"utf8", false}},
+          RunCheck};
+}
+
+}  // namespace vb::cli

@@ -1,0 +1,79 @@
+// velbrook-cli spin: assembles articles from a template and prints them.
+#include <memory>
+#include <string>
+
+#include "cli/command.h"
+#include "cli/io.h"
+#include "cli/template_input.h"
+#include "engine/assembly.h"
+#include "engine/template_parser.h"
+#include "finishing/link_placement.h"
+#include "finishing/text_cleanup.h"
+#include "text/random.h"
+
+namespace vb::cli {
+namespace {
+
+TGenerationMode ParseMode(const std::string& name) {
+  if (name == "sequential") return gmSequential;
+  if (name == "random") return gmRandom;
+  if (name == "parallel") return gmParallel;
+  throw UsageError("--mode must be sequential, random or parallel, not '" + name + "'");
+}
+
+int RunSpin(const Args& args) {
+  if (args.Positional().size() != 1) throw UsageError("expected one TEMPLATE_FILE");
+  const Encoding enc = args.Has("utf8") ? Encoding::kUtf8 : Encoding::kCp1251;
+  const TGenerationMode mode = ParseMode(args.ValueOr("mode", "random"));
+  const auto count = args.IntOr("count", 10, 1, 1'000'000);
+  std::unique_ptr<RandomSource> seeded;
+  if (args.Has("seed"))
+    seeded = std::make_unique<LocalRandom>(
+        static_cast<uint32_t>(args.IntOr("seed", 0, 0, 0xFFFFFFFFll)));
+  RandomSource& random = seeded ? *seeded : GlobalRandom::Instance();
+
+  TemplateInput input = LoadTemplateInput(args.Positional()[0], args.Value("synonyms"),
+                                          args.Has("no-original"), enc);
+  TParsedTemplate parsed = ParseTemplateCopy(input.text, input.synonyms);
+  const bool raw = args.Has("raw");
+  std::string article;
+  int64_t produced = 0;
+  while (produced < count && AdvanceTemplate(parsed.Blocks, mode, random)) {
+    AssembleArticle(parsed.Blocks, parsed.TemplateText, article, random);
+    if (!raw) {
+      CleanUpArticle(article, false, true, true, true, true);
+      RemoveNoLinkMarks(article);
+    }
+    ++produced;
+    if (!article.empty() && article.back() != '\n') article += "\r\n";
+    article += "---------- " + std::to_string(produced) + " ----------\r\n";
+    WriteOut(article, enc);
+  }
+  if (produced == 0)
+    WriteErr("No article: the template has no block that can change.\n", Encoding::kCp1251);
+  return 0;
+}
+
+}  // namespace
+
+Command SpinCommand() {
+  return {"spin",
+          "assemble articles from a template file and print them",
+          "Usage: velbrook-cli spin TEMPLATE_FILE [OPTIONS]\n\n"
+          "Assembles up to N articles from the template and prints each one followed\n"
+          "by a separator line. Spacing, punctuation and sentence capitals are tidied\n"
+          "unless --raw is given, and the no-link fences are removed. Output is Windows-1251 unless --utf8 is given.\n\n"
+          "Options:\n"
+          "  --mode MODE          sequential, random (default) or parallel\n"
+          "  --count N            at most N articles (default 10)\n"
+          "  --seed S             seed of the random choices, for a reproducible run\n"
+          "  --synonyms FILE      synonym store: one 'phrase||synonym||synonym' a line\n"
+          "  --no-original        do not use the original word as one of its synonyms\n"
+          "  --raw                print the articles untidied\n"
+          "  --utf8               read and write UTF-8 instead of Windows-1251\n",
+          {{"mode", true}, {"count", true}, {"seed", true}, {"synonyms", true},
+           {"no-original", false}, {"raw", false}, {"utf8", false}},
+          RunSpin};
+}
+
+}  // namespace vb::cli

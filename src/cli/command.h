@@ -1,0 +1,28 @@
+// The commands of velbrook-cli: each has a name, a one-line summary, its
+// help text, the options it accepts and the function that runs it.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "cli/args.h"
+
+namespace vb::cli {
+
+struct Command {
+  std::string name;
+  std::string summary;
+  std::string help;  // usage and options, shown by --help
+  std::vector<OptionSpec> options;
+  std::function<int(const Args&)> run;  // returns the exit code
+};
+
+// Every command, in the order --help lists them.
+const std::vector<Command>& AllCommands();
+
+// Registration: one function per command file.
+Command SpinCommand();
+Command CheckCommand();
+
+}  // namespace vb::cli

@@ -1,0 +1,42 @@
+// Runs velbrook-cli as a user would and captures what it prints.
+#pragma once
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/wait.h>
+
+namespace vb::test {
+
+struct CliResult {
+  int exit_code = -1;
+  std::string out;  // standard output
+  std::string err;  // standard error
+};
+
+inline std::string ReadAll(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// `args` is appended to the program path as it stands (quote as in a shell).
+inline CliResult RunCli(const std::string& args, const std::string& env = "") {
+  static int counter = 0;
+  auto dir = std::filesystem::temp_directory_path() /
+             ("velbrook-cli-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+  std::filesystem::create_directories(dir);
+  std::string cmd = "cd '" + std::string(VELBROOK_SOURCE_DIR) + "' && " + env + " VELBROOK_CONFIG_DIR='" +
+                    (dir / "config").string() + "' '" + VELBROOK_CLI_PATH + "' " + args +
+                    " >'" + (dir / "out").string() + "' 2>'" + (dir / "err").string() + "' </dev/null";
+  int status = std::system(cmd.c_str());
+  CliResult r;
+  r.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  r.out = ReadAll(dir / "out");
+  r.err = ReadAll(dir / "err");
+  std::filesystem::remove_all(dir);
+  return r;
+}
+
+}  // namespace vb::test

@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include "cli_test_support.h"
+
+namespace vb::test {
+namespace {
+
+const std::string kDemo = "data/demo/article.txt --synonyms data/demo/synonyms.txt";
+
+TEST(CliSpin, SeededRunsRepeatAndTidy) {
+  auto a = RunCli("spin " + kDemo + " --count 3 --seed 42");
+  auto b = RunCli("spin " + kDemo + " --count 3 --seed 42");
+  ASSERT_EQ(a.exit_code, 0) << a.err;
+  EXPECT_EQ(a.out, b.out);
+  EXPECT_NE(a.out.find("---------- 3 ----------"), std::string::npos);
+  EXPECT_EQ(a.out.find("---------- 4 ----------"), std::string::npos);
+  EXPECT_EQ(a.out.find("<<<"), std::string::npos);   // fences removed
+  EXPECT_EQ(a.out.find("(((", 0), std::string::npos);
+  EXPECT_NE(RunCli("spin " + kDemo + " --count 3 --seed 43").out, a.out);
+}
+
+TEST(CliSpin, SequentialAndParallelFollowTheTemplate) {
+  const struct { const char* mode; const char* want; } cases[] = {
+      {"sequential", "B x\r\n---------- 1 ----------\r\nC x\r\n---------- 2 ----------\r\n"
+                     "C y\r\n---------- 3 ----------\r\n"},
+      {"parallel", "B y\r\n---------- 1 ----------\r\nC y\r\n---------- 2 ----------\r\n"},
+  };
+  auto dir = std::filesystem::temp_directory_path() / "velbrook-cli-seq";
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "t.txt", std::ios::binary) << "{A|B|C} {x|y}";
+  for (const auto& c : cases) {
+    auto r = RunCli("spin '" + (dir / "t.txt").string() + "' --raw --mode " + c.mode);
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(r.out, c.want) << c.mode;
+  }
+  std::filesystem::remove_all(dir);
+}
+
+TEST(CliSpin, Utf8EdgesConvert) {
+  auto dir = std::filesystem::temp_directory_path() / "velbrook-cli-utf8";
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "t.txt", std::ios::binary) << "\xEF\xBB\xBF{Привет|Здравствуй}, мир";
+  auto r = RunCli("spin '" + (dir / "t.txt").string() + "' --utf8 --mode sequential");
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.out.substr(0, std::string("Здравствуй, мир").size()), "Здравствуй, мир");
+  std::filesystem::remove_all(dir);
+}
+
+TEST(CliErrors, MissingFilesAndBadArgumentsAreReported) {
+  const struct { std::string args; int code; const char* says; } cases[] = {
+      {"spin no/such/file.txt", 1, "no/such/file.txt: No such file or directory"},
+      {"check data", 1, "data: is a folder"},
+      {"spin " + kDemo + " --count zero", 2, "--count"},
+      {"spin " + kDemo + " --mode sideways", 2, "--mode"},
+      {"spin " + kDemo + " --bogus", 2, "unknown option '--bogus'"},
+      {"spin", 2, "TEMPLATE_FILE"},
+      {"frobnicate", 2, "unknown command"},
+      {"spin data/demo/article.txt --synonyms missing.txt", 1, "missing.txt"},
+  };
+  for (const auto& c : cases) {
+    auto r = RunCli(c.args);
+    EXPECT_EQ(r.exit_code, c.code) << c.args;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << c.args << ": " << r.err;
+  }
+}
+
+TEST(CliHelp, EveryCommandHasHelp) {
+  auto main_help = RunCli("--help");
+  EXPECT_EQ(main_help.exit_code, 0);
+  for (const char* cmd : {"spin", "check"}) {
+    EXPECT_NE(main_help.out.find(cmd), std::string::npos);
+    auto r = RunCli(std::string(cmd) + " --help");
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_NE(r.out.find("Usage: velbrook-cli " + std::string(cmd)), std::string::npos);
+  }
+}
+
+TEST(CliCheck, ReportsCountsAndUnmatchedBrackets) {
+  auto dir = std::filesystem::temp_directory_path() / "velbrook-cli-check";
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "t.txt", std::ios::binary) << "{A|B|C} {x|y}\r\nline {two\r\n";
+  auto r = RunCli("check '" + (dir / "t.txt").string() + "'");
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_NE(r.out.find("Blocks: 2 (2 choice)"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("sequential: 3"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("parallel:   2"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("random:     6 distinct"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("line 2, column 6"), std::string::npos) << r.out;
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace vb::test
