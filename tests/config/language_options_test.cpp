@@ -1,5 +1,6 @@
 #include "config/language_options.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
