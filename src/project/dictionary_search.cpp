@@ -1,0 +1,428 @@
+#include "project/dictionary_search.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <unordered_set>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "config/language_options.h"
+#include "config/msg_array.h"
+#include "config/progress.h"
+#include "project/synonym_list.h"
+#include "similarity/lemmatizer.h"
+#include "similarity/normalizer.h"
+#include "text/cp1251.h"
+#include "text/strings.h"
+
+namespace vb {
+
+namespace {
+
+constexpr int64_t kEventInterval = 50;  // lines between two progress reports
+constexpr const char* kDefaultStatus = "Searching synonymies";
+
+bool IsAsciiPunctuation(unsigned char c) {
+  return (c >= 0x21 && c <= 0x2F) || (c >= 0x3A && c <= 0x40) || (c >= 0x5B && c <= 0x60) ||
+         (c >= 0x7B && c <= 0x7E);
+}
+
+std::string SystemReason(int error) { return std::strerror(error); }
+
+// Reads a file line by line through a buffer of its own (CR, LF or CR LF end
+// a line; a final line break starts no further line). Only the current line
+// and what follows it in the buffer are held.
+class TDictionaryReader {
+ public:
+  explicit TDictionaryReader(const std::string& fileName) : fileName_(fileName) {
+    do {
+      fd_ = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+    } while (fd_ < 0 && errno == EINTR);
+    if (fd_ < 0) Fail("Cannot open dictionary", errno);
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) Fail("Cannot open dictionary", errno);
+    if (S_ISDIR(st.st_mode)) Fail("Cannot open dictionary", EISDIR);
+    size_ = S_ISREG(st.st_mode) ? static_cast<int64_t>(st.st_size) : 0;
+    buffer_.resize(kChunk);
+  }
+  ~TDictionaryReader() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  TDictionaryReader(const TDictionaryReader&) = delete;
+  TDictionaryReader& operator=(const TDictionaryReader&) = delete;
+
+  int64_t Size() const { return size_; }
+  int64_t Consumed() const { return consumed_; }
+
+  // The next line, valid until the next call; false at the end of the file.
+  bool Next(std::string_view& line) {
+    for (;;) {
+      const char* data = buffer_.data();
+      size_t at = start_;
+      while (at < end_ && data[at] != '\r' && data[at] != '\n') ++at;
+      // A CR at the end of the data may be the first half of CR LF.
+      const bool complete = at < end_ && !(data[at] == '\r' && at + 1 == end_ && !eof_);
+      if (complete || (eof_ && start_ < end_)) {
+        line = std::string_view(data + start_, at - start_);
+        size_t next = at;
+        if (next < end_) next += (data[next] == '\r' && next + 1 < end_ && data[next + 1] == '\n') ? 2 : 1;
+        consumed_ += static_cast<int64_t>(next - start_);
+        start_ = next;
+        return true;
+      }
+      if (eof_) return false;
+      Fill();
+    }
+  }
+
+ private:
+  static constexpr size_t kChunk = 1 << 16;
+
+  [[noreturn]] void Fail(const char* what, int error) const {
+    throw EDictionaryError(std::string(what) + " \"" + fileName_ + "\": " + SystemReason(error));
+  }
+
+  // Moves the unread rest to the front and reads more after it.
+  void Fill() {
+    if (start_ > 0) {
+      std::memmove(buffer_.data(), buffer_.data() + start_, end_ - start_);
+      end_ -= start_;
+      start_ = 0;
+    }
+    if (buffer_.size() - end_ < kChunk / 2) buffer_.resize(buffer_.size() * 2);  // a very long line
+    ssize_t got;
+    do {
+      got = ::read(fd_, buffer_.data() + end_, buffer_.size() - end_);
+    } while (got < 0 && errno == EINTR);
+    if (got < 0) Fail("Cannot read dictionary", errno);
+    if (got == 0) eof_ = true;
+    end_ += static_cast<size_t>(got);
+  }
+
+  std::string fileName_;
+  int fd_ = -1;
+  int64_t size_ = 0;
+  int64_t consumed_ = 0;
+  std::string buffer_;
+  size_t start_ = 0, end_ = 0;
+  bool eof_ = false;
+};
+
+// One run of the search over one dictionary.
+class TDictionaryRun {
+ public:
+  TDictionaryRun(TSynonymList& list, const TLanguageWordLists& lists, std::string_view article,
+                 const TDictionarySearchOptions& options, TDictionarySearchStats& stats, bool& changed)
+      : list_(list),
+        lists_(lists),
+        options_(options),
+        stats_(stats),
+        changed_(changed),
+        article_(MakeArticleWords(lists, article)),
+        wordsIndex_(article_.Words),
+        reducedIndex_(article_.Reduced) {}
+  // Whatever ends the run, the lines it extended reach the store.
+  ~TDictionaryRun() { Flush(); }
+  TDictionaryRun(const TDictionaryRun&) = delete;
+  TDictionaryRun& operator=(const TDictionaryRun&) = delete;
+
+  bool ArticleHasWords() const { return article_.HasWords(); }
+
+  void ProcessLine(std::string_view line, int64_t count) {
+    if (count == 0 && ReadSeparatorLine(line)) return;
+
+    size_t separatorAt = std::string_view::npos, separatorLength = 0;
+    FindWordSeparator(line, separatorAt, separatorLength);
+    if (separatorAt == std::string_view::npos) return;
+
+    phrase_ = AnsiLowerCase(line.substr(0, separatorAt));
+    if (options_.Kind == TDictionarySearchKind::WithoutSynonyms && list_.IndexOfText(phrase_) >= 0) return;
+    SplitPhraseWords(phrase_, phraseWords_);
+
+    bool near = false;
+    int64_t found = Find(article_.Words, wordsIndex_, phraseWords_);
+    if (found < 0 && article_.ChangedByReduction > 0 && ReducePhrase()) {
+      found = Find(article_.Reduced, reducedIndex_, reducedWords_);
+      near = found >= 0;
+    }
+    if (found < 0) return;
+    if (near) ++stats_.NearMatches;
+
+    const std::string matched = MatchedPhrase(static_cast<size_t>(found), phraseWords_.size());
+    // A phrase of nothing but blanks leaves no words: no entry can stand for it.
+    if (matched.empty()) return;
+
+    const std::string synonyms = SynonymsPart(line.substr(separatorAt + separatorLength));
+    TSynonymStore& store = list_.Store();
+    const int position = list_.IndexOfText(matched);
+    if (position < 0) {
+      const size_t storeIndex = store.Count();
+      list_.AppendItem(matched, static_cast<int32_t>(storeIndex));
+      std::string entry = matched;
+      entry += kSynonymSeparator;
+      entry += matched;
+      entry += kSynonymSeparator;
+      entry += synonyms;
+      store.Append(std::move(entry), near);
+      ++stats_.EntriesAdded;
+      changed_ = true;
+      return;
+    }
+    if (options_.Kind == TDictionarySearchKind::WithoutSynonyms) return;
+    const int32_t storeIndex = list_.Item(static_cast<size_t>(position)).StoreIndex;
+    if (storeIndex < 0 || static_cast<size_t>(storeIndex) >= store.Count()) return;
+    if (Extend(store, static_cast<size_t>(storeIndex), synonyms)) ++stats_.EntriesExtended;
+    changed_ = true;
+  }
+
+ private:
+  // "#Sep=" on the first line: word and synonym separators for the run.
+  bool ReadSeparatorLine(std::string_view line) {
+    if (AnsiUpperCase(line).find("#SEP=") == std::string::npos) return false;
+    const std::vector<std::string> fields = SplitByString(line.substr(5), ";");
+    wordSeparator_ = DecodeHashEscapes(Trim(fields[0]));
+    if (fields.size() > 1) synonymSeparator_ = DecodeHashEscapes(Trim(fields[1]));
+    return true;
+  }
+
+  void FindWordSeparator(std::string_view line, size_t& at, size_t& length) const {
+    if (!wordSeparator_.empty()) {
+      at = line.find(wordSeparator_);
+      length = wordSeparator_.size();
+      return;
+    }
+    for (std::string_view candidate : {std::string_view("\t"), std::string_view("||"), std::string_view("|")}) {
+      at = line.find(candidate);
+      length = candidate.size();
+      if (at != std::string_view::npos) return;
+    }
+  }
+
+  int64_t Find(const std::vector<std::string>& words, const TPhraseIndex& index,
+               const std::vector<std::string_view>& phrase) {
+    if (!options_.LiteralScan) return index.Find(phrase);
+    scanPhrase_.assign(phrase.begin(), phrase.end());
+    return FindPhrase(words, scanPhrase_);
+  }
+
+  // The phrase words cut by the lemmatiser; true when at least one changed.
+  bool ReducePhrase() {
+    reducedWords_.clear();
+    bool changed = false;
+    for (std::string_view word : phraseWords_) {
+      const size_t cut = LemmaEndingLength(lists_, word);
+      changed = changed || cut != 0;
+      reducedWords_.push_back(word.substr(0, word.size() - cut));
+    }
+    return changed;
+  }
+
+  // The article's own words at the match, empty ones left out.
+  std::string MatchedPhrase(size_t from, size_t count) const {
+    std::string matched;
+    const size_t to = std::min(article_.Words.size(), from + count);
+    for (size_t i = from; i < to; ++i) {
+      const std::string& word = article_.Words[i];
+      if (word.empty()) continue;
+      if (!matched.empty()) matched += ' ';
+      matched += word;
+    }
+    return matched;
+  }
+
+  // The text after the word separator, trimmed, its synonym separators
+  // made "||". Without a given separator the first part that shows one
+  // decides it for the rest of the run.
+  std::string SynonymsPart(std::string_view rest) {
+    std::string part = Trim(rest);
+    if (synonymSeparator_.empty()) {
+      for (const char* candidate : {"||", ",", ";", " "}) {
+        if (part.find(candidate) != std::string::npos) {
+          synonymSeparator_ = candidate;
+          break;
+        }
+      }
+    }
+    if (!synonymSeparator_.empty() && synonymSeparator_ != kSynonymSeparator)
+      part = ReplaceAllExact(part, synonymSeparator_, kSynonymSeparator);
+    return part;
+  }
+
+  // Appends the synonyms longer than two characters that the line lacks, in
+  // lower case. True when something was appended. A line extended once is
+  // kept here with its lower-case fields until the run ends, so a line that
+  // many dictionary lines extend is not split again each time.
+  bool Extend(const TSynonymStore& store, size_t index, const std::string& synonyms) {
+    auto [entry, fresh] = extended_.try_emplace(index);
+    TExtendedLine& line = entry->second;
+    if (fresh) {
+      line.text = store.Line(index);
+      for (std::string& field : SplitByString(AnsiLowerCase(line.text), kSynonymSeparator))
+        line.known.insert(std::move(field));
+    }
+    bool appended = false;
+    for (const std::string& synonym : SplitByString(synonyms, kSynonymSeparator)) {
+      std::string lower = AnsiLowerCase(synonym);
+      if (lower.size() <= 2 || line.known.count(lower)) continue;
+      line.text += kSynonymSeparator;
+      line.text += lower;
+      line.known.insert(std::move(lower));
+      appended = line.changed = true;
+    }
+    return appended;
+  }
+
+  // Writes the extended lines back into the store.
+  void Flush() {
+    for (auto& [index, line] : extended_)
+      if (line.changed) list_.Store().SetLine(index, std::move(line.text));
+    extended_.clear();
+  }
+
+  struct TExtendedLine {
+    std::string text;
+    std::unordered_set<std::string> known;
+    bool changed = false;
+  };
+
+  TSynonymList& list_;
+  const TLanguageWordLists& lists_;
+  TDictionarySearchOptions options_;
+  TDictionarySearchStats& stats_;
+  bool& changed_;  // the store or the list was changed (Modified)
+  const TArticleWords article_;
+  const TPhraseIndex wordsIndex_;
+  const TPhraseIndex reducedIndex_;
+  std::string wordSeparator_, synonymSeparator_;
+  // Scratch kept between lines.
+  std::string phrase_;
+  std::vector<std::string_view> phraseWords_, reducedWords_;
+  std::vector<std::string> scanPhrase_;
+  std::unordered_map<size_t, TExtendedLine> extended_;
+};
+
+}  // namespace
+
+bool TArticleWords::HasWords() const {
+  return std::any_of(Words.begin(), Words.end(), [](const std::string& w) { return !w.empty(); });
+}
+
+TArticleWords MakeArticleWords(const TLanguageWordLists& lists, std::string_view article) {
+  std::string text = NormalizeText(lists, article, false);
+  for (char& c : text)
+    if (IsAsciiPunctuation(static_cast<unsigned char>(c))) c = ' ';
+  TArticleWords result;
+  result.Words = SplitByString(text, " ");
+  result.Reduced = result.Words;
+  for (std::string& word : result.Reduced)
+    if (LemmatizeWord(lists, word)) ++result.ChangedByReduction;
+  return result;
+}
+
+int64_t FindPhrase(const std::vector<std::string>& words, const std::vector<std::string>& phrase) {
+  if (phrase.empty() || phrase.size() > words.size()) return -1;
+  for (size_t i = 0; i + phrase.size() <= words.size(); ++i) {
+    if (words[i] != phrase[0]) continue;
+    size_t j = 1;
+    while (j < phrase.size() && (phrase[j].empty() || words[i + j] == phrase[j])) ++j;
+    if (j == phrase.size()) return static_cast<int64_t>(i);
+  }
+  return -1;
+}
+
+TPhraseIndex::TPhraseIndex(const std::vector<std::string>& words) : words_(words) {
+  positions_.reserve(words.size());
+  for (size_t i = 0; i < words.size(); ++i) positions_[words[i]].push_back(static_cast<uint32_t>(i));
+}
+
+int64_t TPhraseIndex::Find(const std::vector<std::string_view>& phrase) const {
+  const size_t count = phrase.size(), total = words_.size();
+  if (count == 0 || count > total) return -1;
+  // The required word with the fewest places; every required word must occur.
+  const std::vector<uint32_t>* anchor = nullptr;
+  size_t anchorOffset = 0;
+  for (size_t j = 0; j < count; ++j) {
+    if (j > 0 && phrase[j].empty()) continue;
+    const auto found = positions_.find(phrase[j]);
+    if (found == positions_.end()) return -1;
+    if (!anchor || found->second.size() < anchor->size()) {
+      anchor = &found->second;
+      anchorOffset = j;
+    }
+  }
+  for (uint32_t place : *anchor) {
+    if (place < anchorOffset) continue;
+    const size_t start = place - anchorOffset;
+    if (start + count > total) break;  // places ascend: no later start fits either
+    if (words_[start] != phrase[0]) continue;
+    size_t j = 1;
+    while (j < count && (phrase[j].empty() || words_[start + j] == phrase[j])) ++j;
+    if (j == count) return static_cast<int64_t>(start);
+  }
+  return -1;
+}
+
+void SplitPhraseWords(std::string_view phrase, std::vector<std::string_view>& words) {
+  words.clear();
+  size_t start = 0;
+  while (start < phrase.size()) {
+    const size_t space = phrase.find(' ', start);
+    if (space == std::string_view::npos) {
+      words.push_back(phrase.substr(start));
+      break;
+    }
+    words.push_back(phrase.substr(start, space - start));
+    start = space + 1;
+  }
+}
+
+TDictionarySearchStats SearchDictionary(TSynonymList& list, const TLanguageWordLists& lists,
+                                        std::string_view article, const std::string& fileName,
+                                        const TDictionarySearchOptions& options, TProgressSink* progress,
+                                        TMsgArray* messages) {
+  const std::string remembered = list.SelectedText();
+  TDictionarySearchStats stats;
+  bool changed = false;
+
+  // Runs on every way out: the message, then the list rebuilt and reselected.
+  auto finish = [&]() {
+    if (changed) list.MarkModified();
+    if (stats.NearMatches > 0 && messages) messages->ShowMsg("MsgNearMatch");
+    list.Rebuild();
+    if (list.SelectText(remembered) < 0 && !list.Empty()) list.Select(0);
+    list.Show();
+  };
+
+  try {
+    TDictionaryReader reader(fileName);
+    TDictionaryRun run(list, lists, article, options, stats, changed);
+    const std::string status = messages ? messages->MsgText("MsgSynSearch") : kDefaultStatus;
+
+    if (run.ArticleHasWords()) {
+      std::string_view line;
+      for (int64_t count = 0;; ++count) {
+        if (count % kEventInterval == 0 && progress) {
+          progress->Progress(reader.Consumed(), reader.Size(), status);
+          if (progress->Cancelled()) {
+            stats.Cancelled = true;
+            break;
+          }
+        }
+        if (!reader.Next(line)) break;
+        ++stats.LinesRead;
+        run.ProcessLine(line, count);
+      }
+      if (progress) progress->Progress(reader.Consumed(), reader.Size(), status);
+    }
+  } catch (...) {
+    finish();
+    throw;
+  }
+  finish();
+  return stats;
+}
+
+}  // namespace vb

@@ -1,0 +1,107 @@
+// The dictionary search ("Synonymize article" and "Search synonymies for
+// words without synonymies"): streams a dictionary file line by line and
+// turns every entry whose word or phrase occurs in the article (literally,
+// or after pseudo-lemmatisation as a near match) into a store line of the
+// synonym list, or extends the line it already has. The article is indexed
+// once, so each dictionary line costs a few hash lookups; the results are
+// exactly those of the word-by-word scan FindPhrase.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "similarity/language_lists.h"
+
+namespace vb {
+
+class TMsgArray;
+class TProgressSink;
+class TSynonymList;
+
+// A dictionary that cannot be opened or read; the text names the file and
+// the system's reason.
+class EDictionaryError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The article as the search sees it: normalised without removing stop
+// words, ASCII punctuation turned into spaces, split at every space (two
+// spaces in a row leave an empty word between them); the same words reduced
+// by LemmatizeWord, and how many the reduction changed.
+struct TArticleWords {
+  std::vector<std::string> Words;
+  std::vector<std::string> Reduced;
+  size_t ChangedByReduction = 0;
+
+  // True when at least one word is not empty.
+  bool HasWords() const;
+};
+
+TArticleWords MakeArticleWords(const TLanguageWordLists& lists, std::string_view article);
+
+// The 0-based index of the first place where the phrase words occur in a
+// row, or -1. The first phrase word must equal the word there (an empty one
+// matches only an empty word); a further empty phrase word matches any word;
+// a phrase running past the end does not match; an empty phrase gives -1.
+// Compared exactly. This is the reference scan.
+int64_t FindPhrase(const std::vector<std::string>& words, const std::vector<std::string>& phrase);
+
+// FindPhrase over a word list indexed once: positions by word, and each
+// phrase checked only where its rarest required word occurs. Keeps a
+// reference to `words`, which must outlive it unchanged.
+class TPhraseIndex {
+ public:
+  explicit TPhraseIndex(const std::vector<std::string>& words);
+  int64_t Find(const std::vector<std::string_view>& phrase) const;
+
+ private:
+  const std::vector<std::string>& words_;
+  std::unordered_map<std::string_view, std::vector<uint32_t>> positions_;
+};
+
+// The words of a dictionary phrase: split at each space, a trailing space
+// adding no word; an empty phrase has none. The views point into `phrase`.
+void SplitPhraseWords(std::string_view phrase, std::vector<std::string_view>& words);
+
+// The two commands, by the Tag of their menu items.
+enum class TDictionarySearchKind {
+  Synonymize = 0,       // new entries, and new synonyms for existing ones
+  WithoutSynonyms = 2,  // only entries for phrases that have none yet
+};
+
+struct TDictionarySearchOptions {
+  TDictionarySearchKind Kind = TDictionarySearchKind::Synonymize;
+  // Find phrases by scanning the word list (FindPhrase) instead of the
+  // index; the results are the same, only slower.
+  bool LiteralScan = false;
+};
+
+struct TDictionarySearchStats {
+  int64_t LinesRead = 0;        // dictionary lines read, the separator line included
+  int64_t EntriesAdded = 0;     // store lines created
+  int64_t EntriesExtended = 0;  // dictionary lines that gave an existing store line synonyms
+  int64_t NearMatches = 0;      // entries found only after pseudo-lemmatisation
+  bool Cancelled = false;
+};
+
+// mSearchSynClick once the dictionary is chosen: remembers the selected
+// item's text, reads the file (unless the article has no words) with
+// progress by bytes and cancel through `progress`, shows "MsgNearMatch"
+// once through `messages` when a near match was found, and in every case
+// rebuilds the word list, reselects the remembered item (or the first) and
+// shows it. Throws EDictionaryError, after that rebuild, when the file
+// cannot be opened or read; lines processed before a read error stay
+// applied. `progress` and `messages` may be null.
+TDictionarySearchStats SearchDictionary(TSynonymList& list, const TLanguageWordLists& lists,
+                                        std::string_view article, const std::string& fileName,
+                                        const TDictionarySearchOptions& options = {},
+                                        TProgressSink* progress = nullptr,
+                                        TMsgArray* messages = nullptr);
+
+}  // namespace vb

@@ -1,0 +1,77 @@
+#include "project/project.h"
+
+#include "text/strings.h"
+
+namespace vb {
+
+TProject::TProject() {
+  synonyms_.SetModifiedHandler([this] { modified_ = true; });
+  links_.SetModifiedHandler([this] { modified_ = true; });
+}
+
+std::string TProject::ArticleText() const {
+  std::string text = JoinLinesCrLf(articleLines_);
+  if (!text.empty()) text.resize(text.size() - 2);
+  return text;
+}
+
+void TProject::EditArticle(std::vector<std::string> lines) {
+  articleLines_ = std::move(lines);
+  modified_ = true;
+}
+
+void TProject::EditArticleText(std::string_view text) { EditArticle(SplitLines(text)); }
+
+bool TProject::Option(TProjectOption option) const {
+  switch (option) {
+    case TProjectOption::WordWrap: return wordWrap_;
+    case TProjectOption::DeleteSpaces: return cleanup_.DeleteSpaces;
+    case TProjectOption::DeleteExtraSpaces: return cleanup_.DeleteExtraSpaces;
+    case TProjectOption::CapitalizeSentences: return cleanup_.CapitalizeSentences;
+    case TProjectOption::InsertSpaces: return cleanup_.InsertSpaces;
+  }
+  return false;
+}
+
+void TProject::SetOption(TProjectOption option, bool checked) {
+  switch (option) {
+    case TProjectOption::WordWrap: wordWrap_ = checked; break;
+    case TProjectOption::DeleteSpaces: cleanup_.DeleteSpaces = checked; break;
+    case TProjectOption::DeleteExtraSpaces: cleanup_.DeleteExtraSpaces = checked; break;
+    case TProjectOption::CapitalizeSentences: cleanup_.CapitalizeSentences = checked; break;
+    case TProjectOption::InsertSpaces: cleanup_.InsertSpaces = checked; break;
+  }
+}
+
+void TProject::ToggleOption(TProjectOption option) {
+  SetOption(option, !Option(option));
+  modified_ = true;
+}
+
+void TProject::SetVersionMarker(std::string marker) {
+  versionMarker_ = std::move(marker);
+  synonyms_.SetCommasAreSeparators(versionMarker_.empty());
+}
+
+void TProject::SetLastProject(std::string path) {
+  lastProject_ = std::move(path);
+  if (onLastProject_) onLastProject_(lastProject_);
+}
+
+std::string TProject::WindowCaption(std::string_view versionedCaption) const {
+  std::string caption(versionedCaption);
+  caption += " [";
+  caption += lastProject_;
+  caption += ']';
+  return caption;
+}
+
+void TProject::ClearContent() {
+  articleLines_.clear();
+  synonyms_.Store().Clear();
+  links_.SetEntries({});
+  wordWrap_ = true;
+  cleanup_ = TCleanupFlags{};
+}
+
+}  // namespace vb

@@ -1,0 +1,117 @@
+// TProject: what the user edits on the main window and what a project file
+// holds — the article lines, the five per-project options, the synonym store
+// with its word list, the links list and the file version marker — plus the
+// project's place in the program: LastProject, the Modified flag, the
+// recent-projects list and the scratch list TmpHolder of the imports.
+//
+// The four clean-up options are held here and nowhere else: the project
+// file stores them, the Options menu toggles them, and the multiply command
+// copies CleanupFlags() into its generation settings (the four clean-up
+// fields of TGenerationSettings) when a run starts, so a run never sees a
+// later change.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "project/links_list.h"
+#include "project/recent_files.h"
+#include "project/synonym_list.h"
+
+namespace vb {
+
+// The five options of a project, with their check items.
+enum class TProjectOption {
+  WordWrap,             // btnWordWrap, "Word wrap"
+  DeleteSpaces,         // mDeleteSpaces, delete spaces before punctuation marks
+  DeleteExtraSpaces,    // mDelExtraSpaces, delete superfluous spaces
+  CapitalizeSentences,  // mCapSent, each sentence begins with a capital letter
+  InsertSpaces,         // mInsSpace, insert a space after punctuation marks
+};
+
+struct TCleanupFlags {
+  bool DeleteSpaces = true;
+  bool InsertSpaces = true;
+  bool DeleteExtraSpaces = true;
+  bool CapitalizeSentences = true;
+};
+
+class TProject {
+ public:
+  TProject();
+  TProject(const TProject&) = delete;
+  TProject& operator=(const TProject&) = delete;
+
+  // --- Article -----------------------------------------------------------
+  const std::vector<std::string>& ArticleLines() const { return articleLines_; }
+  // The lines joined by CR LF, without a break after the last.
+  std::string ArticleText() const;
+  // Replaces the lines as a load does (Modified untouched).
+  void SetArticleLines(std::vector<std::string> lines) { articleLines_ = std::move(lines); }
+  // A change the user made in the editor: sets Modified (edtArticleChange).
+  void EditArticle(std::vector<std::string> lines);
+  void EditArticleText(std::string_view text);
+
+  // --- Options -----------------------------------------------------------
+  bool Option(TProjectOption option) const;
+  // Sets a check state as a load does (Modified untouched).
+  void SetOption(TProjectOption option, bool checked);
+  // The user clicks the item: it toggles and Modified is set.
+  void ToggleOption(TProjectOption option);
+  bool WordWrap() const { return wordWrap_; }
+  const TCleanupFlags& CleanupFlags() const { return cleanup_; }
+
+  // --- Synonyms and links ------------------------------------------------
+  TSynonymList& Synonyms() { return synonyms_; }
+  const TSynonymList& Synonyms() const { return synonyms_; }
+  TLinksList& Links() { return links_; }
+  const TLinksList& Links() const { return links_; }
+
+  // --- File version marker (mPrjVer.Caption) -----------------------------
+  // Never set by the program itself; only a loaded file that carries the
+  // key changes it. While it is empty, commas in the store are separators.
+  const std::string& VersionMarker() const { return versionMarker_; }
+  void SetVersionMarker(std::string marker);
+
+  // --- LastProject, caption ----------------------------------------------
+  const std::string& LastProject() const { return lastProject_; }
+  // SetLastProject: stores the path and runs the handler, through which a
+  // window sets its caption and status panel 3.
+  void SetLastProject(std::string path);
+  void SetLastProjectHandler(std::function<void(const std::string&)> handler) {
+    onLastProject_ = std::move(handler);
+  }
+  // The window caption: the versioned caption, " [", LastProject, "]". The
+  // path is inserted as it is, never read as a format.
+  std::string WindowCaption(std::string_view versionedCaption) const;
+
+  // --- Modified ----------------------------------------------------------
+  bool Modified() const { return modified_; }
+  void SetModified(bool modified) { modified_ = modified; }
+
+  // --- Recent projects and the scratch list ------------------------------
+  TRecentFiles& RecentProjects() { return recent_; }
+  const TRecentFiles& RecentProjects() const { return recent_; }
+  std::vector<std::string>& TmpHolder() { return tmpHolder_; }
+
+  // The content of "New project": no article, no synonyms, no links, every
+  // option checked. The version marker stays.
+  void ClearContent();
+
+ private:
+  std::vector<std::string> articleLines_;
+  bool wordWrap_ = true;
+  TCleanupFlags cleanup_;
+  TSynonymList synonyms_;
+  TLinksList links_;
+  std::string versionMarker_;
+  std::string lastProject_;
+  std::function<void(const std::string&)> onLastProject_;
+  bool modified_ = false;
+  TRecentFiles recent_;
+  std::vector<std::string> tmpHolder_;
+};
+
+}  // namespace vb

@@ -1,0 +1,125 @@
+#include "project/project_commands.h"
+
+#include <stdexcept>
+#include <sys/stat.h>
+
+#include "config/msg_array.h"
+
+namespace vb {
+
+namespace {
+
+bool IsExistingFile(const std::string& path) {
+  struct stat st {};
+  return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+}  // namespace
+
+TProjectCommands::TProjectCommands(TProjectForm& form, TMsgArray& messages, TProjectDialogs& dialogs)
+    : form_(form), messages_(messages), dialogs_(dialogs) {}
+
+bool TProjectCommands::QuerySaveProject() {
+  if (!Project().Modified()) return true;
+  switch (messages_.ShowMsg("MsgSave")) {
+    case mrYes:
+      SaveProject();
+      return true;
+    case mrNo:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool TProjectCommands::NewProject() {
+  if (!QuerySaveProject()) return false;
+  TProject& project = Project();
+  project.ClearContent();
+  project.SetLastProject("");
+  project.SetModified(true);
+  RefreshFromProject();
+  return true;
+}
+
+bool TProjectCommands::LoadProject() {
+  if (!QuerySaveProject()) return false;
+  const std::optional<std::string> fileName = dialogs_.AskOpenFileName();
+  if (!fileName || fileName->empty()) return false;
+  LoadFile(*fileName);
+  return true;
+}
+
+bool TProjectCommands::LoadProjectFile(const std::string& fileName) {
+  if (!QuerySaveProject()) return false;
+  LoadFile(fileName);
+  return true;
+}
+
+void TProjectCommands::LoadFile(const std::string& fileName) {
+  // The binder would read the registry in place of a missing file and so
+  // "load" nothing: a file that cannot be read is an error, and nothing
+  // changes.
+  RequireReadableFile(messages_, fileName);
+  TWreg& binder = form_.WregPrj();
+  binder.SetINIFile(fileName);
+  binder.LoadProperties(&form_);
+  TProject& project = Project();
+  project.SetLastProject(fileName);
+  project.RecentProjects().Add(fileName);
+  RefreshFromProject();
+}
+
+bool TProjectCommands::Save(bool asCommand) {
+  TProject& project = Project();
+  std::string fileName = project.LastProject();
+  if (fileName.empty() || !asCommand) {
+    const std::optional<std::string> asked = dialogs_.AskSaveFileName();
+    if (!asked || asked->empty()) return false;
+    fileName = *asked;
+  }
+  TWreg& binder = form_.WregPrj();
+  binder.SetINIFile(fileName);
+  binder.SaveProperties(&form_);
+  // The file is replaced in one step or not at all; when it was not
+  // written, the project stays modified and keeps its old name.
+  if (!binder.LastWriteError().empty()) throw EProjectFileError(fileName, binder.LastWriteError());
+  project.SetLastProject(fileName);
+  project.RecentProjects().Add(fileName);
+  project.SetModified(false);
+  return true;
+}
+
+bool TProjectCommands::OpenRecent(const std::string& fileName) {
+  if (IsExistingFile(fileName)) return LoadProjectFile(fileName);
+  TProject& project = Project();
+  project.RecentProjects().Remove(fileName);
+  if (project.LastProject() == fileName) project.SetLastProject("");
+  return false;
+}
+
+bool TProjectCommands::ExportSynonyms() {
+  const std::optional<std::string> fileName = dialogs_.AskExportFileName();
+  if (!fileName || fileName->empty()) return false;
+  try {
+    Project().Synonyms().ExportDictionary(*fileName);
+  } catch (const std::runtime_error& e) {
+    throw EProjectFileError(*fileName, e.what());
+  }
+  return true;
+}
+
+void TProjectCommands::RefreshFromProject() {
+  TProject& project = Project();
+  TSynonymList& synonyms = project.Synonyms();
+  synonyms.Rebuild();
+  if (!synonyms.Empty()) synonyms.Select(0);
+  synonyms.Show();
+  TLinksList& links = project.Links();
+  if (!links.Empty()) links.Select(0);
+  links.Show();
+  if (onRefresh_) onRefresh_();
+  project.SetModified(false);
+}
+
+}  // namespace vb

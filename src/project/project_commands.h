@@ -1,0 +1,76 @@
+// TProjectCommands: the logic of the project commands of the main window
+// without the window — New, Load, Save, Save as, open from the recent list,
+// the save question that guards unsaved changes, the refresh after the
+// project was replaced, and the synonym export. Questions go through the
+// message catalogue, file names through TProjectDialogs.
+//
+// A project file that cannot be read or written ends the command with
+// EProjectFileError (file name and reason); the project, LastProject, the
+// recent list and Modified are then as they were before the command.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "project/project_dialogs.h"
+#include "project/project_file.h"
+#include "project/project_form.h"
+
+namespace vb {
+
+class TMsgArray;
+
+class TProjectCommands {
+ public:
+  // All three must outlive the commands.
+  TProjectCommands(TProjectForm& form, TMsgArray& messages, TProjectDialogs& dialogs);
+
+  TProject& Project() { return form_.Project(); }
+
+  // QuerySaveProject: true at once when nothing is modified; otherwise asks
+  // "MsgSave". Cancel (or no answer) gives false; No gives true; Yes saves
+  // as the "Save project" command and gives true, also when the save dialog
+  // was cancelled. A save that fails throws, so nothing is discarded.
+  bool QuerySaveProject();
+  // FormCloseQuery: the window may close.
+  bool CloseQuery() { return QuerySaveProject(); }
+
+  // mNewPrjClick. False when the save question was cancelled.
+  bool NewProject();
+  // mLoadPrjClick as a command: the save question, then the open dialog.
+  // False when either was cancelled.
+  bool LoadProject();
+  // mLoadPrjClick with no sender: the save question, then loads the named
+  // file. False when the question was cancelled.
+  bool LoadProjectFile(const std::string& fileName);
+  // mSavePrjClick as a command: saves to LastProject, or asks for a name
+  // when there is none. False when the dialog was cancelled.
+  bool SaveProject() { return Save(true); }
+  // mSavePrjAsClick: always asks for a name.
+  bool SaveProjectAs() { return Save(false); }
+  // mruPrjFilesClick: an existing file is loaded (after the save
+  // question); a missing one leaves the recent list, and LastProject is
+  // cleared when it names exactly that file. False when nothing was loaded.
+  bool OpenRecent(const std::string& fileName);
+  // mExpSynClick: asks for a text file and writes the store to it. False
+  // when the dialog was cancelled; throws when the file cannot be written.
+  bool ExportSynonyms();
+
+  // RefreshFromProject: rebuilds the synonym word list and selects and shows
+  // its first entry, selects and shows the first link, runs the window's
+  // refresh handler (word wrap, status bar, the generation tab's enabling
+  // rules and default selections), and clears Modified.
+  void RefreshFromProject();
+  void SetRefreshHandler(std::function<void()> handler) { onRefresh_ = std::move(handler); }
+
+ private:
+  bool Save(bool asCommand);
+  void LoadFile(const std::string& fileName);
+
+  TProjectForm& form_;
+  TMsgArray& messages_;
+  TProjectDialogs& dialogs_;
+  std::function<void()> onRefresh_;
+};
+
+}  // namespace vb
