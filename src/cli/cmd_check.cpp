@@ -11,10 +11,11 @@ namespace vb::cli {
 namespace {
 
 int RunCheck(const Args& args) {
-  if (args.Positional().size() != 1) throw UsageError("expected one TEMPLATE_FILE");
+  if (args.Positional().size() != 1) throw UsageError("expected one TEMPLATE_FILE or PROJECT.velproj");
   const Encoding enc = args.Has("utf8") ? Encoding::kUtf8 : Encoding::kCp1251;
-  TemplateInput input =
-      LoadTemplateInput(args.Positional()[0], args.Value("synonyms"), args.Has("no-original"), enc);
+  Session session;
+  TemplateInput input = LoadTemplateInput(session, args.Positional()[0], args.Value("synonyms"),
+                                          args.Has("no-original"), enc);
   TTemplateReport report = AnalyzeTemplate(input.text, input.synonyms);
 
   static const char* const kKindNames[6] = {"empty pick list", "unchanged", "synonym",
@@ -48,11 +49,12 @@ int RunCheck(const Args& args) {
 Command CheckCommand() {
   return {"check",
           "report the blocks of a template and how many articles it can give",
-          "Usage: velbrook-cli check TEMPLATE_FILE [OPTIONS]\n\n"
+          "Usage: velbrook-cli check TEMPLATE_FILE|PROJECT.velproj [OPTIONS]\n\n"
           "Reports the parsed blocks by kind, how many articles each multiply type can\n"
           "produce, and brackets that pair with nothing, by line and column.\n\n"
           "Options:\n"
           "  --synonyms FILE      synonym store: one 'phrase||synonym||synonym' a line\n"
+          "                       (replaces a project's own synonyms)\n"
           "  --no-original        do not use the original word as one of its synonyms\n"
           "  --utf8               read and write UTF-8 instead of Windows-1251\n",
           {{"synonyms", true}, {"no-original", false}, {"utf8", false}},

@@ -22,7 +22,7 @@ TGenerationMode ParseMode(const std::string& name) {
 }
 
 int RunSpin(const Args& args) {
-  if (args.Positional().size() != 1) throw UsageError("expected one TEMPLATE_FILE");
+  if (args.Positional().size() != 1) throw UsageError("expected one TEMPLATE_FILE or PROJECT.velproj");
   const Encoding enc = args.Has("utf8") ? Encoding::kUtf8 : Encoding::kCp1251;
   const TGenerationMode mode = ParseMode(args.ValueOr("mode", "random"));
   const auto count = args.IntOr("count", 10, 1, 1'000'000);
@@ -32,7 +32,8 @@ int RunSpin(const Args& args) {
         static_cast<uint32_t>(args.IntOr("seed", 0, 0, 0xFFFFFFFFll)));
   RandomSource& random = seeded ? *seeded : GlobalRandom::Instance();
 
-  TemplateInput input = LoadTemplateInput(args.Positional()[0], args.Value("synonyms"),
+  Session session;
+  TemplateInput input = LoadTemplateInput(session, args.Positional()[0], args.Value("synonyms"),
                                           args.Has("no-original"), enc);
   TParsedTemplate parsed = ParseTemplateCopy(input.text, input.synonyms);
   const bool raw = args.Has("raw");
@@ -41,7 +42,9 @@ int RunSpin(const Args& args) {
   while (produced < count && AdvanceTemplate(parsed.Blocks, mode, random)) {
     AssembleArticle(parsed.Blocks, parsed.TemplateText, article, random);
     if (!raw) {
-      CleanUpArticle(article, false, true, true, true, true);
+      const TCleanupFlags& f = input.cleanup;
+      CleanUpArticle(article, false, f.DeleteSpaces, f.InsertSpaces, f.DeleteExtraSpaces,
+                     f.CapitalizeSentences);
       RemoveNoLinkMarks(article);
     }
     ++produced;
@@ -59,15 +62,16 @@ int RunSpin(const Args& args) {
 Command SpinCommand() {
   return {"spin",
           "assemble articles from a template file and print them",
-          "Usage: velbrook-cli spin TEMPLATE_FILE [OPTIONS]\n\n"
+          "Usage: velbrook-cli spin TEMPLATE_FILE|PROJECT.velproj [OPTIONS]\n\n"
           "Assembles up to N articles from the template and prints each one followed\n"
           "by a separator line. Spacing, punctuation and sentence capitals are tidied\n"
-          "unless --raw is given, and the no-link fences are removed. Output is Windows-1251 unless --utf8 is given.\n\n"
+          "(as a project's options say) unless --raw is given, and the no-link fences are removed. Output is Windows-1251 unless --utf8 is given.\n\n"
           "Options:\n"
           "  --mode MODE          sequential, random (default) or parallel\n"
           "  --count N            at most N articles (default 10)\n"
           "  --seed S             seed of the random choices, for a reproducible run\n"
           "  --synonyms FILE      synonym store: one 'phrase||synonym||synonym' a line\n"
+          "                       (replaces a project's own synonyms)\n"
           "  --no-original        do not use the original word as one of its synonyms\n"
           "  --raw                print the articles untidied\n"
           "  --utf8               read and write UTF-8 instead of Windows-1251\n",

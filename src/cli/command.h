@@ -24,5 +24,7 @@ const std::vector<Command>& AllCommands();
 // Registration: one function per command file.
 Command SpinCommand();
 Command CheckCommand();
+Command SynonymizeCommand();
+Command ImportCommand();
 
 }  // namespace vb::cli

@@ -11,7 +11,8 @@
 namespace vb::cli {
 
 const std::vector<Command>& AllCommands() {
-  static const std::vector<Command> commands = {SpinCommand(), CheckCommand()};
+  static const std::vector<Command> commands = {SpinCommand(), CheckCommand(), SynonymizeCommand(),
+                                                  ImportCommand()};
   return commands;
 }
 

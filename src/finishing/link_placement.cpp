@@ -100,10 +100,10 @@ bool IsLineBreak(char c) { return c == '\r' || c == '\n'; }
 
 std::vector<TLinkRecord> TLinkPlacer::BuildCandidates(const std::vector<std::string>& links) const {
   std::vector<TLinkRecord> candidates;
-  std::vector<TLinkEntry> rotation;
+  std::vector<TPlacementEntry> rotation;
   std::vector<int> rotation_index;
   for (size_t i = 0; i < links.size(); ++i) {
-    TLinkEntry entry = ParseLinkEntry(links[i]);
+    TPlacementEntry entry = ParsePlacementEntry(links[i]);
     if (entry.Anchors.empty()) continue;
     if (settings_.Has(loRotateLinks)) {
       rotation.push_back(std::move(entry));
@@ -351,8 +351,8 @@ int TLinkPlacer::Run(std::string& text, const std::vector<std::string>& links) {
 
 }  // namespace
 
-TLinkEntry ParseLinkEntry(std::string_view entry) {
-  TLinkEntry result;
+TPlacementEntry ParsePlacementEntry(std::string_view entry) {
+  TPlacementEntry result;
   size_t open = entry.find(" [");
   if (open == std::string_view::npos) {
     result.Address = Trim(entry);

@@ -34,16 +34,17 @@ struct TLinkPlacementSettings {
   }
 };
 
-// One link entry as placement reads it: «address [anchor1,anchor2]».
+// One link entry as placement reads it: «address [anchor1,anchor2]». (The
+// links list keeps the anchors as written; placement trims them.)
 // The address is the trimmed text before the first " [" (the whole entry when
 // there is none); the anchors come from the text after it up to the next " ["
 // or the end, cut at its first "]", split at ",", each trimmed. Anchors that
 // are empty after trimming are left out.
-struct TLinkEntry {
+struct TPlacementEntry {
   std::string Address;
   std::vector<std::string> Anchors;
 };
-TLinkEntry ParseLinkEntry(std::string_view entry);
+TPlacementEntry ParsePlacementEntry(std::string_view entry);
 
 // The marker that turns an address into a template replacing the link element.
 inline constexpr std::string_view kAnchorMarker = "(%ANCHOR%)";

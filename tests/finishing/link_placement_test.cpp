@@ -19,7 +19,7 @@ TLinkPlacementSettings Settings(int limit, std::initializer_list<TLinkOption> op
   return s;
 }
 
-TEST(ParseLinkEntry, AddressAndAnchors) {
+TEST(ParsePlacementEntry, AddressAndAnchors) {
   const struct {
     const char* entry;
     const char* address;
@@ -35,7 +35,7 @@ TEST(ParseLinkEntry, AddressAndAnchors) {
       {"x[y] [z]", "x[y]", {"z"}},
   };
   for (const auto& c : cases) {
-    TLinkEntry e = ParseLinkEntry(c.entry);
+    TPlacementEntry e = ParsePlacementEntry(c.entry);
     EXPECT_EQ(e.Address, c.address) << c.entry;
     EXPECT_EQ(e.Anchors, c.anchors) << c.entry;
   }

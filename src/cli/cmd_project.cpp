@@ -1,0 +1,120 @@
+// velbrook-cli synonymize and import: commands that change a project file
+// and save it.
+#include <string>
+
+#include "cli/command.h"
+#include "cli/console_progress.h"
+#include "cli/io.h"
+#include "cli/session.h"
+#include "project/dictionary_search.h"
+#include "project/project_import.h"
+
+namespace vb::cli {
+namespace {
+
+std::string RequireProject(const Args& args) {
+  if (args.Positional().size() != 1) throw UsageError("expected one PROJECT.velproj");
+  return args.Positional()[0];
+}
+
+int RunSynonymize(const Args& args) {
+  const std::string file = RequireProject(args);
+  auto dict = args.Value("dict");
+  if (!dict) throw UsageError("--dict FILE is required");
+  Session session;
+  session.LoadProject(file);
+  const TLanguageWordLists& lists = session.UseLanguage(args.ValueOr("lang", ""));
+  TDictionarySearchOptions options;
+  if (args.Has("only-new")) options.Kind = TDictionarySearchKind::WithoutSynonyms;
+  ConsoleProgress progress(args.Has("quiet"));
+  const size_t before = session.project().Synonyms().Store().Count();
+  TDictionarySearchStats stats = SearchDictionary(session.project().Synonyms(), lists,
+                                                  session.project().ArticleText(), *dict, options,
+                                                  &progress, nullptr);
+  progress.Finish();
+  const bool changed = session.project().Modified();
+  if (changed) session.SaveProject();
+  std::string out = "Dictionary: " + *dict + " (" + std::to_string(stats.LinesRead) + " lines)\n";
+  out += "Store lines: " + std::to_string(before) + " -> " +
+         std::to_string(session.project().Synonyms().Store().Count()) + " (" +
+         std::to_string(stats.EntriesAdded) + " new, " + std::to_string(stats.EntriesExtended) +
+         " extended, " + std::to_string(stats.NearMatches) + " near matches to check)\n";
+  if (stats.Cancelled) out += "Interrupted: what was found so far is kept.\n";
+  out += changed ? "Saved " + file + "\n" : "Nothing changed; " + file + " left as it was.\n";
+  WriteOut(out, Encoding::kCp1251);
+  return 0;
+}
+
+int RunImport(const Args& args) {
+  const std::string file = RequireProject(args);
+  auto from = args.Value("from");
+  if (!from) throw UsageError("--from OTHER.velproj is required");
+  const int kinds = args.Has("synonyms") + args.Has("synonyms-for-words") + args.Has("links");
+  if (kinds != 1) throw UsageError("give exactly one of --synonyms, --synonyms-for-words, --links");
+  Session session;
+  session.LoadProject(file);
+  session.dialogs().open_name = *from;
+  std::string what;
+  TImportResult result;
+  if (args.Has("links")) {
+    TProjectImport import(session.form(), session.messages(), session.dialogs(), TLanguageWordLists());
+    result = import.ImportLinks();
+    what = "links";
+  } else {
+    const bool existing = args.Has("synonyms-for-words");
+    const TLanguageWordLists& lists =
+        existing ? session.UseLanguage(args.ValueOr("lang", "")) : session.Language();
+    TProjectImport import(session.form(), session.messages(), session.dialogs(), lists);
+    result = import.ImportSynonyms(existing ? TSynonymImport::ExistingWords
+                                            : TSynonymImport::AllSynonyms);
+    what = "synonym lines";
+  }
+  const bool changed = result.Added > 0 || result.Extended > 0;
+  if (changed) session.SaveProject();
+  std::string out = "Imported from " + *from + ": " + std::to_string(result.Added) + " " + what +
+                    " added";
+  if (what != "links") out += ", " + std::to_string(result.Extended) + " extended";
+  out += "\n";
+  out += changed ? "Saved " + file + "\n" : "Nothing changed; " + file + " left as it was.\n";
+  WriteOut(out, Encoding::kCp1251);
+  return 0;
+}
+
+}  // namespace
+
+Command SynonymizeCommand() {
+  return {"synonymize",
+          "fill a project's synonyms from a dictionary file",
+          "Usage: velbrook-cli synonymize PROJECT.velproj --dict FILE [OPTIONS]\n\n"
+          "Reads the dictionary line by line and adds, for every word or phrase of the\n"
+          "article that the dictionary knows, its synonyms to the project's store; then\n"
+          "saves the project. Entries found only through pseudo-lemmatised words are\n"
+          "near matches, to be checked. Dictionary lines: 'word<TAB>syn,syn', 'word||syn||syn'\n"
+          "or 'word|syn|syn'; an optional first line '#Sep=W;S' names the separators.\n"
+          "Ctrl+C stops the search and keeps what was found.\n\n"
+          "Options:\n"
+          "  --dict FILE          the dictionary (Windows-1251 text)\n"
+          "  --only-new           only words and phrases that have no synonyms yet\n"
+          "  --lang NAME|FILE     article language (a shipped language's name or a\n"
+          "                       .lngopt file; default: the first shipped one)\n"
+          "  --quiet              no progress line\n",
+          {{"dict", true}, {"only-new", false}, {"lang", true}, {"quiet", false}},
+          RunSynonymize};
+}
+
+Command ImportCommand() {
+  return {"import",
+          "take synonyms or links over from another project",
+          "Usage: velbrook-cli import PROJECT.velproj --from OTHER.velproj WHAT [OPTIONS]\n\n"
+          "Merges part of another project into this one and saves it. WHAT is one of:\n"
+          "  --synonyms           every synonym line of the other project\n"
+          "  --synonyms-for-words only lines whose word or phrase occurs in this article\n"
+          "  --links              the links this project does not have yet\n\n"
+          "Options:\n"
+          "  --lang NAME|FILE     article language for --synonyms-for-words\n",
+          {{"from", true}, {"synonyms", false}, {"synonyms-for-words", false}, {"links", false},
+           {"lang", true}},
+          RunImport};
+}
+
+}  // namespace vb::cli

@@ -1,0 +1,53 @@
+#include "cli/console_progress.h"
+
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <unistd.h>
+
+#include "text/cp1251.h"
+
+namespace vb::cli {
+namespace {
+
+std::atomic<bool> g_interrupted{false};
+
+extern "C" void OnInterrupt(int) { g_interrupted = true; }
+
+}  // namespace
+
+ConsoleProgress::ConsoleProgress(bool quiet) : quiet_(quiet), tty_(isatty(STDERR_FILENO) != 0) {
+  g_interrupted = false;
+  std::signal(SIGINT, OnInterrupt);
+  last_ = std::chrono::steady_clock::now();
+}
+
+ConsoleProgress::~ConsoleProgress() {
+  Finish();
+  std::signal(SIGINT, SIG_DFL);
+}
+
+void ConsoleProgress::Progress(int64_t done, int64_t total, const std::string& status) {
+  if (quiet_) return;
+  auto now = std::chrono::steady_clock::now();
+  auto wait = tty_ ? std::chrono::milliseconds(100) : std::chrono::milliseconds(5000);
+  if (now - last_ < wait) return;
+  last_ = now;
+  std::string line = Cp1251ToUtf8(status);
+  if (total > 0) line += " [" + std::to_string(done * 100 / total) + "%]";
+  if (tty_) {
+    std::fprintf(stderr, "\r\033[K%s", line.c_str());
+  } else {
+    std::fprintf(stderr, "%s\n", line.c_str());
+  }
+  shown_ = true;
+}
+
+bool ConsoleProgress::Cancelled() { return g_interrupted.load(); }
+
+void ConsoleProgress::Finish() {
+  if (shown_ && tty_) std::fprintf(stderr, "\r\033[K");
+  shown_ = false;
+}
+
+}  // namespace vb::cli

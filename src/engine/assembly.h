@@ -1,0 +1,52 @@
+// Variant selection and article assembly: moves the blocks of a parse to
+// their next combination in one of the three multiply types and builds the
+// text of one article from the current combination. Works without recursion,
+// so any nesting depth is safe. Random draws come from the RandomSource
+// passed in; a worker may use a generator of its own.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/parser_sentences.h"
+#include "text/random.h"
+
+namespace vb {
+
+enum TGenerationMode : uint8_t {
+  gmSequential = 0,  // one block moves one variant forward per iteration
+  gmRandom = 1,      // every movable block takes a random variant
+  gmParallel = 2,    // every block not yet at its last variant moves forward
+};
+
+// True for kinds that never move (skNone, skUnchanged); nothing inside them moves either.
+bool IsFixedKind(TSentenceKind kind);
+
+// Moves the block and its subtree; true when any `Current` changed.
+bool AdvanceSentence(TParserSentence& block, TGenerationMode mode,
+                     RandomSource& random = GlobalRandom::Instance());
+
+// One iteration's selection step over the top-level blocks; false when
+// nothing could move (the run ends).
+bool AdvanceTemplate(const TSentenceList& blocks, TGenerationMode mode,
+                     RandomSource& random = GlobalRandom::Instance());
+
+// The block's text for the current combination, nested blocks expanded.
+std::string SentenceText(const TParserSentence& block,
+                         RandomSource& random = GlobalRandom::Instance());
+
+// Replaces every "(%PSI" ... "%)" of `text` by the text of the block of
+// `blocks` it names, or by nothing when it names none; returns the number of
+// placeholders replaced.
+int32_t ExpandPlaceholders(const TSentenceList& blocks, std::string& text,
+                           RandomSource& random = GlobalRandom::Instance());
+
+// One raw article: the rewritten template with its placeholders expanded.
+// The second form reuses `article`'s storage.
+std::string AssembleArticle(const TSentenceList& blocks, std::string_view template_text,
+                            RandomSource& random = GlobalRandom::Instance());
+void AssembleArticle(const TSentenceList& blocks, std::string_view template_text,
+                     std::string& article, RandomSource& random = GlobalRandom::Instance());
+
+}  // namespace vb

@@ -1,0 +1,232 @@
+// Stages 4 and 5 of the parser: spin blocks and square-bracket tags.
+//
+// The rule: again and again take the leftmost innermost block — an opening
+// "[" or "{", a run of "#"/"%", content without "[" or "{", the same run and a
+// closing "]" or "}" — make it a block (or protect it as a tag) and replace it
+// by its placeholder. Done literally, every step searches the text from its
+// start. Here one left-to-right pass keeps the openings still unresolved on a
+// stack. An opening's candidates lie between it and the next opening, so the
+// top of the stack is decided when the next opening (or the end) is reached;
+// after it is resolved the opening below it sees its stretch grow, and only
+// the new part needs searching. The blocks, their order and the text come out
+// as from the literal rule.
+//
+// Tags: the literal rule hides a tag's brackets behind marker strings and puts
+// the brackets back at the end, which also rewrites any user text that happens
+// to look like a marker. Here a tag's brackets stay in the text as they are and
+// are simply no longer brackets: its opening leaves the stack and its closing
+// is flagged so that it closes nothing.
+#include <algorithm>
+#include <array>
+
+#include "engine/parser_stages.h"
+#include "engine/template_parser.h"
+#include "text/cp1251.h"
+
+namespace vb::parser_stages {
+namespace {
+
+bool IsClosing(char c) { return c == ']' || c == '}'; }
+bool IsRunChar(char c) { return c == '#' || c == '%'; }
+
+struct Opening {
+  size_t pos;      // position of the bracket in the output
+  size_t checked;  // closings before this position have been ruled out
+  int run = -1;    // length of the "#"/"%" run after the bracket, once known
+};
+
+struct SpinMatch {
+  size_t run;      // length of the run taken (group 2)
+  size_t closing;  // position of the closing bracket
+};
+
+// Finds, in the stretch [o.pos, end) of `out`, the block that starts at the
+// opening: the longest run first, and for it the first closing. `guard`
+// marks closings of protected tags.
+bool FindBlock(const std::string& out, const std::string& guard, Opening& o, size_t end,
+               SpinMatch& match) {
+  if (o.run < 0) {
+    size_t r = 0;
+    while (o.pos + 1 + r < end && IsRunChar(out[o.pos + 1 + r])) ++r;
+    o.run = static_cast<int>(r);
+  }
+  const size_t run_start = o.pos + 1;
+  for (size_t k = static_cast<size_t>(o.run) + 1; k-- > 0;) {
+    // A closing at c with the run's first k characters right before it, and
+    // the content (from run_start + k) not overlapping them.
+    size_t c = std::max(run_start + 2 * k, o.checked);
+    for (; c < end; ++c) {
+      if (!IsClosing(out[c]) || guard[c] != 0) continue;
+      if (k == 0 || out.compare(c - k, k, out, run_start, k) == 0) {
+        match = SpinMatch{k, c};
+        return true;
+      }
+    }
+  }
+  o.checked = end;
+  return false;
+}
+
+// Where the next "[/" + word + "]" stands in the unprocessed input, searched
+// case-insensitively; remembered per tag name, since the input never changes.
+class ClosingTagFinder {
+ public:
+  explicit ClosingTagFinder(std::string_view input) : input_(input) { cache_.fill({}); }
+
+  bool Follows(size_t tag, std::string_view word, size_t from) {
+    Cached& c = cache_[tag];
+    if (!c.valid || c.from > from || (c.found != std::string_view::npos && c.found < from)) {
+      c = Cached{true, from, Search(word, from)};
+    }
+    return c.found != std::string_view::npos;
+  }
+
+ private:
+  struct Cached {
+    bool valid = false;
+    size_t from = 0;
+    size_t found = std::string_view::npos;
+  };
+  size_t Search(std::string_view word, size_t from) const {
+    for (size_t p = input_.find("[/", from); p != std::string_view::npos;
+         p = input_.find("[/", p + 1)) {
+      if (p + 2 + word.size() >= input_.size()) return std::string_view::npos;
+      bool same = true;
+      for (size_t i = 0; i < word.size() && same; ++i)
+        same = AnsiLowerChar(input_[p + 2 + i]) == word[i];
+      if (same && input_[p + 2 + word.size()] == ']') return p;
+    }
+    return std::string_view::npos;
+  }
+  std::string_view input_;
+  std::array<Cached, 29> cache_;
+};
+
+// The tag test's word: the content up to its first space, trimmed. Its lower
+// case is compared with the tag names; returns the name's index, or the table
+// size when it is none of them.
+size_t TagIndex(std::string_view word) {
+  for (size_t i = 0; i < BbcodeTagNames.size(); ++i) {
+    std::string_view name = BbcodeTagNames[i];
+    if (name.size() != word.size()) continue;
+    size_t k = 0;
+    while (k < name.size() && AnsiLowerChar(word[k]) == name[k]) ++k;
+    if (k == name.size()) return i;
+  }
+  return BbcodeTagNames.size();
+}
+
+std::string_view TagWord(std::string_view content) {
+  std::string_view word = content.substr(0, content.find(' '));
+  size_t b = 0, e = word.size();
+  while (b < e && static_cast<unsigned char>(word[b]) <= 32) ++b;
+  while (e > b && static_cast<unsigned char>(word[e - 1]) <= 32) --e;
+  return word.substr(b, e - b);
+}
+
+}  // namespace
+
+void ExtractSpinBlocks(std::string& text, TSentenceList& result, TIdAllocator& ids) {
+  const std::string input = std::move(text);
+  std::string out;     // the text as rewritten so far
+  std::string guard;   // 1 at the closing bracket of a protected tag
+  out.reserve(input.size());
+  guard.reserve(input.size());
+  std::vector<Opening> stack;
+  ClosingTagFinder closing_tags(input);
+
+  // Blocks still at the top level, by id (ids grow with creation, so the
+  // list stays sorted); a slot is emptied when its block becomes a child.
+  std::vector<uint32_t> top_ids;
+  for (const auto& b : result) top_ids.push_back(b ? b->IdNumber : 0);
+
+  std::vector<size_t> slots;
+  auto adopt_children = [&](TParserSentence& block) {
+    slots.clear();
+    const std::string& source = block.SourceText;
+    for (size_t p = source.find("(%PSI"); p != std::string::npos; p = source.find("(%PSI", p + 1)) {
+      uint32_t id = 0;
+      if (!ReadPlaceholderAt(source, p, id)) continue;
+      auto it = std::lower_bound(top_ids.begin(), top_ids.end(), id);
+      if (it == top_ids.end() || *it != id) continue;
+      size_t slot = static_cast<size_t>(it - top_ids.begin());
+      if (result[slot]) slots.push_back(slot);
+    }
+    std::sort(slots.begin(), slots.end());
+    slots.erase(std::unique(slots.begin(), slots.end()), slots.end());
+    for (size_t slot : slots) {
+      result[slot]->Parent = &block;
+      block.Children.push_back(std::move(result[slot]));
+    }
+  };
+
+  // Resolves the openings on top of the stack whose stretch now holds a
+  // block or a tag; `cursor` is where the unprocessed input starts.
+  auto resolve = [&](size_t cursor) {
+    while (!stack.empty()) {
+      Opening& o = stack.back();
+      SpinMatch m;
+      if (!FindBlock(out, guard, o, out.size(), m)) return;
+      const size_t start = o.pos;
+      const size_t end = m.closing + 1;
+      const char opening = out[start];
+      const size_t content_start = start + 1 + m.run;
+      const std::string_view content(out.data() + content_start, m.closing - m.run - content_start);
+      stack.pop_back();
+
+      if (opening == '[') {
+        std::string_view word = TagWord(content);
+        bool tag = !word.empty() && word[0] == '/';
+        if (!tag) {
+          size_t index = TagIndex(word);
+          tag = index < BbcodeTagNames.size() &&
+                closing_tags.Follows(index, BbcodeTagNames[index], cursor);
+        }
+        if (tag) {
+          out[m.closing] = ']';
+          guard[m.closing] = 1;
+          continue;
+        }
+      }
+
+      auto block = std::make_unique<TParserSentence>(skNone, ids.Next());
+      for (size_t from = 0;;) {
+        size_t bar = content.find('|', from);
+        block->AddVariant(std::string(content.substr(from, bar - from)));
+        if (bar == std::string_view::npos) break;
+        from = bar + 1;
+      }
+      block->SetSourceText(out.substr(start, end - start));
+      block->Position = static_cast<int32_t>(start + 1);
+      SetSpinKind(*block, opening, std::string_view(out).substr(start + 1, m.run));
+      adopt_children(*block);
+      out.replace(start, end - start, block->Placeholder);
+      guard.replace(start, end - start, kPlaceholderLength, '\0');
+      top_ids.push_back(block->IdNumber);
+      result.push_back(std::move(block));
+    }
+  };
+
+  size_t i = 0;
+  for (;;) {
+    size_t next = input.find_first_of("[{", i);
+    size_t stop = next == std::string::npos ? input.size() : next;
+    out.append(input, i, stop - i);
+    guard.append(stop - i, '\0');
+    resolve(stop);
+    if (next == std::string::npos) break;
+    stack.push_back(Opening{out.size(), out.size() + 1});
+    out += input[next];
+    guard += '\0';
+    i = next + 1;
+  }
+
+  // Blocks that became children leave the top-level list.
+  size_t kept = 0;
+  for (auto& b : result)
+    if (b) result[kept++] = std::move(b);
+  result.resize(kept);
+  text = std::move(out);
+}
+
+}  // namespace vb::parser_stages

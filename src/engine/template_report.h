@@ -1,0 +1,54 @@
+// Analysis of a template for the command line's check: its blocks by kind,
+// how many articles each multiply type can produce, and the brackets that
+// pair with nothing, by line and column.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/parser_sentences.h"
+#include "engine/synonym_source.h"
+
+namespace vb {
+
+// A count of articles, exact up to 10^18; above that only "more than".
+struct TArticleCount {
+  static constexpr uint64_t kLimit = 1'000'000'000'000'000'000ull;
+  uint64_t Value = 0;
+  bool MoreThanLimit = false;
+  std::string Text() const;  // the number, or "more than 10^18"
+};
+
+struct TBracketWarning {
+  std::string Bracket;  // "{", "}", "[", "]", "(((" or ")))"
+  int32_t Line = 0;     // 1-based; a line ends at LF
+  int32_t Column = 0;   // 1-based, in characters
+  std::string Text() const;  // e.g. line 3, column 7: unmatched "{"
+};
+
+struct TTemplateReport {
+  std::array<int64_t, 6> BlocksByKind{};  // indexed by TSentenceKind, every level
+  int64_t MovableBlocks = 0;
+  TArticleCount SequentialArticles;  // the sum of (variants - 1) over movable blocks
+  TArticleCount ParallelArticles;    // the largest variant count - 1 over movable blocks
+  TArticleCount RandomArticles;      // distinct combinations of choices
+  std::vector<TBracketWarning> Warnings;
+
+  int64_t TotalBlocks() const;
+};
+
+// Block counts and article counts of a parse.
+TTemplateReport AnalyzeBlocks(const TSentenceList& blocks);
+
+// Parses a copy of `text` and analyses it, with the bracket warnings.
+TTemplateReport AnalyzeTemplate(std::string_view text, const TSynonymSource& synonyms);
+
+// Brackets that pair with nothing. "(((" pairs with the first ")))" after it
+// and everything between is text; "{" and "[" pair with the next unpaired
+// "}" or "]", whichever kind it is (as the parser reads them).
+std::vector<TBracketWarning> FindUnmatchedBrackets(std::string_view text);
+
+}  // namespace vb
