@@ -1,0 +1,264 @@
+#include "generation/compare_command.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "text/strings.h"
+
+namespace vb {
+namespace {
+
+// The system's text for an error number (safe from any thread).
+std::string ErrorText(int error) {
+  char buffer[256] = {};
+  const auto text = strerror_r(error, buffer, sizeof buffer);
+  if constexpr (std::is_same_v<decltype(text), char* const>)
+    return text;  // the GNU form returns its text
+  else
+    return buffer;
+}
+
+// Reads a whole file; on failure `reason` gets the system's error text.
+bool ReadFileBytes(const std::string& path, std::string& bytes, std::string& reason) {
+  bytes.clear();
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    reason = ErrorText(errno);
+    return false;
+  }
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      reason = ErrorText(errno);
+      ::close(fd);
+      return false;
+    }
+    bytes.append(buffer, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return true;
+}
+
+class TProgressReporter {
+ public:
+  explicit TProgressReporter(TProgressSink* sink) : sink_(sink) {}
+  void Report(int64_t done, int64_t total, const std::string& status) {
+    if (sink_) sink_->Progress(done, total, status);
+  }
+  bool Cancelled() { return sink_ && sink_->Cancelled(); }
+
+ private:
+  TProgressSink* sink_;
+};
+
+// The texts collected so far, by row, and their shingle lists. Lists are
+// built a batch at a time (on several threads) just before each progress
+// report and at the end, so the rows are in step with what was reported.
+class TRowCollector {
+ public:
+  TRowCollector(const TLanguageWordLists& lists, int shingleLength, bool pseudoLemma,
+                unsigned threads)
+      : lists_(lists), shingleLength_(shingleLength), pseudoLemma_(pseudoLemma),
+        threads_(threads) {}
+
+  void Add(std::string text, std::string fileName, bool hasText) {
+    items_.push_back(TTextItem{std::move(text), std::move(fileName)});
+    shingles_.emplace_back();
+    if (hasText) pending_.push_back(items_.size() - 1);
+  }
+
+  void Flush() {
+    if (pending_.empty()) return;
+    std::vector<std::string_view> texts;
+    texts.reserve(pending_.size());
+    for (size_t row : pending_) texts.push_back(items_[row].Text);
+    std::vector<TShingleList> built;
+    BuildShingleLists(lists_, texts, shingleLength_, pseudoLemma_, threads_, built);
+    for (size_t k = 0; k < pending_.size(); ++k) shingles_[pending_[k]] = std::move(built[k]);
+    pending_.clear();
+  }
+
+  size_t Size() const { return items_.size(); }
+  const std::vector<TTextItem>& Items() const { return items_; }
+  const TRowShingles& Shingles() const { return shingles_; }
+
+ private:
+  const TLanguageWordLists& lists_;
+  int shingleLength_;
+  bool pseudoLemma_;
+  unsigned threads_;
+  std::vector<TTextItem> items_;
+  TRowShingles shingles_;
+  std::vector<size_t> pending_;
+};
+
+std::string StatusText(const TMsgArray& messages, std::string_view id, size_t done, size_t total) {
+  return messages.MsgTextFmt(id, {static_cast<int64_t>(done), static_cast<int64_t>(total)});
+}
+
+}  // namespace
+
+void AddCompareFiles(TCompareTab& tab, const std::vector<std::string>& paths) {
+  for (const std::string& path : paths) tab.Files.push_back(TCompareFileRow{path, {}, {}});
+}
+
+bool ClearCompareFiles(TCompareTab& tab, TMsgArray& messages) {
+  if (messages.ShowMsg("MsgSure") != mrYes) return false;
+  tab.Files.clear();
+  return true;
+}
+
+std::string CompareCell(const TCompareStat& stat, int32_t value) {
+  return stat.Compared() ? std::to_string(value) + "%" : "-";
+}
+
+int ShowPercentMessage(TMsgArray& messages, std::string_view id, int32_t percent) {
+  const int index = messages.MsgIndex(id);
+  const std::vector<FormatArg> args{int64_t{percent}};
+  if (index < 0 || static_cast<size_t>(index) >= messages.MessagesText().size())
+    return messages.ShowMsgFmt(id, args);
+  // A "%" that ends a template produces nothing; doubled, it is a percent
+  // sign. The catalogue's own text is put back however the dialog ends.
+  const std::string original = messages.MessagesText()[static_cast<size_t>(index)];
+  const size_t trailing = original.size() - (original.find_last_not_of('%') + 1);
+  if (trailing % 2 == 0) return messages.ShowMsgFmt(id, args);
+  struct Restore {
+    TMsgArray& messages;
+    size_t index;
+    const std::string& text;
+    ~Restore() { messages.SetMirrorLine(TMsgMirror::Text, index, text); }
+  } restore{messages, static_cast<size_t>(index), original};
+  messages.SetMirrorLine(TMsgMirror::Text, static_cast<size_t>(index), original + "%");
+  return messages.ShowMsgFmt(id, args);
+}
+
+TCompareOutcome RunCompare(TCompareTab& tab, const TLanguageWordLists& lists, TMsgArray& messages,
+                           TProgressSink* progress, const TCompareRunOptions& options) {
+  TCompareOutcome outcome;
+  const int32_t type = tab.CompareType;
+  if (type < ctTwoTexts || type > ctRowsOfFile) return outcome;
+  TProgressReporter reporter(progress);
+  const int shingleLength = std::clamp(tab.ShingleLength, kCompareShingleMin, kCompareShingleMax);
+  TRowCollector rows(lists, shingleLength, tab.PseudoLemma, options.BuildThreads);
+  const char* const calcId = "MsgCalcSh";
+
+  // Collect the texts.
+  bool cancelled = false;
+  if (type == ctTwoTexts) {
+    rows.Add(tab.Text1, {}, true);
+    rows.Add(tab.Text2, {}, true);
+    rows.Flush();
+    reporter.Report(2, 2, StatusText(messages, calcId, 2, 2));
+  } else if (type == ctFileGroup) {
+    const size_t n = tab.Files.size();
+    if (n < 2) {
+      messages.ShowMsg("MsgNeedMore");
+      return outcome;
+    }
+    for (size_t i = 0; i < n; ++i) {
+      const std::string& path = tab.Files[i].FileName;
+      std::string bytes, reason;
+      const bool loaded = ReadFileBytes(path, bytes, reason);
+      if (loaded) {
+        rows.Add(JoinLinesCrLf(SplitLines(bytes)), path, true);
+      } else {
+        messages.ShowMsgFmt("MsgUnableRead", {path, reason});
+        rows.Add({}, path, false);
+      }
+      if (i % 10 == 0) {
+        rows.Flush();
+        reporter.Report(static_cast<int64_t>(i + 1), static_cast<int64_t>(n),
+                        StatusText(messages, calcId, i + 1, n));
+      }
+      if (loaded && reporter.Cancelled()) {
+        cancelled = true;
+        break;
+      }
+    }
+  } else {
+    std::vector<std::string> lines;
+    if (type == ctRows) {
+      lines = SplitLines(tab.Articles);
+    } else {
+      std::string bytes, reason;
+      if (!ReadFileBytes(tab.ArticlesFile, bytes, reason)) {
+        messages.ShowMsgFmt("MsgUnableRead", {tab.ArticlesFile, reason});
+        return outcome;
+      }
+      lines = SplitLines(bytes);
+    }
+    const size_t n = lines.size();
+    for (size_t i = 0; i < n && n >= 2; ++i) {
+      const bool hasText = !Trim(lines[i]).empty();
+      rows.Add(std::move(lines[i]), {}, hasText);
+      if (i % 10 == 0) {
+        rows.Flush();
+        reporter.Report(static_cast<int64_t>(i + 1), static_cast<int64_t>(n),
+                        StatusText(messages, calcId, i + 1, n));
+      }
+      if (reporter.Cancelled()) {
+        cancelled = true;
+        break;
+      }
+    }
+  }
+  rows.Flush();
+  if (rows.Size() <= 1) {
+    messages.ShowMsg("MsgNeedMore");
+    return outcome;
+  }
+
+  // Compare every row with every later row. A cancel stops only the loop that
+  // is running: rows collected before a cancel are still compared in full.
+  const size_t n = rows.Size();
+  outcome.Stats.reserve(n);
+  for (const TTextItem& item : rows.Items()) outcome.Stats.emplace_back(item);
+  TComparePairsHooks hooks;
+  hooks.RowStarted = [&](size_t i) {
+    reporter.Report(static_cast<int64_t>(i + 1), static_cast<int64_t>(n),
+                    StatusText(messages, "MsgCmp", i + 1, n));
+  };
+  if (!cancelled) hooks.Cancelled = [&] { return reporter.Cancelled(); };
+  if (!CompareAllPairs(rows.Shingles(), outcome.Stats, options.Method, hooks)) cancelled = true;
+  outcome.Compared = true;
+  outcome.Cancelled = cancelled;
+
+  // Show the result.
+  switch (type) {
+    case ctTwoTexts:
+      outcome.Match = outcome.Stats[0].Stat().Max;
+      ShowPercentMessage(messages, "MsgCompRes", outcome.Match);
+      break;
+    case ctFileGroup:
+      for (size_t r = 0; r < tab.Files.size(); ++r) {
+        TCompareFileRow& row = tab.Files[r];
+        if (r < n) {
+          const TValueStat& stat = outcome.Stats[r].Stat();
+          row.MaxMatch = CompareCell(outcome.Stats[r], stat.Max);
+          row.MinMatch = CompareCell(outcome.Stats[r], stat.Min);
+        } else {
+          // Not reached before a cancel: no result, and no stale one either.
+          row.MaxMatch.clear();
+          row.MinMatch.clear();
+        }
+      }
+      outcome.ShowResults = messages.ShowMsg("MsgShowDet") == mrYes;
+      break;
+    default:
+      outcome.ShowResults = true;
+      break;
+  }
+  return outcome;
+}
+
+}  // namespace vb

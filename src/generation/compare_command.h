@@ -1,0 +1,97 @@
+// The Compare command of the Compare tab: collects the texts of the chosen
+// compare type (two texts, a group of files, rows typed in, rows of a file),
+// builds their shingle lists, compares every text with every other, and
+// reports: a message for two texts, the result cells of the files list, or
+// the statistics for the compare results window. Messages go through the
+// catalogue, progress and cancel through a TProgressSink.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "config/msg_array.h"
+#include "config/progress.h"
+#include "similarity/compare_rows.h"
+#include "similarity/compare_stat.h"
+#include "similarity/language_lists.h"
+
+namespace vb {
+
+// Items of "Compare type:".
+enum TCompareType : int32_t {
+  ctTwoTexts = 0,    // "Two texts"
+  ctFileGroup = 1,   // "Group of files"
+  ctRows = 2,        // "Several articles (one per row)"
+  ctRowsOfFile = 3,  // "Several articles in file (one per row)"
+};
+
+// Shingle length range of the tab, and its default.
+inline constexpr int32_t kCompareShingleMin = 3;
+inline constexpr int32_t kCompareShingleMax = 50;
+inline constexpr int32_t kCompareShingleDefault = 10;
+
+// One row of the files list: the full path and the two result cells.
+struct TCompareFileRow {
+  std::string FileName;
+  std::string MaxMatch;  // "Max match"
+  std::string MinMatch;  // "Min match"
+};
+
+// The tab's controls as data.
+struct TCompareTab {
+  int32_t CompareType = ctTwoTexts;  // comboCompType; -1 when nothing is selected
+  int32_t ShingleLength = kCompareShingleDefault;  // spCompShingle
+  bool PseudoLemma = false;                         // chkPseudoLemma
+  std::string Text1, Text2;                         // edtCompText1, edtCompText2
+  std::vector<TCompareFileRow> Files;               // lvCompFiles
+  std::string Articles;                             // edtCompArticles, one article per row
+  std::string ArticlesFile;                         // edtCompFile
+};
+
+// "Add files": appends each path as a row with empty result cells.
+void AddCompareFiles(TCompareTab& tab, const std::vector<std::string>& paths);
+// "Clear list": asks "MsgSure" and clears the files list on Yes. True when cleared.
+bool ClearCompareFiles(TCompareTab& tab, TMsgArray& messages);
+
+// How the command runs (not settings of the tab).
+struct TCompareRunOptions {
+  TCompareMethod Method = TCompareMethod::Index;
+  unsigned BuildThreads = 0;  // threads for shingle lists; 0: one per processor
+};
+
+// What a finished command leaves.
+struct TCompareOutcome {
+  // The texts were compared (false: nothing to compare, a message said why).
+  bool Compared = false;
+  // A cancel stopped collecting or comparing; what was done is still shown.
+  bool Cancelled = false;
+  // Open the compare results window with Stats (rows and files on Yes to
+  // "MsgShowDet").
+  bool ShowResults = false;
+  // Two texts: their match, as shown in "MsgCompRes".
+  int32_t Match = 0;
+  // One record per collected row, by row. A row without text (blank row,
+  // unreadable file) has a record with its file name, if any, and no
+  // comparisons: Compared() is false.
+  std::vector<TCompareStat> Stats;
+};
+
+// Runs the command for the tab on the caller's thread (btnCompareClick
+// without the window parts: the caller disables the button, shows and closes
+// the progress window, and opens the results window when ShowResults is set).
+// For a group of files the tab's result cells are filled. `progress` may be
+// null. Throws only for faults of the program (a broken catalogue).
+TCompareOutcome RunCompare(TCompareTab& tab, const TLanguageWordLists& lists,
+                           TMsgArray& messages, TProgressSink* progress,
+                           const TCompareRunOptions& options = {});
+
+// The cell text of a statistic: "37%", or "-" for a text that took part in
+// no comparison.
+std::string CompareCell(const TCompareStat& stat, int32_t value);
+
+// Shows a catalogue message whose text formats one percentage, keeping a
+// percent sign that ends the text («Compare result: %d%» shows "… 37%").
+int ShowPercentMessage(TMsgArray& messages, std::string_view id, int32_t percent);
+
+}  // namespace vb

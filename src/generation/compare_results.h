@@ -1,0 +1,101 @@
+// The compare results window without its window: the rows of the upper list
+// (every compared text with its maximum, minimum and average match), the
+// lower list of the selected text's match with each other text, "Save
+// selected" and "Save..." (every text whose chosen statistic meets a
+// condition, one file each in a folder, through the article writer).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "config/msg_array.h"
+#include "generation/article_writer.h"
+#include "similarity/compare_stat.h"
+
+namespace vb {
+
+// Where the window and the condition dialog keep their settings, below the
+// application's settings path.
+inline constexpr const char* kCompareWindowKey = "Compare window";
+inline constexpr const char* kSaveConditionKey = "Save condition";
+
+// "Select condition": the statistic ("Where"), the comparison ("Condition")
+// and the value ("Value", 0.00001 to 100).
+enum TSaveWhere : int32_t { swMaxMatch = 0, swMinMatch = 1, swAverageMatch = 2 };
+enum TSaveComparison : int32_t { scLessOrEqual = 0, scGreater = 1, scEqual = 2 };
+inline constexpr double kSaveValueMin = 0.00001;
+inline constexpr double kSaveValueMax = 100;
+
+struct TSaveCondition {
+  int32_t Where = swMaxMatch;          // comboWhere
+  int32_t Comparison = scLessOrEqual;  // comboCond
+  double Value = 20;                   // spValue
+};
+
+// Brings loaded settings into range: an unset or unknown item becomes item 0,
+// the value is clamped (a value that is not a number becomes the default).
+void ClampSaveCondition(TSaveCondition& condition);
+
+// Whether `statistic` meets the condition (compared in floating point, so
+// "=" holds only for whole-number values).
+bool SaveConditionHolds(const TSaveCondition& condition, int32_t statistic);
+
+// What "Save..." did.
+struct TSaveByConditionResult {
+  std::vector<int32_t> Saved;   // row numbers (1-based) written
+  int32_t Failed = 0;           // texts that could not be written
+  TWriteFailure FirstFailure;   // the first of them: file and reason
+};
+
+struct TCompareResultRow {
+  std::string Caption;  // "Article: 3 (/path/file.txt)"
+  std::string MaxMatch, MinMatch, AverageMatch;  // "37%", or "-" without comparisons
+};
+
+struct TCompareDetailRow {
+  std::string Caption;  // the other text's row number, with its file name
+  std::string Match;    // "37%"
+};
+
+class TCompareResults {
+ public:
+  // Fills the lists from the statistics, which must outlive this object, and
+  // selects the first row. Row captions come from "MsgArticle".
+  TCompareResults(const std::vector<TCompareStat>& stats, const TMsgArray& messages);
+
+  // The lower list is shown only when more than two texts were compared.
+  bool DetailsVisible() const { return stats_.size() > 2; }
+  // One row per text; only the first when two texts or fewer were compared.
+  const std::vector<TCompareResultRow>& Rows() const { return rows_; }
+  const std::vector<TCompareDetailRow>& Details() const { return details_; }
+
+  std::optional<size_t> Selected() const { return selected_; }
+  // Selects a row of the upper list (none: nullopt or out of range) and
+  // refills the lower list.
+  void Select(std::optional<size_t> row);
+  // "Save selected" and its menu item are enabled exactly when a row is.
+  bool SaveSelectedEnabled() const { return selected_.has_value(); }
+
+  // Writes the selected text to `path` (chosen in the save dialog), every
+  // line followed by CR LF. False when no row is selected; throws
+  // std::runtime_error naming the file and the reason when the write fails.
+  bool SaveSelected(const std::string& path) const;
+
+  // Writes every listed text whose statistic meets the condition to
+  // `folder`: a text from a file under that file's name (replacing a file of
+  // that name), any other as "article<row>.txt". Texts that took part in no
+  // comparison have no statistic and are never saved.
+  TSaveByConditionResult SaveByCondition(const std::string& folder,
+                                         const TSaveCondition& condition) const;
+
+ private:
+  const std::vector<TCompareStat>& stats_;
+  std::vector<TCompareResultRow> rows_;
+  std::vector<TCompareDetailRow> details_;
+  std::optional<size_t> selected_;
+};
+
+}  // namespace vb

@@ -1,0 +1,221 @@
+#include "generation/compare_results.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace vb {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Four texts as the Compare command leaves them, with these pair matches:
+// 1-2 10, 1-3 20, 1-4 -, 2-3 15; text 4 had no text and took part in nothing.
+//   text 1: max 20 min 10 avg 15;  text 2: max 15 min 10 avg 12 (12.5);
+//   text 3: max 20 min 15 avg 18 (17.5)
+std::vector<TCompareStat> FourTexts(const std::string& folder) {
+  std::vector<TCompareStat> stats{
+      TCompareStat(TTextItem{"first\r\nsecond line\r\n", folder + "/one.txt"}),
+      TCompareStat(TTextItem{"text two", ""}),
+      TCompareStat(TTextItem{"text three\nnext", folder + "/three.txt"}),
+      TCompareStat(TTextItem{"", folder + "/unreadable.txt"}),
+  };
+  auto pair = [&](int i, int j, int p) {
+    stats[static_cast<size_t>(i)].AddResult(p, j);
+    stats[static_cast<size_t>(j)].AddResult(p, i);
+  };
+  pair(0, 1, 10);
+  pair(0, 2, 20);
+  pair(1, 2, 15);
+  return stats;
+}
+
+class CompareResults : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    LoadProgramMessages(messages);
+    dir = fs::temp_directory_path() /
+          ("vb_compare_res_" + std::to_string(::getpid()) + "_" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir / "out");
+    stats = FourTexts(dir.string());
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  std::vector<std::string> OutFiles() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir / "out"))
+      names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  TMsgArray messages;
+  fs::path dir;
+  std::vector<TCompareStat> stats;
+};
+
+TEST_F(CompareResults, RowsCellsAndSelection) {
+  TCompareResults results(stats, messages);
+  EXPECT_TRUE(results.DetailsVisible());
+  ASSERT_EQ(results.Rows().size(), 4u);
+  const std::string folder = dir.string();
+  const struct {
+    std::string caption, max, min, average;
+  } expected[] = {
+      {"Article: 1 (" + folder + "/one.txt)", "20%", "10%", "15%"},
+      {"Article: 2", "15%", "10%", "12%"},
+      {"Article: 3 (" + folder + "/three.txt)", "20%", "15%", "18%"},
+      {"Article: 4 (" + folder + "/unreadable.txt)", "-", "-", "-"},
+  };
+  for (size_t r = 0; r < 4; ++r) {
+    EXPECT_EQ(results.Rows()[r].Caption, expected[r].caption);
+    EXPECT_EQ(results.Rows()[r].MaxMatch, expected[r].max);
+    EXPECT_EQ(results.Rows()[r].MinMatch, expected[r].min);
+    EXPECT_EQ(results.Rows()[r].AverageMatch, expected[r].average);
+  }
+
+  // The first row is selected at once.
+  EXPECT_EQ(results.Selected(), 0u);
+  EXPECT_TRUE(results.SaveSelectedEnabled());
+  ASSERT_EQ(results.Details().size(), 2u);
+  EXPECT_EQ(results.Details()[0].Caption, "2");
+  EXPECT_EQ(results.Details()[0].Match, "10%");
+  EXPECT_EQ(results.Details()[1].Caption, "3 (" + folder + "/three.txt)");
+  EXPECT_EQ(results.Details()[1].Match, "20%");
+
+  results.Select(3);
+  EXPECT_TRUE(results.Details().empty());
+  results.Select(std::nullopt);
+  EXPECT_FALSE(results.SaveSelectedEnabled());
+  EXPECT_FALSE(results.SaveSelected((dir / "x.txt").string()));
+  EXPECT_FALSE(fs::exists(dir / "x.txt"));
+  results.Select(9);
+  EXPECT_FALSE(results.Selected().has_value());
+}
+
+TEST_F(CompareResults, TwoTextsOrNone) {
+  std::vector<TCompareStat> pair{TCompareStat(TTextItem{"a", ""}), TCompareStat(TTextItem{"b", ""})};
+  pair[0].AddResult(37, 1);
+  pair[1].AddResult(37, 0);
+  TCompareResults two(pair, messages);
+  EXPECT_FALSE(two.DetailsVisible());
+  ASSERT_EQ(two.Rows().size(), 1u);
+  EXPECT_EQ(two.Rows()[0].Caption, "Article: 1");
+  EXPECT_EQ(two.Rows()[0].MaxMatch, "37%");
+  EXPECT_EQ(two.Rows()[0].MinMatch, "37%");
+  EXPECT_EQ(two.Rows()[0].AverageMatch, "37%");
+  EXPECT_EQ(two.SaveByCondition((dir / "out").string(), {swMaxMatch, scGreater, 30}).Saved,
+            (std::vector<int32_t>{1}));  // only the listed row is considered
+
+  const std::vector<TCompareStat> none;
+  TCompareResults empty(none, messages);
+  EXPECT_TRUE(empty.Rows().empty());
+  EXPECT_FALSE(empty.SaveSelectedEnabled());
+  EXPECT_TRUE(empty.SaveByCondition((dir / "out").string(), {}).Saved.empty());
+}
+
+TEST_F(CompareResults, SaveByConditionFilters) {
+  const struct {
+    TSaveCondition condition;
+    std::vector<int32_t> saved;
+  } cases[] = {
+      {{swMaxMatch, scLessOrEqual, 20}, {1, 2, 3}},  // text 4 has no statistic
+      {{swMaxMatch, scLessOrEqual, 19.5}, {2}},
+      {{swMinMatch, scGreater, 10}, {3}},
+      {{swAverageMatch, scEqual, 12.5}, {}},  // averages are whole numbers
+      {{swAverageMatch, scEqual, 12}, {2}},
+      {{swAverageMatch, scGreater, 0.00001}, {1, 2, 3}},
+  };
+  TCompareResults results(stats, messages);
+  for (const auto& c : cases) {
+    fs::remove_all(dir / "out");
+    fs::create_directories(dir / "out");
+    const TSaveByConditionResult result = results.SaveByCondition((dir / "out").string(), c.condition);
+    EXPECT_EQ(result.Saved, c.saved) << c.condition.Where << " " << c.condition.Comparison << " "
+                                     << c.condition.Value;
+    EXPECT_EQ(result.Failed, 0);
+    EXPECT_EQ(OutFiles().size(), c.saved.size());
+  }
+}
+
+// Texts from files keep their file names; the others are "article<n>.txt".
+// Saved into their own folder, files are replaced by the compared text.
+TEST_F(CompareResults, SavedUnderTheirOwnNames) {
+  TCompareResults results(stats, messages);
+  TSaveByConditionResult result = results.SaveByCondition((dir / "out").string(), {});
+  EXPECT_EQ(OutFiles(), (std::vector<std::string>{"article2.txt", "one.txt", "three.txt"}));
+  EXPECT_EQ(ReadFile(dir / "out" / "one.txt"), "first\r\nsecond line\r\n");
+  EXPECT_EQ(ReadFile(dir / "out" / "article2.txt"), "text two");
+
+  std::ofstream(dir / "three.txt", std::ios::binary) << "old text";
+  result = results.SaveByCondition(dir.string(), {swMinMatch, scGreater, 10});
+  EXPECT_EQ(result.Saved, (std::vector<int32_t>{3}));
+  EXPECT_EQ(ReadFile(dir / "three.txt"), "text three\nnext");
+}
+
+TEST_F(CompareResults, WriteFailuresAreReported) {
+  // The "folder" is a file: no text can be written below it.
+  std::ofstream(dir / "plain", std::ios::binary) << "x";
+  TCompareResults results(stats, messages);
+  const TSaveByConditionResult result = results.SaveByCondition((dir / "plain").string(), {});
+  EXPECT_TRUE(result.Saved.empty());
+  EXPECT_EQ(result.Failed, 3);
+  EXPECT_EQ(result.FirstFailure.Path, (dir / "plain" / "one.txt").string());
+  EXPECT_EQ(result.FirstFailure.Reason, "Not a directory");
+}
+
+TEST_F(CompareResults, SaveSelectedWritesLinesWithCrLf) {
+  TCompareResults results(stats, messages);
+  results.Select(2);
+  const fs::path target = dir / "selected.txt";
+  EXPECT_TRUE(results.SaveSelected(target.string()));
+  EXPECT_EQ(ReadFile(target), "text three\r\nnext\r\n");
+
+  const std::string bad = (dir / "no" / "such" / "x.txt").string();
+  try {
+    results.SaveSelected(bad);
+    ADD_FAILURE() << "no error";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find(bad), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("No such file or directory"), std::string::npos);
+  }
+}
+
+TEST(SaveCondition, ClampAndCompare) {
+  TSaveCondition c{-1, 7, 1000};
+  ClampSaveCondition(c);
+  EXPECT_EQ(c.Where, swMaxMatch);
+  EXPECT_EQ(c.Comparison, scLessOrEqual);
+  EXPECT_EQ(c.Value, 100);
+  c.Value = 0;
+  ClampSaveCondition(c);
+  EXPECT_EQ(c.Value, kSaveValueMin);
+  c.Value = std::nan("");
+  ClampSaveCondition(c);
+  EXPECT_EQ(c.Value, TSaveCondition{}.Value);
+
+  EXPECT_TRUE(SaveConditionHolds({0, scLessOrEqual, 20}, 20));
+  EXPECT_FALSE(SaveConditionHolds({0, scGreater, 20}, 20));
+  EXPECT_TRUE(SaveConditionHolds({0, scGreater, 19.99}, 20));
+  EXPECT_TRUE(SaveConditionHolds({0, scEqual, 20}, 20));
+  EXPECT_FALSE(SaveConditionHolds({0, scEqual, 12.5}, 12));
+}
+
+}  // namespace
+}  // namespace vb

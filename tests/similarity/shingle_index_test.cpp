@@ -1,0 +1,163 @@
+#include "similarity/shingle_index.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <random>
+#include <thread>
+#include <vector>
+
+#include "similarity/shingles.h"
+
+namespace vb {
+namespace {
+
+// Lists drawn from a small alphabet so that they share values and repeat
+// them; some are empty, lengths vary widely.
+std::vector<TShingleList> RandomLists(uint32_t seed, size_t count, uint32_t alphabet,
+                                      size_t maxLength) {
+  std::mt19937 random(seed);
+  std::vector<TShingleList> lists(count);
+  for (auto& list : lists) {
+    const size_t length = random() % 5 == 0 ? 0 : random() % (maxLength + 1);
+    for (size_t k = 0; k < length; ++k) list.push_back(static_cast<uint32_t>(0xFFFF0000u + random() % alphabet));
+  }
+  return lists;
+}
+
+std::optional<TShingleListId> LiteralFirstExceeding(const std::vector<TShingleList>& lists,
+                                                    const TShingleList& query, int maxPercent,
+                                                    size_t from, size_t end) {
+  for (size_t id = from; id < end; ++id)
+    if (ShingleMatchPercent(lists[id], query) > maxPercent) return static_cast<TShingleListId>(id);
+  return std::nullopt;
+}
+
+struct AgreementCase {
+  uint32_t seed;
+  size_t lists;
+  uint32_t alphabet;
+  size_t maxLength;
+};
+
+class ShingleIndexAgreement : public ::testing::TestWithParam<AgreementCase> {};
+
+// Every query method against ShingleMatchPercent with the indexed list first.
+TEST_P(ShingleIndexAgreement, MatchesLiteralPercentages) {
+  const AgreementCase c = GetParam();
+  const auto lists = RandomLists(c.seed, c.lists, c.alphabet, c.maxLength);
+  const auto queries = RandomLists(c.seed + 1000, 12, c.alphabet, c.maxLength);
+
+  TShingleIndex index;
+  TShingleQuery query;
+  std::vector<int> got;
+  for (size_t added = 0; added < lists.size(); ++added) {
+    ASSERT_EQ(index.Add(lists[added]), added);
+    ASSERT_EQ(index.ListLength(static_cast<TShingleListId>(added)), lists[added].size());
+    // Check every few additions, so blocks are read while they grow.
+    if (added % 7 != 6 && added + 1 != lists.size()) continue;
+    for (const auto& q : queries) {
+      query.Assign(q);
+      EXPECT_EQ(index.PercentWithLast(query), ShingleMatchPercent(lists[added], q));
+      for (size_t from : {size_t{0}, added / 2, added}) {
+        const auto f = static_cast<TShingleListId>(from);
+        index.Percentages(query, f, static_cast<TShingleListId>(index.Size()), got);
+        ASSERT_EQ(got.size(), added + 1 - from);
+        for (size_t id = from; id <= added; ++id) {
+          ASSERT_EQ(got[id - from], ShingleMatchPercent(lists[id], q)) << "list " << id;
+          ASSERT_EQ(got[id - from], ShingleMatchPercent(q, lists[id])) << "symmetry " << id;
+          ASSERT_EQ(index.Percent(query, static_cast<TShingleListId>(id)), got[id - from]);
+        }
+        for (int maxPercent : {-1, 0, 10, 33, 60, 99, 100})
+          ASSERT_EQ(index.FirstExceeding(query, maxPercent, f),
+                    LiteralFirstExceeding(lists, q, maxPercent, from, added + 1))
+              << "max " << maxPercent << " from " << from;
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, ShingleIndexAgreement,
+    ::testing::Values(AgreementCase{1, 60, 40, 30},     // heavy sharing and repeats
+                      AgreementCase{2, 80, 400, 120},   // partial overlap
+                      AgreementCase{3, 40, 5, 600},     // few values, long runs of repeats
+                      AgreementCase{4, 30, 100000, 50}  // almost nothing shared
+                      ));
+
+TEST(ShingleIndex, EmptyIndexAndEmptyLists) {
+  TShingleIndex index;
+  TShingleQuery query(TShingleList{1, 2, 3});
+  std::vector<int> got{7};
+  EXPECT_EQ(index.PercentWithLast(query), std::nullopt);
+  EXPECT_EQ(index.FirstExceeding(query, -1), std::nullopt);
+  index.Percentages(query, 0, 10, got);
+  EXPECT_TRUE(got.empty());
+
+  index.Add({});
+  index.Add({1, 2, 3});
+  EXPECT_EQ(index.PercentWithLast(query), 100);
+  EXPECT_EQ(index.Percent(query, 0), 0);
+  EXPECT_EQ(index.FirstExceeding(query, 99), 1u);
+  EXPECT_EQ(index.FirstExceeding(query, 100), std::nullopt);
+  EXPECT_EQ(index.FirstExceeding(query, -1), 0u);  // 0 exceeds a negative maximum
+
+  TShingleQuery empty(TShingleList{});
+  index.Percentages(empty, 0, 2, got);
+  EXPECT_EQ(got, (std::vector<int>{0, 0}));
+  index.Percentages(query, 1, 1, got);
+  EXPECT_TRUE(got.empty());
+}
+
+// Repeats are matched one to one: 3 of x against 1 of x share one entry, and
+// a value held hundreds of times by one list is counted exactly.
+TEST(ShingleIndex, RepeatsAreMatchedOneToOne) {
+  TShingleIndex index;
+  index.Add({5, 5, 5});
+  index.Add(TShingleList(300, 9));
+  index.Add({9, 1, 2});
+  TShingleQuery query(TShingleList{5});
+  EXPECT_EQ(index.Percent(query, 0), 50);  // 1 * 200 / 4
+  query.Assign(TShingleList(299, 9));
+  std::vector<int> got;
+  index.Percentages(query, 0, 3, got);
+  EXPECT_EQ(got, (std::vector<int>{0, ShingleMatchPercent(TShingleList(300, 9), TShingleList(299, 9)),
+                                   ShingleMatchPercent({9, 1, 2}, TShingleList(299, 9))}));
+  EXPECT_EQ(got[1], 100);  // 598 / 599 * 100 = 99.83
+}
+
+TEST(ShingleIndex, ClearForgetsEverything) {
+  TShingleIndex index;
+  for (uint32_t k = 0; k < 50; ++k) index.Add({k, k + 1, 7});
+  index.Clear();
+  EXPECT_EQ(index.Size(), 0u);
+  EXPECT_EQ(index.Add({7}), 0u);
+  TShingleQuery query(TShingleList{7});
+  EXPECT_EQ(index.PercentWithLast(query), 100);
+}
+
+// Readers share the index; each brings its own query object.
+TEST(ShingleIndex, ConcurrentReadersAgree) {
+  const auto lists = RandomLists(11, 300, 200, 80);
+  TShingleIndex index;
+  index.Reserve(lists.size(), 300 * 40);
+  for (const auto& list : lists) index.Add(list);
+  std::vector<std::thread> readers;
+  std::vector<int> mismatches(4, 0);
+  for (size_t t = 0; t < 4; ++t)
+    readers.emplace_back([&, t] {
+      TShingleQuery query;
+      std::vector<int> got;
+      for (size_t q = t; q < lists.size(); q += 4) {
+        query.Assign(lists[q]);
+        index.Percentages(query, 0, static_cast<TShingleListId>(lists.size()), got);
+        for (size_t id = 0; id < lists.size(); ++id)
+          if (got[id] != ShingleMatchPercent(lists[id], lists[q])) ++mismatches[t];
+      }
+    });
+  for (auto& r : readers) r.join();
+  EXPECT_EQ(mismatches, (std::vector<int>(4, 0)));
+}
+
+}  // namespace
+}  // namespace vb
