@@ -29,10 +29,15 @@ Args::Args(const std::vector<std::string>& argv, const std::vector<OptionSpec>& 
     for (const auto& s : specs)
       if (s.name == name) spec = &s;
     if (!spec) throw UsageError("unknown option '--" + name + "'");
-    if (spec->takes_value && !inline_value) {
-      if (i + 1 >= argv.size()) throw UsageError("option '--" + name + "' needs a value");
-      value = argv[++i];
-    } else if (!spec->takes_value && inline_value) {
+    if (spec->values > 0 && !inline_value) {
+      for (int k = 0; k < spec->values; ++k) {
+        if (i + 1 >= argv.size())
+          throw UsageError("option '--" + name + "' needs " +
+                           (spec->values == 1 ? std::string("a value")
+                                              : std::to_string(spec->values) + " values"));
+        value += (k ? " " : "") + argv[++i];
+      }
+    } else if (spec->values == 0 && inline_value) {
       throw UsageError("option '--" + name + "' takes no value");
     }
     values_[name] = value;

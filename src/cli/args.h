@@ -18,8 +18,8 @@ class UsageError : public std::runtime_error {
 };
 
 struct OptionSpec {
-  std::string name;        // without the leading "--"
-  bool takes_value = false;
+  std::string name;  // without the leading "--"
+  int values = 0;    // how many arguments follow it (several are joined by spaces)
 };
 
 class Args {

@@ -57,7 +57,7 @@ Command CheckCommand() {
           "                       (replaces a project's own synonyms)\n"
           "  --no-original        do not use the original word as one of its synonyms\n"
           "  --utf8               read and write UTF-8 instead of Windows-1251\n",
-          {{"synonyms", true}, {"no-original", false}, {"utf8", false}},
+          {{"synonyms", 1}, {"no-original", 0}, {"utf8", 0}},
           RunCheck};
 }
 

@@ -98,7 +98,7 @@ Command SynonymizeCommand() {
           "  --lang NAME|FILE     article language (a shipped language's name or a\n"
           "                       .lngopt file; default: the first shipped one)\n"
           "  --quiet              no progress line\n",
-          {{"dict", true}, {"only-new", false}, {"lang", true}, {"quiet", false}},
+          {{"dict", 1}, {"only-new", 0}, {"lang", 1}, {"quiet", 0}},
           RunSynonymize};
 }
 
@@ -112,8 +112,8 @@ Command ImportCommand() {
           "  --links              the links this project does not have yet\n\n"
           "Options:\n"
           "  --lang NAME|FILE     article language for --synonyms-for-words\n",
-          {{"from", true}, {"synonyms", false}, {"synonyms-for-words", false}, {"links", false},
-           {"lang", true}},
+          {{"from", 1}, {"synonyms", 0}, {"synonyms-for-words", 0}, {"links", 0},
+           {"lang", 1}},
           RunImport};
 }
 

@@ -75,8 +75,8 @@ Command SpinCommand() {
           "  --no-original        do not use the original word as one of its synonyms\n"
           "  --raw                print the articles untidied\n"
           "  --utf8               read and write UTF-8 instead of Windows-1251\n",
-          {{"mode", true}, {"count", true}, {"seed", true}, {"synonyms", true},
-           {"no-original", false}, {"raw", false}, {"utf8", false}},
+          {{"mode", 1}, {"count", 1}, {"seed", 1}, {"synonyms", 1},
+           {"no-original", 0}, {"raw", 0}, {"utf8", 0}},
           RunSpin};
 }
 

@@ -26,5 +26,6 @@ Command SpinCommand();
 Command CheckCommand();
 Command SynonymizeCommand();
 Command ImportCommand();
+Command CompareCommand();
 
 }  // namespace vb::cli

@@ -12,7 +12,7 @@ namespace vb::cli {
 
 const std::vector<Command>& AllCommands() {
   static const std::vector<Command> commands = {SpinCommand(), CheckCommand(), SynonymizeCommand(),
-                                                  ImportCommand()};
+                                                  ImportCommand(), CompareCommand()};
   return commands;
 }
 

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "cli/cli_presenter.h"
 #include "config/language_options.h"
 #include "config/msg_array.h"
 #include "config/property_host_simple.h"
@@ -36,6 +37,7 @@ class Session {
   TProjectCommands& commands() { return *commands_; }
   TMsgArray& messages() { return messages_; }
   FixedDialogs& dialogs() { return dialogs_; }
+  CliPresenter& presenter() { return presenter_; }
 
   // Loads a project file; throws with the file name and reason.
   void LoadProject(const std::string& file);
@@ -52,7 +54,7 @@ class Session {
   TSimpleApplication app_;
   TProject project_;
   std::unique_ptr<TProjectForm> form_;
-  TConsoleMsgPresenter presenter_;
+  CliPresenter presenter_;
   TMsgArray messages_;
   FixedDialogs dialogs_;
   std::unique_ptr<TProjectCommands> commands_;

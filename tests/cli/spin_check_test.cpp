@@ -67,7 +67,7 @@ TEST(CliErrors, MissingFilesAndBadArgumentsAreReported) {
 TEST(CliHelp, EveryCommandHasHelp) {
   auto main_help = RunCli("--help");
   EXPECT_EQ(main_help.exit_code, 0);
-  for (const char* cmd : {"spin", "check"}) {
+  for (const char* cmd : {"spin", "check", "synonymize", "import", "compare"}) {
     EXPECT_NE(main_help.out.find(cmd), std::string::npos);
     auto r = RunCli(std::string(cmd) + " --help");
     EXPECT_EQ(r.exit_code, 0);
@@ -87,6 +87,55 @@ TEST(CliCheck, ReportsCountsAndUnmatchedBrackets) {
   EXPECT_NE(r.out.find("random:     6 distinct"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("line 2, column 6"), std::string::npos) << r.out;
   std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace vb::test
+
+namespace vb::test {
+namespace {
+
+TEST(CliCompare, TwoFilesGroupsAndRows) {
+  namespace fs = std::filesystem;
+  auto dir = fs::temp_directory_path() / ("velbrook-cli-compare-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const std::string a = "one two three four five six seven eight nine ten eleven twelve thirteen ";
+  const std::string b = "zero one two three four five six seven eight nine ten eleven twelve ";
+  std::ofstream(dir / "a.txt", std::ios::binary) << a;
+  std::ofstream(dir / "b.txt", std::ios::binary) << b;
+  std::ofstream(dir / "c.txt", std::ios::binary) << "alpha beta gamma";
+  std::ofstream(dir / "rows.txt", std::ios::binary) << a << "\r\n\r\n" << b << "\r\n";
+  const std::string d = "'" + dir.string() + "/";
+
+  auto two = RunCli("compare --two " + d + "a.txt' " + d + "b.txt' --shingle 4 --lang English");
+  EXPECT_EQ(two.exit_code, 0) << two.err;
+  EXPECT_NE(two.out.find("Compare result: "), std::string::npos) << two.out;
+  EXPECT_EQ(two.out.find("Compare result: 0%"), std::string::npos) << two.out;
+
+  auto group = RunCli("compare --files " + d + "a.txt' " + d + "b.txt' " + d +
+                      "missing.txt' --shingle 4 --format csv --quiet");
+  EXPECT_EQ(group.exit_code, 0) << group.err;
+  EXPECT_NE(group.err.find("missing.txt"), std::string::npos) << group.err;
+  EXPECT_NE(group.out.find("missing.txt,,,"), std::string::npos) << group.out;  // no match claimed
+
+  auto rows = RunCli("compare --rows " + d + "rows.txt' --shingle 4 --format json --quiet");
+  EXPECT_EQ(rows.exit_code, 0) << rows.err;
+  EXPECT_NE(rows.out.find("{\"row\": 2, \"file\": \"\", \"matches\": {}}"), std::string::npos) << rows.out;
+  EXPECT_NE(rows.out.find("\"matches\": {\"3\": "), std::string::npos) << rows.out;
+
+  // a and b match each other well; c matches nothing: only c is at most 5%.
+  auto saved = RunCli("compare --files " + d + "a.txt' " + d + "b.txt' " + d +
+                      "c.txt' --shingle 4 --save-if max '<=' 5 --to " + d + "out' --quiet");
+  EXPECT_EQ(saved.exit_code, 0) << saved.err;
+  EXPECT_FALSE(fs::exists(dir / "out" / "a.txt"));
+  EXPECT_TRUE(fs::exists(dir / "out" / "c.txt"));
+
+  auto bad = RunCli("compare --two " + d + "a.txt'");
+  EXPECT_EQ(bad.exit_code, 2);
+  auto few = RunCli("compare --rows " + d + "c.txt' --quiet");
+  EXPECT_EQ(few.exit_code, 1);
+  EXPECT_NE(few.err.find("Please, specify"), std::string::npos) << few.err;
+  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -1,0 +1,210 @@
+// velbrook-cli compare: how similar texts are — two files, a group of files,
+// or the rows of one file — with the statistics of every text, and saving
+// the texts whose statistic meets a condition.
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include "cli/command.h"
+#include "cli/console_progress.h"
+#include "cli/io.h"
+#include "cli/session.h"
+#include "generation/compare_command.h"
+#include "generation/compare_results.h"
+#include "text/cp1251.h"
+#include "text/strings.h"
+
+namespace vb::cli {
+namespace {
+
+std::string JsonString(const std::string& utf8) {
+  std::string out = "\"";
+  for (unsigned char c : utf8) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c < 0x20) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\u%04x", c);
+      out += buf;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out + "\"";
+}
+
+std::string CsvField(const std::string& text) {
+  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+  return "\"" + ReplaceAllExact(text, "\"", "\"\"") + "\"";
+}
+
+// "max <= 20" -> condition; UsageError otherwise.
+TSaveCondition ParseSaveCondition(const std::string& spec) {
+  std::istringstream in(spec);
+  std::string where, cmp, value;
+  in >> where >> cmp >> value;
+  TSaveCondition c;
+  if (where == "max") c.Where = swMaxMatch;
+  else if (where == "min") c.Where = swMinMatch;
+  else if (where == "avg") c.Where = swAverageMatch;
+  else throw UsageError("--save-if: the statistic must be max, min or avg, not '" + where + "'");
+  if (cmp == "<=") c.Comparison = scLessOrEqual;
+  else if (cmp == ">") c.Comparison = scGreater;
+  else if (cmp == "=") c.Comparison = scEqual;
+  else throw UsageError("--save-if: the comparison must be <=, > or =, not '" + cmp + "'");
+  char* end = nullptr;
+  c.Value = std::strtod(value.c_str(), &end);
+  if (value.empty() || *end != '\0' || c.Value < kSaveValueMin || c.Value > kSaveValueMax)
+    throw UsageError("--save-if: the value must be a number from 0.00001 to 100, not '" + value + "'");
+  return c;
+}
+
+std::string Label(const TCompareStat& s, size_t row) {
+  return s.FileName.empty() ? "row " + std::to_string(row + 1) : s.FileName;
+}
+
+std::string FormatResults(const std::vector<TCompareStat>& stats, const std::string& format,
+                          bool details) {
+  std::string out;
+  auto cell = [](const TCompareStat& s, int32_t v) { return CompareCell(s, v); };
+  if (format == "json") {
+    out = "[\n";
+    for (size_t i = 0; i < stats.size(); ++i) {
+      const auto& s = stats[i];
+      out += "  {\"row\": " + std::to_string(i + 1) + ", \"file\": " + JsonString(Cp1251ToUtf8(s.FileName));
+      if (s.Compared())
+        out += ", \"max\": " + std::to_string(s.Stat().Max) + ", \"min\": " +
+               std::to_string(s.Stat().Min) + ", \"avg\": " + std::to_string(s.Stat().Average);
+      out += ", \"matches\": {";
+      for (size_t k = 0; k < s.Keys().size(); ++k)
+        out += (k ? ", \"" : "\"") + std::to_string(s.Keys()[k]) + "\": " + std::to_string(s.Matches()[k]);
+      out += i + 1 < stats.size() ? "}},\n" : "}}\n";
+    }
+    return out + "]\n";
+  }
+  if (format == "csv") {
+    out = "row,file,max,min,avg\r\n";
+    for (size_t i = 0; i < stats.size(); ++i) {
+      const auto& s = stats[i];
+      out += std::to_string(i + 1) + "," + CsvField(Cp1251ToUtf8(s.FileName)) + ",";
+      if (s.Compared())
+        out += std::to_string(s.Stat().Max) + "," + std::to_string(s.Stat().Min) + "," +
+               std::to_string(s.Stat().Average);
+      else
+        out += ",,";
+      out += "\r\n";
+    }
+    return out;
+  }
+  out = "  Row    Max    Min    Avg  Text\n";
+  char buf[64];
+  for (size_t i = 0; i < stats.size(); ++i) {
+    const auto& s = stats[i];
+    std::snprintf(buf, sizeof buf, "%5zu %6s %6s %6s  ", i + 1, cell(s, s.Stat().Max).c_str(),
+                  cell(s, s.Stat().Min).c_str(), cell(s, s.Stat().Average).c_str());
+    out += buf + Cp1251ToUtf8(Label(s, i)) + "\n";
+    if (details)
+      for (size_t k = 0; k < s.Keys().size(); ++k)
+        out += "        with row " + std::to_string(s.Keys()[k]) + ": " +
+               std::to_string(s.Matches()[k]) + "%\n";
+  }
+  return out;
+}
+
+int RunCompareCommand(const Args& args) {
+  const int modes = args.Has("two") + args.Has("files") + args.Has("rows");
+  if (modes != 1) throw UsageError("give exactly one of --two, --files, --rows");
+  const std::string format = args.ValueOr("format", "table");
+  if (format != "table" && format != "csv" && format != "json")
+    throw UsageError("--format must be table, csv or json, not '" + format + "'");
+  std::optional<TSaveCondition> condition;
+  if (args.Has("save-if")) {
+    condition = ParseSaveCondition(*args.Value("save-if"));
+    if (!args.Has("to")) throw UsageError("--save-if needs --to DIR");
+  }
+  const auto& files = args.Positional();
+
+  Session session;
+  session.presenter().quiet = {"MsgCompRes", "MsgShowDet"};
+  const TLanguageWordLists& lists = session.UseLanguage(args.ValueOr("lang", ""));
+  TCompareTab tab;
+  tab.ShingleLength = static_cast<int32_t>(args.IntOr("shingle", kCompareShingleDefault,
+                                                      kCompareShingleMin, kCompareShingleMax));
+  tab.PseudoLemma = args.Has("pseudo");
+  const Encoding enc = args.Has("utf8") ? Encoding::kUtf8 : Encoding::kCp1251;
+  if (args.Has("two")) {
+    if (files.size() != 2) throw UsageError("--two needs exactly two files");
+    tab.CompareType = ctTwoTexts;
+    tab.Text1 = ReadText(files[0], enc);
+    tab.Text2 = ReadText(files[1], enc);
+  } else if (args.Has("files")) {
+    if (files.size() < 2) throw UsageError("--files needs at least two files");
+    tab.CompareType = ctFileGroup;
+    AddCompareFiles(tab, files);
+  } else {
+    if (!files.empty()) throw UsageError("unexpected argument '" + files[0] + "'");
+    tab.CompareType = ctRowsOfFile;
+    tab.ArticlesFile = *args.Value("rows");
+    if (enc == Encoding::kUtf8) {
+      tab.CompareType = ctRows;
+      tab.Articles = ReadText(tab.ArticlesFile, enc);
+    }
+  }
+
+  ConsoleProgress progress(args.Has("quiet"));
+  TCompareOutcome outcome = RunCompare(tab, lists, session.messages(), &progress);
+  progress.Finish();
+  if (!outcome.Compared) return 1;
+  if (outcome.Cancelled) std::fprintf(stderr, "Interrupted: showing what was compared.\n");
+  if (tab.CompareType == ctTwoTexts && format == "table") {
+    WriteOut("Compare result: " + std::to_string(outcome.Match) + "%\n", Encoding::kCp1251);
+  } else {
+    WriteOut(FormatResults(outcome.Stats, format, args.Has("details")), Encoding::kCp1251);
+  }
+  std::fflush(stdout);
+  if (condition) {
+    std::error_code ec;
+    std::filesystem::create_directories(*args.Value("to"), ec);
+    if (ec) throw CliError(*args.Value("to") + ": " + ec.message());
+    TCompareResults results(outcome.Stats, session.messages());
+    TSaveByConditionResult saved = results.SaveByCondition(*args.Value("to"), *condition);
+    std::fprintf(stderr, "Saved %zu text(s) to %s\n", saved.Saved.size(), args.Value("to")->c_str());
+    if (saved.Failed > 0) {
+      std::fprintf(stderr, "error: %d text(s) could not be written; first: %s\n", saved.Failed,
+                   saved.FirstFailure.Describe().c_str());
+      return 1;
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+Command CompareCommand() {
+  return {"compare",
+          "measure how similar texts are",
+          "Usage: velbrook-cli compare --two A B | --files F1 F2 [F...] | --rows FILE [OPTIONS]\n\n"
+          "Compares every text with every other by w-shingling and prints, for each\n"
+          "text, its highest, lowest and average match with the others. --two prints\n"
+          "the match of two files; --files compares whole files; --rows compares the\n"
+          "rows of one file (one article per row; blank rows take part in nothing).\n\n"
+          "Options:\n"
+          "  --shingle N          words per shingle, 3 to 50 (default 10)\n"
+          "  --pseudo             cut words to pseudo-lemmas first\n"
+          "  --lang NAME|FILE     language of the texts (stop words, endings)\n"
+          "  --format FORMAT      table (default), csv or json\n"
+          "  --details            with table: each text's match with every other\n"
+          "  --save-if STAT CMP VALUE\n"
+          "                       save every text whose STAT (max, min, avg) is CMP\n"
+          "                       (<=, >, =) VALUE, one file each, to --to DIR; texts\n"
+          "                       from files keep their file names\n"
+          "  --to DIR             the folder for --save-if\n"
+          "  --utf8               read the texts as UTF-8\n"
+          "  --quiet              no progress line\n",
+          {{"two", 0}, {"files", 0}, {"rows", 1}, {"shingle", 1}, {"pseudo", 0}, {"lang", 1},
+           {"format", 1}, {"details", 0}, {"save-if", 3}, {"to", 1}, {"utf8", 0}, {"quiet", 0}},
+          RunCompareCommand};
+}
+
+}  // namespace vb::cli
