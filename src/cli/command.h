@@ -22,6 +22,7 @@ struct Command {
 const std::vector<Command>& AllCommands();
 
 // Registration: one function per command file.
+Command MultiplyCommand();
 Command SpinCommand();
 Command CheckCommand();
 Command SynonymizeCommand();

@@ -11,7 +11,7 @@
 namespace vb::cli {
 
 const std::vector<Command>& AllCommands() {
-  static const std::vector<Command> commands = {SpinCommand(), CheckCommand(), SynonymizeCommand(),
+  static const std::vector<Command> commands = {MultiplyCommand(), SpinCommand(), CheckCommand(), SynonymizeCommand(),
                                                   ImportCommand(), CompareCommand()};
   return commands;
 }

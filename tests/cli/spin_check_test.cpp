@@ -67,7 +67,7 @@ TEST(CliErrors, MissingFilesAndBadArgumentsAreReported) {
 TEST(CliHelp, EveryCommandHasHelp) {
   auto main_help = RunCli("--help");
   EXPECT_EQ(main_help.exit_code, 0);
-  for (const char* cmd : {"spin", "check", "synonymize", "import", "compare"}) {
+  for (const char* cmd : {"multiply", "spin", "check", "synonymize", "import", "compare"}) {
     EXPECT_NE(main_help.out.find(cmd), std::string::npos);
     auto r = RunCli(std::string(cmd) + " --help");
     EXPECT_EQ(r.exit_code, 0);

@@ -1,0 +1,252 @@
+// velbrook-cli multiply: the main job. Generates up to N distinct articles
+// from a project with the settings of the Clone/Multiply tab (read from the
+// application settings, overridden by options), writes them and prints the
+// run statistics.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "cli/command.h"
+#include "cli/console_progress.h"
+#include "cli/io.h"
+#include "cli/session.h"
+#include "config/wreg.h"
+#include "generation/clone_options.h"
+#include "generation/multiply_run.h"
+#include "text/strings.h"
+
+namespace vb::cli {
+namespace {
+
+const char* const kLinkOptionNames[kLinkOptionCount] = {
+    "identical-priority", "last-paragraph", "title", "rotate", "one-match", "random-match"};
+const char* const kOutputOptionNames[kOutputOptionCount] = {
+    "one-per-row", "counter", "zero-based", "html", "http", "simple-http"};
+
+// "title,rotate" / "2,3" / "none" -> the checked set of a list.
+void ApplyOptionList(TCheckedList& list, const std::string& option, const std::string& value,
+                     const char* const* names, int count) {
+  for (int i = 0; i < count; ++i) list.SetChecked(static_cast<size_t>(i), false);
+  if (value == "none" || value.empty()) return;
+  for (const std::string& raw : SplitByString(value, ",")) {
+    std::string item = Trim(raw);
+    int index = -1;
+    for (int i = 0; i < count; ++i)
+      if (item == names[i] || item == std::to_string(i)) index = i;
+    if (index < 0) {
+      std::string known;
+      for (int i = 0; i < count; ++i) known += std::string(i ? ", " : "") + names[i];
+      throw UsageError("--" + option + ": unknown item '" + item + "' (known: " + known + ")");
+    }
+    list.SetChecked(static_cast<size_t>(index), true);
+  }
+}
+
+int32_t Bounded(const Args& args, const char* option, std::string_view control, int32_t current) {
+  const TGenControl* c = FindGenerationControl(control);
+  return static_cast<int32_t>(args.IntOr(option, current, c->Min, c->Max));
+}
+
+// Reads the tab's settings from the application settings store.
+TGenerationSettings LoadStoredSettings() {
+  TGenerationSettings settings;
+  TSimpleApplication app;
+  TGenerationSettingsComponent form(settings, "frmMain", &app);
+  app.SetMainForm(&form);
+  TWreg wreg("Wreg1", &form);
+  wreg.SetRegistryPath("\\Software\\Tesselin\\Velbrook");
+  wreg.SetComponents(GenerationBindingLines());
+  wreg.LoadProperties(&form);
+  AfterSettingsLoaded(settings);
+  return settings;
+}
+
+void ApplyOverrides(const Args& args, TGenerationSettings& s) {
+  s.ArticleCount = Bounded(args, "count", "spGenCnt", s.ArticleCount);
+  s.MaxIterations = Bounded(args, "max-iterations", "spGenMax", s.MaxIterations);
+  s.LinksPerArticle = Bounded(args, "links", "spGenLinks", s.LinksPerArticle);
+  s.ShingleLength = Bounded(args, "shingle", "spGenShingle", s.ShingleLength);
+  s.MaxMatch = Bounded(args, "max-match", "spGenMaxMatch", s.MaxMatch);
+  if (auto type = args.Value("type")) {
+    if (*type == "sequential") s.GenerationType = 0;
+    else if (*type == "random") s.GenerationType = 1;
+    else if (*type == "parallel") s.GenerationType = 2;
+    else throw UsageError("--type must be sequential, random or parallel, not '" + *type + "'");
+  }
+  if (args.Has("compare") && args.Has("no-compare"))
+    throw UsageError("--compare and --no-compare exclude each other");
+  if (args.Has("compare")) s.Compare = true;
+  if (args.Has("no-compare")) s.Compare = false;
+  if (args.Has("pseudo")) s.PseudoLemma = true;
+  if (auto size = args.Value("check-size")) {
+    auto parts = SplitByString(*size, ":");
+    int64_t lo = 0, hi = 0;
+    if (parts.size() != 2 || !ParseInteger(parts[0], lo) || !ParseInteger(parts[1], hi) ||
+        lo < 1 || hi > 500000 || lo > hi)
+      throw UsageError("--check-size needs MIN:MAX with 1 <= MIN <= MAX <= 500000, not '" + *size + "'");
+    s.CheckSize = true;
+    s.MinSize = static_cast<int32_t>(lo);
+    s.MaxSize = static_cast<int32_t>(hi);
+  }
+  if (args.Has("include-crlf") && args.Has("no-include-crlf"))
+    throw UsageError("--include-crlf and --no-include-crlf exclude each other");
+  if (args.Has("include-crlf")) s.IncludeCrLf = true;
+  if (args.Has("no-include-crlf")) s.IncludeCrLf = false;
+  if (auto v = args.Value("link-options"))
+    ApplyOptionList(s.LinkOptions, "link-options", *v, kLinkOptionNames, kLinkOptionCount);
+  if (auto v = args.Value("output-options"))
+    ApplyOptionList(s.OutputOptions, "output-options", *v, kOutputOptionNames, kOutputOptionCount);
+  if (auto v = args.Value("prefix")) s.ArticlePrefix = *v;
+  if (auto v = args.Value("suffix")) s.ArticleSuffix = *v;
+  if (auto out = args.Value("out")) {
+    if (*out == "stdout") {
+      s.OutputType = otProgramWindow;
+    } else if (out->rfind("single:", 0) == 0 && out->size() > 7) {
+      s.OutputType = otSingleFile;
+      s.TargetFile = out->substr(7);
+    } else if (out->rfind("files:", 0) == 0 && out->size() > 6) {
+      s.OutputType = otFiles;
+      std::string rest = out->substr(6);
+      // files:DIR[:EXT] — the extension is what follows the last ':' when it
+      // holds no '/'.
+      auto colon = rest.rfind(':');
+      if (colon != std::string::npos && rest.find('/', colon) == std::string::npos && colon > 0) {
+        s.FileExtension = rest.substr(colon + 1);
+        rest.resize(colon);
+      }
+      s.TargetDir = rest;
+    } else {
+      throw UsageError("--out must be single:FILE, files:DIR[:EXT] or stdout, not '" + *out + "'");
+    }
+  } else if ((s.OutputType == otSingleFile && s.TargetFile.empty()) ||
+             (s.OutputType == otFiles && s.TargetDir.empty()) || s.OutputType < 0) {
+    s.OutputType = otProgramWindow;  // nowhere to write: show them
+  }
+}
+
+int RunMultiply(const Args& args) {
+  if (args.Positional().size() != 1) throw UsageError("expected one PROJECT.velproj");
+  const Encoding enc = args.Has("utf8") ? Encoding::kUtf8 : Encoding::kCp1251;
+  Session session;
+  session.LoadProject(args.Positional()[0]);
+  const TLanguageWordLists& lists = session.UseLanguage(args.ValueOr("lang", ""));
+
+  TGenerationSettings settings = LoadStoredSettings();
+  const TCleanupFlags& flags = session.project().CleanupFlags();
+  settings.DeleteSpaces = flags.DeleteSpaces;
+  settings.InsertSpaces = flags.InsertSpaces;
+  settings.DeleteExtraSpaces = flags.DeleteExtraSpaces;
+  settings.CapitalizeSentences = flags.CapitalizeSentences;
+  ApplyOverrides(args, settings);
+  if (settings.OutputType == otFiles) {
+    std::error_code ec;
+    std::filesystem::create_directories(settings.TargetDir, ec);
+    if (ec) throw CliError(settings.TargetDir + ": " + ec.message());
+  }
+
+  TSynonymSource synonyms = session.project().Synonyms().ToSynonymSource(args.Has("no-original"));
+  TMultiplyRequest request;
+  request.TemplateText = JoinLinesCrLf(session.project().ArticleLines());
+  request.Synonyms = &synonyms;
+  request.Links = session.project().Links().Entries();
+  request.Options = FillCloneOptions(settings);
+  request.Mode = settings.GenerationType;
+  request.Languages = &lists;
+
+  TMultiplyRunOptions run_options;
+  if (args.Has("seed"))
+    run_options.Seed = static_cast<uint32_t>(args.IntOr("seed", 0, 0, 0xFFFFFFFFll));
+  run_options.WorkerCount = static_cast<int32_t>(args.IntOr("workers", 0, 0, 256));
+
+  TGeneratedArticles articles(true);
+  ConsoleProgress progress(args.Has("quiet"));
+  TMultiplyRun run(articles, session.messages(), &progress, run_options);
+  TMultiplyResult result = run.Execute(request);
+  progress.Finish();
+
+  const bool to_stdout = settings.OutputType == otProgramWindow;
+  if (to_stdout) {
+    const auto& list = articles.BeginRead();
+    for (const auto& item : list) WriteOut(item->Text + "\r\n", enc);
+    articles.EndRead();
+    std::fflush(stdout);
+  }
+  std::string stats;
+  for (const auto& line : result.StatisticsLines) stats += line + "\n";
+  stats += "Ended: ";
+  switch (result.Outcome) {
+    case TRunOutcome::CountReached: stats += "the requested number of articles was reached"; break;
+    case TRunOutcome::IterationLimit: stats += "the iteration limit was reached"; break;
+    case TRunOutcome::Exhausted: stats += "the template has no further combinations"; break;
+    case TRunOutcome::Cancelled: stats += "interrupted; the articles made so far are kept"; break;
+    case TRunOutcome::Error: stats += "a worker stopped with an error"; break;
+    case TRunOutcome::NotStarted: stats += "no multiply type selected"; break;
+  }
+  stats += " (" + std::to_string(result.Iterations) + " iterations, " +
+           std::to_string(result.WorkerCount) + " worker" + (result.WorkerCount == 1 ? "" : "s") + ")\n";
+  if (settings.OutputType == otSingleFile) stats += "Written to " + settings.TargetFile + "\n";
+  if (settings.OutputType == otFiles) stats += "Written to " + settings.TargetDir + "\n";
+  if (to_stdout) WriteErr(stats, enc);
+  else WriteOut(stats, enc);
+
+  bool failed = false;
+  for (const auto& e : result.Problems.Errors) {
+    WriteErr("error: " + e + "\n", enc);
+    failed = true;
+  }
+  if (result.Problems.WriteFailures > 0) {
+    WriteErr("error: " + std::to_string(result.Problems.WriteFailures) +
+                 " article(s) could not be written; first: " +
+                 result.Problems.FirstWriteFailure.Describe() + "\n", enc);
+    failed = true;
+  }
+  return failed ? 1 : 0;
+}
+
+}  // namespace
+
+Command MultiplyCommand() {
+  return {"multiply",
+          "generate distinct articles from a project (the main job)",
+          "Usage: velbrook-cli multiply PROJECT.velproj [OPTIONS]\n\n"
+          "Generates up to N articles from the project's template, synonyms and links,\n"
+          "rejects those too similar to one already kept, tidies, links, encodes,\n"
+          "numbers and writes them, then prints the run statistics. Settings not given\n"
+          "here come from the application settings (the Clone/Multiply tab of the\n"
+          "window). Ctrl+C ends the run in an orderly way, keeping what was written.\n\n"
+          "Options:\n"
+          "  --count N              articles to create, 1-65535\n"
+          "  --max-iterations N     iteration limit, 1-500000\n"
+          "  --type TYPE            sequential, random or parallel\n"
+          "  --compare, --no-compare   reject articles too similar to kept ones (or not)\n"
+          "  --shingle N            words per shingle, 3-50\n"
+          "  --max-match P          highest match allowed, 0-100 (%)\n"
+          "  --pseudo               pseudo-lemmatise words before comparing\n"
+          "  --check-size MIN:MAX   keep only articles of MIN to MAX characters\n"
+          "  --include-crlf, --no-include-crlf   count line breaks in the size (or not)\n"
+          "  --links N              links per article, 0-255\n"
+          "  --link-options LIST    comma list of: identical-priority, last-paragraph,\n"
+          "                         title, rotate, one-match, random-match (or none)\n"
+          "  --output-options LIST  comma list of: one-per-row, counter, zero-based,\n"
+          "                         html, http, simple-http (or none)\n"
+          "  --prefix TEXT          text before each article (with 'counter': %d etc.)\n"
+          "  --suffix TEXT          text after each article\n"
+          "  --out WHERE            single:FILE, files:DIR[:EXT] or stdout\n"
+          "                         (default: the stored setting, or stdout)\n"
+          "  --lang NAME|FILE       article language for the similarity test\n"
+          "  --no-original          do not use the original word as one of its synonyms\n"
+          "  --seed S               seed of the random choices\n"
+          "  --workers N            number of workers (default: one per processor for\n"
+          "                         random runs of 50 iterations or more)\n"
+          "  --utf8                 print UTF-8 instead of Windows-1251\n"
+          "  --quiet                no progress line\n",
+          {{"count", 1}, {"max-iterations", 1}, {"type", 1}, {"compare", 0}, {"no-compare", 0},
+           {"shingle", 1}, {"max-match", 1}, {"pseudo", 0}, {"check-size", 1},
+           {"include-crlf", 0}, {"no-include-crlf", 0}, {"links", 1}, {"link-options", 1},
+           {"output-options", 1}, {"prefix", 1}, {"suffix", 1}, {"out", 1}, {"lang", 1},
+           {"no-original", 0}, {"seed", 1}, {"workers", 1}, {"utf8", 0}, {"quiet", 0}},
+          RunMultiply};
+}
+
+}  // namespace vb::cli

@@ -1,0 +1,100 @@
+// TAcceptedShingles: the shingle lists of the articles a multiply run has
+// accepted, in order of acceptance, and the similarity test of a new article
+// against them. Readers test together; a worker adds alone, and re-tests the
+// new list against whatever was accepted since its own test, so that no
+// accepted article ever exceeds the maximum match with an earlier one.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <shared_mutex>
+#include <vector>
+
+#include "generation/compact_shingle_index.h"
+#include "similarity/shingle_index.h"
+#include "similarity/shingles.h"
+
+namespace vb {
+
+// How a new list is compared with the accepted ones. All give the same
+// verdicts and match values.
+enum class TSimilarityMethod : uint8_t {
+  Index,         // one pass over the run's compact inverted index
+  GeneralIndex,  // one pass over the similarity library's TShingleIndex
+  Literal,       // ShingleMatchPercent with every accepted list in turn
+};
+
+// "Index", "GeneralIndex", "Literal".
+const char* SimilarityMethodName(TSimilarityMethod method);
+
+// The outcome of testing one list.
+struct TSimilarityVerdict {
+  bool Rejected = false;
+  // The match kept for the statistics: for a rejected list the first value
+  // above the maximum, in order of acceptance; otherwise the match with the
+  // most recently accepted list (0 when there is none).
+  int32_t Match = 0;
+  // How many accepted lists the test covered.
+  size_t Tested = 0;
+};
+
+// What one worker keeps between its test and its addition: the prepared list
+// and the counters of the indexes.
+struct TSimilarityScratch {
+  TShingleProbe Probe;
+  TShingleQuery Query;
+};
+
+class TAcceptedShingles {
+ public:
+  explicit TAcceptedShingles(TSimilarityMethod method = TSimilarityMethod::Index);
+  ~TAcceptedShingles();
+  TAcceptedShingles(const TAcceptedShingles&) = delete;
+  TAcceptedShingles& operator=(const TAcceptedShingles&) = delete;
+
+  TSimilarityMethod Method() const { return method_; }
+
+  // Tests `list` against every list accepted so far, holding the store for
+  // reading: the list is rejected at the first accepted list whose match
+  // exceeds `maxMatch`. `scratch` is the caller's own; it keeps the list
+  // prepared for AddIfDistinct.
+  TSimilarityVerdict Test(const TShingleList& list, int32_t maxMatch,
+                          TSimilarityScratch& scratch) const;
+
+  // Holding the store alone: tests `list` against the lists accepted after
+  // `earlier` was found, and adds it unless one of them is too close. The
+  // result is the verdict over all accepted lists; for a list that is added,
+  // its match is taken with the list accepted just before it. `earlier` and
+  // `scratch` must come from the Test of this same list.
+  TSimilarityVerdict AddIfDistinct(TShingleList list, int32_t maxMatch,
+                                   const TSimilarityVerdict& earlier, TSimilarityScratch& scratch);
+
+  size_t Count() const;
+  // Entries of all accepted lists together.
+  uint64_t Entries() const;
+  // Bytes held by the store (capacities, not just use).
+  size_t MemoryBytes() const;
+
+ private:
+  // A recently accepted list, kept whole for the re-test on adding.
+  struct TRecentList {
+    std::vector<uint32_t> Values, Counts;
+    size_t Length = 0;
+  };
+
+  // The verdict over accepted lists [from, Count()), given the verdict over
+  // [0, from). The caller holds the lock; the list is prepared in `scratch`.
+  TSimilarityVerdict TestFrom(const TShingleList& list, int32_t maxMatch, size_t from,
+                              const TSimilarityVerdict& before, TSimilarityScratch& scratch) const;
+  size_t CountLocked() const;
+
+  const TSimilarityMethod method_;
+  mutable std::shared_mutex lock_;
+  TCompactShingleIndex compact_;       // Index
+  std::deque<TRecentList> recent_;     // Index: the last lists accepted
+  TShingleIndex general_;              // GeneralIndex
+  std::vector<TShingleList> lists_;    // Literal
+};
+
+}  // namespace vb

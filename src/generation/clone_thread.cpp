@@ -1,0 +1,160 @@
+#include "generation/clone_thread.h"
+
+#include <algorithm>
+#include <memory>
+#include <stdexcept>
+#include <utility>
+
+#include "finishing/link_placement.h"
+#include "finishing/text_cleanup.h"
+#include "generation/article_writer.h"
+#include "text/format.h"
+
+namespace vb {
+namespace {
+
+int32_t Length(size_t size) { return static_cast<int32_t>(std::min<size_t>(size, INT32_MAX)); }
+
+// The copy that sizes are measured on when CR and LF do not count: no line
+// breaks and no no-link fences.
+std::string SizeCopy(const std::string& article) {
+  std::string copy;
+  copy.reserve(article.size());
+  for (char c : article)
+    if (c != '\r' && c != '\n') copy += c;
+  RemoveNoLinkMarks(copy);
+  return copy;
+}
+
+}  // namespace
+
+TCloneThread::TCloneThread(TGeneratedArticles& generatedArticles,
+                           TAcceptedShingles& acceptedShingles, TCloneThreadShareData& shareData,
+                           const TLanguageWordLists& languages, TParsedTemplate parse,
+                           TGenerationMode mode, std::vector<std::string> links,
+                           TCloneOptions options, uint32_t seed)
+    : GeneratedArticles(generatedArticles),
+      AcceptedShingles(acceptedShingles),
+      Blocks(std::move(parse.Blocks)),
+      ShareData(shareData),
+      Mode(mode),
+      TemplateText(std::move(parse.TemplateText)),
+      Languages(languages),
+      Links(std::move(links)),
+      Options(std::move(options)),
+      random_(seed) {
+  SetPriority(TThreadPriority::Lower);
+}
+
+TCloneThread::~TCloneThread() {
+  // The body works on this object's members: end it before they go.
+  if (!Suspended() && !Finished()) StopAndWait();
+}
+
+void TCloneThread::Execute() {
+  ShareData.WorkerStarted();
+  TWorkerEnd reason = TWorkerEnd::Error;
+  try {
+    reason = RunIterations();
+  } catch (const std::exception& e) {
+    ShareData.ReportError(e.what());
+  } catch (...) {
+    ShareData.ReportError("unknown error in a clone worker");
+  }
+  endReason_ = reason;
+  ShareData.WorkerEnded(reason);
+}
+
+bool TCloneThread::CountReached() {
+  TGeneratedArticles::TReadAccess list(GeneratedArticles);
+  return list->Count() >= static_cast<size_t>(std::max(Options.ArticleCount, 0));
+}
+
+TWorkerEnd TCloneThread::RunIterations() {
+  std::string article;
+  TShingleList shingles;
+  for (;;) {
+    // All workers together perform at most MaxIterations iterations.
+    if (ShareData.NextIteration() > Options.MaxIterations) return TWorkerEnd::IterationLimit;
+    if (StopRequested()) return TWorkerEnd::Stopped;
+    if (!AdvanceTemplate(Blocks, Mode, random_)) return TWorkerEnd::Exhausted;
+    AssembleArticle(Blocks, TemplateText, article, random_);
+    if (StopRequested()) return TWorkerEnd::Stopped;
+
+    TSimilarityVerdict verdict;
+    shingles.clear();
+    if (Options.Compare) {
+      shingles =
+          BuildShingles(Languages, article, Options.ShingleLength, Options.PseudoLemma);
+      verdict = AcceptedShingles.Test(shingles, Options.MaxMatch, scratch_);
+    }
+    if (StopRequested()) return TWorkerEnd::Stopped;
+    if (!verdict.Rejected) {
+      if (auto end = Finish(article, shingles, verdict)) return *end;
+    }
+    if (CountReached()) return TWorkerEnd::CountReached;
+  }
+}
+
+std::optional<TWorkerEnd> TCloneThread::Finish(std::string& article, TShingleList& shingles,
+                                               TSimilarityVerdict verdict) {
+  CleanUpArticle(article, Options.OnePerRow, Options.DeleteSpaces, Options.InsertSpaces,
+                 Options.DeleteExtraSpaces, Options.CapitalizeSentences);
+  const std::string sizeCopy = SizeCopy(article);
+  if (Options.CheckSize) {
+    // The full length still counts any no-link fences; the copy does not.
+    const size_t size = Options.IncludeCrLf ? article.size() : sizeCopy.size();
+    if (size < static_cast<size_t>(std::max(Options.MinSize, 0)) ||
+        size > static_cast<size_t>(std::max(Options.MaxSize, 0)))
+      return std::nullopt;
+  }
+  if (Options.Compare) {
+    // Another worker may have accepted a close article since our test.
+    verdict = AcceptedShingles.AddIfDistinct(std::move(shingles), Options.MaxMatch, verdict,
+                                             scratch_);
+    if (verdict.Rejected) return std::nullopt;
+  }
+
+  TArticleMeasures measures;
+  measures.Match = verdict.Match;
+  measures.FullSize = Length(article.size());
+  measures.NoSpaceSize =
+      Length(article.size() - static_cast<size_t>(std::count(article.begin(), article.end(), ' ')));
+  measures.NoCrLfSize = Length(sizeCopy.size());
+
+  // HTML encoding, links (never HTML-escaped), then URL encoding.
+  article = FinishArticle(std::move(article), Options, Links, random_);
+  return Keep(article, measures);
+}
+
+std::optional<TWorkerEnd> TCloneThread::Keep(const std::string& article,
+                                             const TArticleMeasures& measures) {
+  // Under the list's lock: numbers are consecutive across workers, writes
+  // never overlap, and the list never grows beyond the article count.
+  TGeneratedArticles::TWriteAccess list(GeneratedArticles);
+  if (list->Count() >= static_cast<size_t>(std::max(Options.ArticleCount, 0)))
+    return TWorkerEnd::CountReached;  // the article is dropped
+  const auto number = static_cast<int32_t>(list->Count() + 1);
+  std::string prefix;
+  try {
+    prefix = FormatArticlePrefix(Options.ArticlePrefix, Options.OutputOptions, number);
+  } catch (const FormatError& e) {
+    throw std::runtime_error(std::string("Article prefix: ") + e.what());
+  }
+  // The record keeps exactly the bytes of the article: the list may hold
+  // tens of thousands of them.
+  std::string text;
+  text.reserve(prefix.size() + article.size() + Options.ArticleSuffix.size());
+  text += prefix;
+  text += article;
+  text += Options.ArticleSuffix;
+  TWriteFailure failure;
+  if (!WriteArticle(text, number, Options, std::nullopt, &failure) && !failure.Path.empty())
+    ShareData.ReportWriteFailure(failure);
+  list->Add(std::make_unique<TVariantItem>(TVariantItem{std::move(text), number}));
+  // Only kept articles enter the statistics.
+  ShareData.ArticleKept(measures, number);
+  return std::nullopt;
+}
+
+}  // namespace vb

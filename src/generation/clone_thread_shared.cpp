@@ -1,0 +1,67 @@
+#include "generation/clone_thread_shared.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace vb {
+
+void TCloneThreadShareData::WorkerStarted() {
+  std::lock_guard lock(lock_);
+  ++state_.RunningWorkers;
+}
+
+void TCloneThreadShareData::WorkerEnded(TWorkerEnd reason) {
+  {
+    std::lock_guard lock(lock_);
+    --state_.RunningWorkers;
+    ++state_.EndedWorkers;
+    state_.EndReasons.push_back(reason);
+  }
+  ended_.notify_all();
+}
+
+int32_t TCloneThreadShareData::NextIteration() {
+  std::lock_guard lock(lock_);
+  // Every worker counts one iteration past the limit before it stops; the
+  // counter must not wrap however large the limit.
+  if (state_.Iterations < std::numeric_limits<int32_t>::max()) ++state_.Iterations;
+  return state_.Iterations;
+}
+
+void TCloneThreadShareData::ArticleKept(const TArticleMeasures& measures, int32_t held) {
+  std::lock_guard lock(lock_);
+  AddStatValue(state_.MatchStat, measures.Match);
+  AddStatValue(state_.NoCrLfSizeStat, measures.NoCrLfSize);
+  AddStatValue(state_.NoSpaceSizeStat, measures.NoSpaceSize);
+  AddStatValue(state_.FullSizeStat, measures.FullSize);
+  state_.AcceptedCount = held;
+}
+
+void TCloneThreadShareData::ReportError(const std::string& text) {
+  std::lock_guard lock(lock_);
+  auto& errors = state_.Problems.Errors;
+  if (std::find(errors.begin(), errors.end(), text) == errors.end()) errors.push_back(text);
+}
+
+void TCloneThreadShareData::ReportWriteFailure(const TWriteFailure& failure) {
+  std::lock_guard lock(lock_);
+  if (state_.Problems.WriteFailures++ == 0) state_.Problems.FirstWriteFailure = failure;
+}
+
+TCloneRunState TCloneThreadShareData::State() const {
+  std::lock_guard lock(lock_);
+  return state_;
+}
+
+int32_t TCloneThreadShareData::Iterations() const {
+  std::lock_guard lock(lock_);
+  return state_.Iterations;
+}
+
+bool TCloneThreadShareData::WaitForEnded(int32_t workers, std::chrono::milliseconds timeout) const {
+  std::unique_lock lock(lock_);
+  ended_.wait_for(lock, timeout, [&] { return state_.EndedWorkers >= workers; });
+  return state_.EndedWorkers >= workers;
+}
+
+}  // namespace vb

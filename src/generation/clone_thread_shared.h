@@ -1,0 +1,88 @@
+// TCloneThreadShareData: what the clone workers of one multiply run share —
+// the iteration counter, the number of workers inside their run, the number
+// of kept articles, the statistics of the kept articles, and the problems the
+// workers met. One lock guards it all and is held only briefly, never while
+// another lock is requested.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "generation/article_writer.h"
+#include "similarity/value_stat.h"
+
+namespace vb {
+
+// Why one worker left its run.
+enum class TWorkerEnd : uint8_t {
+  Running,         // not ended yet
+  CountReached,    // the requested number of articles is held
+  IterationLimit,  // the run's iterations are used up
+  Exhausted,       // the template has no further combination
+  Stopped,         // a stop was requested
+  Error,           // an error ended it
+};
+
+// The sizes and match of one kept article, as its statistics record them.
+struct TArticleMeasures {
+  int32_t Match = 0;        // the similarity test's match value
+  int32_t FullSize = 0;     // the tidied article
+  int32_t NoSpaceSize = 0;  // the same without spaces (code 32)
+  int32_t NoCrLfSize = 0;   // without CR, LF and the no-link fences
+};
+
+// What went wrong during a run without ending it for every worker.
+struct TRunProblems {
+  // The text of every error that ended a worker, once each, in order.
+  std::vector<std::string> Errors;
+  // Articles whose file could not be written, and the first such failure.
+  int32_t WriteFailures = 0;
+  TWriteFailure FirstWriteFailure;
+};
+
+// A consistent copy of everything the run shares.
+struct TCloneRunState {
+  TValueStat MatchStat, FullSizeStat, NoSpaceSizeStat, NoCrLfSizeStat;
+  int32_t RunningWorkers = 0;
+  int32_t Iterations = 0;
+  int32_t AcceptedCount = 0;
+  int32_t EndedWorkers = 0;
+  std::vector<TWorkerEnd> EndReasons;  // of the ended workers, in order of ending
+  TRunProblems Problems;
+};
+
+class TCloneThreadShareData {
+ public:
+  TCloneThreadShareData() = default;
+  TCloneThreadShareData(const TCloneThreadShareData&) = delete;
+  TCloneThreadShareData& operator=(const TCloneThreadShareData&) = delete;
+
+  // A worker enters its run.
+  void WorkerStarted();
+  // A worker leaves its run (also after an error).
+  void WorkerEnded(TWorkerEnd reason);
+  // Counts one more iteration of the run and returns the new count.
+  int32_t NextIteration();
+  // Records a kept article: its statistics, and `held` as the number of
+  // articles kept so far.
+  void ArticleKept(const TArticleMeasures& measures, int32_t held);
+  void ReportError(const std::string& text);
+  void ReportWriteFailure(const TWriteFailure& failure);
+
+  TCloneRunState State() const;
+  int32_t Iterations() const;
+  // Waits until a worker ends or `timeout` passes; true when, at the
+  // return, `workers` workers have ended.
+  bool WaitForEnded(int32_t workers, std::chrono::milliseconds timeout) const;
+
+ private:
+  mutable std::mutex lock_;
+  mutable std::condition_variable ended_;
+  TCloneRunState state_;
+};
+
+}  // namespace vb

@@ -1,0 +1,219 @@
+#include "generation/multiply_run.h"
+
+#include <sched.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <thread>
+
+#include "engine/template_parser.h"
+#include "text/random.h"
+#include "text/strings.h"
+
+namespace vb {
+namespace {
+
+// Seeds of further workers of a seeded run step by the golden ratio.
+constexpr uint32_t kSeedStep = 0x9E3779B9u;
+// Progress is reported whenever the iteration count crosses a multiple.
+constexpr int32_t kProgressStep = 50;
+
+const TLanguageWordLists& NoLanguage() {
+  static const TLanguageWordLists lists;
+  return lists;
+}
+
+const TSynonymSource& NoSynonyms() {
+  static const TSynonymSource synonyms;
+  return synonyms;
+}
+
+TRunOutcome OutcomeOf(const TCloneRunState& state, bool cancelled, int32_t articleCount) {
+  const auto& reasons = state.EndReasons;
+  auto any = [&](TWorkerEnd r) { return std::find(reasons.begin(), reasons.end(), r) != reasons.end(); };
+  if (cancelled) return TRunOutcome::Cancelled;
+  if (any(TWorkerEnd::Error) || !state.Problems.Errors.empty()) return TRunOutcome::Error;
+  if (state.AcceptedCount >= articleCount || any(TWorkerEnd::CountReached))
+    return TRunOutcome::CountReached;
+  if (any(TWorkerEnd::IterationLimit)) return TRunOutcome::IterationLimit;
+  if (any(TWorkerEnd::Stopped)) return TRunOutcome::Cancelled;
+  return TRunOutcome::Exhausted;
+}
+
+}  // namespace
+
+const char* RunOutcomeName(TRunOutcome outcome) {
+  switch (outcome) {
+    case TRunOutcome::NotStarted: return "NotStarted";
+    case TRunOutcome::CountReached: return "CountReached";
+    case TRunOutcome::IterationLimit: return "IterationLimit";
+    case TRunOutcome::Exhausted: return "Exhausted";
+    case TRunOutcome::Cancelled: return "Cancelled";
+    case TRunOutcome::Error: return "Error";
+  }
+  return "Unknown";
+}
+
+int32_t ProcessorCount() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) != 0) return 0;
+  return CPU_COUNT(&set);
+}
+
+int32_t CloneWorkerCount(int32_t processors, int32_t maxIterations, int32_t mode) {
+  if (processors <= 0 || maxIterations < 50 || mode != gmRandom) return 1;
+  return processors;
+}
+
+std::string FormatElapsed(std::chrono::seconds elapsed) {
+  const int64_t total = std::max<int64_t>(elapsed.count(), 0);
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%02lld:%02lld:%02lld", static_cast<long long>(total / 3600),
+                static_cast<long long>(total / 60 % 60), static_cast<long long>(total % 60));
+  return buffer;
+}
+
+std::vector<std::string> StatisticsLines(const TMsgArray& messages, std::chrono::seconds elapsed,
+                                         const TCloneRunState& state) {
+  auto n = [](int64_t v) { return FormatArg{v}; };
+  const TValueStat& full = state.FullSizeStat;
+  const TValueStat& noSpace = state.NoSpaceSizeStat;
+  const TValueStat& noCrLf = state.NoCrLfSizeStat;
+  return {
+      messages.MsgTextFmt("MsgStTime", {FormatArg{FormatElapsed(elapsed)}}),
+      messages.MsgTextFmt("MsgStCntM", {n(state.MatchStat.Count)}),
+      messages.MsgTextFmt("MsgStMaxM", {n(state.MatchStat.Max)}),
+      messages.MsgTextFmt("MsgStMinM", {n(state.MatchStat.Min)}),
+      messages.MsgTextFmt("MsgStAvgM", {n(state.MatchStat.Average)}),
+      messages.MsgTextFmt("MsgStMaxC1", {n(full.Max), n(noSpace.Max), n(noCrLf.Max)}),
+      messages.MsgTextFmt("MsgStMinC1", {n(full.Min), n(noSpace.Min), n(noCrLf.Min)}),
+      messages.MsgTextFmt("MsgStAvgC1", {n(full.Average), n(noSpace.Average), n(noCrLf.Average)}),
+  };
+}
+
+std::vector<std::string> ResultItems(const TMsgArray& messages, TGeneratedArticles& articles,
+                                     int32_t articleCount) {
+  size_t count = 0;
+  {
+    TGeneratedArticles::TReadAccess list(articles);
+    count = std::min(list->Count(), static_cast<size_t>(std::max(articleCount, 0)));
+  }
+  std::vector<std::string> items;
+  items.reserve(count);
+  for (size_t i = 1; i <= count; ++i)
+    items.push_back(messages.MsgTextFmt("MsgArticle", {FormatArg{static_cast<int64_t>(i)}}));
+  return items;
+}
+
+TResultArticleView ResultArticleView(TGeneratedArticles& articles, int32_t index) {
+  TResultArticleView view;
+  {
+    TGeneratedArticles::TWriteAccess list(articles);
+    if (index >= 0 && static_cast<size_t>(index) < list->Count()) {
+      view.Enabled = true;
+      view.Text = (*list)[static_cast<size_t>(index)]->Text;
+    }
+  }
+  // The editor holds lines; each is followed by CR LF, the last one too.
+  const std::string shown = JoinLinesCrLf(SplitLines(view.Text));
+  view.Characters = static_cast<int64_t>(shown.size());
+  if (view.Characters > 0) {
+    view.NoSpaceCharacters = view.Characters - std::count(shown.begin(), shown.end(), ' ');
+    view.NoCrLfCharacters = view.Characters - std::count(shown.begin(), shown.end(), '\r') -
+                            std::count(shown.begin(), shown.end(), '\n');
+  }
+  return view;
+}
+
+TMultiplyRun::TMultiplyRun(TGeneratedArticles& generatedArticles, const TMsgArray& messages,
+                           TProgressSink* progress, TMultiplyRunOptions options)
+    : generatedArticles_(generatedArticles),
+      messages_(messages),
+      progress_(progress),
+      options_(std::move(options)) {}
+
+TMultiplyResult TMultiplyRun::Execute(const TMultiplyRequest& request) {
+  TMultiplyResult result;
+  TAcceptedShingles acceptedShingles(options_.Similarity);
+  TCloneThreadShareData shareData;
+  generatedArticles_.Clear();
+  if (request.Mode < gmSequential || request.Mode > gmParallel) return result;
+  const auto mode = static_cast<TGenerationMode>(request.Mode);
+  const TCloneOptions& options = request.Options;
+  const TLanguageWordLists& languages = request.Languages ? *request.Languages : NoLanguage();
+  const TSynonymSource& synonyms = request.Synonyms ? *request.Synonyms : NoSynonyms();
+
+  const auto started = std::chrono::steady_clock::now();
+  const int32_t workerCount =
+      options_.WorkerCount > 0 ? options_.WorkerCount
+                               : CloneWorkerCount(ProcessorCount(), options.MaxIterations, mode);
+  result.WorkerCount = workerCount;
+
+  // Every worker gets its own parse, links, options and generator; the
+  // shared objects above outlive them all (the workers go first).
+  std::vector<std::unique_ptr<TCloneThread>> workers;
+  workers.reserve(static_cast<size_t>(workerCount));
+  for (int32_t i = 0; i < workerCount; ++i) {
+    const uint32_t seed = options_.Seed ? *options_.Seed + static_cast<uint32_t>(i) * kSeedStep
+                                        : GlobalRandom::Instance().Draw(0xFFFFFFFFu);
+    workers.push_back(std::make_unique<TCloneThread>(
+        generatedArticles_, acceptedShingles, shareData, languages,
+        ParseTemplateCopy(request.TemplateText, synonyms), mode, request.Links, options, seed));
+  }
+  for (auto& worker : workers) worker->Resume();
+
+  // Wait for the workers, reporting progress whenever the iteration count
+  // crosses a multiple of 50, until they have all ended or the user cancels.
+  bool cancelled = false;
+  int32_t lastStep = -1;
+  auto allFinished = [&] {
+    return std::all_of(workers.begin(), workers.end(), [](const auto& w) { return w->Finished(); });
+  };
+  for (;;) {
+    if (progress_ && progress_->Cancelled()) {
+      cancelled = true;
+      break;
+    }
+    const TCloneRunState state = shareData.State();
+    if (state.EndedWorkers >= workerCount || allFinished()) break;
+    if (progress_ && state.Iterations / kProgressStep != lastStep) {
+      lastStep = state.Iterations / kProgressStep;
+      progress_->Progress(std::min(state.Iterations, options.MaxIterations), options.MaxIterations,
+                          messages_.MsgTextFmt("MsgProc", {FormatArg{int64_t{state.Iterations}},
+                                                           FormatArg{int64_t{state.AcceptedCount}}}));
+    }
+    shareData.WaitForEnded(workerCount, std::chrono::milliseconds(1));
+  }
+
+  // Stop the workers still running, at a raised priority, and wait for them.
+  bool stopping = false;
+  for (auto& worker : workers) {
+    if (worker->Finished()) continue;
+    worker->Stop(true);
+    worker->SetPriority(TThreadPriority::Higher);
+    stopping = true;
+  }
+  if (stopping) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  for (auto& worker : workers) worker->WaitFor();
+  workers.clear();
+
+  result.Elapsed = std::chrono::steady_clock::now() - started;
+  result.State = shareData.State();
+  result.Problems = result.State.Problems;
+  result.Outcome = OutcomeOf(result.State, cancelled, options.ArticleCount);
+  result.Iterations = std::min(result.State.Iterations, std::max(options.MaxIterations, 0));
+  {
+    TGeneratedArticles::TReadAccess list(generatedArticles_);
+    result.Articles = static_cast<int32_t>(list->Count());
+  }
+  result.StatisticsLines = StatisticsLines(
+      messages_, std::chrono::duration_cast<std::chrono::seconds>(result.Elapsed), result.State);
+  result.ResultItems = ResultItems(messages_, generatedArticles_, options.ArticleCount);
+  result.ShingleEntries = acceptedShingles.Entries();
+  result.SimilarityBytes = acceptedShingles.MemoryBytes();
+  return result;
+}
+
+}  // namespace vb

@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include "cli_test_support.h"
+
+namespace vb::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kDemo = "data/demo/garden.velproj";
+
+TEST(CliMultiply, PrintsArticlesAndStatistics) {
+  auto r = RunCli("multiply " + kDemo + " --count 4 --links 1 --prefix '#%d ' --output-options counter "
+                  "--suffix '' --out stdout --quiet");
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  for (const char* n : {"#1 ", "#2 ", "#3 ", "#4 "}) EXPECT_NE(r.out.find(n), std::string::npos) << n;
+  EXPECT_EQ(r.out.find("#5 "), std::string::npos);
+  EXPECT_NE(r.out.find("<a href=\""), std::string::npos);
+  EXPECT_EQ(r.out.find("<<<"), std::string::npos);
+  EXPECT_NE(r.err.find("Articles: 4"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("Max match: "), std::string::npos) << r.err;
+}
+
+TEST(CliMultiply, SequentialRunEndsByExhaustionIntoFiles) {
+  auto dir = fs::temp_directory_path() / ("velbrook-cli-mult-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  std::ofstream(dir / "p.velproj", std::ios::binary)
+      << "[Project.Common]\r\nArticle={A|B|C}\r\nSynonymies=\r\nLinks=\r\n";
+  auto r = RunCli("multiply '" + (dir / "p.velproj").string() + "' --type sequential --count 10 "
+                  "--prefix '' --suffix '' --output-options none --out 'files:" +
+                  (dir / "out").string() + ":md' --quiet");
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_NE(r.out.find("Articles: 2"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("no further combinations"), std::string::npos) << r.out;
+  EXPECT_EQ(ReadAll(dir / "out" / "article1.md"), "B\r\n");
+  EXPECT_EQ(ReadAll(dir / "out" / "article2.md"), "C\r\n");
+  EXPECT_FALSE(fs::exists(dir / "out" / "article3.md"));
+
+  // A single file that cannot be written: the articles are still made, and
+  // the failure is reported with a non-zero exit.
+  auto bad = RunCli("multiply '" + (dir / "p.velproj").string() + "' --type sequential "
+                    "--out 'single:" + (dir / "no" / "such" / "x.txt").string() + "' --quiet");
+  EXPECT_EQ(bad.exit_code, 1);
+  EXPECT_NE(bad.err.find("2 article(s) could not be written"), std::string::npos) << bad.err;
+  fs::remove_all(dir);
+}
+
+TEST(CliMultiply, BadOptionsAndMissingProjectsAreRefused) {
+  const struct { std::string args; const char* says; } bad[] = {
+      {"--count 0", "--count"},
+      {"--type sideways", "--type"},
+      {"--check-size 10", "--check-size"},
+      {"--link-options shiny", "unknown item 'shiny'"},
+      {"--out ftp:x", "--out"},
+      {"--compare --no-compare", "exclude"},
+  };
+  for (const auto& c : bad) {
+    auto r = RunCli("multiply " + kDemo + " " + c.args);
+    EXPECT_EQ(r.exit_code, 2) << c.args;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << c.args << ": " << r.err;
+  }
+  auto missing = RunCli("multiply nothing.velproj");
+  EXPECT_EQ(missing.exit_code, 1);
+  EXPECT_NE(missing.err.find("nothing.velproj"), std::string::npos) << missing.err;
+}
+
+}  // namespace
+}  // namespace vb::test
