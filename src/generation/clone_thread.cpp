@@ -148,9 +148,15 @@ std::optional<TWorkerEnd> TCloneThread::Keep(const std::string& article,
   text += prefix;
   text += article;
   text += Options.ArticleSuffix;
+  // A file output that writes nothing is a failure, also when no target is set.
   TWriteFailure failure;
-  if (!WriteArticle(text, number, Options, std::nullopt, &failure) && !failure.Path.empty())
+  const bool toFile = Options.OutputType == otSingleFile || Options.OutputType == otFiles;
+  if (!WriteArticle(text, number, Options, std::nullopt, &failure) && toFile && !text.empty()) {
+    if (failure.Path.empty() && failure.Reason.empty())
+      failure.Reason = Options.OutputType == otFiles ? "no target folder is set"
+                                                     : "no target file is set";
     ShareData.ReportWriteFailure(failure);
+  }
   list->Add(std::make_unique<TVariantItem>(TVariantItem{std::move(text), number}));
   // Only kept articles enter the statistics.
   ShareData.ArticleKept(measures, number);

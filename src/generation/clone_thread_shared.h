@@ -75,8 +75,8 @@ class TCloneThreadShareData {
 
   TCloneRunState State() const;
   int32_t Iterations() const;
-  // Waits until a worker ends or `timeout` passes; true when, at the
-  // return, `workers` workers have ended.
+  // Waits until `workers` workers have ended or `timeout` passes; true when
+  // they have.
   bool WaitForEnded(int32_t workers, std::chrono::milliseconds timeout) const;
 
  private:

@@ -187,17 +187,36 @@ TEST(MultiplyRun, WorkerErrorIsReportedNotSwallowed) {
 }
 
 TEST(MultiplyRun, FailedWritesAreCountedAndTheArticlesKept) {
-  auto request = QuietRequest("{a|b|c}", gmSequential);
-  request.Options.OutputType = otFiles;
-  request.Options.TargetDir = "/nonexistent-velbrook-folder";
-  const auto out = RunMultiply(request);
-  EXPECT_EQ(out.Result.Outcome, TRunOutcome::Exhausted);
-  EXPECT_EQ(out.Articles.size(), 2u);
-  EXPECT_EQ(out.Result.Problems.WriteFailures, 2);
-  EXPECT_EQ(out.Result.Problems.FirstWriteFailure.Path,
-            "/nonexistent-velbrook-folder/article1.txt");
-  EXPECT_FALSE(out.Result.Problems.FirstWriteFailure.Reason.empty());
-  EXPECT_TRUE(out.Result.Problems.Errors.empty());
+  const struct {
+    int32_t outputType;
+    const char* target;
+    const char* path;
+    const char* reason;  // null: the system's text
+  } cases[] = {
+      {otFiles, "/nonexistent-velbrook-folder", "/nonexistent-velbrook-folder/article1.txt",
+       nullptr},
+      {otSingleFile, "/nonexistent-velbrook-folder/out.txt", "/nonexistent-velbrook-folder/out.txt",
+       nullptr},
+      {otFiles, "", "", "no target folder is set"},
+      {otSingleFile, "", "", "no target file is set"},
+  };
+  for (const auto& c : cases) {
+    auto request = QuietRequest("{a|b|c}", gmSequential);
+    request.Options.OutputType = c.outputType;
+    (c.outputType == otFiles ? request.Options.TargetDir : request.Options.TargetFile) = c.target;
+    const auto out = RunMultiply(request);
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(out.Result.Outcome, TRunOutcome::Exhausted);
+    EXPECT_EQ(out.Articles.size(), 2u);
+    EXPECT_EQ(out.Result.Problems.WriteFailures, 2);
+    EXPECT_EQ(out.Result.Problems.FirstWriteFailure.Path, c.path);
+    if (c.reason) {
+      EXPECT_EQ(out.Result.Problems.FirstWriteFailure.Reason, c.reason);
+    } else {
+      EXPECT_FALSE(out.Result.Problems.FirstWriteFailure.Reason.empty());
+    }
+    EXPECT_TRUE(out.Result.Problems.Errors.empty());
+  }
 }
 
 // Several workers racing for the last places: only kept articles are counted.
