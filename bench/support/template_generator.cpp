@@ -1,6 +1,7 @@
 #include "support/template_generator.h"
 
 #include <algorithm>
+#include <iterator>
 #include <sstream>
 
 #include "text/random.h"
@@ -16,7 +17,7 @@ const char* const kGroups[] = {
     "time period moment",      "people folks users",       "work function operate",
     "need require want",       "find discover locate",     "give offer provide",
     "show display present",    "small little compact",     "big large huge",
-    "easy simple plain",       "important key vital",      "start begin launch",
+    "easy effortless plain",       "important key vital",      "start begin launch",
     "keep retain hold",        "choose select pick",       "fast quick rapid",
     "home house place",        "problem issue trouble",    "idea notion concept",
     "result outcome effect",   "change alter modify",      "buy purchase order",
@@ -29,7 +30,7 @@ const char* const kGroups[] = {
     "grow expand increase",    "reduce lower cut",         "check verify test",
     "answer reply response",   "question query inquiry",   "strong sturdy robust",
     "safe secure protected",   "rich full complete",       "bright vivid brilliant",
-    "quiet calm peaceful",     "happy glad pleased",       "smart clever bright",
+    "quiet calm peaceful",     "happy glad pleased",       "smart clever sharp",
     "clean tidy neat",         "old aged ancient",         "young youthful junior",
     "friend partner companion", "road street path",        "city town village",
     "garden yard lawn",        "kitchen galley pantry",    "water fluid liquid",
@@ -38,10 +39,10 @@ const char* const kGroups[] = {
     "machine engine motor",    "system setup arrangement", "option choice alternative",
     "feature trait aspect",    "benefit advantage gain",   "risk danger hazard",
     "mistake error fault",     "skill talent ability",     "lesson class course",
-    "story tale account",      "picture image photo",      "sound noise tone",
+    "story tale account",      "picture image photo",      "sound noise echo",
     "journey trip voyage",     "summer season holiday",    "morning dawn daybreak",
     "evening dusk twilight",   "coffee espresso brew",     "dinner supper meal",
-    "recipe formula method",   "flavor taste savor",       "fresh crisp new",
+    "recipe formula procedure",   "flavor taste savor",       "crisp brisk zesty",
     "warm cozy snug",          "gentle mild soft",         "honest sincere genuine",
     "useful handy practical",  "popular favored trendy",   "famous noted renowned",
     "unique rare special",     "perfect ideal flawless",   "simple basic elementary",
@@ -108,7 +109,7 @@ class Generator {
     std::vector<std::string> lines;
     size_t size = 0;
     while (size < approx_bytes) {
-      std::vector<std::string> para = Paragraph();
+      std::vector<std::string> para = Paragraph(approx_bytes - size);
       for (auto& l : para) {
         size += l.size() + 2;
         lines.push_back(std::move(l));
@@ -166,7 +167,14 @@ class Generator {
   std::string Block(int depth) {
     uint32_t k = Draw(100);
     if (k < 72) return Choice(depth);
-    if (k < 82) return "[" + ContentWord(true) + "|" + ContentWord(true) + " " + PlainWord() + "]";
+    // Every draw in a statement of its own, so that the order of the draws
+    // (and with it the template) does not depend on the compiler.
+    if (k < 82) {
+      std::string first = ContentWord(true);
+      std::string second = ContentWord(true);
+      std::string third = PlainWord();
+      return "[" + first + "|" + second + " " + third + "]";
+    }
     if (k < 88) {
       std::string s = "[%";
       int n = 2 + static_cast<int>(Draw(2));
@@ -179,8 +187,11 @@ class Generator {
       return s + "#]";
     }
     // Two or three levels: a choice whose variants hold blocks of their own.
-    return "{" + PlainWord() + " " + Choice(depth + 1) + "|" + ContentWord(true) + " " +
-           (depth < 1 ? Block(depth + 1) : ContentWord(true)) + "}";
+    std::string lead = PlainWord();
+    std::string inner = Choice(depth + 1);
+    std::string other = ContentWord(true);
+    std::string last = depth < 1 ? Block(depth + 1) : ContentWord(true);
+    return "{" + lead + " " + inner + "|" + other + " " + last + "}";
   }
 
   std::string Sentence() {
@@ -193,9 +204,9 @@ class Generator {
     for (int i = 0; i < slots; ++i) {
       if (i) s += ' ';
       uint32_t k = Draw(1000);
-      if (k < 640) s += Block(0);
-      else if (k < 648) s += std::string("(((") + kPassages[Draw(std::size(kPassages))] + ")))";
-      else if (k < 660) {
+      if (k < 680) s += Block(0);
+      else if (k < 692) s += std::string("(((") + kPassages[Draw(std::size(kPassages))] + ")))";
+      else if (k < 704) {
         const char* tag = kTags[Draw(std::size(kTags))];
         s += std::string("[") + tag + "]" + ContentWord() + "[/" + tag + "]";
       } else s += PlainWord();
@@ -205,13 +216,16 @@ class Generator {
     return s + ends[Draw(5)];
   }
 
-  std::vector<std::string> Paragraph() {
+  // Three to six sentences, fewer when `budget` bytes are reached first.
+  std::vector<std::string> Paragraph(size_t budget) {
     std::string p;
     int n = 3 + static_cast<int>(Draw(4));
-    for (int i = 0; i < n; ++i) p += (i ? " " : "") + Sentence();
-    if (Chance(12)) {
+    for (int i = 0; i < n && (i == 0 || p.size() < budget); ++i) p += (i ? " " : "") + Sentence();
+    if (p.size() < budget / 2 && Chance(12)) {
       // A paragraph with a second wording, each on lines of its own.
-      return {"[", p + "|", Sentence() + " " + Sentence(), "]"};
+      std::string second = Sentence();
+      second += " " + Sentence();
+      return {"[", p + "|", second, "]"};
     }
     return {p};
   }

@@ -18,7 +18,7 @@ struct GeneratedTemplate {
   std::vector<std::string> SynonymLines;  // "word||word||synonym||synonym", 200 lines
 };
 
-// About `approx_bytes` of template (the text stops at the first paragraph end
+// About `approx_bytes` of template (the text stops at the first sentence end
 // past that size). A 3 KB template holds about 150 spin blocks.
 GeneratedTemplate GenerateTemplate(size_t approx_bytes, uint32_t seed);
 

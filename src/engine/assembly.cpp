@@ -1,6 +1,7 @@
 #include "engine/assembly.h"
 
 #include <algorithm>
+#include <array>
 #include <deque>
 #include <vector>
 
@@ -9,19 +10,88 @@
 namespace vb {
 namespace {
 
-// The block of `list` with the id number, or null. Lists made by the parser
-// are in id order, so a binary search finds a block at once; other lists
-// fall back to a plain walk.
-const TParserSentence* FindById(const TSentenceList& list, uint32_t id) {
-  auto it = std::lower_bound(list.begin(), list.end(), id,
-                             [](const std::unique_ptr<TParserSentence>& b, uint32_t value) {
-                               return (b ? b->IdNumber : 0u) < value;
-                             });
-  if (it != list.end() && (*it)->IdNumber == id) return it->get();
-  for (const auto& b : list)
-    if (b && b->IdNumber == id) return b.get();
-  return nullptr;
+// Finds blocks by id number in the lists of one expansion. Short lists are
+// walked; a long one (the top level, a block with many children) gets a
+// table on first use: indexed directly by id when its ids lie close together
+// (a parse numbers its blocks 1, 2, 3, ...), otherwise a sorted copy of the
+// ids searched by halves.
+class BlockFinder {
+ public:
+  void Reset() { used_ = 0; }
+
+  const TParserSentence* Find(const TSentenceList& list, uint32_t id) {
+    if (list.size() <= kShortList) {
+      for (const auto& b : list)
+        if (b && b->IdNumber == id) return b.get();
+      return nullptr;
+    }
+    const Table& t = TableOf(list);
+    if (t.dense) {
+      uint32_t offset = id - t.min_id;  // wraps for ids below the range
+      if (offset >= t.slots.size() || t.slots[offset] < 0) return nullptr;
+      return list[static_cast<size_t>(t.slots[offset])].get();
+    }
+    auto it = std::lower_bound(t.sorted.begin(), t.sorted.end(), std::make_pair(id, int32_t{-1}));
+    if (it == t.sorted.end() || it->first != id) return nullptr;
+    return list[static_cast<size_t>(it->second)].get();
+  }
+
+ private:
+  static constexpr size_t kShortList = 8;
+  struct Table {
+    const TSentenceList* list = nullptr;
+    bool dense = false;
+    uint32_t min_id = 0;
+    std::vector<int32_t> slots;                       // dense: id - min_id -> list index
+    std::vector<std::pair<uint32_t, int32_t>> sorted;  // otherwise: (id, list index)
+  };
+
+  const Table& TableOf(const TSentenceList& list) {
+    for (size_t i = 0; i < used_; ++i)
+      if (tables_[i].list == &list) return tables_[i];
+    if (used_ == tables_.size()) tables_.emplace_back();
+    Table& t = tables_[used_++];
+    t.list = &list;
+    t.sorted.clear();
+    for (size_t i = 0; i < list.size(); ++i)
+      if (list[i]) t.sorted.emplace_back(list[i]->IdNumber, static_cast<int32_t>(i));
+    auto by_id = [](const auto& a, const auto& b) { return a.first < b.first; };
+    if (!std::is_sorted(t.sorted.begin(), t.sorted.end(), by_id)) {
+      // The first block of equal ids wins, as a walk of the list would find it.
+      std::stable_sort(t.sorted.begin(), t.sorted.end(), by_id);
+      t.sorted.erase(std::unique(t.sorted.begin(), t.sorted.end(),
+                                 [](const auto& a, const auto& b) { return a.first == b.first; }),
+                     t.sorted.end());
+    }
+    t.dense = false;
+    if (!t.sorted.empty()) {
+      uint64_t range = uint64_t{t.sorted.back().first} - t.sorted.front().first + 1;
+      if (range <= 4 * uint64_t{t.sorted.size()} + 64) {
+        t.dense = true;
+        t.min_id = t.sorted.front().first;
+        t.slots.assign(static_cast<size_t>(range), -1);
+        for (const auto& [id, index] : t.sorted)
+          if (t.slots[id - t.min_id] < 0) t.slots[id - t.min_id] = index;
+      }
+    }
+    return t;
+  }
+
+  std::vector<Table> tables_;  // the first used_ belong to the current expansion
+  size_t used_ = 0;
+};
+
+// ANSI upper case of every byte, looked up without a call per character.
+const std::array<char, 256>& UpperTable() {
+  static const std::array<char, 256> table = [] {
+    std::array<char, 256> t{};
+    for (int c = 0; c < 256; ++c) t[static_cast<size_t>(c)] = AnsiUpperChar(static_cast<char>(c));
+    return t;
+  }();
+  return table;
 }
+
+inline char Upper(char c) { return UpperTable()[static_cast<unsigned char>(c)]; }
 
 bool IsValidCurrent(const TParserSentence& b) {
   return b.Current >= 0 && b.Current < b.VariantCount();
@@ -39,6 +109,7 @@ struct ExpandFrame {
 // assembled without allocating anything but its own text.
 struct ExpandScratch {
   std::vector<ExpandFrame> frames;
+  BlockFinder finder;
   std::deque<std::string> composed;  // per depth; a deque keeps the strings in place
   std::vector<const TVariantItem*> work;
 };
@@ -49,8 +120,9 @@ class Expander {
  public:
   Expander(RandomSource& random, std::string& out)
       : random_(random), out_(out), frames_(Scratch().frames), composed_(Scratch().composed),
-        work_(Scratch().work) {
+        work_(Scratch().work), finder_(Scratch().finder) {
     frames_.clear();
+    finder_.Reset();
   }
 
   // Appends `text` with the placeholders of `scope` expanded; returns the
@@ -72,7 +144,8 @@ class Expander {
     return scratch;
   }
 
-  // Starts a block's text; false when the block yields nothing.
+  // Starts a block's text: appends it at once when nothing in it needs
+  // expanding, otherwise pushes a frame for it. False when no frame was pushed.
   bool Begin(const TParserSentence& b) {
     if (b.Kind == skNone || !IsValidCurrent(b)) return false;
     std::string_view text;
@@ -87,7 +160,13 @@ class Expander {
     } else {
       text = b.Variants[static_cast<size_t>(b.Current)].Text;
     }
-    frames_.push_back(Frame{&b, &b.Children, text, 0, out_.size()});
+    const size_t out_start = out_.size();
+    if (text.find("(%PSI") == std::string_view::npos) {
+      out_.append(text);
+      Finish(&b, out_start);
+      return false;
+    }
+    frames_.push_back(Frame{&b, &b.Children, text, 0, out_start});
     return true;
   }
 
@@ -125,23 +204,23 @@ class Expander {
 
   // Shuffle results are trimmed; synonyms take the letter case of the word
   // as written.
-  void Finish(const Frame& f) {
-    if (!f.block) return;
-    if (f.block->Kind == skShuffle) {
+  void Finish(const TParserSentence* block, size_t out_start) {
+    if (!block) return;
+    if (block->Kind == skShuffle) {
       size_t e = out_.size();
-      while (e > f.out_start && static_cast<unsigned char>(out_[e - 1]) <= 32) --e;
+      while (e > out_start && static_cast<unsigned char>(out_[e - 1]) <= 32) --e;
       out_.resize(e);
-      size_t b = f.out_start;
+      size_t b = out_start;
       while (b < e && static_cast<unsigned char>(out_[b]) <= 32) ++b;
-      out_.erase(f.out_start, b - f.out_start);
-    } else if (f.block->Kind == skSynonym) {
-      const std::string& source = f.block->SourceText;
-      bool all_upper = std::all_of(source.begin(), source.end(),
-                                   [](char c) { return AnsiUpperChar(c) == c; });
+      out_.erase(out_start, b - out_start);
+    } else if (block->Kind == skSynonym) {
+      const std::string& source = block->SourceText;
+      bool all_upper =
+          std::all_of(source.begin(), source.end(), [](char c) { return Upper(c) == c; });
       if (all_upper) {
-        for (size_t i = f.out_start; i < out_.size(); ++i) out_[i] = AnsiUpperChar(out_[i]);
-      } else if (AnsiUpperChar(source[0]) == source[0] && f.out_start < out_.size()) {
-        out_[f.out_start] = AnsiUpperChar(out_[f.out_start]);
+        for (size_t i = out_start; i < out_.size(); ++i) out_[i] = Upper(out_[i]);
+      } else if (Upper(source[0]) == source[0] && out_start < out_.size()) {
+        out_[out_start] = Upper(out_[out_start]);
       }
     }
   }
@@ -152,20 +231,30 @@ class Expander {
     while (frames_.size() >= base) {
       Frame& f = frames_.back();
       size_t open = f.text.find("(%PSI", f.pos);
-      size_t close = open == std::string_view::npos ? open : f.text.find("%)", open + 5);
+      uint32_t id = 0;
+      size_t close;
+      if (open == std::string_view::npos) {
+        close = open;
+      } else if (ReadPlaceholderAt(f.text, open, id)) {
+        close = open + kPlaceholderLength - 2;  // eight hex digits hold no "%)"
+      } else {
+        close = f.text.find("%)", open + 5);
+        if (close != std::string_view::npos)
+          id = ReadPlaceholderNumber(f.text.substr(open + 5, close - open - 5));
+      }
       if (close == std::string_view::npos) {
         out_.append(f.text.substr(f.pos));
-        Frame done = f;
+        const TParserSentence* block = f.block;
+        const size_t out_start = f.out_start;
         frames_.pop_back();
-        Finish(done);
+        Finish(block, out_start);
         if (frames_.size() < base) break;
         continue;
       }
       out_.append(f.text.substr(f.pos, open - f.pos));
-      uint32_t id = ReadPlaceholderNumber(f.text.substr(open + 5, close - open - 5));
       f.pos = close + 2;
       if (frames_.size() == base) ++count;
-      const TParserSentence* b = FindById(*f.scope, id);
+      const TParserSentence* b = finder_.Find(*f.scope, id);
       if (b) Begin(*b);  // may grow frames_: `f` is not used after this
     }
     return count;
@@ -176,6 +265,7 @@ class Expander {
   std::vector<Frame>& frames_;
   std::deque<std::string>& composed_;
   std::vector<const TVariantItem*>& work_;
+  BlockFinder& finder_;
 };
 
 }  // namespace

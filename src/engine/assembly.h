@@ -43,7 +43,7 @@ int32_t ExpandPlaceholders(const TSentenceList& blocks, std::string& text,
                            RandomSource& random = GlobalRandom::Instance());
 
 // One raw article: the rewritten template with its placeholders expanded.
-// The second form reuses `article`'s storage.
+// The second form reuses `article`'s storage (it must not be the template).
 std::string AssembleArticle(const TSentenceList& blocks, std::string_view template_text,
                             RandomSource& random = GlobalRandom::Instance());
 void AssembleArticle(const TSentenceList& blocks, std::string_view template_text,

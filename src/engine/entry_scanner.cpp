@@ -1,6 +1,5 @@
 #include "engine/entry_scanner.h"
 
-
 #include "text/cp1251.h"
 
 namespace vb {
@@ -16,15 +15,22 @@ const std::array<unsigned char, 256>& UpperTable() {
   return table;
 }
 
+constexpr std::array<bool, 256> MakeDelimiterTable() {
+  std::array<bool, 256> t{};
+  t[0] = t[9] = t[10] = t[13] = t[32] = true;
+  for (int c = 33; c <= 126; ++c) {
+    bool alnum = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    t[static_cast<size_t>(c)] = !alnum && c != '_';
+  }
+  return t;
+}
+constexpr std::array<bool, 256> kDelimiters = MakeDelimiterTable();
+
+inline bool IsDelimiter(char c) { return kDelimiters[static_cast<unsigned char>(c)]; }
+
 }  // namespace
 
-bool IsTemplateDelimiter(char ch) {
-  auto c = static_cast<unsigned char>(ch);
-  if (c == 0 || c == 9 || c == 10 || c == 13 || c == 32) return true;
-  if (c < 33 || c > 126) return false;
-  bool alnum = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-  return !alnum && c != '_';
-}
+bool IsTemplateDelimiter(char c) { return IsDelimiter(c); }
 
 const std::array<std::string_view, 12>& TEntryScanner::MarkupEntries() {
   static const std::array<std::string_view, 12> kMarkup = {
@@ -90,7 +96,8 @@ TEntryScanner::TEntryScanner(const std::vector<std::string_view>& words) {
 
 int32_t TEntryScanner::Child(int32_t node, unsigned char byte) const {
   int32_t c = nodes_[static_cast<size_t>(node)].first_child;
-  while (c >= 0 && nodes_[static_cast<size_t>(c)].byte < byte) c = nodes_[static_cast<size_t>(c)].next_sibling;
+  while (c >= 0 && nodes_[static_cast<size_t>(c)].byte < byte)
+    c = nodes_[static_cast<size_t>(c)].next_sibling;
   return c >= 0 && nodes_[static_cast<size_t>(c)].byte == byte ? c : -1;
 }
 
@@ -108,8 +115,7 @@ std::vector<TEntryMatch> TEntryScanner::Scan(std::string_view text) const {
     while (node >= 0) {
       ++j;  // text[j - 1] is consumed
       const Node& here = nodes_[static_cast<size_t>(node)];
-      if (here.terminal &&
-          (IsTemplateDelimiter(text[j - 1]) || j == n || IsTemplateDelimiter(text[j]))) {
+      if (here.terminal && (IsDelimiter(text[j - 1]) || j == n || IsDelimiter(text[j]))) {
         best_length = j - i;
         best_node = node;
       }
@@ -124,13 +130,13 @@ std::vector<TEntryMatch> TEntryScanner::Scan(std::string_view text) const {
       continue;
     }
     // 2. A delimiter that begins no entry is a token of its own.
-    if (IsTemplateDelimiter(text[i]) && root_[upper[static_cast<unsigned char>(text[i])]] < 0) {
+    if (IsDelimiter(text[i]) && root_[upper[static_cast<unsigned char>(text[i])]] < 0) {
       ++i;
       continue;
     }
     // 3. Otherwise the token runs to the next delimiter after its first character.
     ++i;
-    while (i < n && !IsTemplateDelimiter(text[i])) ++i;
+    while (i < n && !IsDelimiter(text[i])) ++i;
   }
   return matches;
 }

@@ -39,10 +39,13 @@ std::string FormatPlaceholder(uint32_t id_number) {
 
 bool ReadPlaceholderAt(std::string_view text, size_t pos, uint32_t& id_number) {
   if (pos + kPlaceholderLength > text.size()) return false;
-  if (text.compare(pos, 5, "(%PSI") != 0 || text.compare(pos + 13, 2, "%)") != 0) return false;
+  const char* p = text.data() + pos;
+  if (p[0] != '(' || p[1] != '%' || p[2] != 'P' || p[3] != 'S' || p[4] != 'I' || p[13] != '%' ||
+      p[14] != ')')
+    return false;
   uint32_t value = 0;
-  for (size_t i = pos + 5; i < pos + 13; ++i) {
-    int d = HexValue(text[i]);
+  for (int i = 5; i < 13; ++i) {
+    int d = HexValue(p[i]);
     if (d < 0) return false;
     value = (value << 4) | static_cast<uint32_t>(d);
   }

@@ -36,7 +36,8 @@ void ExtractSynonymPoints(std::string& text, TSentenceList& result, TIdAllocator
                           const TSynonymSource& synonyms);
 
 // Stages 4 and 5: spin blocks, innermost first, with tag protection and
-// nesting; square-bracket tags stay in the text as written.
+// nesting; square-bracket tags stay in the text as written. The blocks
+// already in `result` must be in id order, as the allocator hands ids out.
 void ExtractSpinBlocks(std::string& text, TSentenceList& result, TIdAllocator& ids);
 
 // The kind rules of a spin block whose variants have just been split from its

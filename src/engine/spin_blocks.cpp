@@ -5,11 +5,13 @@
 // closing "]" or "}" — make it a block (or protect it as a tag) and replace it
 // by its placeholder. Done literally, every step searches the text from its
 // start. Here one left-to-right pass keeps the openings still unresolved on a
-// stack. An opening's candidates lie between it and the next opening, so the
-// top of the stack is decided when the next opening (or the end) is reached;
-// after it is resolved the opening below it sees its stretch grow, and only
-// the new part needs searching. The blocks, their order and the text come out
-// as from the literal rule.
+// stack. An opening's candidates lie between it and the next opening, and the
+// longest run is tried first, so the top of the stack is decided as soon as a
+// closing carries its whole run (a plain "{" or "[" by its first closing), and
+// otherwise when the next opening (or the end) is reached. After it is
+// resolved the opening below it sees its stretch grow, and only the new part
+// needs searching. The blocks, their order and the text come out as from the
+// literal rule.
 //
 // Tags: the literal rule hides a tag's brackets behind marker strings and puts
 // the brackets back at the end, which also rewrites any user text that happens
@@ -30,9 +32,10 @@ bool IsClosing(char c) { return c == ']' || c == '}'; }
 bool IsRunChar(char c) { return c == '#' || c == '%'; }
 
 struct Opening {
-  size_t pos;      // position of the bracket in the output
-  size_t checked;  // closings before this position have been ruled out
-  int run = -1;    // length of the "#"/"%" run after the bracket, once known
+  size_t pos;           // position of the bracket in the output
+  size_t checked_full;  // closings before this have been ruled out for the whole run
+  size_t checked_part;  // ... and for every shorter part of it
+  int run = -1;         // length of the "#"/"%" run after the bracket, once known
 };
 
 struct SpinMatch {
@@ -41,29 +44,37 @@ struct SpinMatch {
 };
 
 // Finds, in the stretch [o.pos, end) of `out`, the block that starts at the
-// opening: the longest run first, and for it the first closing. `guard`
-// marks closings of protected tags.
+// opening: the longest run first, and for it the first closing. With
+// `final_only` only the whole run is tried, since the stretch may still grow
+// and a shorter run is settled only when it cannot. `guard` marks closings of
+// protected tags.
 bool FindBlock(const std::string& out, const std::string& guard, Opening& o, size_t end,
-               SpinMatch& match) {
+               bool final_only, SpinMatch& match) {
   if (o.run < 0) {
     size_t r = 0;
     while (o.pos + 1 + r < end && IsRunChar(out[o.pos + 1 + r])) ++r;
     o.run = static_cast<int>(r);
   }
   const size_t run_start = o.pos + 1;
-  for (size_t k = static_cast<size_t>(o.run) + 1; k-- > 0;) {
-    // A closing at c with the run's first k characters right before it, and
-    // the content (from run_start + k) not overlapping them.
-    size_t c = std::max(run_start + 2 * k, o.checked);
-    for (; c < end; ++c) {
+  // A closing at c with the run's first k characters right before it, and
+  // the content (from run_start + k) not overlapping them.
+  auto find_closing = [&](size_t k, size_t from) {
+    for (size_t c = std::max(run_start + 2 * k, from); c < end; ++c) {
       if (!IsClosing(out[c]) || guard[c] != 0) continue;
       if (k == 0 || out.compare(c - k, k, out, run_start, k) == 0) {
         match = SpinMatch{k, c};
         return true;
       }
     }
-  }
-  o.checked = end;
+    return false;
+  };
+  const size_t run = static_cast<size_t>(o.run);
+  if (find_closing(run, o.checked_full)) return true;
+  o.checked_full = end;
+  if (final_only) return false;
+  for (size_t k = run; k-- > 0;)
+    if (find_closing(k, o.checked_part)) return true;
+  o.checked_part = end;
   return false;
 }
 
@@ -162,11 +173,11 @@ void ExtractSpinBlocks(std::string& text, TSentenceList& result, TIdAllocator& i
 
   // Resolves the openings on top of the stack whose stretch now holds a
   // block or a tag; `cursor` is where the unprocessed input starts.
-  auto resolve = [&](size_t cursor) {
+  auto resolve = [&](size_t cursor, bool final_only) {
     while (!stack.empty()) {
       Opening& o = stack.back();
       SpinMatch m;
-      if (!FindBlock(out, guard, o, out.size(), m)) return;
+      if (!FindBlock(out, guard, o, out.size(), final_only, m)) return;
       const size_t start = o.pos;
       const size_t end = m.closing + 1;
       const char opening = out[start];
@@ -209,13 +220,22 @@ void ExtractSpinBlocks(std::string& text, TSentenceList& result, TIdAllocator& i
 
   size_t i = 0;
   for (;;) {
-    size_t next = input.find_first_of("[{", i);
+    size_t next = input.find_first_of(stack.empty() ? "[{" : "[{]}", i);
+    if (next != std::string::npos && IsClosing(input[next])) {
+      // A closing may settle the top at once; the text after it then never
+      // has to move when the block is replaced.
+      out.append(input, i, next + 1 - i);
+      guard.append(next + 1 - i, '\0');
+      i = next + 1;
+      resolve(i, true);
+      continue;
+    }
     size_t stop = next == std::string::npos ? input.size() : next;
     out.append(input, i, stop - i);
     guard.append(stop - i, '\0');
-    resolve(stop);
+    resolve(stop, false);
     if (next == std::string::npos) break;
-    stack.push_back(Opening{out.size(), out.size() + 1});
+    stack.push_back(Opening{out.size(), out.size() + 1, out.size() + 1});
     out += input[next];
     guard += '\0';
     i = next + 1;
