@@ -139,10 +139,15 @@ int RunMultiply(const Args& args) {
   settings.DeleteExtraSpaces = flags.DeleteExtraSpaces;
   settings.CapitalizeSentences = flags.CapitalizeSentences;
   ApplyOverrides(args, settings);
-  if (settings.OutputType == otFiles) {
+  // The folder the articles go to is made when it is missing.
+  std::string folder;
+  if (settings.OutputType == otFiles) folder = settings.TargetDir;
+  if (settings.OutputType == otSingleFile)
+    folder = std::filesystem::path(settings.TargetFile).parent_path().string();
+  if (!folder.empty()) {
     std::error_code ec;
-    std::filesystem::create_directories(settings.TargetDir, ec);
-    if (ec) throw CliError(settings.TargetDir + ": " + ec.message());
+    std::filesystem::create_directories(folder, ec);
+    if (ec) throw CliError(folder + ": " + ec.message());
   }
 
   TSynonymSource synonyms = session.project().Synonyms().ToSynonymSource(args.Has("no-original"));
@@ -201,7 +206,8 @@ int RunMultiply(const Args& args) {
                  result.Problems.FirstWriteFailure.Describe() + "\n", enc);
     failed = true;
   }
-  return failed ? 1 : 0;
+  if (failed) return 1;
+  return result.Outcome == TRunOutcome::Cancelled ? 130 : 0;
 }
 
 }  // namespace
@@ -214,7 +220,8 @@ Command MultiplyCommand() {
           "rejects those too similar to one already kept, tidies, links, encodes,\n"
           "numbers and writes them, then prints the run statistics. Settings not given\n"
           "here come from the application settings (the Clone/Multiply tab of the\n"
-          "window). Ctrl+C ends the run in an orderly way, keeping what was written.\n\n"
+          "window). Ctrl+C ends the run in an orderly way, keeping what was written\n"
+          "(exit code 130).\n\n"
           "Options:\n"
           "  --count N              articles to create, 1-65535\n"
           "  --max-iterations N     iteration limit, 1-500000\n"

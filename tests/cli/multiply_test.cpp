@@ -36,12 +36,17 @@ TEST(CliMultiply, SequentialRunEndsByExhaustionIntoFiles) {
   EXPECT_EQ(ReadAll(dir / "out" / "article2.md"), "C\r\n");
   EXPECT_FALSE(fs::exists(dir / "out" / "article3.md"));
 
-  // A single file that cannot be written: the articles are still made, and
+  // A single file that cannot be written (the name is a folder): the articles are still made, and
   // the failure is reported with a non-zero exit.
   auto bad = RunCli("multiply '" + (dir / "p.velproj").string() + "' --type sequential "
-                    "--out 'single:" + (dir / "no" / "such" / "x.txt").string() + "' --quiet");
+                    "--out 'single:" + (dir / "out").string() + "' --quiet");
   EXPECT_EQ(bad.exit_code, 1);
   EXPECT_NE(bad.err.find("2 article(s) could not be written"), std::string::npos) << bad.err;
+  // A folder that cannot be made is refused before the run.
+  auto nodir = RunCli("multiply '" + (dir / "p.velproj").string() + "' --out 'files:" +
+                      (dir / "out" / "article1.md" / "x").string() + "' --quiet");
+  EXPECT_EQ(nodir.exit_code, 1);
+  EXPECT_NE(nodir.err.find("Not a directory"), std::string::npos) << nodir.err;
   fs::remove_all(dir);
 }
 
