@@ -22,13 +22,14 @@ inline std::string ReadAll(const std::filesystem::path& p) {
 }
 
 // `args` is appended to the program path as it stands (quote as in a shell).
-inline CliResult RunCli(const std::string& args, const std::string& env = "") {
+inline CliResult RunCli(const std::string& args, const std::string& prefix = "") {
   static int counter = 0;
   auto dir = std::filesystem::temp_directory_path() /
              ("velbrook-cli-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
   std::filesystem::create_directories(dir);
-  std::string cmd = "cd '" + std::string(VELBROOK_SOURCE_DIR) + "' && " + env + " VELBROOK_CONFIG_DIR='" +
-                    (dir / "config").string() + "' '" + VELBROOK_CLI_PATH + "' " + args +
+  // `prefix` runs before the program (e.g. "timeout -s INT 1").
+  std::string cmd = "cd '" + std::string(VELBROOK_SOURCE_DIR) + "' && VELBROOK_CONFIG_DIR='" +
+                    (dir / "config").string() + "' " + prefix + " '" + VELBROOK_CLI_PATH + "' " + args +
                     " >'" + (dir / "out").string() + "' 2>'" + (dir / "err").string() + "' </dev/null";
   int status = std::system(cmd.c_str());
   CliResult r;

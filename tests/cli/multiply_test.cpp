@@ -50,6 +50,29 @@ TEST(CliMultiply, SequentialRunEndsByExhaustionIntoFiles) {
   fs::remove_all(dir);
 }
 
+TEST(CliMultiply, CtrlCEndsTheRunAndKeepsTheArticles) {
+  auto dir = fs::temp_directory_path() / ("velbrook-cli-int-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const std::string out = (dir / "all.txt").string();
+  // Far more work than half a second allows; SIGINT arrives mid-run.
+  auto r = RunCli("multiply " + kDemo + " --count 65535 --max-iterations 500000 --max-match 100 "
+                  "--prefix '[' --suffix ']' --out 'single:" + out + "' --quiet",
+                  "timeout --preserve-status -s INT 0.5");
+  EXPECT_EQ(r.exit_code, 130) << r.err;
+  EXPECT_NE(r.out.find("interrupted"), std::string::npos) << r.out;
+  // Every article counted was written whole.
+  std::string written = ReadAll(out);
+  size_t begins = 0, ends = 0;
+  for (char c : written) {
+    begins += c == '[';
+    ends += c == ']';
+  }
+  EXPECT_GT(begins, 0u);
+  EXPECT_EQ(begins, ends);
+  EXPECT_NE(r.out.find("Articles: " + std::to_string(begins) + "\n"), std::string::npos) << r.out;
+  fs::remove_all(dir);
+}
+
 TEST(CliMultiply, BadOptionsAndMissingProjectsAreRefused) {
   const struct { std::string args; const char* says; } bad[] = {
       {"--count 0", "--count"},
