@@ -34,6 +34,13 @@ int RunCheck(const Args& args) {
   out += "  sequential: " + report.SequentialArticles.Text() + "\n";
   out += "  parallel:   " + report.ParallelArticles.Text() + "\n";
   out += "  random:     " + report.RandomArticles.Text() + " distinct combinations\n";
+  if (auto lang = args.Value("lang")) {
+    const TLanguageWordLists& lists = session.UseLanguage(*lang);
+    out += "Language: " + std::to_string(lists.StopSymbols().size()) + " stop symbols, " +
+           std::to_string(lists.StopWords().size()) + " stop words, " +
+           std::to_string(lists.AdjectiveEndings().size()) + " adjective and " +
+           std::to_string(lists.NounEndings().size()) + " noun endings\n";
+  }
   if (report.Warnings.empty()) {
     out += "No unmatched brackets.\n";
   } else {
@@ -56,8 +63,9 @@ Command CheckCommand() {
           "  --synonyms FILE      synonym store: one 'phrase||synonym||synonym' a line\n"
           "                       (replaces a project's own synonyms)\n"
           "  --no-original        do not use the original word as one of its synonyms\n"
+          "  --lang NAME|FILE     also load an article language and report its word lists\n"
           "  --utf8               read and write UTF-8 instead of Windows-1251\n",
-          {{"synonyms", 1}, {"no-original", 0}, {"utf8", 0}},
+          {{"synonyms", 1}, {"no-original", 0}, {"lang", 1}, {"utf8", 0}},
           RunCheck};
 }
 
