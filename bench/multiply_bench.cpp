@@ -115,11 +115,10 @@ void Report(benchmark::State& state, const Measured& m, vb::TSimilarityMethod me
                  vb::SimilarityMethodName(method));
 }
 
-// Method argument: 0 the run's compact index, 1 the similarity library's
-// general index, 2 the literal comparison with every accepted list.
+// Method argument: 0 the inverted index, 1 the literal comparison with every
+// accepted list.
 vb::TSimilarityMethod MethodOf(int64_t arg) {
-  return arg == 2 ? vb::TSimilarityMethod::Literal
-                  : arg == 1 ? vb::TSimilarityMethod::GeneralIndex : vb::TSimilarityMethod::Index;
+  return arg == 1 ? vb::TSimilarityMethod::Literal : vb::TSimilarityMethod::Index;
 }
 
 void BM_Multiply(benchmark::State& state) {
@@ -136,8 +135,6 @@ BENCHMARK(BM_Multiply)
     ->Args({10000, 0})
     ->Args({1000, 1})
     ->Args({10000, 1})
-    ->Args({1000, 2})
-    ->Args({10000, 2})
     ->Iterations(1)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
@@ -174,7 +171,7 @@ void BM_MultiplyMemory(benchmark::State& state) {
   state.counters["index_MB"] = static_cast<double>(m.Result.SimilarityBytes) / 1048576.0;
   state.counters["peak_ratio"] = peakGrowth / (m.ArticleBytes + shingleBytes);
 }
-BENCHMARK(BM_MultiplyMemory)->Arg(0)->Arg(1)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MultiplyMemory)->Arg(0)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // Only the project set-up: the resident baseline for whole-process figures.
 void BM_MultiplyBaseline(benchmark::State& state) {

@@ -27,19 +27,19 @@ trap 'status=$?; [ $status -ne 0 ] && cat "$out/log" >&2; rm -rf "$out"' EXIT
 echo "== load before measuring: $(uptime)"
 echo "== processors: $(nproc)"
 
-"$bench" --benchmark_filter='BM_Multiply/(1000|10000)/(0|1)/|BM_Multiply/1000/2/' \
+"$bench" --benchmark_filter='BM_Multiply/(1000|10000)/0/|BM_Multiply/1000/1/' \
   --benchmark_repetitions="$reps" --benchmark_report_aggregates_only=true \
   --benchmark_out="$out/speed.json" --benchmark_out_format=json >/dev/null 2>"$out/log"
 # The literal comparison at 10,000 takes minutes: once only.
 if [ "${LITERAL_10K:-1}" != 0 ]; then
-  "$bench" --benchmark_filter='BM_Multiply/10000/2/' --benchmark_out="$out/literal.json" \
+  "$bench" --benchmark_filter='BM_Multiply/10000/1/' --benchmark_out="$out/literal.json" \
     --benchmark_out_format=json >/dev/null 2>>"$out/log"
 fi
 
-# Memory: each method in a process of its own, so that the peak belongs to
+# Memory: the index run in a process of its own, so that the peak belongs to
 # that run alone; /usr/bin/time adds the whole-process maximum against a
 # process that only sets the project up.
-for method in 0 1; do
+for method in 0; do
   if [ -x /usr/bin/time ]; then
     /usr/bin/time -f "%M" -o "$out/rss$method.txt" "$bench" \
       --benchmark_filter="BM_MultiplyMemory/$method/" --benchmark_out="$out/memory$method.json" \
@@ -58,7 +58,7 @@ fi
 python3 - "$out" <<'EOF'
 import json, os, sys
 out = sys.argv[1]
-names = {0: "index", 1: "general index", 2: "literal"}
+names = {0: "index", 1: "literal"}
 
 def load(path):
     with open(path) as f:
@@ -79,28 +79,28 @@ for b in runs:
     cpu[key] = b["cpu_us/article"]
 
 print("\nKept articles per second (median of runs; literal at 10,000 one run; 2 workers):")
-for method in (0, 1, 2):
+for method in (0, 1):
     for articles in (1000, 10000):
         if (articles, method) in speed:
             t = speed[(articles, method)]
             print(f"  {names[method]:>13}, {articles:>5} articles: {articles / t:9.0f} /s"
                   f"  ({t * 1e6 / articles:7.1f} us per article, {cpu[(articles, method)]:7.1f} us"
                   f" of processor time)")
-for method in (0, 1, 2):
+for method in (0, 1):
     if (1000, method) in speed and (10000, method) in speed:
         ratio = (speed[(10000, method)] / 10000) / (speed[(1000, method)] / 1000)
         cpu_ratio = cpu[(10000, method)] / cpu[(1000, method)]
         print(f"  per-article cost 10,000 / 1,000, {names[method]}: {ratio:.2f}"
               f" (processor time: {cpu_ratio:.2f})")
 for articles in (1000, 10000):
-    if (articles, 2) in speed and (articles, 0) in speed:
-        print(f"  literal / index time at {articles}: {speed[(articles, 2)] / speed[(articles, 0)]:.1f}")
+    if (articles, 1) in speed and (articles, 0) in speed:
+        print(f"  literal / index time at {articles}: {speed[(articles, 1)] / speed[(articles, 0)]:.1f}")
 
 print("\nPeak memory, 65,535 kept articles:")
 base = None
 if os.path.exists(os.path.join(out, "rss_base.txt")):
     base = int(open(os.path.join(out, "rss_base.txt")).read().split()[-1])
-for method in (0, 1):
+for method in (0,):
     b = load(os.path.join(out, f"memory{method}.json"))[0]
     data = b["articles_MB"] + b["shingles_MB"]
     line = (f"  {names[method]:>13}: peak growth {b['peak_MB']:.1f} MB for {b['articles_MB']:.1f} MB"

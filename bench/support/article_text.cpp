@@ -1,22 +1,9 @@
 #include "support/article_text.h"
 
+#include "support/lcg.h"
+
 namespace vb::bench {
 namespace {
-
-// A small fixed generator (not std:: distributions, whose output may differ
-// between library versions).
-class Lcg {
- public:
-  explicit Lcg(uint32_t seed) : state_(seed * 2654435761u + 1u) {}
-  uint32_t Next() {
-    state_ = state_ * 1664525u + 1013904223u;
-    return state_ >> 8;
-  }
-  size_t Below(size_t n) { return static_cast<size_t>(Next()) % n; }
-
- private:
-  uint32_t state_;
-};
 
 const std::vector<std::string>& ContentWords() {
   static const std::vector<std::string> words = {

@@ -7,24 +7,11 @@
 #include <map>
 #include <memory>
 
+#include "support/lcg.h"
 #include "text/cp1251.h"
 
 namespace vb::bench {
 namespace {
-
-// A small fixed generator (std:: distributions may differ between libraries).
-class Lcg {
- public:
-  explicit Lcg(uint32_t seed) : state_(seed * 2654435761u + 1u) {}
-  uint32_t Next() {
-    state_ = state_ * 1664525u + 1013904223u;
-    return state_ >> 8;
-  }
-  size_t Below(size_t n) { return static_cast<size_t>(Next()) % n; }
-
- private:
-  uint32_t state_;
-};
 
 bool IsPlainWord(const std::string& word) {
   if (word.size() < 3) return false;

@@ -19,7 +19,6 @@ TSimilarityVerdict FromProbe(const TProbeResult& probe, size_t count) {
 const char* SimilarityMethodName(TSimilarityMethod method) {
   switch (method) {
     case TSimilarityMethod::Index: return "Index";
-    case TSimilarityMethod::GeneralIndex: return "GeneralIndex";
     case TSimilarityMethod::Literal: return "Literal";
   }
   return "Unknown";
@@ -31,8 +30,7 @@ TAcceptedShingles::~TAcceptedShingles() = default;
 
 size_t TAcceptedShingles::CountLocked() const {
   switch (method_) {
-    case TSimilarityMethod::Index: return compact_.Size();
-    case TSimilarityMethod::GeneralIndex: return general_.Size();
+    case TSimilarityMethod::Index: return index_.Size();
     case TSimilarityMethod::Literal: break;
   }
   return lists_.size();
@@ -45,17 +43,14 @@ size_t TAcceptedShingles::Count() const {
 
 uint64_t TAcceptedShingles::Entries() const {
   std::shared_lock lock(lock_);
-  uint64_t entries = compact_.Entries();
-  for (size_t id = 0; id < general_.Size(); ++id)
-    entries += general_.ListLength(static_cast<TShingleListId>(id));
+  uint64_t entries = index_.Entries();
   for (const TShingleList& list : lists_) entries += list.size();
   return entries;
 }
 
 size_t TAcceptedShingles::MemoryBytes() const {
   std::shared_lock lock(lock_);
-  size_t bytes = compact_.MemoryBytes() + general_.MemoryBytes() +
-                 lists_.capacity() * sizeof(TShingleList);
+  size_t bytes = index_.MemoryBytes() + lists_.capacity() * sizeof(TShingleList);
   for (const TRecentList& r : recent_)
     bytes += sizeof r + (r.Values.capacity() + r.Counts.capacity()) * sizeof(uint32_t);
   for (const TShingleList& list : lists_) bytes += list.capacity() * sizeof(uint32_t);
@@ -70,15 +65,15 @@ TSimilarityVerdict TAcceptedShingles::TestFrom(const TShingleList& list, int32_t
 
   switch (method_) {
     case TSimilarityMethod::Index: {
-      TShingleProbe& probe = scratch.Probe;
+      TShingleQuery& query = scratch.Query;
       if (count - from <= recent_.size()) {
         // Only a few lists are new: compare with them directly.
         TSimilarityVerdict verdict = before;
         for (size_t id = from; id < count; ++id) {
           const TRecentList& r = recent_[recent_.size() - (count - id)];
-          verdict.Match = TCompactShingleIndex::PercentOf(
-              CommonEntries(r.Values, r.Counts, probe.Values(), probe.Counts()), r.Length,
-              probe.Length());
+          verdict.Match = TShingleIndex::PercentOf(
+              CommonEntries(r.Values, r.Counts, query.Values(), query.Counts()), r.Length,
+              query.Length());
           verdict.Tested = id + 1;
           if (verdict.Match > maxMatch) {
             verdict.Rejected = true;
@@ -87,15 +82,7 @@ TSimilarityVerdict TAcceptedShingles::TestFrom(const TShingleList& list, int32_t
         }
         return verdict;
       }
-      return FromProbe(compact_.Probe(probe, maxMatch, static_cast<uint32_t>(from)), count);
-    }
-    case TSimilarityMethod::GeneralIndex: {
-      TShingleQuery& query = scratch.Query;
-      const auto id = static_cast<TShingleListId>(from);
-      if (auto first = general_.FirstExceeding(query, maxMatch, id))
-        return TSimilarityVerdict{true, general_.Percent(query, *first), size_t{*first} + 1};
-      return TSimilarityVerdict{
-          false, general_.Percent(query, static_cast<TShingleListId>(count - 1)), count};
+      return FromProbe(index_.Probe(query, maxMatch, static_cast<TShingleListId>(from)), count);
     }
     case TSimilarityMethod::Literal: break;
   }
@@ -117,8 +104,7 @@ TSimilarityVerdict TAcceptedShingles::TestFrom(const TShingleList& list, int32_t
 TSimilarityVerdict TAcceptedShingles::Test(const TShingleList& list, int32_t maxMatch,
                                            TSimilarityScratch& scratch) const {
   // Preparing the list needs no lock.
-  if (method_ == TSimilarityMethod::Index) scratch.Probe.Assign(list);
-  if (method_ == TSimilarityMethod::GeneralIndex) scratch.Query.Assign(list);
+  if (method_ == TSimilarityMethod::Index) scratch.Query.Assign(list);
   std::shared_lock lock(lock_);
   return TestFrom(list, maxMatch, 0, TSimilarityVerdict{}, scratch);
 }
@@ -132,21 +118,20 @@ TSimilarityVerdict TAcceptedShingles::AddIfDistinct(TShingleList list, int32_t m
   if (verdict.Rejected) return verdict;
   switch (method_) {
     case TSimilarityMethod::Index: {
-      const TShingleProbe& probe = scratch.Probe;
-      compact_.Add(probe);
+      const TShingleQuery& query = scratch.Query;
+      index_.AddPrepared(query);
       // Reuse the storage of the oldest recent list.
       TRecentList recent;
       if (recent_.size() == kRecentLists) {
         recent = std::move(recent_.front());
         recent_.pop_front();
       }
-      recent.Values.assign(probe.Values().begin(), probe.Values().end());
-      recent.Counts.assign(probe.Counts().begin(), probe.Counts().end());
-      recent.Length = probe.Length();
+      recent.Values.assign(query.Values().begin(), query.Values().end());
+      recent.Counts.assign(query.Counts().begin(), query.Counts().end());
+      recent.Length = query.Length();
       recent_.push_back(std::move(recent));
       break;
     }
-    case TSimilarityMethod::GeneralIndex: general_.Add(list); break;
     case TSimilarityMethod::Literal: lists_.push_back(std::move(list)); break;
   }
   return verdict;

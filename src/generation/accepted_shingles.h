@@ -11,7 +11,6 @@
 #include <shared_mutex>
 #include <vector>
 
-#include "generation/compact_shingle_index.h"
 #include "similarity/shingle_index.h"
 #include "similarity/shingles.h"
 
@@ -20,12 +19,11 @@ namespace vb {
 // How a new list is compared with the accepted ones. All give the same
 // verdicts and match values.
 enum class TSimilarityMethod : uint8_t {
-  Index,         // one pass over the run's compact inverted index
-  GeneralIndex,  // one pass over the similarity library's TShingleIndex
-  Literal,       // ShingleMatchPercent with every accepted list in turn
+  Index,    // one pass over an inverted index of the accepted lists
+  Literal,  // ShingleMatchPercent with every accepted list in turn
 };
 
-// "Index", "GeneralIndex", "Literal".
+// "Index", "Literal".
 const char* SimilarityMethodName(TSimilarityMethod method);
 
 // The outcome of testing one list.
@@ -40,9 +38,8 @@ struct TSimilarityVerdict {
 };
 
 // What one worker keeps between its test and its addition: the prepared list
-// and the counters of the indexes.
+// and the counters of the index.
 struct TSimilarityScratch {
-  TShingleProbe Probe;
   TShingleQuery Query;
 };
 
@@ -91,10 +88,9 @@ class TAcceptedShingles {
 
   const TSimilarityMethod method_;
   mutable std::shared_mutex lock_;
-  TCompactShingleIndex compact_;       // Index
-  std::deque<TRecentList> recent_;     // Index: the last lists accepted
-  TShingleIndex general_;              // GeneralIndex
-  std::vector<TShingleList> lists_;    // Literal
+  TShingleIndex index_;              // Index
+  std::deque<TRecentList> recent_;   // Index: the last lists accepted
+  std::vector<TShingleList> lists_;  // Literal
 };
 
 }  // namespace vb

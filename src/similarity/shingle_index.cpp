@@ -9,21 +9,27 @@
 namespace vb {
 namespace {
 
-constexpr size_t kMinSlots = 16;
-constexpr uint32_t kMaxArenaWords = 0x7FFFFFFF;
+constexpr uint32_t kEmpty = 0xFFFFFFFF;
+constexpr uint32_t kBlockFlag = 0x80000000;
+constexpr size_t kMinSlots = 1024;
+constexpr size_t kMaxSlots = size_t{1} << 32;
+// Ordinary pages hold 2^20 words (4 MB); a block larger than that gets a
+// page of its own. Handles must stay below the block flag.
+constexpr int kPageBits = 20;
+constexpr size_t kPageWords = size_t{1} << kPageBits;
+constexpr size_t kMaxPages = size_t{1} << (31 - kPageBits);
 
-// Posting blocks grow through capacities 2, 3, 4, 6, 8, 12, 16, 24, ...
-// (powers of two and three quarters of them), which keeps the spare room of
-// a block at a quarter of its size on average.
-uint32_t CapacityFor(uint32_t size) {
-  if (size <= 2) return 2;
-  const uint32_t power = std::bit_ceil(size);
-  const uint32_t threeQuarters = power / 2 + power / 4;
-  return size <= threeQuarters ? threeQuarters : power;
+// Blocks hold a power of two of ids, at least two, after their size word.
+uint32_t CapacityFor(uint32_t size) { return std::max<uint32_t>(2, std::bit_ceil(size)); }
+size_t ClassOf(uint32_t capacity) { return static_cast<size_t>(std::countr_zero(capacity)); }
+
+// The table holds at most three quarters of its slots.
+bool Crowded(size_t used, size_t slots) { return used * 4 > slots * 3; }
+
+template <typename T>
+size_t CapacityBytes(const std::vector<T>& v) {
+  return v.capacity() * sizeof(T);
 }
-
-// The table holds at most four fifths of its slots and grows by half.
-bool Crowded(size_t used, size_t slots) { return used * 5 > slots * 4; }
 
 }  // namespace
 
@@ -42,160 +48,50 @@ void TShingleQuery::Assign(const TShingleList& list) {
   }
 }
 
+uint64_t CommonEntries(const std::vector<uint32_t>& values1, const std::vector<uint32_t>& counts1,
+                       const std::vector<uint32_t>& values2, const std::vector<uint32_t>& counts2) {
+  uint64_t common = 0;
+  size_t i = 0, j = 0;
+  while (i < values1.size() && j < values2.size()) {
+    if (values1[i] < values2[j]) {
+      ++i;
+    } else if (values2[j] < values1[i]) {
+      ++j;
+    } else {
+      common += std::min(counts1[i++], counts2[j++]);
+    }
+  }
+  return common;
+}
+
 TShingleIndex::TShingleIndex() { Clear(); }
+
+TShingleIndex::~TShingleIndex() = default;
 
 void TShingleIndex::Clear() {
   slots_.assign(kMinSlots, Slot{0, kEmpty});
   slots_.shrink_to_fit();
+  shift_ = 32 - std::countr_zero(kMinSlots);
   used_ = 0;
-  arena_ = {};
-  holes_ = 0;
+  pages_.clear();
+  pages_.shrink_to_fit();
+  pageWords_ = {};
+  pageUsed_ = 0;
+  pageLast_ = 0;
+  for (auto& freed : free_) freed = {};
   lengths_ = {};
-  sorted_ = {};
+  entries_ = 0;
+  prepared_ = {};
 }
 
 void TShingleIndex::Reserve(size_t lists, size_t entries) {
-  lengths_.reserve(lists);
-  // Distinct values are at most the entries; shared values need fewer slots
-  // and some arena, so make room for about half of each.
-  const size_t values = entries / 2;
-  if (Crowded(values, slots_.size())) Rehash(values * 5 / 4 + 1);
-  arena_.reserve(std::min<size_t>(entries / 2, kMaxArenaWords));
-}
-
-size_t TShingleIndex::MemoryBytes() const {
-  return sizeof(*this) + slots_.capacity() * sizeof(Slot) + arena_.capacity() * sizeof(uint32_t) +
-         lengths_.capacity() * sizeof(uint32_t) + sorted_.capacity() * sizeof(uint32_t);
-}
-
-size_t TShingleIndex::Home(uint32_t value) const {
-  // Scatter the value over 32 bits, then scale it to the table's size.
-  const uint64_t mixed = static_cast<uint32_t>(value * 0x9E3779B1u);
-  return static_cast<size_t>((mixed * slots_.size()) >> 32);
-}
-
-const TShingleIndex::Slot* TShingleIndex::Find(uint32_t value) const {
-  const size_t count = slots_.size();
-  for (size_t i = Home(value);;) {
-    const Slot& slot = slots_[i];
-    if (slot.ref == kEmpty) return nullptr;
-    if (slot.value == value) return &slot;
-    if (++i == count) i = 0;
-  }
-}
-
-void TShingleIndex::Postings(const Slot& slot, const uint32_t*& begin,
-                             const uint32_t*& end) const {
-  if (slot.ref & kBlockFlag) {
-    const uint32_t* block = arena_.data() + (slot.ref & ~kBlockFlag);
-    begin = block + 1;
-    end = begin + block[0];
-  } else {
-    begin = &slot.ref;
-    end = begin + 1;
-  }
-}
-
-void TShingleIndex::Rehash(size_t slotCount) {
-  if (slotCount > (size_t{1} << 32)) throw std::length_error("Shingle index: too many values");
-  std::vector<Slot> old(std::max(slotCount, kMinSlots), Slot{0, kEmpty});
-  old.swap(slots_);
-  const size_t count = slots_.size();
-  for (const Slot& slot : old) {
-    if (slot.ref == kEmpty) continue;
-    size_t i = Home(slot.value);
-    while (slots_[i].ref != kEmpty)
-      if (++i == count) i = 0;
-    slots_[i] = slot;
-  }
-}
-
-uint32_t TShingleIndex::Allocate(uint32_t capacity) {
-  const size_t offset = arena_.size();
-  const size_t end = offset + 1 + capacity;
-  if (end > kMaxArenaWords) throw std::length_error("Shingle index: the posting store is full");
-  // Grow by half rather than double: the arena is most of the index.
-  if (end > arena_.capacity())
-    arena_.reserve(std::min<size_t>(std::max(end, arena_.capacity() + arena_.capacity() / 2),
-                                    kMaxArenaWords));
-  arena_.resize(end);
-  return static_cast<uint32_t>(offset);
-}
-
-void TShingleIndex::Compact() {
-  std::vector<uint32_t> packed;
-  packed.reserve(arena_.size() - holes_);
-  for (Slot& slot : slots_) {
-    if (slot.ref == kEmpty || !(slot.ref & kBlockFlag)) continue;
-    const uint32_t* block = arena_.data() + (slot.ref & ~kBlockFlag);
-    const uint32_t size = block[0];
-    const auto offset = static_cast<uint32_t>(packed.size());
-    packed.insert(packed.end(), block, block + 1 + size);
-    packed.resize(packed.size() + (CapacityFor(size) - size));
-    slot.ref = offset | kBlockFlag;
-  }
-  arena_.swap(packed);
-  holes_ = 0;
-}
-
-void TShingleIndex::Insert(uint32_t value, TShingleListId id, uint32_t count) {
-  if (Crowded(used_ + 1, slots_.size())) Rehash(slots_.size() + slots_.size() / 2);
-  const size_t slotCount = slots_.size();
-  size_t i = Home(value);
-  while (slots_[i].ref != kEmpty && slots_[i].value != value)
-    if (++i == slotCount) i = 0;
-
-  uint32_t size = 0;    // ids already held
-  uint32_t offset = 0;  // their block, when there is one
-  const uint32_t ref = slots_[i].ref;
-  const bool hadBlock = ref != kEmpty && (ref & kBlockFlag);
-  if (ref == kEmpty) {
-    ++used_;
-    if (count == 1) {
-      slots_[i] = Slot{value, id};
-      return;
-    }
-  } else if (hadBlock) {
-    offset = ref & ~kBlockFlag;
-    size = arena_[offset];
-  } else {
-    size = 1;  // the id held inline
-  }
-
-  if (count > UINT32_MAX - size) throw std::length_error("Shingle index: posting list too long");
-  const uint32_t newSize = size + count;
-  if (!hadBlock || CapacityFor(newSize) > CapacityFor(size)) {
-    // Allocate may move the arena: work with offsets only. The old block is
-    // left behind as a hole until the next compaction.
-    const uint32_t moved = Allocate(CapacityFor(newSize));
-    if (hadBlock) {
-      std::copy_n(arena_.begin() + offset + 1, size, arena_.begin() + moved + 1);
-      holes_ += 1 + CapacityFor(size);
-    } else if (size == 1) {
-      arena_[moved + 1] = ref;
-    }
-    offset = moved;
-  }
-  std::fill_n(arena_.begin() + offset + 1 + size, count, id);
-  arena_[offset] = newSize;
-  slots_[i] = Slot{value, offset | kBlockFlag};
-}
-
-TShingleListId TShingleIndex::Add(const TShingleList& list) {
-  if (lengths_.size() >= kMaxLists) throw std::length_error("Shingle index: too many lists");
-  if (list.size() > UINT32_MAX) throw std::length_error("Shingle index: list too long");
-  const auto id = static_cast<TShingleListId>(lengths_.size());
-  sorted_.assign(list.begin(), list.end());
-  std::sort(sorted_.begin(), sorted_.end());
-  for (size_t i = 0; i < sorted_.size();) {
-    size_t j = i + 1;
-    while (j < sorted_.size() && sorted_[j] == sorted_[i]) ++j;
-    Insert(sorted_[i], id, static_cast<uint32_t>(j - i));
-    i = j;
-  }
-  if (holes_ * 4 > arena_.size()) Compact();
-  lengths_.push_back(static_cast<uint32_t>(list.size()));
-  return id;
+  lengths_.reserve(std::min(lists, kMaxLists));
+  // Distinct values are at most the entries; lists share some, so make room
+  // for about half of them.
+  const size_t values = used_ + std::min(entries / 2, kMaxSlots);
+  size_t slots = slots_.size();
+  while (slots < kMaxSlots && Crowded(values, slots)) slots *= 2;
+  if (slots != slots_.size()) Rehash(slots);
 }
 
 int TShingleIndex::PercentOf(uint64_t common, size_t firstLength, size_t secondLength) {
@@ -204,16 +100,155 @@ int TShingleIndex::PercentOf(uint64_t common, size_t firstLength, size_t secondL
   return static_cast<int>(RoundHalfEven(static_cast<double>(common * 200) / total));
 }
 
+size_t TShingleIndex::MemoryBytes() const {
+  size_t bytes = sizeof(*this) + CapacityBytes(slots_) + CapacityBytes(pages_) +
+                 CapacityBytes(pageWords_) + CapacityBytes(lengths_);
+  for (size_t words : pageWords_) bytes += words * sizeof(uint32_t);
+  for (const auto& freed : free_) bytes += CapacityBytes(freed);
+  const TShingleQuery& q = prepared_;
+  bytes += CapacityBytes(q.values_) + CapacityBytes(q.counts_) + CapacityBytes(q.sorted_) +
+           CapacityBytes(q.common_) + CapacityBytes(q.touched_) + CapacityBytes(q.refs_);
+  return bytes;
+}
+
+size_t TShingleIndex::Home(uint32_t value) const {
+  // Fibonacci hashing: the top bits of the product index the table.
+  return static_cast<size_t>((value * 0x9E3779B1u) >> shift_);
+}
+
+size_t TShingleIndex::FindSlot(uint32_t value) const {
+  const size_t mask = slots_.size() - 1;
+  size_t i = Home(value);
+  while (slots_[i].ref != kEmpty && slots_[i].value != value) i = (i + 1) & mask;
+  return i;
+}
+
+void TShingleIndex::Rehash(size_t slotCount) {
+  if (slotCount > kMaxSlots) throw std::length_error("Shingle index: too many values");
+  std::vector<Slot> old(slotCount, Slot{0, kEmpty});
+  old.swap(slots_);
+  shift_ = 32 - std::countr_zero(slotCount);
+  for (const Slot& slot : old)
+    if (slot.ref != kEmpty) slots_[FindSlot(slot.value)] = slot;
+}
+
+void TShingleIndex::Grow() { Rehash(slots_.size() * 2); }
+
+uint32_t* TShingleIndex::Block(uint32_t handle) const {
+  return pages_[handle >> kPageBits].get() + (handle & (kPageWords - 1));
+}
+
+uint32_t TShingleIndex::Allocate(uint32_t capacity) {
+  auto& freed = free_[ClassOf(capacity)];
+  if (!freed.empty()) {
+    const uint32_t handle = freed.back();
+    freed.pop_back();
+    return handle;
+  }
+  const size_t words = size_t{capacity} + 1;
+  const bool newPage = words > kPageWords || pageLast_ == 0 || pageUsed_ + words > kPageWords;
+  if (newPage && pages_.size() >= kMaxPages)
+    throw std::length_error("Shingle index: the posting store is full");
+  if (words > kPageWords) {
+    pages_.push_back(std::make_unique_for_overwrite<uint32_t[]>(words));
+    pageWords_.push_back(words);
+    return static_cast<uint32_t>((pages_.size() - 1) << kPageBits);
+  }
+  if (newPage) {
+    // Cut what the full page has left into free blocks, then open a new one.
+    if (pageLast_ != 0) {
+      for (int k = kPageBits - 1; k >= 1; --k) {
+        const size_t blockWords = (size_t{1} << k) + 1;
+        if (kPageWords - pageUsed_ < blockWords) continue;
+        free_[static_cast<size_t>(k)].push_back(
+            static_cast<uint32_t>(((pageLast_ - 1) << kPageBits) | pageUsed_));
+        pageUsed_ += blockWords;
+      }
+    }
+    pages_.push_back(std::make_unique_for_overwrite<uint32_t[]>(kPageWords));
+    pageWords_.push_back(kPageWords);
+    pageLast_ = pages_.size();
+    pageUsed_ = 0;
+  }
+  const auto handle = static_cast<uint32_t>(((pageLast_ - 1) << kPageBits) | pageUsed_);
+  pageUsed_ += words;
+  return handle;
+}
+
+void TShingleIndex::Release(uint32_t handle, uint32_t capacity) {
+  free_[ClassOf(capacity)].push_back(handle);
+}
+
+void TShingleIndex::Insert(uint32_t value, TShingleListId id, uint32_t count) {
+  if (Crowded(used_ + 1, slots_.size())) Grow();
+  const size_t i = FindSlot(value);
+  const uint32_t ref = slots_[i].ref;
+  if (ref == kEmpty && count == 1) {
+    slots_[i] = Slot{value, id};
+    ++used_;
+    return;
+  }
+  uint32_t size = 0;
+  uint32_t* block = nullptr;
+  if (ref == kEmpty) {
+    ++used_;
+  } else if (ref & kBlockFlag) {
+    block = Block(ref & ~kBlockFlag);
+    size = block[0];
+  } else {
+    size = 1;  // the id held in the slot
+  }
+  if (count > UINT32_MAX / 2 - size) throw std::length_error("Shingle index: posting list too long");
+  const uint32_t newSize = size + count;
+  uint32_t handle = block ? ref & ~kBlockFlag : 0;
+  if (!block || CapacityFor(newSize) > CapacityFor(size)) {
+    // Pages never move, so the old block stays readable while it is copied.
+    const uint32_t moved = Allocate(CapacityFor(newSize));
+    uint32_t* target = Block(moved);
+    if (block) {
+      std::copy_n(block + 1, size, target + 1);
+      Release(handle, CapacityFor(size));
+    } else if (size == 1) {
+      target[1] = ref;
+    }
+    block = target;
+    handle = moved;
+  }
+  std::fill_n(block + 1 + size, count, id);
+  block[0] = newSize;
+  slots_[i] = Slot{value, handle | kBlockFlag};
+}
+
+TShingleListId TShingleIndex::AddPrepared(const TShingleQuery& list) {
+  if (lengths_.size() >= kMaxLists) throw std::length_error("Shingle index: too many lists");
+  if (list.Length() > UINT32_MAX) throw std::length_error("Shingle index: list too long");
+  const auto id = static_cast<TShingleListId>(lengths_.size());
+  if (Crowded(used_ + list.values_.size(), slots_.size())) Grow();
+  for (uint32_t value : list.values_) __builtin_prefetch(&slots_[Home(value)]);
+  for (size_t k = 0; k < list.values_.size(); ++k) Insert(list.values_[k], id, list.counts_[k]);
+  lengths_.push_back(static_cast<uint32_t>(list.Length()));
+  entries_ += list.Length();
+  return id;
+}
+
+TShingleListId TShingleIndex::Add(const TShingleList& list) {
+  prepared_.Assign(list);
+  return AddPrepared(prepared_);
+}
+
 int TShingleIndex::Percent(const TShingleQuery& query, TShingleListId id) const {
   if (id >= Size()) throw std::out_of_range("Shingle index: no list with this id");
   if (query.length_ == 0 || lengths_[id] == 0) return 0;
   uint64_t common = 0;
   for (size_t k = 0; k < query.values_.size(); ++k) {
-    const Slot* slot = Find(query.values_[k]);
-    if (!slot) continue;
-    const uint32_t *begin, *end;
-    Postings(*slot, begin, end);
-    const auto [first, last] = std::equal_range(begin, end, id);
+    const uint32_t ref = slots_[FindSlot(query.values_[k])].ref;
+    if (ref == kEmpty) continue;
+    if (!(ref & kBlockFlag)) {
+      common += ref == id;
+      continue;
+    }
+    const uint32_t* block = Block(ref & ~kBlockFlag);
+    const auto [first, last] = std::equal_range(block + 1, block + 1 + block[0], id);
     common += std::min<uint64_t>(query.counts_[k], static_cast<uint64_t>(last - first));
   }
   return PercentOf(common, lengths_[id], query.length_);
@@ -224,50 +259,94 @@ std::optional<int> TShingleIndex::PercentWithLast(const TShingleQuery& query) co
   return Percent(query, static_cast<TShingleListId>(lengths_.size() - 1));
 }
 
-void TShingleIndex::CountCommon(TShingleQuery& query, TShingleListId from,
-                                TShingleListId to) const {
-  if (query.common_.size() < lengths_.size()) query.common_.resize(lengths_.size(), 0);
-  query.touched_.clear();
-  if (from >= to) return;
+// Inlined into its callers, so that a constant `bounded` takes the range
+// tests out of the loops: they slow an unbounded probe by several percent.
+[[gnu::always_inline]] inline size_t TShingleIndex::CountCommon(TShingleQuery& query,
+                                                                TShingleListId from,
+                                                                TShingleListId to,
+                                                                bool bounded) const {
+  const size_t n = lengths_.size();
+  if (query.common_.size() < n) query.common_.resize(n, 0);
+  // Every id is written to the next place of `touched`, which only advances
+  // when the id is new: no branch per posting.
+  if (query.touched_.size() < n + 1) query.touched_.resize(n + 1);
   uint32_t* common = query.common_.data();
-  for (size_t k = 0; k < query.values_.size(); ++k) {
-    const Slot* slot = Find(query.values_[k]);
-    if (!slot) continue;
-    const uint32_t *p, *end;
-    Postings(*slot, p, end);
+  TShingleListId* touched = query.touched_.data();
+  size_t touchedCount = 0;
+  const auto& values = query.values_;
+  const size_t k = values.size();
+  query.refs_.resize(k);
+
+  // The slots and blocks lie all over memory: ask for them all before using
+  // any, so the fetches overlap.
+  for (size_t i = 0; i < k; ++i) __builtin_prefetch(&slots_[Home(values[i])]);
+  for (size_t i = 0; i < k; ++i) {
+    const uint32_t ref = slots_[FindSlot(values[i])].ref;
+    query.refs_[i] = ref;
+    if (ref != kEmpty && (ref & kBlockFlag)) __builtin_prefetch(Block(ref & ~kBlockFlag));
+  }
+  auto bump = [&](TShingleListId id, uint32_t add) {
+    touched[touchedCount] = id;
+    touchedCount += common[id] == 0;
+    common[id] += add;
+  };
+  for (size_t i = 0; i < k; ++i) {
+    const uint32_t ref = query.refs_[i];
+    if (ref == kEmpty) continue;
+    if (!(ref & kBlockFlag)) {
+      if (ref >= from && (!bounded || ref < to)) bump(ref, 1);
+      continue;
+    }
+    const uint32_t* block = Block(ref & ~kBlockFlag);
+    const uint32_t* p = block + 1;
+    const uint32_t* end = p + block[0];
     if (*p < from) p = std::lower_bound(p, end, from);
-    const uint32_t wanted = query.counts_[k];
-    while (p != end && *p < to) {
-      // A run of equal ids: that list holds the value this many times.
-      const uint32_t id = *p;
+    if (bounded && end[-1] >= to) end = std::lower_bound(p, end, to);
+    const uint32_t wanted = query.counts_[i];
+    while (p != end) {
+      // A run of one id: that list holds the value this many times.
+      const TShingleListId id = *p;
       const uint32_t* run = p + 1;
       while (run != end && *run == id) ++run;
-      const auto held = static_cast<uint32_t>(run - p);
-      if (common[id] == 0) query.touched_.push_back(id);
-      common[id] += std::min(wanted, held);
+      bump(id, std::min(wanted, static_cast<uint32_t>(run - p)));
       p = run;
     }
   }
+  return touchedCount;
 }
 
-void TShingleIndex::ResetCounts(TShingleQuery& query) {
-  for (TShingleListId id : query.touched_) query.common_[id] = 0;
-  query.touched_.clear();
+void TShingleIndex::ResetCounts(TShingleQuery& query, size_t touched) {
+  for (size_t t = 0; t < touched; ++t) query.common_[query.touched_[t]] = 0;
+}
+
+TProbeResult TShingleIndex::Probe(TShingleQuery& query, int maxPercent,
+                                  TShingleListId from) const {
+  TProbeResult result;
+  const size_t n = lengths_.size();
+  if (from >= n) return result;
+  const size_t touched = CountCommon(query, from, static_cast<TShingleListId>(n), false);
+  const uint32_t* common = query.common_.data();
+  const TShingleListId* ids = query.touched_.data();
+  const size_t length = query.length_;
+  if (maxPercent < 0) {
+    result.First = from;  // every percentage exceeds a negative maximum
+  } else {
+    for (size_t t = 0; t < touched; ++t) {
+      const TShingleListId id = ids[t];
+      if (result.First && id > *result.First) continue;
+      if (PercentOf(common[id], lengths_[id], length) > maxPercent) result.First = id;
+    }
+  }
+  if (result.First)
+    result.FirstPercent = PercentOf(common[*result.First], lengths_[*result.First], length);
+  result.LastPercent = PercentOf(common[n - 1], lengths_[n - 1], length);
+  ResetCounts(query, touched);
+  return result;
 }
 
 std::optional<TShingleListId> TShingleIndex::FirstExceeding(TShingleQuery& query, int maxPercent,
                                                             TShingleListId from) const {
-  if (from >= Size()) return std::nullopt;
-  // Lists sharing nothing give 0, which exceeds only a negative maximum.
-  if (maxPercent < 0) return from;
-  CountCommon(query, from, static_cast<TShingleListId>(Size()));
-  std::optional<TShingleListId> found;
-  for (TShingleListId id : query.touched_) {
-    if (found && id > *found) continue;
-    if (PercentOf(query.common_[id], lengths_[id], query.length_) > maxPercent) found = id;
-  }
-  ResetCounts(query);
-  return found;
+  return Probe(query, maxPercent, from).First;
 }
 
 void TShingleIndex::Percentages(TShingleQuery& query, TShingleListId from, TShingleListId to,
@@ -275,10 +354,13 @@ void TShingleIndex::Percentages(TShingleQuery& query, TShingleListId from, TShin
   to = static_cast<TShingleListId>(std::min<size_t>(to, Size()));
   out.assign(from < to ? to - from : 0, 0);
   if (out.empty()) return;
-  CountCommon(query, from, to);
-  for (TShingleListId id : query.touched_)
+  const size_t touched = to < Size() ? CountCommon(query, from, to, true)
+                                     : CountCommon(query, from, to, false);
+  for (size_t t = 0; t < touched; ++t) {
+    const TShingleListId id = query.touched_[t];
     out[id - from] = PercentOf(query.common_[id], lengths_[id], query.length_);
-  ResetCounts(query);
+  }
+  ResetCounts(query, touched);
 }
 
 }  // namespace vb

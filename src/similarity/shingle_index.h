@@ -1,11 +1,17 @@
 // TShingleIndex: an inverted index of many shingle lists (value -> the lists
 // holding it), so that one list is compared with all indexed lists in a
 // single pass over its distinct values instead of once per indexed list.
-// Every percentage it gives equals ShingleMatchPercent(indexed, query).
+// Sized for tens of thousands of lists: each distinct value holds the ids of
+// the lists that contain it, ascending and repeated once per occurrence, in a
+// block of a paged store whose pages never move; a value held once by a
+// single list keeps that id in its table slot. Every percentage it gives
+// equals ShingleMatchPercent(indexed list, query).
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -16,9 +22,10 @@ namespace vb {
 // Identifier of an indexed list: 0, 1, 2, ... in order of addition.
 using TShingleListId = uint32_t;
 
-// A list prepared for queries (its distinct values, ascending, with their
-// counts) together with the caller's scratch counters. One object belongs to
-// one thread at a time; keep it and reuse it for the next list.
+// A list prepared for the index (its distinct values, ascending, with their
+// counts) together with the caller's scratch counters. It is both what a
+// query passes and what Add takes. One object belongs to one thread at a
+// time; keep it and reuse it for the next list.
 class TShingleQuery {
  public:
   TShingleQuery() = default;
@@ -27,23 +34,38 @@ class TShingleQuery {
   void Assign(const TShingleList& list);
   // Entries of the list, repeats counted.
   size_t Length() const { return length_; }
+  const std::vector<uint32_t>& Values() const { return values_; }  // distinct, ascending
+  const std::vector<uint32_t>& Counts() const { return counts_; }  // occurrences of Values()[k]
 
  private:
   friend class TShingleIndex;
 
-  std::vector<uint32_t> values_;  // distinct, ascending
-  std::vector<uint32_t> counts_;  // occurrences of values_[k] in the list
+  std::vector<uint32_t> values_;
+  std::vector<uint32_t> counts_;
   size_t length_ = 0;
   std::vector<uint32_t> sorted_;  // scratch of Assign
-  // Scratch of the last count: common entries by list id (zero outside
-  // `touched_`), and the ids that share something, in no particular order.
+  // Scratch of a count: common entries by list id (zero outside the ids
+  // touched), the ids that share something, and the slot of each value.
   std::vector<uint32_t> common_;
   std::vector<TShingleListId> touched_;
+  std::vector<uint32_t> refs_;
+};
+
+// Multiset common entries of two prepared lists (values ascending, counts
+// alongside).
+uint64_t CommonEntries(const std::vector<uint32_t>& values1, const std::vector<uint32_t>& counts1,
+                       const std::vector<uint32_t>& values2, const std::vector<uint32_t>& counts2);
+
+// What one Probe finds.
+struct TProbeResult {
+  std::optional<TShingleListId> First;  // first list, from the probe's start on, above the maximum
+  int FirstPercent = 0;                 // its percentage
+  int LastPercent = 0;                  // percentage with the most recently added list
 };
 
 // Memory: a value held by one list costs one 8-byte table slot (the table is
-// at most four fifths full); every further occurrence about 5 bytes in a
-// posting block. Lists are not kept, only their lengths.
+// at most three quarters full); further occurrences 4 bytes each in a posting
+// block of a power-of-two capacity. Lists are not kept, only their lengths.
 // Threads: Add, Reserve and Clear change the index and need exclusive access.
 // Every const method only reads it; any number of threads may run them at
 // the same time (under the shared side of a reader-writer lock, say), each
@@ -54,11 +76,16 @@ class TShingleIndex {
   static constexpr size_t kMaxLists = 0x7FFFFFFF;
 
   TShingleIndex();
+  ~TShingleIndex();
+  TShingleIndex(const TShingleIndex&) = delete;
+  TShingleIndex& operator=(const TShingleIndex&) = delete;
 
-  // Indexes a copy of `list` under the next id and returns that id. Empty
-  // lists are indexed too (they share nothing). Throws std::length_error when
-  // the index is full.
+  // Indexes a list under the next id and returns that id. Empty lists are
+  // indexed too (they share nothing). Throws std::length_error when the index
+  // cannot hold it.
   TShingleListId Add(const TShingleList& list);
+  // The same for a list already prepared (as for a query): no sorting.
+  TShingleListId AddPrepared(const TShingleQuery& list);
   // Makes room for `lists` lists holding `entries` entries in all.
   void Reserve(size_t lists, size_t entries);
   void Clear();
@@ -66,15 +93,24 @@ class TShingleIndex {
   // Number of indexed lists; the next id.
   size_t Size() const { return lengths_.size(); }
   size_t ListLength(TShingleListId id) const { return lengths_.at(id); }
-  // Bytes held by the index (capacity, not just use).
+  // Entries of all indexed lists together.
+  uint64_t Entries() const { return entries_; }
+  // Bytes held by the index (capacities, not just use).
   size_t MemoryBytes() const;
 
-  // ShingleMatchPercent(list `id`, query).
+  // ShingleMatchPercent(list `id`, query). Throws std::out_of_range for an id
+  // not indexed.
   int Percent(const TShingleQuery& query, TShingleListId id) const;
   // The percentage with the most recently added list; none while empty.
   std::optional<int> PercentWithLast(const TShingleQuery& query) const;
-  // The first list, among ids from `from` on in order of addition, whose
-  // percentage with the query exceeds `maxPercent`; none when no list does.
+  // Counts the query's common entries with the lists [from, Size()) and
+  // returns the first of them whose percentage exceeds `maxPercent` (a
+  // negative maximum is exceeded by any list, sharing or not) and the
+  // percentage with the last list. Nothing is found, and both percentages
+  // are 0, when `from` is not below Size().
+  TProbeResult Probe(TShingleQuery& query, int maxPercent, TShingleListId from) const;
+  // The first list, among ids from `from` on, whose percentage with the
+  // query exceeds `maxPercent`; none when no list does.
   std::optional<TShingleListId> FirstExceeding(TShingleQuery& query, int maxPercent,
                                                TShingleListId from = 0) const;
   // out[k] = percentage of the query with list `from` + k, for every id in
@@ -87,36 +123,41 @@ class TShingleIndex {
   static int PercentOf(uint64_t common, size_t firstLength, size_t secondLength);
 
  private:
-  // One value of the table. `ref` is kEmpty for a free slot, the list id
-  // itself when one list holds the value once, else kBlockFlag | the arena
-  // offset of a posting block: [size][ids ascending, repeated once per
-  // occurrence][spare capacity].
+  // `ref`: kEmpty for a free slot; a list id when one list holds the value
+  // once; otherwise kBlockFlag | the handle of a block [size][ids].
   struct Slot {
     uint32_t value;
     uint32_t ref;
   };
-  static constexpr uint32_t kEmpty = 0xFFFFFFFF;
-  static constexpr uint32_t kBlockFlag = 0x80000000;
 
   size_t Home(uint32_t value) const;
-  const Slot* Find(uint32_t value) const;
-  // The ids of a slot's postings, as a range.
-  void Postings(const Slot& slot, const uint32_t*& begin, const uint32_t*& end) const;
+  size_t FindSlot(uint32_t value) const;  // the slot holding `value`, or a free one
+  void Rehash(size_t slotCount);           // a power of two, at most 2^32
+  void Grow();
   void Insert(uint32_t value, TShingleListId id, uint32_t count);
-  void Rehash(size_t slotCount);
+  uint32_t* Block(uint32_t handle) const;
   uint32_t Allocate(uint32_t capacity);
-  // Rewrites the arena without the space of moved blocks.
-  void Compact();
-  // Fills query.common_ and query.touched_ for the lists in [from, to).
-  void CountCommon(TShingleQuery& query, TShingleListId from, TShingleListId to) const;
-  static void ResetCounts(TShingleQuery& query);
+  void Release(uint32_t handle, uint32_t capacity);
+  // Adds the query's common entries with the lists [from, to) to
+  // query.common_ and lists the ids touched in query.touched_; returns how
+  // many. The caller reads the counts and then clears them with ResetCounts.
+  // Unless `bounded`, `to` is taken to be Size() whatever it says.
+  size_t CountCommon(TShingleQuery& query, TShingleListId from, TShingleListId to,
+                     bool bounded) const;
+  static void ResetCounts(TShingleQuery& query, size_t touched);
 
-  std::vector<Slot> slots_;        // open addressing, linear probing
+  std::vector<Slot> slots_;  // open addressing, linear probing, a power of two
   size_t used_ = 0;
-  std::vector<uint32_t> arena_;    // posting blocks
-  size_t holes_ = 0;               // arena words left behind by moved blocks
-  std::vector<uint32_t> lengths_;  // entries of every list, by id
-  std::vector<uint32_t> sorted_;   // scratch of Add
+  int shift_ = 0;  // 32 - log2(slot count)
+  // Pages of posting blocks; a handle is (page << kPageBits) | offset.
+  std::vector<std::unique_ptr<uint32_t[]>> pages_;
+  std::vector<size_t> pageWords_;
+  size_t pageUsed_ = 0;  // words used in the last ordinary page
+  size_t pageLast_ = 0;  // index of that page + 1 (0: none yet)
+  std::array<std::vector<uint32_t>, 32> free_;  // released blocks by log2(capacity)
+  std::vector<uint32_t> lengths_;                // entries of every list, by id
+  uint64_t entries_ = 0;
+  TShingleQuery prepared_;  // scratch of Add for a list not prepared
 };
 
 }  // namespace vb

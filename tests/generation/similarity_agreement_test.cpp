@@ -13,8 +13,7 @@
 namespace vb {
 namespace {
 
-constexpr TSimilarityMethod kMethods[] = {TSimilarityMethod::Index, TSimilarityMethod::GeneralIndex,
-                                          TSimilarityMethod::Literal};
+constexpr TSimilarityMethod kMethods[] = {TSimilarityMethod::Index, TSimilarityMethod::Literal};
 
 TEST(AcceptedShingles, AddRetestsListsAcceptedSinceTheTest) {
   for (TSimilarityMethod method : kMethods) {

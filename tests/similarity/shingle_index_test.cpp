@@ -72,6 +72,12 @@ TEST_P(ShingleIndexAgreement, MatchesLiteralPercentages) {
           ASSERT_EQ(index.FirstExceeding(query, maxPercent, f),
                     LiteralFirstExceeding(lists, q, maxPercent, from, added + 1))
               << "max " << maxPercent << " from " << from;
+        // A range ending before the last list gives the start of the same row
+        // (into a new vector: nothing may be written past its end).
+        const auto to = static_cast<TShingleListId>(from + (added + 1 - from) / 2);
+        std::vector<int> part;
+        index.Percentages(query, f, to, part);
+        ASSERT_EQ(part, std::vector<int>(got.begin(), got.begin() + (to - from))) << "to " << to;
       }
     }
   }
@@ -84,6 +90,58 @@ INSTANTIATE_TEST_SUITE_P(
                       AgreementCase{3, 40, 5, 600},     // few values, long runs of repeats
                       AgreementCase{4, 30, 100000, 50}  // almost nothing shared
                       ));
+
+// More than a page of postings (2^20 words), blocks grown through every size
+// up to thousands of ids, values repeated inside lists, empty lists: every
+// probe, from any starting list, agrees with ShingleMatchPercent.
+TEST(ShingleIndex, ProbesAgreeWithTheLiteralPercentagesOnALargeIndex) {
+  std::mt19937 random(5);
+  auto below = [&](uint32_t n) { return static_cast<uint32_t>(random() % n); };
+  auto makeList = [&] {
+    TShingleList list(below(10) == 0 ? 0 : 150 + below(150));
+    // Some values in thousands of lists (and repeated inside one), some in
+    // hundreds, half nearly unique.
+    for (auto& v : list) {
+      const uint32_t kind = below(8);
+      v = kind == 0 ? below(50) : kind < 4 ? 100 + below(3000) : 0x10000000u + below(0x0FFFFFFF);
+    }
+    return list;
+  };
+  std::vector<TShingleList> lists;
+  TShingleIndex index;
+  TShingleQuery probe;
+  for (int i = 0; i < 7000; ++i) {
+    lists.push_back(makeList());
+    probe.Assign(lists.back());
+    ASSERT_EQ(index.AddPrepared(probe), static_cast<uint32_t>(i));
+  }
+  EXPECT_GT(index.Entries(), uint64_t{1} << 20);
+  EXPECT_GT(index.MemoryBytes(), size_t{12} << 20);  // blocks on more than one page
+  ASSERT_EQ(index.ListLength(17), lists[17].size());
+
+  std::vector<int> literal(lists.size()), got;
+  for (int q = 0; q < 4; ++q) {
+    const TShingleList query = q == 0 ? lists[4000] : makeList();
+    for (size_t id = 0; id < lists.size(); ++id) literal[id] = ShingleMatchPercent(lists[id], query);
+    probe.Assign(query);
+    for (uint32_t from : {0u, 1u, 2700u, 6999u}) {
+      for (int maxPercent : {-1, 0, 3, 8, 100}) {
+        const TProbeResult result = index.Probe(probe, maxPercent, from);
+        std::optional<uint32_t> first;
+        for (uint32_t id = from; id < lists.size() && !first; ++id)
+          if (literal[id] > maxPercent) first = id;
+        ASSERT_EQ(result.First, first) << q << " " << from << " " << maxPercent;
+        if (first) {
+          ASSERT_EQ(result.FirstPercent, literal[*first]);
+        }
+        ASSERT_EQ(result.LastPercent, literal.back());
+      }
+      index.Percentages(probe, from, static_cast<TShingleListId>(index.Size()), got);
+      ASSERT_EQ(got, std::vector<int>(literal.begin() + from, literal.end())) << q << " " << from;
+    }
+  }
+  EXPECT_FALSE(index.Probe(probe, 0, 7000).First);  // nothing from the end on
+}
 
 TEST(ShingleIndex, EmptyIndexAndEmptyLists) {
   TShingleIndex index;
