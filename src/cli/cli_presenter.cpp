@@ -2,14 +2,14 @@
 
 #include <cstdio>
 
-#include "text/cp1251.h"
+#include "cli/io.h"
 
 namespace vb::cli {
 
 TMsgAnswer CliPresenter::Present(const TMsgDialog& dialog) {
   if (!quiet.count(dialog.Identifier)) {
     std::string line = dialog.Caption.empty() ? dialog.Text : dialog.Caption + ": " + dialog.Text;
-    std::fprintf(stderr, "%s\n", Cp1251ToUtf8(line).c_str());
+    std::fprintf(stderr, "%s\n", ForTerminal(line).c_str());
   }
   TMsgAnswer answer;
   if (dialog.DefaultButton < dialog.Buttons.size())

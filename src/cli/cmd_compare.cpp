@@ -17,6 +17,7 @@
 namespace vb::cli {
 namespace {
 
+// File names are the system's own bytes and go out as they are.
 std::string JsonString(const std::string& utf8) {
   std::string out = "\"";
   for (unsigned char c : utf8) {
@@ -72,7 +73,7 @@ std::string FormatResults(const std::vector<TCompareStat>& stats, const std::str
     out = "[\n";
     for (size_t i = 0; i < stats.size(); ++i) {
       const auto& s = stats[i];
-      out += "  {\"row\": " + std::to_string(i + 1) + ", \"file\": " + JsonString(Cp1251ToUtf8(s.FileName));
+      out += "  {\"row\": " + std::to_string(i + 1) + ", \"file\": " + JsonString(s.FileName);
       if (s.Compared())
         out += ", \"max\": " + std::to_string(s.Stat().Max) + ", \"min\": " +
                std::to_string(s.Stat().Min) + ", \"avg\": " + std::to_string(s.Stat().Average);
@@ -87,7 +88,7 @@ std::string FormatResults(const std::vector<TCompareStat>& stats, const std::str
     out = "row,file,max,min,avg\r\n";
     for (size_t i = 0; i < stats.size(); ++i) {
       const auto& s = stats[i];
-      out += std::to_string(i + 1) + "," + CsvField(Cp1251ToUtf8(s.FileName)) + ",";
+      out += std::to_string(i + 1) + "," + CsvField(s.FileName) + ",";
       if (s.Compared())
         out += std::to_string(s.Stat().Max) + "," + std::to_string(s.Stat().Min) + "," +
                std::to_string(s.Stat().Average);
@@ -103,7 +104,7 @@ std::string FormatResults(const std::vector<TCompareStat>& stats, const std::str
     const auto& s = stats[i];
     std::snprintf(buf, sizeof buf, "%5zu %6s %6s %6s  ", i + 1, cell(s, s.Stat().Max).c_str(),
                   cell(s, s.Stat().Min).c_str(), cell(s, s.Stat().Average).c_str());
-    out += buf + Cp1251ToUtf8(Label(s, i)) + "\n";
+    out += buf + Label(s, i) + "\n";
     if (details)
       for (size_t k = 0; k < s.Keys().size(); ++k)
         out += "        with row " + std::to_string(s.Keys()[k]) + ": " +

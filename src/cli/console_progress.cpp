@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <unistd.h>
 
-#include "text/cp1251.h"
+#include "cli/io.h"
 
 namespace vb::cli {
 namespace {
@@ -33,7 +33,7 @@ void ConsoleProgress::Progress(int64_t done, int64_t total, const std::string& s
   auto wait = tty_ ? std::chrono::milliseconds(100) : std::chrono::milliseconds(5000);
   if (now - last_ < wait) return;
   last_ = now;
-  std::string line = Cp1251ToUtf8(status);
+  std::string line = ForTerminal(status);
   if (total > 0) line += " [" + std::to_string(done * 100 / total) + "%]";
   if (tty_) {
     std::fprintf(stderr, "\r\033[K%s", line.c_str());

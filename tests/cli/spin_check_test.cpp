@@ -112,11 +112,13 @@ TEST(CliCompare, TwoFilesGroupsAndRows) {
   EXPECT_NE(two.out.find("Compare result: "), std::string::npos) << two.out;
   EXPECT_EQ(two.out.find("Compare result: 0%"), std::string::npos) << two.out;
 
-  auto group = RunCli("compare --files " + d + "a.txt' " + d + "b.txt' " + d +
+  std::ofstream(dir / "\u00fc.txt", std::ios::binary) << b;  // a UTF-8 file name
+  auto group = RunCli("compare --files " + d + "a.txt' " + d + "\u00fc.txt' " + d +
                       "missing.txt' --shingle 4 --format csv --quiet");
   EXPECT_EQ(group.exit_code, 0) << group.err;
   EXPECT_NE(group.err.find("missing.txt"), std::string::npos) << group.err;
   EXPECT_NE(group.out.find("missing.txt,,,"), std::string::npos) << group.out;  // no match claimed
+  EXPECT_NE(group.out.find("/\u00fc.txt,"), std::string::npos) << group.out;  // name as the system has it
 
   auto rows = RunCli("compare --rows " + d + "rows.txt' --shingle 4 --format json --quiet");
   EXPECT_EQ(rows.exit_code, 0) << rows.err;
