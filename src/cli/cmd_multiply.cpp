@@ -190,10 +190,13 @@ int RunMultiply(const Args& args) {
   }
   stats += " (" + std::to_string(result.Iterations) + " iterations, " +
            std::to_string(result.WorkerCount) + " worker" + (result.WorkerCount == 1 ? "" : "s") + ")\n";
-  if (settings.OutputType == otSingleFile) stats += "Written to " + settings.TargetFile + "\n";
-  if (settings.OutputType == otFiles) stats += "Written to " + settings.TargetDir + "\n";
   if (to_stdout) WriteErr(stats, enc);
   else WriteOut(stats, enc);
+  // Paths are the system's own bytes: printed as they are.
+  if (!to_stdout)
+    std::printf("Written to %s\n",
+                (settings.OutputType == otFiles ? settings.TargetDir : settings.TargetFile).c_str());
+  std::fflush(stdout);
 
   bool failed = false;
   for (const auto& e : result.Problems.Errors) {
