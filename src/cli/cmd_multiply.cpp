@@ -200,13 +200,13 @@ int RunMultiply(const Args& args) {
 
   bool failed = false;
   for (const auto& e : result.Problems.Errors) {
-    WriteErr("error: " + e + "\n", enc);
+    std::fprintf(stderr, "error: %s\n", ForTerminal(e).c_str());
     failed = true;
   }
   if (result.Problems.WriteFailures > 0) {
-    WriteErr("error: " + std::to_string(result.Problems.WriteFailures) +
-                 " article(s) could not be written; first: " +
-                 result.Problems.FirstWriteFailure.Describe() + "\n", enc);
+    std::fprintf(stderr, "error: %d article(s) could not be written; first: %s\n",
+                 result.Problems.WriteFailures,
+                 ForTerminal(result.Problems.FirstWriteFailure.Describe()).c_str());
     failed = true;
   }
   if (failed) return 1;

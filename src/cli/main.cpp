@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
               << "Run 'velbrook-cli " << command->name << " --help' for usage.\n";
     return 2;
   } catch (const std::exception& e) {
-    std::cerr << "velbrook-cli " << command->name << ": error: " << e.what() << "\n";
+    std::cerr << "velbrook-cli " << command->name << ": error: " << ForTerminal(e.what()) << "\n";
     return 1;
   }
 }
