@@ -163,6 +163,9 @@ int RunMultiply(const Args& args) {
   if (args.Has("seed"))
     run_options.Seed = static_cast<uint32_t>(args.IntOr("seed", 0, 0, 0xFFFFFFFFll));
   run_options.WorkerCount = static_cast<int32_t>(args.IntOr("workers", 0, 0, 256));
+  // Sequential and parallel workers would each walk the same combinations.
+  if (run_options.WorkerCount > 1 && settings.GenerationType != 1)
+    throw UsageError("--workers above 1 needs --type random (sequential and parallel runs use one)");
 
   TGeneratedArticles articles(true);
   ConsoleProgress progress(args.Has("quiet"));
@@ -247,8 +250,8 @@ Command MultiplyCommand() {
           "  --lang NAME|FILE       article language for the similarity test\n"
           "  --no-original          do not use the original word as one of its synonyms\n"
           "  --seed S               seed of the random choices\n"
-          "  --workers N            number of workers (default: one per processor for\n"
-          "                         random runs of 50 iterations or more)\n"
+          "  --workers N            number of workers for a random run (default: one per\n"
+          "                         processor for random runs of 50 iterations or more)\n"
           "  --utf8                 print UTF-8 instead of Windows-1251\n"
           "  --quiet                no progress line\n",
           {{"count", 1}, {"max-iterations", 1}, {"type", 1}, {"compare", 0}, {"no-compare", 0},

@@ -81,6 +81,7 @@ TEST(CliMultiply, BadOptionsAndMissingProjectsAreRefused) {
       {"--link-options shiny", "unknown item 'shiny'"},
       {"--out ftp:x", "--out"},
       {"--compare --no-compare", "exclude"},
+      {"--type sequential --workers 2", "--workers"},
   };
   for (const auto& c : bad) {
     auto r = RunCli("multiply " + kDemo + " " + c.args);
