@@ -67,3 +67,19 @@ int64_t Args::IntOr(const std::string& name, int64_t fallback, int64_t lo, int64
 }
 
 }  // namespace vb::cli
+
+namespace vb::cli {
+
+std::optional<int> Args::Choice(const std::string& name,
+                                const std::vector<std::string>& choices) const {
+  auto v = Value(name);
+  if (!v) return std::nullopt;
+  std::string list;
+  for (size_t i = 0; i < choices.size(); ++i) {
+    if (*v == choices[i]) return static_cast<int>(i);
+    list += (i == 0 ? "" : i + 1 == choices.size() ? " or " : ", ") + choices[i];
+  }
+  throw UsageError("--" + name + " must be " + list + ", not '" + *v + "'");
+}
+
+}  // namespace vb::cli

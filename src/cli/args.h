@@ -32,6 +32,8 @@ class Args {
   std::string ValueOr(const std::string& name, const std::string& fallback) const;
   // Integer option within [lo, hi]; UsageError names the option otherwise.
   int64_t IntOr(const std::string& name, int64_t fallback, int64_t lo, int64_t hi) const;
+  // The index of the option's value among `choices`; UsageError otherwise.
+  std::optional<int> Choice(const std::string& name, const std::vector<std::string>& choices) const;
 
  private:
   std::vector<std::string> positional_;

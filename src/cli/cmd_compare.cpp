@@ -116,9 +116,8 @@ std::string FormatResults(const std::vector<TCompareStat>& stats, const std::str
 int RunCompareCommand(const Args& args) {
   const int modes = args.Has("two") + args.Has("files") + args.Has("rows");
   if (modes != 1) throw UsageError("give exactly one of --two, --files, --rows");
-  const std::string format = args.ValueOr("format", "table");
-  if (format != "table" && format != "csv" && format != "json")
-    throw UsageError("--format must be table, csv or json, not '" + format + "'");
+  static const std::vector<std::string> kFormats = {"table", "csv", "json"};
+  const std::string format = kFormats[static_cast<size_t>(args.Choice("format", kFormats).value_or(0))];
   std::optional<TSaveCondition> condition;
   if (args.Has("save-if")) {
     condition = ParseSaveCondition(*args.Value("save-if"));

@@ -68,12 +68,7 @@ void ApplyOverrides(const Args& args, TGenerationSettings& s) {
   s.LinksPerArticle = Bounded(args, "links", "spGenLinks", s.LinksPerArticle);
   s.ShingleLength = Bounded(args, "shingle", "spGenShingle", s.ShingleLength);
   s.MaxMatch = Bounded(args, "max-match", "spGenMaxMatch", s.MaxMatch);
-  if (auto type = args.Value("type")) {
-    if (*type == "sequential") s.GenerationType = 0;
-    else if (*type == "random") s.GenerationType = 1;
-    else if (*type == "parallel") s.GenerationType = 2;
-    else throw UsageError("--type must be sequential, random or parallel, not '" + *type + "'");
-  }
+  if (auto type = args.Choice("type", kModeNames)) s.GenerationType = *type;
   if (args.Has("compare") && args.Has("no-compare"))
     throw UsageError("--compare and --no-compare exclude each other");
   if (args.Has("compare")) s.Compare = true;

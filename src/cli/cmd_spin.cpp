@@ -14,17 +14,10 @@
 namespace vb::cli {
 namespace {
 
-TGenerationMode ParseMode(const std::string& name) {
-  if (name == "sequential") return gmSequential;
-  if (name == "random") return gmRandom;
-  if (name == "parallel") return gmParallel;
-  throw UsageError("--mode must be sequential, random or parallel, not '" + name + "'");
-}
-
 int RunSpin(const Args& args) {
   if (args.Positional().size() != 1) throw UsageError("expected one TEMPLATE_FILE or PROJECT.velproj");
   const Encoding enc = args.Has("utf8") ? Encoding::kUtf8 : Encoding::kCp1251;
-  const TGenerationMode mode = ParseMode(args.ValueOr("mode", "random"));
+  const auto mode = static_cast<TGenerationMode>(args.Choice("mode", kModeNames).value_or(gmRandom));
   const auto count = args.IntOr("count", 10, 1, 1'000'000);
   std::unique_ptr<RandomSource> seeded;
   if (args.Has("seed"))

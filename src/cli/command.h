@@ -18,6 +18,9 @@ struct Command {
   std::function<int(const Args&)> run;  // returns the exit code
 };
 
+// Names of the multiply types, by TGenerationMode value.
+inline const std::vector<std::string> kModeNames = {"sequential", "random", "parallel"};
+
 // Every command, in the order --help lists them.
 const std::vector<Command>& AllCommands();
 

@@ -1,27 +1,20 @@
 #include "cli/io.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <fstream>
-#include <iostream>
-#include <sstream>
 #include <sys/stat.h>
 
+#include "config/atomic_file.h"
 #include "text/cp1251.h"
 
 namespace vb::cli {
 
 std::string ReadFileBytes(const std::string& path) {
   struct stat st{};
-  if (stat(path.c_str(), &st) != 0) throw CliError(path + ": " + std::strerror(errno));
-  if (S_ISDIR(st.st_mode)) throw CliError(path + ": is a folder, not a file");
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw CliError(path + ": " + std::strerror(errno));
-  std::ostringstream buf;
-  buf << in.rdbuf();
-  if (in.bad()) throw CliError(path + ": read failed");
-  return buf.str();
+  if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+    throw CliError(path + ": is a folder, not a file");
+  std::string bytes, reason;
+  if (!ReadFileContents(path, bytes, &reason)) throw CliError(path + ": " + reason);
+  return bytes;
 }
 
 std::string ReadText(const std::string& path, Encoding enc) {

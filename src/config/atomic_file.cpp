@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <type_traits>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -41,13 +42,23 @@ mode_t DefaultFileMode() {
   return static_cast<mode_t>(0666 & ~mask);
 }
 
+// The system's text for an error number (safe from any thread).
+std::string ErrorText(int error) {
+  char buffer[256] = {};
+  const auto text = strerror_r(error, buffer, sizeof buffer);
+  if constexpr (std::is_same_v<decltype(text), char* const>)
+    return text;  // the GNU form returns its text
+  else
+    return buffer;
+}
+
 }  // namespace
 
-bool ReadWholeFile(const std::string& path, std::string& bytes, std::string* error) {
+bool ReadFileContents(const std::string& path, std::string& bytes, std::string* reason) {
   bytes.clear();
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
-    if (error) *error = "Cannot read file \"" + path + "\": " + std::strerror(errno);
+    if (reason) *reason = ErrorText(errno);
     return false;
   }
   char buffer[65536];
@@ -57,7 +68,7 @@ bool ReadWholeFile(const std::string& path, std::string& bytes, std::string* err
       if (errno == EINTR) continue;
       int saved = errno;
       ::close(fd);
-      if (error) *error = "Cannot read file \"" + path + "\": " + std::strerror(saved);
+      if (reason) *reason = ErrorText(saved);
       bytes.clear();
       return false;
     }
@@ -66,6 +77,13 @@ bool ReadWholeFile(const std::string& path, std::string& bytes, std::string* err
   }
   ::close(fd);
   return true;
+}
+
+bool ReadWholeFile(const std::string& path, std::string& bytes, std::string* error) {
+  std::string reason;
+  if (ReadFileContents(path, bytes, &reason)) return true;
+  if (error) *error = "Cannot read file \"" + path + "\": " + reason;
+  return false;
 }
 
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, bool createFolders,

@@ -9,8 +9,11 @@
 
 namespace vb {
 
-// Reads the whole file as bytes. False (and `error` set to the file name and
-// the reason) when it cannot be opened or read.
+// Reads the whole file as bytes. False when it cannot be opened or read;
+// `reason` then holds the system's text ("No such file or directory").
+bool ReadFileContents(const std::string& path, std::string& bytes, std::string* reason);
+
+// The same, with `error` naming the file as well: Cannot read file "x": reason.
 bool ReadWholeFile(const std::string& path, std::string& bytes, std::string* error);
 
 // Replaces the file's content with `bytes`. A new file gets the usual

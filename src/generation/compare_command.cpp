@@ -1,53 +1,14 @@
 #include "generation/compare_command.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <string_view>
-#include <type_traits>
 #include <utility>
 
-#include <fcntl.h>
-#include <unistd.h>
-
+#include "config/atomic_file.h"
 #include "text/strings.h"
 
 namespace vb {
 namespace {
-
-// The system's text for an error number (safe from any thread).
-std::string ErrorText(int error) {
-  char buffer[256] = {};
-  const auto text = strerror_r(error, buffer, sizeof buffer);
-  if constexpr (std::is_same_v<decltype(text), char* const>)
-    return text;  // the GNU form returns its text
-  else
-    return buffer;
-}
-
-// Reads a whole file; on failure `reason` gets the system's error text.
-bool ReadFileBytes(const std::string& path, std::string& bytes, std::string& reason) {
-  bytes.clear();
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    reason = ErrorText(errno);
-    return false;
-  }
-  char buffer[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n == 0) break;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      reason = ErrorText(errno);
-      ::close(fd);
-      return false;
-    }
-    bytes.append(buffer, static_cast<size_t>(n));
-  }
-  ::close(fd);
-  return true;
-}
 
 class TProgressReporter {
  public:
@@ -168,7 +129,7 @@ TCompareOutcome RunCompare(TCompareTab& tab, const TLanguageWordLists& lists, TM
     for (size_t i = 0; i < n; ++i) {
       const std::string& path = tab.Files[i].FileName;
       std::string bytes, reason;
-      const bool loaded = ReadFileBytes(path, bytes, reason);
+      const bool loaded = ReadFileContents(path, bytes, &reason);
       if (loaded) {
         rows.Add(JoinLinesCrLf(SplitLines(bytes)), path, true);
       } else {
@@ -191,7 +152,7 @@ TCompareOutcome RunCompare(TCompareTab& tab, const TLanguageWordLists& lists, TM
       lines = SplitLines(tab.Articles);
     } else {
       std::string bytes, reason;
-      if (!ReadFileBytes(tab.ArticlesFile, bytes, reason)) {
+      if (!ReadFileContents(tab.ArticlesFile, bytes, &reason)) {
         messages.ShowMsgFmt("MsgUnableRead", {tab.ArticlesFile, reason});
         return outcome;
       }
