@@ -2,7 +2,11 @@
 # Installs the Debian packages Velbrook builds with, when any is missing.
 set -euo pipefail
 
-packages=(g++ cmake ninja-build pkg-config libpcre2-dev zlib1g-dev libgtest-dev libbenchmark-dev)
+packages=(g++ cmake ninja-build pkg-config libpcre2-dev zlib1g-dev libgtest-dev libbenchmark-dev
+  # the desktop program
+  qt6-base-dev libqscintilla2-qt6-dev qt6-translations-l10n fonts-dejavu-core
+  # window tests in a real X server, and screenshots
+  xvfb xauth xdotool imagemagick)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

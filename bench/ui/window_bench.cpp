@@ -1,0 +1,132 @@
+// Window benchmarks on the offscreen platform: start-up to the first painted
+// window with the generated 300 KB project, a keystroke in that template
+// (key to repaint, highlighting included), and loading a project with
+// 50,000 synonym lines.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTest>
+#include <filesystem>
+
+#include "app/app_context.h"
+#include "support/template_generator.h"
+#include "text/strings.h"
+#include "ui/article_editor.h"
+#include "ui/main_window.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct NamedDialogs : vb::TProjectDialogs {
+  std::string name;
+  std::optional<std::string> AskOpenFileName() override { return name; }
+  std::optional<std::string> AskSaveFileName() override { return name; }
+  std::optional<std::string> AskExportFileName() override { return std::nullopt; }
+};
+
+// A project file with the generated template and `synonymLines` store lines.
+std::string MakeProject(size_t bytes, size_t synonymLines) {
+  const fs::path dir = fs::temp_directory_path() / "velbrook-window-bench";
+  fs::create_directories(dir);
+  const std::string file = (dir / ("p" + std::to_string(bytes) + "-" + std::to_string(synonymLines) + ".velproj")).string();
+  if (fs::exists(file)) return file;
+  vb::bench::GeneratedTemplate generated = vb::bench::GenerateTemplate(bytes, 7);
+  vb::TAppContext app;
+  NamedDialogs dialogs;
+  dialogs.name = file;
+  app.SetDialogs(&dialogs);
+  std::vector<std::string> lines = generated.SynonymLines;
+  for (size_t i = lines.size(); i < synonymLines; ++i)
+    lines.push_back("term" + std::to_string(i) + "||term" + std::to_string(i) + "||synonym" + std::to_string(i));
+  app.Project().SetArticleLines(vb::SplitLines(generated.Text));
+  app.Project().Synonyms().Store().SetLines(lines);
+  app.Commands().SaveProjectAs();
+  app.SetDialogs(nullptr);
+  return file;
+}
+
+void Settle() {
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
+}
+
+void BM_StartupToFirstPaint(benchmark::State& state) {
+  const std::string file = MakeProject(300'000, 200);
+  for (auto _ : state) {
+    QElapsedTimer timer;
+    timer.start();
+    vb::TAppContext app;
+    vb::ui::MainWindowOptions options;
+    options.Arguments = {file};
+    vb::ui::MainWindow window(app, options);
+    window.show();
+    window.repaint();
+    Settle();
+    state.SetIterationTime(static_cast<double>(timer.nsecsElapsed()) / 1e9);
+    app.Project().SetModified(false);
+  }
+}
+BENCHMARK(BM_StartupToFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void KeystrokeIn(benchmark::State& state, size_t synonyms) {
+  const std::string file = MakeProject(300'000, synonyms);
+  vb::TAppContext app;
+  vb::ui::MainWindowOptions options;
+  options.Arguments = {file};
+  vb::ui::MainWindow window(app, options);
+  window.resize(1000, 700);
+  window.show();
+  Settle();
+  vb::ui::ArticleEditor& editor = window.Editor();
+  editor.setFocus();
+  // Typing at the end of the template, the worst place for restyling.
+  editor.SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+  Settle();
+  for (auto _ : state) {
+    QElapsedTimer timer;
+    timer.start();
+    QTest::keyClick(&editor, Qt::Key_A);
+    editor.viewport()->repaint();
+    state.SetIterationTime(static_cast<double>(timer.nsecsElapsed()) / 1e9);
+  }
+  app.Project().SetModified(false);
+}
+void BM_KeystrokeIn300KB(benchmark::State& state) { KeystrokeIn(state, 200); }
+void BM_KeystrokeIn300KBWith50000Synonyms(benchmark::State& state) { KeystrokeIn(state, 50'000); }
+BENCHMARK(BM_KeystrokeIn300KB)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_KeystrokeIn300KBWith50000Synonyms)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+
+void BM_LoadProjectWith50000Synonyms(benchmark::State& state) {
+  const std::string file = MakeProject(300'000, 50'000);
+  vb::TAppContext app;
+  vb::ui::MainWindowOptions options;
+  vb::ui::MainWindow window(app, options);
+  window.show();
+  Settle();
+  for (auto _ : state) {
+    QElapsedTimer timer;
+    timer.start();
+    window.mruPrjFilesClick(file);
+    window.repaint();
+    Settle();
+    state.SetIterationTime(static_cast<double>(timer.nsecsElapsed()) / 1e9);
+    app.Project().SetModified(false);
+  }
+}
+BENCHMARK(BM_LoadProjectWith50000Synonyms)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+  // Settings go to a scratch folder, never the user's.
+  const fs::path settings = fs::temp_directory_path() / "velbrook-window-bench" / "settings";
+  fs::create_directories(settings);
+  setenv("VELBROOK_CONFIG_DIR", settings.c_str(), 0);
+  QApplication application(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

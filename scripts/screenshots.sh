@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Renders every window built so far under Xvfb into PNG files (default
+# build/screenshots/) for people to look at; the main window's picture is
+# also copied to docs/main-window.png for the README.
+# Usage: scripts/screenshots.sh [OUT_DIR]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+out=${1:-build/screenshots}
+scripts/build.sh >/dev/null
+work=$(mktemp -d)
+trap 'kill $xvfb_pid 2>/dev/null || true; rm -rf "$work"' EXIT
+mkfifo "$work/display"
+Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+xvfb_pid=$!
+read -r -t 20 display <"$work/display"
+cp data/demo/garden.velproj "$work/garden.velproj"
+VELBROOK_CONFIG_DIR="$work/settings" DISPLAY=":$display" QT_QPA_PLATFORM=xcb \
+  build/velbrook-screenshots "$out" "$work/garden.velproj"
+mkdir -p docs
+cp "$out/main-window.png" docs/main-window.png

@@ -1,0 +1,88 @@
+#include "ui/article_editor.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include "text/strings.h"
+#include "ui/editor_setup.h"
+#include "ui/qt_text.h"
+#include "ui/template_lexer.h"
+
+namespace vb::ui {
+
+ArticleEditor::ArticleEditor(QWidget* parent) : QsciScintilla(parent) {
+  setObjectName("edtArticle");
+  setProperty("tag", 9999);
+  setUtf8(true);
+  setEolMode(EolWindows);
+  setWrapMode(WrapNone);
+  setCaretLineVisible(false);
+  setBraceMatching(NoBraceMatch);
+  lexer_ = new TemplateLexer(this);
+  setLexer(lexer_);
+  connect(this, &QsciScintilla::textChanged, this, [this] {
+    if (!settingText_) Q_EMIT textEdited();
+    Q_EMIT statusChanged();
+  });
+  connect(this, &QsciScintilla::cursorPositionChanged, this, [this](int, int) { Q_EMIT statusChanged(); });
+}
+
+std::vector<std::string> ArticleEditor::Lines() const {
+  const std::string all = FromQt(text());
+  return SplitLines(all);
+}
+
+void ArticleEditor::SetLines(const std::vector<std::string>& lines) {
+  settingText_ = true;
+  std::string joined;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (i) joined += "\r\n";
+    joined += lines[i];
+  }
+  setText(ToQt(joined));
+  settingText_ = false;
+  SendScintilla(SCI_EMPTYUNDOBUFFER);
+  setModified(false);
+  Q_EMIT statusChanged();
+}
+
+QString ArticleEditor::CaretText() const {
+  int line = 0, index = 0;
+  getCursorPosition(&line, &index);
+  // The column counts characters, not bytes.
+  const long pos = SendScintilla(SCI_GETCURRENTPOS);
+  const long lineStart = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+  const long column = SendScintilla(SCI_COUNTCHARACTERS, lineStart, pos) +
+                      SendScintilla(SCI_GETSELECTIONNCARETVIRTUALSPACE, 0L);
+  (void)index;
+  return QString("%1:%2").arg(line + 1).arg(column + 1);
+}
+
+qint64 ArticleEditor::CharacterCount() const {
+  const long length = SendScintilla(SCI_GETLENGTH);
+  qint64 count = SendScintilla(SCI_COUNTCHARACTERS, 0L, length);
+  // Line breaks are CR LF here already; a lone LF pasted in counts 2 as well.
+  if (eolMode() != EolWindows) count += lines() - 1;
+  return count;
+}
+
+void ArticleEditor::keyPressEvent(QKeyEvent* event) {
+  QsciScintilla::keyPressEvent(event);
+  if (event->key() == Qt::Key_Insert && event->modifiers() == Qt::NoModifier) Q_EMIT statusChanged();
+}
+
+void ArticleEditor::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::RightButton && rightMouseMoves_ && !hasSelectedText()) {
+    const long pos = SendScintilla(SCI_POSITIONFROMPOINTCLOSE, static_cast<unsigned long>(event->position().x()),
+                                   static_cast<long>(event->position().y()));
+    if (pos >= 0) SendScintilla(SCI_GOTOPOS, static_cast<unsigned long>(pos));
+  }
+  QsciScintilla::mousePressEvent(event);
+}
+
+void ArticleEditor::ApplyPreferences(const TEditorPreferences& prefs) {
+  SetRightMouseMovesCaret(prefs.RightMouseMovesCursor);
+  ApplyEditorOptions(*this, prefs);
+}
+
+}  // namespace vb::ui

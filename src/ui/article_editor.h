@@ -1,0 +1,54 @@
+// The article editor "edtArticle": a QsciScintilla with the template
+// highlighter that shows and takes Windows-1251 lines, and reports what
+// the status bar shows (caret line:column, characters with a line break
+// counting 2, insert or overwrite). GUI thread only.
+#pragma once
+
+#include <Qsci/qsciscintilla.h>
+
+#include <string>
+#include <vector>
+
+#include "config/editor_preferences.h"
+
+namespace vb::ui {
+
+class TemplateLexer;
+
+class ArticleEditor : public QsciScintilla {
+  Q_OBJECT
+ public:
+  explicit ArticleEditor(QWidget* parent = nullptr);
+
+  TemplateLexer& Lexer() const { return *lexer_; }
+
+  // The article as Windows-1251 lines; setting it does not count as an edit
+  // by the user (no textEdited signal) and starts a fresh undo history.
+  std::vector<std::string> Lines() const;
+  void SetLines(const std::vector<std::string>& lines);
+
+  // Status bar texts.
+  QString CaretText() const;      // "line:column", 1-based
+  qint64 CharacterCount() const;  // a line break counts 2
+  bool OverwriteMode() const { return overwriteMode(); }
+
+  void SetRightMouseMovesCaret(bool on) { rightMouseMoves_ = on; }
+  void ApplyPreferences(const TEditorPreferences& prefs);
+
+ Q_SIGNALS:
+  // The user changed the text (not SetLines).
+  void textEdited();
+  // Caret, length or insert mode changed: the status bar is due.
+  void statusChanged();
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+
+ private:
+  TemplateLexer* lexer_;
+  bool settingText_ = false;
+  bool rightMouseMoves_ = false;
+};
+
+}  // namespace vb::ui

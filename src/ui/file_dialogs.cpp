@@ -1,0 +1,45 @@
+#include "ui/file_dialogs.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+
+#include "ui/qt_text.h"
+
+namespace vb::ui {
+
+std::optional<std::string> FileDialogs::Ask(const char* dialog, bool save, const QString& filter,
+                                            const QString& suffix, std::string& folder) {
+  std::optional<std::string> chosen;
+  if (answerer_) {
+    chosen = answerer_(dialog);
+  } else {
+    QFileDialog box(parent_, QString(), PathToQt(folder), filter);
+    box.setObjectName(dialog);
+    box.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    box.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    box.setDefaultSuffix(suffix);
+    if (box.exec() == QDialog::Accepted && !box.selectedFiles().isEmpty())
+      chosen = PathFromQt(box.selectedFiles().front());
+  }
+  if (chosen && !chosen->empty())
+    folder = PathFromQt(QFileInfo(PathToQt(*chosen)).absolutePath());
+  return chosen;
+}
+
+std::optional<std::string> FileDialogs::AskOpenFileName() {
+  return Ask("PrjOpenDialog", false, kProjectFilter, "velproj", folders_.ProjectOpen);
+}
+
+std::optional<std::string> FileDialogs::AskSaveFileName() {
+  return Ask("PrjSaveDialog", true, kProjectFilter, "velproj", folders_.ProjectSave);
+}
+
+std::optional<std::string> FileDialogs::AskExportFileName() {
+  return Ask("SaveDialog", true, kTextFilter, "txt", folders_.ArticlesOpen);
+}
+
+std::optional<std::string> FileDialogs::AskArticleFileName() {
+  return Ask("OpenDialog", false, kTextFilter, "txt", folders_.ArticlesOpen);
+}
+
+}  // namespace vb::ui

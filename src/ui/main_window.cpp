@@ -1,0 +1,651 @@
+#include "ui/main_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QKeySequence>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QResizeEvent>
+#include <QStatusBar>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "text/cp1251.h"
+#include "text/strings.h"
+#include "ui/article_editor.h"
+#include "ui/editor_setup.h"
+#include "ui/qt_text.h"
+#include "ui/shell_open.h"
+#include "ui/template_lexer.h"
+#include "ui/version.h"
+#include "ui/window_layout_settings.h"
+
+namespace vb::ui {
+namespace {
+
+// Status panel 3: the project's path, shortened in the middle to fit.
+class ElidedLabel : public QLabel {
+ public:
+  using QLabel::QLabel;
+  void SetFullText(const QString& text) {
+    full_ = text;
+    setToolTip(text);
+    Elide();
+  }
+  QString FullText() const { return full_; }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QLabel::resizeEvent(event);
+    Elide();
+  }
+  QSize minimumSizeHint() const override { return QSize(20, QLabel::minimumSizeHint().height()); }
+
+ private:
+  void Elide() { setText(fontMetrics().elidedText(full_, Qt::ElideMiddle, std::max(width() - 4, 0))); }
+  QString full_;
+};
+
+QAction* MakeAction(QObject* owner, const char* name, const QString& caption,
+                    const QKeySequence& key = {}) {
+  auto* a = new QAction(caption, owner);
+  a->setObjectName(name);
+  if (!key.isEmpty()) a->setShortcut(key);
+  return a;
+}
+
+// "Cut|Cuts the selection…": tool tip before the bar, status tip after it.
+void SetHint(QAction* action, const QString& hint) {
+  const int bar = hint.indexOf('|');
+  action->setToolTip(bar < 0 ? hint : hint.left(bar));
+  action->setStatusTip(bar < 0 ? hint : hint.mid(bar + 1));
+}
+
+}  // namespace
+
+template <class F>
+bool MainWindow::Guard(F&& command) {
+  try {
+    command();
+    return true;
+  } catch (const std::exception& e) {
+    ShowError(ToQt(e.what()));
+    return false;
+  }
+}
+
+MainWindow::MainWindow(TAppContext& app, MainWindowOptions options, QWidget* parent)
+    : QMainWindow(parent),
+      app_(app),
+      options_(std::move(options)),
+      presenter_(this),
+      dialogs_(this, app.WindowSettings().Folders) {
+  setObjectName("frmMain");
+  setWindowTitle("Velbrook");
+  setMinimumSize(600, 435);
+  resize(610, 435);
+  move(276, 264);
+  app_.SetPresenter(options_.Presenter ? options_.Presenter : &presenter_);
+  app_.SetDialogs(&dialogs_);
+
+  BuildActions();
+  BuildArticlePage();
+  BuildLinksPage();
+  BuildWorkPages();
+  BuildMenus();
+  BuildStatusBar();
+  layout_ = std::make_unique<WindowLayoutSettings>(
+      app_.Form(), WindowParts{this, pcPages_, articleDocks_, tbArtButtons_, tbSyn_, splArt_});
+  StartUp();
+}
+
+MainWindow::~MainWindow() {
+  app_.Project().SetLastProjectHandler(nullptr);
+  app_.Commands().SetRefreshHandler(nullptr);
+  app_.Project().Synonyms().SetModifiedHandler(nullptr);
+  app_.SetPresenter(nullptr);
+  app_.SetDialogs(nullptr);
+}
+
+// --- Building ----------------------------------------------------------------
+
+void MainWindow::BuildActions() {
+  btnWordWrap_ = MakeAction(this, "btnWordWrap", "Word wrap");
+  btnWordWrap_->setCheckable(true);
+  connect(btnWordWrap_, &QAction::triggered, this, [this] {
+    app_.Project().ToggleOption(TProjectOption::WordWrap);
+    edtArticle_->setWrapMode(app_.Project().WordWrap() ? QsciScintilla::WrapWord : QsciScintilla::WrapNone);
+    btnWordWrap_->setChecked(app_.Project().WordWrap());
+  });
+  auto option = [this](const char* name, const char* caption, TProjectOption which) {
+    QAction* a = MakeAction(this, name, caption);
+    a->setCheckable(true);
+    connect(a, &QAction::triggered, this, [this, a, which] {
+      app_.Project().ToggleOption(which);
+      a->setChecked(app_.Project().Option(which));
+    });
+    return a;
+  };
+  mDeleteSpaces_ = option("mDeleteSpaces", "Delete spaces before punctuation marks", TProjectOption::DeleteSpaces);
+  mCapSent_ = option("mCapSent", "Each sentence begins with capital letter", TProjectOption::CapitalizeSentences);
+  mInsSpace_ = option("mInsSpace", "Insert space after punctuation marks", TProjectOption::InsertSpaces);
+  mDelExtraSpaces_ = option("mDelExtraSpaces", "Delete superfluous spaces", TProjectOption::DeleteExtraSpaces);
+}
+
+void MainWindow::BuildArticlePage() {
+  pcPages_ = new QTabWidget(this);
+  pcPages_->setObjectName("pcPages");
+  setCentralWidget(pcPages_);
+
+  auto* tsArticle = new QWidget;
+  tsArticle->setObjectName("tsArticle");
+  auto* pageLayout = new QVBoxLayout(tsArticle);
+  pageLayout->setContentsMargins(0, 0, 0, 0);
+  articleDocks_ = new QMainWindow(tsArticle, Qt::Widget);
+  articleDocks_->setObjectName("ArticleDocks");
+  articleDocks_->setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowNestedDocks);
+  pageLayout->addWidget(articleDocks_);
+  edtArticle_ = new ArticleEditor(articleDocks_);
+  articleDocks_->setCentralWidget(edtArticle_);
+  pcPages_->addTab(tsArticle, "Article");
+
+  tbArtButtons_ = new QToolBar("Article", articleDocks_);
+  tbArtButtons_->setObjectName("tbArtButtons");
+  tbArtButtons_->setAllowedAreas(Qt::AllToolBarAreas);
+  tbArtButtons_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  QAction* btnLoad = MakeAction(this, "btnLoad", "Load article");
+  connect(btnLoad, &QAction::triggered, this, &MainWindow::btnLoadClick);
+  tbArtButtons_->addAction(btnLoad);
+  tbArtButtons_->addAction(btnWordWrap_);
+  articleDocks_->addToolBar(Qt::TopToolBarArea, tbArtButtons_);
+  edtArticle_->setContextMenuPolicy(Qt::ActionsContextMenu);
+  edtArticle_->addAction(btnLoad);
+  edtArticle_->addAction(btnWordWrap_);
+
+  // The Synonyms tool window: word list, splitter, synonyms memo.
+  tbSyn_ = new QDockWidget("Synonyms", articleDocks_);
+  tbSyn_->setObjectName("tbSyn");
+  tbSyn_->setAllowedAreas(Qt::AllDockWidgetAreas);
+  tbSyn_->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable |
+                      QDockWidget::DockWidgetClosable);
+  splArt_ = new QSplitter(Qt::Horizontal, tbSyn_);
+  splArt_->setObjectName("splArt");
+  lbSynWords_ = new QListView(splArt_);
+  lbSynWords_->setObjectName("lbSynWords");
+  lbSynWords_->setProperty("tag", 9999);
+  lbSynWords_->setProperty("helpContext", -1);
+  lbSynWords_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  lbSynWords_->setUniformItemSizes(true);
+  synWordsModel_ = new QStringListModel(this);
+  lbSynWords_->setModel(synWordsModel_);
+  edtSynVars_ = new QPlainTextEdit(splArt_);
+  edtSynVars_->setObjectName("edtSynVars");
+  edtSynVars_->setProperty("tag", 9999);
+  edtSynVars_->setPlaceholderText("One synonym a line");
+  splArt_->addWidget(lbSynWords_);
+  splArt_->addWidget(edtSynVars_);
+  splArt_->setStretchFactor(1, 1);
+  splArt_->setSizes({193, 383});
+  tbSyn_->setWidget(splArt_);
+  articleDocks_->addDockWidget(Qt::BottomDockWidgetArea, tbSyn_);
+  articleDocks_->resizeDocks({tbSyn_}, {120}, Qt::Vertical);
+  connect(tbSyn_, &QDockWidget::dockLocationChanged, this, &MainWindow::SynonymDockChanged);
+  connect(tbSyn_, &QDockWidget::topLevelChanged, this, [this](bool floating) {
+    if (!floating) SynonymDockChanged(articleDocks_->dockWidgetArea(tbSyn_));
+  });
+
+  connect(lbSynWords_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this](const QModelIndex& current) {
+            app_.Project().Synonyms().Select(current.isValid() ? current.row() : -1);
+            ShowSelectedSynonym();
+          });
+  connect(edtSynVars_, &QPlainTextEdit::textChanged, this, [this] {
+    if (edtSynVars_->property("showing").toBool()) return;
+    app_.Project().Synonyms().EditFromMemo(SplitLines(FromQt(edtSynVars_->toPlainText())));
+  });
+  connect(edtArticle_, &ArticleEditor::textEdited, this, [this] { app_.Project().SetModified(true); });
+  connect(edtArticle_, &ArticleEditor::statusChanged, this, &MainWindow::UpdateStatus);
+}
+
+void MainWindow::BuildLinksPage() {
+  auto* tsLinks = new QWidget;
+  tsLinks->setObjectName("tsLinks");
+  auto* layout = new QHBoxLayout(tsLinks);
+  lbLinks_ = new QListView(tsLinks);
+  lbLinks_->setObjectName("lbLinks");
+  lbLinks_->setProperty("tag", 9999);
+  lbLinks_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  linksModel_ = new QStringListModel(this);
+  lbLinks_->setModel(linksModel_);
+  auto* right = new QVBoxLayout;
+  auto* linkCaption = new QLabel("Link:");
+  linkCaption->setObjectName("lblLink");
+  edtLink_ = new QLineEdit(tsLinks);
+  edtLink_->setObjectName("edtLink");
+  edtLink_->setProperty("tag", 9999);
+  auto* anchorsCaption = new QLabel("Anchors (one a line):");
+  anchorsCaption->setObjectName("lblLinkAnchors");
+  edtLinkAnchors_ = new QPlainTextEdit(tsLinks);
+  edtLinkAnchors_->setObjectName("edtLinkAnchors");
+  edtLinkAnchors_->setProperty("tag", 9999);
+  right->addWidget(linkCaption);
+  right->addWidget(edtLink_);
+  right->addWidget(anchorsCaption);
+  right->addWidget(edtLinkAnchors_, 1);
+  layout->addWidget(lbLinks_, 3);
+  layout->addLayout(right, 2);
+  pcPages_->addTab(tsLinks, "Links");
+
+  connect(lbLinks_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this](const QModelIndex& current) {
+            app_.Project().Links().Select(current.isValid() ? current.row() : -1);
+            ShowSelectedLink();
+          });
+  // Editing a link is a change of the project like any other.
+  auto edited = [this] {
+    if (edtLink_->property("showing").toBool()) return;
+    TLinksList& links = app_.Project().Links();
+    if (links.EditFields(FromQt(edtLink_->text()), SplitLines(FromQt(edtLinkAnchors_->toPlainText())))) {
+      app_.Project().SetModified(true);
+      const int row = links.Selected();
+      if (row >= 0 && row < linksModel_->rowCount())
+        linksModel_->setData(linksModel_->index(row), ToQt(links.Entry(static_cast<size_t>(row))));
+    }
+  };
+  connect(edtLink_, &QLineEdit::textEdited, this, edited);
+  connect(edtLinkAnchors_, &QPlainTextEdit::textChanged, this, edited);
+}
+
+void MainWindow::BuildWorkPages() {
+  const std::pair<const char*, const char*> pages[] = {
+      {"tsGen", "Clone/Multiply articles"}, {"tsResults", "Clone results"}, {"tsCompare", "Compare"}};
+  for (const auto& [name, caption] : pages) {
+    auto* page = new QWidget;
+    page->setObjectName(name);
+    new QVBoxLayout(page);
+    pcPages_->addTab(page, caption);
+  }
+}
+
+void MainWindow::BuildMenus() {
+  QMenuBar* bar = menuBar();
+  bar->setObjectName("tbMenu");
+
+  mFile_ = bar->addMenu("&File");
+  mFile_->setObjectName("mFile");
+  QAction* a = MakeAction(this, "mNewPrj", "New project");
+  connect(a, &QAction::triggered, this, &MainWindow::mNewPrjClick);
+  mFile_->addAction(a);
+  a = MakeAction(this, "mLoadPrj", "Load project", QKeySequence("Ctrl+O"));
+  connect(a, &QAction::triggered, this, &MainWindow::mLoadPrjClick);
+  mFile_->addAction(a);
+  a = MakeAction(this, "mSavePrj", "Save project", QKeySequence("Ctrl+S"));
+  connect(a, &QAction::triggered, this, &MainWindow::mSavePrjClick);
+  mFile_->addAction(a);
+  a = MakeAction(this, "mSavePrjAs", "Save project as...");
+  connect(a, &QAction::triggered, this, &MainWindow::mSavePrjAsClick);
+  mFile_->addAction(a);
+  mFile_->addSeparator();
+  mLoadLast_ = MakeAction(this, "mLoadLast", "Load last project on start");
+  mLoadLast_->setCheckable(true);
+  connect(mLoadLast_, &QAction::toggled, this,
+          [this](bool on) { app_.WindowSettings().LoadLastProject = on; });
+  mFile_->addAction(mLoadLast_);
+  mRecent_ = new QMenu("Recent projects", this);
+  mRecent_->setObjectName("mFilesMRU");
+  mFile_->addMenu(mRecent_);
+  mFile_->addSeparator();
+  a = MakeAction(this, "mExit", "&Exit", QKeySequence("Ctrl+Q"));
+  a->setMenuRole(QAction::QuitRole);
+  connect(a, &QAction::triggered, this, &QWidget::close);
+  mFile_->addAction(a);
+
+  QMenu* edit = bar->addMenu("&Edit");
+  edit->setObjectName("mEdit");
+  // The standard edit commands act on the focused edit control.
+  auto onFocused = [this](auto onEditor, auto onLine, auto onMemo) {
+    QWidget* w = QApplication::focusWidget();
+    if (auto* e = qobject_cast<QsciScintilla*>(w)) onEditor(e);
+    else if (auto* l = qobject_cast<QLineEdit*>(w)) onLine(l);
+    else if (auto* m = qobject_cast<QPlainTextEdit*>(w)) onMemo(m);
+  };
+  struct Std {
+    const char* name;
+    const char* caption;
+    const char* key;
+    const char* hint;
+    void (QsciScintilla::*editor)();
+    void (QLineEdit::*line)();
+    void (QPlainTextEdit::*memo)();
+  };
+  const Std standard[] = {
+      {"actUndo", "&Undo", "Ctrl+Z", "Undo|Reverts the last action", &QsciScintilla::undo, &QLineEdit::undo, &QPlainTextEdit::undo},
+      {"actRedo", "&Redo", "Ctrl+R", "Redo|Reverts the last action", &QsciScintilla::redo, &QLineEdit::redo, &QPlainTextEdit::redo},
+      {"actCut", "Cu&t", "Ctrl+X", "Cut|Cuts the selection and puts it on the Clipboard", &QsciScintilla::cut, &QLineEdit::cut, &QPlainTextEdit::cut},
+      {"actCopy", "&Copy", "Ctrl+C", "Copy|Copies the selection and puts it on the Clipboard", &QsciScintilla::copy, &QLineEdit::copy, &QPlainTextEdit::copy},
+      {"actPaste", "&Paste", "Ctrl+V", "Paste|Inserts Clipboard contents", &QsciScintilla::paste, &QLineEdit::paste, &QPlainTextEdit::paste},
+      {"actSelAll", "Select &All", "Ctrl+A", "Select All|Selects the entire document", nullptr, &QLineEdit::selectAll, &QPlainTextEdit::selectAll},
+      {"actDel", "&Delete", "Del", "Delete|Erases the selection", &QsciScintilla::removeSelectedText, &QLineEdit::del, nullptr},
+  };
+  for (const Std& s : standard) {
+    QAction* act = MakeAction(this, s.name, s.caption, QKeySequence(s.key));
+    SetHint(act, s.hint);
+    // Shortcuts stay with the focused control; the menu item runs them too.
+    act->setShortcutContext(Qt::WidgetShortcut);
+    const Std copy = s;
+    connect(act, &QAction::triggered, this, [onFocused, copy] {
+      onFocused(
+          [&](QsciScintilla* e) {
+            if (copy.editor) (e->*copy.editor)();
+            else e->selectAll(true);
+          },
+          [&](QLineEdit* l) { (l->*copy.line)(); },
+          [&](QPlainTextEdit* m) {
+            if (copy.memo) (m->*copy.memo)();
+            else m->textCursor().removeSelectedText();
+          });
+    });
+    edit->addAction(act);
+    if (std::string_view(s.name) == "actUndo") actUndo_ = act;
+    if (std::string_view(s.name) == "actRedo") actRedo_ = act;
+  }
+  connect(edit, &QMenu::aboutToShow, this, [this] {
+    // Redo is offered exactly when the article editor can redo.
+    actRedo_->setEnabled(!edtArticle_->isReadOnly() && edtArticle_->isRedoAvailable());
+  });
+
+  QMenu* opts = bar->addMenu("&Options");
+  opts->setObjectName("mOptions");
+  opts->addAction(mDeleteSpaces_);
+  opts->addAction(mCapSent_);
+  opts->addAction(mInsSpace_);
+  opts->addAction(mDelExtraSpaces_);
+
+  mmLang_ = bar->addMenu("&Article language");
+  mmLang_->setObjectName("mmLang");
+  langGroup_ = new QActionGroup(this);
+  langGroup_->setExclusive(true);
+
+  QMenu* tools = bar->addMenu("&Tools");
+  tools->setObjectName("mTools");
+  a = MakeAction(this, "mExpSyn", "Export synonymies to dictionary");
+  connect(a, &QAction::triggered, this, &MainWindow::mExpSynClick);
+  tools->addAction(a);
+
+  QMenu* help = bar->addMenu("&Help");
+  help->setObjectName("mHelp");
+  a = MakeAction(this, "mAbout", "About");
+  a->setMenuRole(QAction::AboutRole);
+  connect(a, &QAction::triggered, this, &MainWindow::mAboutClick);
+  help->addAction(a);
+}
+
+void MainWindow::BuildStatusBar() {
+  QStatusBar* bar = statusBar();
+  bar->setObjectName("stsMain");
+  bar->setProperty("tag", 9999);
+  for (int i = 0; i < 4; ++i) {
+    QLabel* panel = i == 3 ? new ElidedLabel(bar) : new QLabel(bar);
+    panel->setObjectName(QString("stsMainPanel%1").arg(i));
+    panel->setMinimumWidth(i == 3 ? 20 : 70);
+    if (i < 3) panel->setAlignment(Qt::AlignCenter);
+    bar->addWidget(panel, i == 3 ? 1 : 0);
+    statusPanels_.push_back(panel);
+  }
+}
+
+// --- Start-up ------------------------------------------------------------------
+
+void MainWindow::StartUp() {
+  versionedCaption_ = QString("Velbrook %1.%2.%3 build %4")
+                          .arg(VELBROOK_VERSION_MAJOR)
+                          .arg(VELBROOK_VERSION_MINOR)
+                          .arg(VELBROOK_VERSION_PATCH)
+                          .arg(VELBROOK_BUILD_NUMBER);
+  QApplication::setApplicationDisplayName(QString());
+  TProject& project = app_.Project();
+  project.SetLastProjectHandler([this](const std::string& path) { SetLastProjectView(path); });
+  app_.Commands().SetRefreshHandler([this] { RefreshViews(); });
+
+  // The editor preferences, applied before the settings are read; a default
+  // projects folder is where the project dialogs start.
+  prefs_ = LoadEditorPreferences(kApplicationRegistryPath);
+  if (!prefs_.DefaultFolder.empty()) {
+    app_.WindowSettings().Folders.ProjectOpen = prefs_.DefaultFolder;
+    app_.WindowSettings().Folders.ProjectSave = prefs_.DefaultFolder;
+  }
+  ApplyPreferences();
+
+  startup_ = app_.StartUp(options_.Arguments);
+  layout_->ApplyToWidgets();
+  mLoadLast_->setChecked(app_.WindowSettings().LoadLastProject);
+  BuildLanguageMenu();
+  SetLastProjectView(project.LastProject());
+  RefreshViews();
+  if (!startup_.Project.Error.empty()) ShowError(ToQt(startup_.Project.Error));
+  if (startup_.Language.NoLanguage) app_.Messages().ShowMsg("MsgNoLang");
+}
+
+void MainWindow::BuildLanguageMenu() {
+  mmLang_->clear();
+  for (QAction* a : langGroup_->actions()) langGroup_->removeAction(a);
+  const auto& items = app_.LanguageItems();
+  for (size_t i = 0; i < items.size(); ++i) {
+    QAction* a = mmLang_->addAction(ToQt(items[i].Caption));
+    a->setObjectName(QString("mLang%1").arg(i));
+    a->setCheckable(true);
+    a->setChecked(items[i].Checked);
+    a->setStatusTip(PathToQt(items[i].Hint));
+    langGroup_->addAction(a);
+    connect(a, &QAction::triggered, this, [this, i] {
+      app_.ChooseLanguage(i);
+      BuildLanguageMenu();
+    });
+  }
+}
+
+void MainWindow::RebuildRecentMenu() {
+  mRecent_->clear();
+  const auto& items = app_.Project().RecentProjects().Items();
+  for (size_t i = 0; i < items.size(); ++i) {
+    const std::string file = items[i];
+    QAction* a = mRecent_->addAction(QString("&%1 %2").arg(i + 1).arg(PathToQt(file)));
+    a->setObjectName(QString("MRU%1").arg(i));
+    connect(a, &QAction::triggered, this, [this, file] { mruPrjFilesClick(file); });
+  }
+  mRecent_->setEnabled(!items.empty());
+}
+
+// --- Views -------------------------------------------------------------------
+
+void MainWindow::ApplyPreferences() {
+  edtArticle_->ApplyPreferences(prefs_);
+  const QFont font = EditorFont(prefs_);
+  for (QWidget* w : std::initializer_list<QWidget*>{lbSynWords_, edtSynVars_, lbLinks_, edtLinkAnchors_})
+    w->setFont(font);
+  ShowSelectedSynonym();
+}
+
+void MainWindow::ShowProjectInEditor() {
+  TProject& project = app_.Project();
+  edtArticle_->SetLines(project.ArticleLines());
+  edtArticle_->setWrapMode(project.WordWrap() ? QsciScintilla::WrapWord : QsciScintilla::WrapNone);
+}
+
+void MainWindow::RefreshViews() {
+  TProject& project = app_.Project();
+  ShowProjectInEditor();
+  btnWordWrap_->setChecked(project.WordWrap());
+  mDeleteSpaces_->setChecked(project.Option(TProjectOption::DeleteSpaces));
+  mCapSent_->setChecked(project.Option(TProjectOption::CapitalizeSentences));
+  mInsSpace_->setChecked(project.Option(TProjectOption::InsertSpaces));
+  mDelExtraSpaces_->setChecked(project.Option(TProjectOption::DeleteExtraSpaces));
+
+  QStringList words;
+  const TSynonymList& synonyms = project.Synonyms();
+  words.reserve(static_cast<qsizetype>(synonyms.Count()));
+  for (const auto& item : synonyms.Items()) words.push_back(ToQt(item.Text));
+  synWordsModel_->setStringList(words);
+  edtArticle_->Lexer().SetSynonymWords(synonyms.KeywordTexts());
+  if (synonyms.Selected() >= 0)
+    lbSynWords_->setCurrentIndex(synWordsModel_->index(synonyms.Selected()));
+  ShowSelectedSynonym();
+
+  QStringList links;
+  for (const std::string& entry : project.Links().Entries()) links.push_back(ToQt(entry));
+  linksModel_->setStringList(links);
+  if (project.Links().Selected() >= 0) lbLinks_->setCurrentIndex(linksModel_->index(project.Links().Selected()));
+  ShowSelectedLink();
+  RebuildRecentMenu();
+  UpdateStatus();
+}
+
+void MainWindow::ShowSelectedSynonym() {
+  TSynonymList& synonyms = app_.Project().Synonyms();
+  synonyms.Show();
+  edtSynVars_->setProperty("showing", true);
+  QString text;
+  for (size_t i = 0; i < synonyms.MemoLines().size(); ++i) {
+    if (i) text += '\n';
+    text += ToQt(synonyms.MemoLines()[i]);
+  }
+  if (edtSynVars_->toPlainText() != text) edtSynVars_->setPlainText(text);
+  edtSynVars_->setEnabled(synonyms.MemoEnabled());
+  edtSynVars_->setProperty("showing", false);
+  const auto keyword = synonyms.SelectedKeyword();
+  edtArticle_->Lexer().SetSelectedSynonym(keyword ? *keyword : std::string());
+  edtArticle_->Lexer().Restyle();
+}
+
+void MainWindow::ShowSelectedLink() {
+  TLinksList& links = app_.Project().Links();
+  links.Show();
+  edtLink_->setProperty("showing", true);
+  edtLinkAnchors_->blockSignals(true);
+  edtLink_->setText(ToQt(links.AddressText()));
+  edtLink_->setEnabled(links.AddressEnabled());
+  QString anchors;
+  for (size_t i = 0; i < links.MemoLines().size(); ++i) {
+    if (i) anchors += '\n';
+    anchors += ToQt(links.MemoLines()[i]);
+  }
+  edtLinkAnchors_->setPlainText(anchors);
+  edtLinkAnchors_->setEnabled(links.MemoEnabled());
+  edtLinkAnchors_->blockSignals(false);
+  edtLink_->setProperty("showing", false);
+}
+
+void MainWindow::SetLastProjectView(const std::string& path) {
+  projectPath_ = PathToQt(path);
+  // The path is an argument of the caption, never part of its format.
+  setWindowTitle(versionedCaption_ + " [" + projectPath_ + "]");
+  UpdateProjectPanel();
+}
+
+void MainWindow::UpdateProjectPanel() {
+  static_cast<ElidedLabel*>(statusPanels_[3])->SetFullText(projectPath_);
+}
+
+void MainWindow::UpdateStatus() {
+  statusPanels_[0]->setText(edtArticle_->CaretText());
+  statusPanels_[1]->setText(QString::number(edtArticle_->CharacterCount()));
+  statusPanels_[2]->setText(edtArticle_->OverwriteMode() ? "Modify" : "Insert");
+}
+
+void MainWindow::SynonymDockChanged(Qt::DockWidgetArea area) {
+  if (tbSyn_->isFloating()) return;
+  // Docked above or below the editor the word list stands on the left;
+  // docked beside it, across the top.
+  const bool across = area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea;
+  splArt_->setOrientation(across ? Qt::Vertical : Qt::Horizontal);
+}
+
+void MainWindow::ShowError(const QString& text) {
+  QMessageBox box(QMessageBox::Critical, "Velbrook", text, QMessageBox::Ok, this);
+  box.setObjectName("ErrorBox");
+  if (options_.ErrorHandler) {
+    options_.ErrorHandler(text);
+    return;
+  }
+  box.exec();
+}
+
+// --- Commands ----------------------------------------------------------------
+
+void MainWindow::SyncEditorToProject() {
+  TProject& project = app_.Project();
+  if (!project.Modified()) return;
+  std::vector<std::string> lines = edtArticle_->Lines();
+  if (lines != project.ArticleLines()) project.SetArticleLines(std::move(lines));
+}
+
+void MainWindow::mNewPrjClick() {
+  SyncEditorToProject();
+  Guard([this] { app_.Commands().NewProject(); });
+}
+
+void MainWindow::mLoadPrjClick() {
+  SyncEditorToProject();
+  Guard([this] { app_.Commands().LoadProject(); });
+}
+
+void MainWindow::mSavePrjClick() {
+  SyncEditorToProject();
+  Guard([this] { app_.Commands().SaveProject(); });
+  RebuildRecentMenu();
+}
+
+void MainWindow::mSavePrjAsClick() {
+  SyncEditorToProject();
+  Guard([this] { app_.Commands().SaveProjectAs(); });
+  RebuildRecentMenu();
+}
+
+void MainWindow::mruPrjFilesClick(const std::string& file) {
+  SyncEditorToProject();
+  Guard([this, &file] { app_.Commands().OpenRecent(file); });
+  RebuildRecentMenu();
+}
+
+void MainWindow::mExpSynClick() {
+  Guard([this] { app_.Commands().ExportSynonyms(); });
+}
+
+void MainWindow::btnLoadClick() {
+  const auto file = dialogs_.AskArticleFileName();
+  if (!file || file->empty()) return;
+  QFile in(PathToQt(*file));
+  if (!in.open(QIODevice::ReadOnly)) {
+    ShowError(PathToQt(*file) + ": " + in.errorString());
+    return;
+  }
+  const QByteArray bytes = in.readAll();
+  app_.Project().EditArticleText(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+  ShowProjectInEditor();
+}
+
+void MainWindow::mAboutClick() {
+  OpenFileOrUrl("readme.txt", kResolveInProgramDir, options_.ProgramDir);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  SyncEditorToProject();
+  // A save that is cancelled or fails keeps the window open: nothing is lost.
+  bool mayClose = false;
+  Guard([this, &mayClose] { mayClose = app_.Commands().CloseQuery(); });
+  if (!mayClose) {
+    event->ignore();
+    return;
+  }
+  layout_->CaptureFromWidgets();
+  Guard([this] { app_.SaveSettings(); });
+  event->accept();
+}
+
+}  // namespace vb::ui

@@ -1,0 +1,149 @@
+// TfrmMain: the program's one main window. It shows the application
+// context's project (the article editor with its Synonyms panel and
+// toolbar, the Links page, the work pages), forwards the menu commands to
+// the core's commands, keeps the caption and status bar in step with the
+// project, and stores its layout with the application settings. It owns no
+// logic of its own beyond showing and forwarding. GUI thread only.
+#pragma once
+
+#include <QActionGroup>
+#include <QLabel>
+#include <QListView>
+#include <QMainWindow>
+#include <QPlainTextEdit>
+#include <QSplitter>
+#include <QStandardItemModel>
+#include <QStringListModel>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QDockWidget>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/app_context.h"
+#include "config/editor_preferences.h"
+#include "ui/file_dialogs.h"
+#include "ui/message_box_presenter.h"
+
+namespace vb::ui {
+
+class ArticleEditor;
+class WindowLayoutSettings;
+
+struct MainWindowOptions {
+  std::vector<std::string> Arguments;  // command-line arguments after the program name
+  std::string ProgramDir;              // where readme.txt is looked up first
+  // Tests: a presenter answering the catalogue's questions, and a handler
+  // receiving error texts instead of a message box.
+  TMsgPresenter* Presenter = nullptr;
+  std::function<void(const QString&)> ErrorHandler;
+};
+
+class MainWindow : public QMainWindow {
+  Q_OBJECT
+ public:
+  // Runs the start-up sequence: settings, starting project, article
+  // language, the views. The context must outlive the window.
+  MainWindow(TAppContext& app, MainWindowOptions options, QWidget* parent = nullptr);
+  ~MainWindow() override;
+
+  TAppContext& App() { return app_; }
+  ArticleEditor& Editor() const { return *edtArticle_; }
+  QTabWidget& Pages() const { return *pcPages_; }
+  QDockWidget& SynonymsWindow() const { return *tbSyn_; }
+  QToolBar& ArticleToolbar() const { return *tbArtButtons_; }
+  QMainWindow& ArticleDocks() const { return *articleDocks_; }
+  QLabel& StatusPanel(int index) const { return *statusPanels_[static_cast<size_t>(index)]; }
+  FileDialogs& Dialogs() { return dialogs_; }
+  MessageBoxPresenter& Presenter() { return presenter_; }
+  const TEditorPreferences& Preferences() const { return prefs_; }
+  // The caption before " [path]": "Velbrook 0.3.0 build 12".
+  QString VersionedCaption() const { return versionedCaption_; }
+  // What start-up found (for the tests and the status line).
+  const TStartupResult& Startup() const { return startup_; }
+
+  // The commands, as the menu runs them (public for tests and shortcuts).
+  void mNewPrjClick();
+  void mLoadPrjClick();
+  void mSavePrjClick();
+  void mSavePrjAsClick();
+  void mruPrjFilesClick(const std::string& file);
+  void mExpSynClick();
+  void mAboutClick();
+  void btnLoadClick();
+
+  // Shows an error of a command (file and reason) in a message box.
+  void ShowError(const QString& text);
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void BuildActions();
+  void BuildMenus();
+  void BuildArticlePage();
+  void BuildLinksPage();
+  void BuildWorkPages();
+  void BuildStatusBar();
+  void StartUp();
+  void BuildLanguageMenu();
+  void RebuildRecentMenu();
+  void RefreshViews();
+  void ShowProjectInEditor();
+  void SetLastProjectView(const std::string& path);
+  void UpdateStatus();
+  void UpdateProjectPanel();
+  void ShowSelectedSynonym();
+  void ShowSelectedLink();
+  void SynonymDockChanged(Qt::DockWidgetArea area);
+  void ApplyPreferences();
+  // The editor's text goes into the project before any command reads it.
+  void SyncEditorToProject();
+  // Runs a command, showing what it throws; false when it threw.
+  template <class F>
+  bool Guard(F&& command);
+
+  TAppContext& app_;
+  MainWindowOptions options_;
+  MessageBoxPresenter presenter_;
+  FileDialogs dialogs_;
+  TEditorPreferences prefs_;
+  TStartupResult startup_;
+  QString versionedCaption_;
+  QString projectPath_;
+  bool closing_ = false;
+
+  QTabWidget* pcPages_ = nullptr;
+  QMainWindow* articleDocks_ = nullptr;
+  ArticleEditor* edtArticle_ = nullptr;
+  QToolBar* tbArtButtons_ = nullptr;
+  QDockWidget* tbSyn_ = nullptr;
+  QSplitter* splArt_ = nullptr;
+  QListView* lbSynWords_ = nullptr;
+  QStringListModel* synWordsModel_ = nullptr;
+  QPlainTextEdit* edtSynVars_ = nullptr;
+  QListView* lbLinks_ = nullptr;
+  QStringListModel* linksModel_ = nullptr;
+  QLineEdit* edtLink_ = nullptr;
+  QPlainTextEdit* edtLinkAnchors_ = nullptr;
+  std::vector<QLabel*> statusPanels_;
+
+  QMenu* mFile_ = nullptr;
+  QMenu* mmLang_ = nullptr;
+  QMenu* mRecent_ = nullptr;
+  QActionGroup* langGroup_ = nullptr;
+  QAction* mLoadLast_ = nullptr;
+  QAction* btnWordWrap_ = nullptr;
+  QAction* mDeleteSpaces_ = nullptr;
+  QAction* mCapSent_ = nullptr;
+  QAction* mInsSpace_ = nullptr;
+  QAction* mDelExtraSpaces_ = nullptr;
+  QAction* actRedo_ = nullptr;
+  QAction* actUndo_ = nullptr;
+
+  std::unique_ptr<WindowLayoutSettings> layout_;
+};
+
+}  // namespace vb::ui

@@ -1,0 +1,59 @@
+#include "ui/shell_open.h"
+
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QUrl>
+#include <filesystem>
+
+#include "config/ini_file.h"
+#include "text/cp1251.h"
+#include "ui/qt_text.h"
+
+namespace vb::ui {
+
+std::string ReadUrlShortcut(const std::string& file) {
+  try {
+    TIniFile ini(file);
+    return ini.ReadString("InternetShortcut", "URL", "");
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
+bool OpenFileOrUrl(const std::string& target, int options, const std::string& programDir) {
+  if (target.empty()) return false;
+  std::string resolved = target;
+  const bool bare = target.find('/') == std::string::npos && target.find(':') == std::string::npos;
+  if ((options & kResolveInProgramDir) && bare) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const std::vector<std::string> folders = {programDir, VELBROOK_DATA_INSTALL_DIR};
+    resolved.clear();
+    for (const std::string& folder : folders) {
+      if (folder.empty()) continue;
+      const fs::path candidate = fs::path(folder) / target;
+      if (fs::is_regular_file(candidate, ec)) {
+        resolved = candidate.string();
+        break;
+      }
+    }
+    if (resolved.empty()) return false;
+  }
+  const QString path = PathToQt(resolved);
+  const QUrl url = QUrl(path, QUrl::StrictMode);
+  const bool isAddress = url.isValid() && !url.scheme().isEmpty() && url.scheme().size() > 1;
+  if (isAddress) return QDesktopServices::openUrl(url);
+  if (!QFileInfo(path).isFile()) return false;
+  if (QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()))) return true;
+  if (options & kNoFallback) return false;
+  if (AnsiLowerCase(std::filesystem::path(resolved).extension().string()) == ".url") {
+    const std::string address = ReadUrlShortcut(resolved);
+    if (!address.empty()) {
+      const QUrl shortcut(ToQt(address), QUrl::StrictMode);
+      if (shortcut.isValid() && !shortcut.scheme().isEmpty()) return QDesktopServices::openUrl(shortcut);
+    }
+  }
+  return false;
+}
+
+}  // namespace vb::ui

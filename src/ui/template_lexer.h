@@ -1,0 +1,76 @@
+// TemplateLexer: the article template's highlighter — spin brackets, the
+// variant bar, the no-link fences, the no-change range "((( … )))", the
+// project's synonym words and phrases and the selected one, each in the
+// colour scheme's style. Styles only the lines it is asked for (and the
+// following ones while the no-change state changes); keyword look-up is by
+// hashing, so a store of 50,000 words costs nothing per keystroke.
+// GUI thread only.
+#pragma once
+
+#include <Qsci/qscilexercustom.h>
+
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "config/editor_preferences.h"
+
+namespace vb::ui {
+
+class TemplateLexer : public QsciLexerCustom {
+  Q_OBJECT
+ public:
+  // Style numbers are the scheme's item indices.
+  enum Style {
+    Text = 0,
+    Brackets = 2,
+    PercentBrackets = 3,
+    HashBrackets = 4,
+    Braces = 5,
+    Bar = 6,
+    NoLinks = 7,
+    Unchanged = 8,
+    Synonyms = 9,
+    SelectedSynonym = 10,
+  };
+
+  explicit TemplateLexer(QObject* parent = nullptr);
+
+  const char* language() const override { return "Velbrook template"; }
+  QString description(int style) const override;
+  void styleText(int start, int end) override;
+  bool caseSensitive() const override { return false; }
+
+  // The colours and font styles of the scheme (keyword lists "Keywords2" …
+  // "Keywords10", the range "Unchanged").
+  void ApplyScheme(const TEditorPreferences& prefs, const QFont& font);
+  // Keyword list "Keywords9": every synonym word or phrase (Windows-1251).
+  void SetSynonymWords(const std::vector<std::string>& words);
+  // Keyword list "Keywords10": the selected word, or none.
+  void SetSelectedSynonym(const std::string& word);
+  // Restyles the whole document (after the keyword lists changed).
+  void Restyle();
+  // Whether highlighting is on; off styles everything as plain text.
+  void SetHighlighting(bool on);
+
+ private:
+  struct PhraseSet {
+    std::unordered_set<std::string> phrases;          // lower case, words joined by one space
+    std::unordered_map<std::string, int> firstWords;  // first word -> most words of a phrase
+    void Clear() { phrases.clear(); firstWords.clear(); }
+    void Add(const std::string& phrase);
+  };
+  int StyleLine(const QByteArray& text, int from, int to, int state, int docStart);
+  int MatchPhrase(const QByteArray& text, int pos, int to, const std::string& firstWord,
+                  int wordEnd, const PhraseSet& set) const;
+
+  PhraseSet synonyms_;
+  PhraseSet selected_;
+  bool highlighting_ = true;
+};
+
+// Lower-cases a word for keyword look-up (UTF-8 in, Windows-1251 out).
+std::string KeywordKey(const char* utf8, int length);
+
+}  // namespace vb::ui

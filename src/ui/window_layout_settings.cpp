@@ -1,0 +1,174 @@
+#include "ui/window_layout_settings.h"
+
+#include <QDockWidget>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QScreen>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QToolBar>
+
+namespace vb::ui {
+namespace {
+
+const char* const kSheetNames[] = {"tsArticle", "tsLinks", "tsGen", "tsResults", "tsCompare"};
+const char* const kDockNames[] = {"dockArtTop", "dockArtBottom", "dockArtLeft", "dockArtRight"};
+const Qt::DockWidgetArea kAreas[] = {Qt::TopDockWidgetArea, Qt::BottomDockWidgetArea,
+                                     Qt::LeftDockWidgetArea, Qt::RightDockWidgetArea};
+
+}  // namespace
+
+const std::vector<std::string>& WindowLayoutSettings::ExtraBindingLines() {
+  static const std::vector<std::string> lines = {
+      "tbSyn.Floating,Toolbars\\Syn\\Floating",
+  };
+  return lines;
+}
+
+WindowLayoutSettings::WindowLayoutSettings(TAppForm& root, WindowParts parts)
+    : parts_(parts), root_(root) {
+  root.AddInt("Left", &left_);
+  root.AddInt("Top", &top_);
+  root.AddInt("Width", &width_);
+  root.AddInt("Height", &height_);
+  root.AddEnum("WindowState", &windowState_, {"wsNormal", "wsMinimized", "wsMaximized"});
+  for (const char* name : kSheetNames) sheets_.push_back(&root.AddWindowComponent(name));
+  activePage_ = sheets_.front();
+  root.AddWindowComponent("pcPages").AddComponentRef("ActivePage", &activePage_);
+  dockTop_ = &root.AddWindowComponent("dockTop");
+  for (int i = 0; i < 4; ++i) docks_[i] = &root.AddWindowComponent(kDockNames[i]);
+
+  syn_.currentDock = docks_[1];
+  syn_.dockPos = -4;
+  syn_.height = 97;
+  syn_.width = 576;
+  art_.currentDock = docks_[0];
+  menu_.currentDock = dockTop_;
+  menu_.dockPos = 4;
+  auto publish = [&root](const char* name, Bar& bar, bool sized, bool floats) {
+    TSimpleComponent& c = root.AddWindowComponent(name);
+    c.AddComponentRef("CurrentDock", &bar.currentDock);
+    c.AddInt("DockPos", &bar.dockPos);
+    c.AddInt("DockRow", &bar.dockRow);
+    c.AddBool("Visible", &bar.visible);
+    if (sized) {
+      c.AddInt("Height", &bar.height);
+      c.AddInt("Width", &bar.width);
+    }
+    if (floats) c.AddBool("Floating", &bar.floating);
+  };
+  publish("tbSyn", syn_, true, true);
+  publish("tbArtButtons", art_, false, false);
+  publish("tbMenu", menu_, false, false);
+  TSimpleComponent& list = root.AddWindowComponent("lbSynWords");
+  list.AddInt("Width", &synListWidth_);
+  list.AddInt("Height", &synListHeight_);
+}
+
+TBindable* WindowLayoutSettings::DockComponent(Qt::DockWidgetArea area) const {
+  for (int i = 0; i < 4; ++i)
+    if (kAreas[i] == area) return docks_[i];
+  return nullptr;
+}
+
+TBindable* WindowLayoutSettings::ToolbarDockComponent(Qt::ToolBarArea area) const {
+  switch (area) {
+    case Qt::TopToolBarArea: return docks_[0];
+    case Qt::BottomToolBarArea: return docks_[1];
+    case Qt::LeftToolBarArea: return docks_[2];
+    case Qt::RightToolBarArea: return docks_[3];
+    default: return nullptr;
+  }
+}
+
+Qt::DockWidgetArea WindowLayoutSettings::AreaOf(TBindable* dock) const {
+  for (int i = 0; i < 4; ++i)
+    if (docks_[i] == dock) return kAreas[i];
+  return Qt::NoDockWidgetArea;
+}
+
+void WindowLayoutSettings::CaptureFromWidgets() {
+  QMainWindow* w = parts_.window;
+  const QRect normal = w->isMaximized() || w->isMinimized() ? w->normalGeometry() : w->geometry();
+  const QRect frame = w->frameGeometry();
+  const QPoint frameOffset = w->geometry().topLeft() - frame.topLeft();
+  left_ = normal.left() - frameOffset.x();
+  top_ = normal.top() - frameOffset.y();
+  width_ = normal.width();
+  height_ = normal.height();
+  windowState_ = w->isMaximized() ? 2 : w->isMinimized() ? 1 : 0;
+  const int page = parts_.pages->currentIndex();
+  activePage_ = page >= 0 && page < static_cast<int>(sheets_.size()) ? sheets_[static_cast<size_t>(page)]
+                                                                      : sheets_.front();
+  QDockWidget* syn = parts_.synonyms;
+  syn_.visible = !syn->isHidden();
+  syn_.floating = syn->isFloating();
+  if (syn->isFloating()) {
+    syn_.dockPos = syn->x();
+    syn_.dockRow = syn->y();
+  } else {
+    syn_.currentDock = DockComponent(parts_.articleDocks->dockWidgetArea(syn));
+    syn_.dockPos = -4;
+    syn_.dockRow = 0;
+  }
+  syn_.width = syn->width();
+  syn_.height = syn->height();
+  art_.currentDock = ToolbarDockComponent(parts_.articleDocks->toolBarArea(parts_.articleToolbar));
+  if (!art_.currentDock) art_.currentDock = docks_[0];
+  art_.visible = !parts_.articleToolbar->isHidden();
+  menu_.currentDock = dockTop_;
+  menu_.visible = w->menuBar() ? !w->menuBar()->isHidden() : true;
+  const QList<int> sizes = parts_.synonymSplitter->sizes();
+  if (!sizes.isEmpty() && sizes.front() > 0) {
+    if (parts_.synonymSplitter->orientation() == Qt::Horizontal) synListWidth_ = sizes.front();
+    else synListHeight_ = sizes.front();
+  }
+}
+
+void WindowLayoutSettings::ApplyToWidgets() {
+  QMainWindow* w = parts_.window;
+  const QSize minimum = w->minimumSize();
+  w->resize(std::max(width_, minimum.width()), std::max(height_, minimum.height()));
+  // Only a place on one of the screens is restored, so the window never
+  // opens out of reach.
+  QRect wanted(QPoint(left_, top_), w->size());
+  bool visible = false;
+  for (QScreen* screen : QGuiApplication::screens())
+    if (screen->availableGeometry().intersects(wanted)) visible = true;
+  if (visible) w->move(left_, top_);
+  if (windowState_ == 2) w->setWindowState(Qt::WindowMaximized);
+  for (size_t i = 0; i < sheets_.size(); ++i)
+    if (sheets_[i] == activePage_) parts_.pages->setCurrentIndex(static_cast<int>(i));
+
+  QDockWidget* syn = parts_.synonyms;
+  Qt::DockWidgetArea area = AreaOf(syn_.currentDock);
+  if (area == Qt::NoDockWidgetArea) area = Qt::BottomDockWidgetArea;
+  parts_.articleDocks->addDockWidget(area, syn);
+  if (syn_.floating) {
+    syn->setFloating(true);
+    syn->move(syn_.dockPos, syn_.dockRow);
+    if (syn_.width > 0 && syn_.height > 0) syn->resize(syn_.width, syn_.height);
+  } else {
+    const bool across = area == Qt::TopDockWidgetArea || area == Qt::BottomDockWidgetArea;
+    const int extent = across ? syn_.height : syn_.width;
+    if (extent > 0)
+      parts_.articleDocks->resizeDocks({syn}, {extent}, across ? Qt::Vertical : Qt::Horizontal);
+  }
+  syn->setVisible(syn_.visible);
+
+  Qt::ToolBarArea barArea = Qt::TopToolBarArea;
+  const Qt::DockWidgetArea artArea = AreaOf(art_.currentDock);
+  if (artArea == Qt::BottomDockWidgetArea) barArea = Qt::BottomToolBarArea;
+  else if (artArea == Qt::LeftDockWidgetArea) barArea = Qt::LeftToolBarArea;
+  else if (artArea == Qt::RightDockWidgetArea) barArea = Qt::RightToolBarArea;
+  parts_.articleDocks->addToolBar(barArea, parts_.articleToolbar);
+  parts_.articleToolbar->setVisible(art_.visible);
+  if (w->menuBar()) w->menuBar()->setVisible(menu_.visible);
+
+  QSplitter* split = parts_.synonymSplitter;
+  const int total = split->orientation() == Qt::Horizontal ? split->width() : split->height();
+  const int first = split->orientation() == Qt::Horizontal ? synListWidth_ : synListHeight_;
+  if (first > 0) split->setSizes({first, std::max(total - first, 100)});
+}
+
+}  // namespace vb::ui

@@ -1,0 +1,283 @@
+#include "ui/main_window.h"
+
+#include <QCloseEvent>
+#include <QMenuBar>
+#include <QSplitter>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "ui/article_editor.h"
+#include "ui/qt_text.h"
+#include "ui/ui_test_support.h"
+
+namespace vb::ui {
+namespace {
+
+using vb::testing::DataFolder;
+using vb::testing::DemoProjectCopy;
+using vb::testing::ReadFileBytes;
+using vb::testing::RegistryFolder;
+using vb::testing::ScriptedPresenter;
+using vb::testing::TempDir;
+
+// One program run: a context and its window, with scripted answers and the
+// errors the window would have shown.
+struct Run {
+  explicit Run(std::vector<std::string> args = {}, std::vector<std::string> dataFolders = {DataFolder()}) {
+    TAppOptions appOptions;
+    appOptions.DataFolders = std::move(dataFolders);
+    app = std::make_unique<TAppContext>(appOptions);
+    MainWindowOptions options;
+    options.Arguments = std::move(args);
+    options.Presenter = &presenter;
+    options.ErrorHandler = [this](const QString& text) { errors.push_back(text); };
+    window = std::make_unique<MainWindow>(*app, options);
+  }
+  // Closes as the close box does; true when the window accepted.
+  bool Close() {
+    QCloseEvent event;
+    QApplication::sendEvent(window.get(), &event);
+    return event.isAccepted();
+  }
+  ScriptedPresenter presenter;
+  std::vector<QString> errors;
+  std::unique_ptr<TAppContext> app;
+  std::unique_ptr<MainWindow> window;
+};
+
+TEST(MainWindow, StartsWithAnEmptyProjectWithoutArguments) {
+  RegistryFolder settings;
+  Run run;
+  EXPECT_EQ(run.window->windowTitle(), run.window->VersionedCaption() + " []");
+  EXPECT_TRUE(run.window->VersionedCaption().startsWith("Velbrook "));
+  EXPECT_TRUE(run.window->VersionedCaption().contains(" build "));
+  EXPECT_TRUE(run.window->StatusPanel(3).text().isEmpty());
+  EXPECT_EQ(run.window->StatusPanel(1).text(), "0");
+  EXPECT_EQ(run.window->StatusPanel(2).text(), "Insert");
+  EXPECT_FALSE(run.app->Project().Modified());
+  EXPECT_EQ(run.window->Pages().currentWidget()->objectName(), "tsArticle");
+  EXPECT_FALSE(run.presenter.WasShown("MsgNoLang"));
+}
+
+TEST(MainWindow, TheFirstArgumentNamingAFileIsOpenedAndWinsOverTheLastProject) {
+  RegistryFolder settings;
+  TempDir dir;
+  const std::string first = DemoProjectCopy(dir, "first.velproj");
+  const std::string second = DemoProjectCopy(dir, "second.velproj");
+  {
+    Run run({first});
+    run.window->findChild<QAction*>("mLoadLast")->setChecked(true);
+    ASSERT_TRUE(run.Close());
+  }
+  Run run({dir.File("missing.velproj"), dir.Path().string(), second});
+  EXPECT_EQ(run.app->Project().LastProject(), second);
+  EXPECT_EQ(run.window->windowTitle(), run.window->VersionedCaption() + " [" + PathToQt(second) + "]");
+  EXPECT_EQ(run.window->StatusPanel(3).toolTip(), PathToQt(second));
+  EXPECT_FALSE(run.app->Project().Modified());
+  EXPECT_GT(run.window->Editor().text().size(), 100);
+  ASSERT_TRUE(run.Close());
+
+  // Without arguments the last project (now the second) opens again.
+  Run again;
+  EXPECT_EQ(again.app->Project().LastProject(), second);
+}
+
+TEST(MainWindow, APercentSignInThePathIsShownAsItIs) {
+  RegistryFolder settings;
+  TempDir dir;
+  const std::string file = DemoProjectCopy(dir, "100%d.velproj");
+  Run run({file});
+  EXPECT_TRUE(run.window->windowTitle().endsWith("[" + PathToQt(file) + "]"));
+}
+
+TEST(MainWindow, WithoutLanguageFilesTheWarningIsShownOnce) {
+  RegistryFolder settings;
+  TempDir empty;
+  Run run({}, {empty.Path().string()});
+  EXPECT_EQ(std::count(run.presenter.shown.begin(), run.presenter.shown.end(), "MsgNoLang"), 1);
+  EXPECT_TRUE(run.window->findChild<QMenu*>("mmLang")->actions().isEmpty());
+}
+
+TEST(MainWindow, AStoredLanguageThatIsGoneFallsBackToTheFirst) {
+  RegistryFolder settings;
+  {
+    Run run;
+    run.app->WindowSettings().LanguageHint = "Klingon";
+    ASSERT_TRUE(run.Close());
+  }
+  Run run;
+  const QList<QAction*> items = run.window->findChild<QMenu*>("mmLang")->actions();
+  ASSERT_FALSE(items.isEmpty());
+  EXPECT_TRUE(items.front()->isChecked());
+}
+
+TEST(MainWindow, TypingSetsModifiedAndTheSaveQuestionGuardsClosing) {
+  RegistryFolder settings;
+  TempDir dir;
+  const std::string file = DemoProjectCopy(dir);
+  const std::string before = ReadFileBytes(file);
+  Run run({file});
+  run.window->Editor().setFocus();
+  QTest::keyClicks(&run.window->Editor(), "xyz");
+  EXPECT_TRUE(run.app->Project().Modified());
+
+  run.presenter.Answer("MsgSave", mrCancel);
+  EXPECT_FALSE(run.Close());  // Cancel keeps the window and the edits
+  EXPECT_TRUE(run.window->Editor().text().contains("xyz"));
+
+  run.presenter.Answer("MsgSave", mrNo);
+  EXPECT_TRUE(run.Close());  // No closes without writing the project
+  EXPECT_EQ(ReadFileBytes(file), before);
+  // ... but the application settings are saved.
+  EXPECT_NE(ReadFileBytes(settings.MachineFile()).find("Last project"), std::string::npos);
+}
+
+TEST(MainWindow, YesSavesTheEditsBeforeClosing) {
+  RegistryFolder settings;
+  TempDir dir;
+  const std::string file = DemoProjectCopy(dir);
+  Run run({file});
+  run.window->Editor().setFocus();
+  QTest::keyClick(&run.window->Editor(), Qt::Key_End, Qt::ControlModifier);
+  QTest::keyClicks(&run.window->Editor(), " Closing words.");
+  run.presenter.Answer("MsgSave", mrYes);
+  EXPECT_TRUE(run.Close());
+  EXPECT_NE(ReadFileBytes(file).find("Closing words."), std::string::npos);
+}
+
+TEST(MainWindow, ACancelledOrFailedSaveAfterYesKeepsTheWindowOpen) {
+  RegistryFolder settings;
+  {
+    // A new project has no file: Yes opens the save dialog, which is cancelled.
+    Run run;
+    run.window->Dialogs().SetAnswerer([](const char*) { return std::nullopt; });
+    QTest::keyClicks(&run.window->Editor(), "unsaved");
+    run.presenter.Answer("MsgSave", mrYes);
+    EXPECT_FALSE(run.Close());
+    EXPECT_TRUE(run.app->Project().Modified());
+    run.presenter.Answer("MsgSave", mrNo);
+    EXPECT_TRUE(run.Close());
+  }
+  {
+    // The project's folder is gone: the save fails, says why, nothing is lost.
+    TempDir dir;
+    std::filesystem::create_directory(dir.Path() / "sub");
+    const std::string file = dir.File("sub/p.velproj");
+    std::filesystem::copy_file(DataFolder() + "/demo/garden.velproj", file);
+    Run run({file});
+    QTest::keyClicks(&run.window->Editor(), "kept");
+    std::filesystem::remove_all(dir.Path() / "sub");
+    run.presenter.Answer("MsgSave", mrYes);
+    EXPECT_FALSE(run.Close());
+    ASSERT_EQ(run.errors.size(), 1u);
+    EXPECT_TRUE(run.errors.front().contains("p.velproj")) << run.errors.front().toStdString();
+    EXPECT_TRUE(run.app->Project().Modified());
+    EXPECT_TRUE(run.window->Editor().text().contains("kept"));
+    run.presenter.Answer("MsgSave", mrNo);
+    EXPECT_TRUE(run.Close());
+  }
+}
+
+TEST(MainWindow, NewProjectAsksFirstAndClearsEverything) {
+  RegistryFolder settings;
+  TempDir dir;
+  Run run({DemoProjectCopy(dir)});
+  QTest::keyClicks(&run.window->Editor(), "x");
+  run.presenter.Answer("MsgSave", mrCancel);
+  run.window->mNewPrjClick();
+  EXPECT_GT(run.window->Editor().text().size(), 10);  // cancelled: unchanged
+  run.presenter.Answer("MsgSave", mrNo);
+  run.window->mNewPrjClick();
+  EXPECT_TRUE(run.window->Editor().text().isEmpty());
+  EXPECT_EQ(run.window->windowTitle(), run.window->VersionedCaption() + " []");
+}
+
+TEST(MainWindow, SaveAsWritesTheProjectAndTheRecentList) {
+  RegistryFolder settings;
+  TempDir dir;
+  Run run({DemoProjectCopy(dir)});
+  const std::string target = dir.File("copy.velproj");
+  run.window->Dialogs().SetAnswerer([&](const char* dialog) -> std::optional<std::string> {
+    EXPECT_STREQ(dialog, "PrjSaveDialog");
+    return target;
+  });
+  run.window->mSavePrjAsClick();
+  EXPECT_TRUE(std::filesystem::exists(target));
+  EXPECT_EQ(run.app->Project().LastProject(), target);
+  EXPECT_EQ(run.app->Project().RecentProjects().Items().front(), target);
+  EXPECT_TRUE(run.window->windowTitle().contains("copy.velproj"));
+}
+
+TEST(MainWindow, DockingRulesAndTheSynonymsWindowTurning) {
+  RegistryFolder settings;
+  Run run;
+  MainWindow& w = *run.window;
+  EXPECT_EQ(w.SynonymsWindow().allowedAreas(), Qt::AllDockWidgetAreas);
+  EXPECT_EQ(w.ArticleToolbar().allowedAreas(), Qt::AllToolBarAreas);
+  // Both live in the docks around the editor, never in the window's own.
+  EXPECT_EQ(w.SynonymsWindow().parentWidget(), &w.ArticleDocks());
+  EXPECT_EQ(w.ArticleToolbar().parentWidget(), &w.ArticleDocks());
+  EXPECT_EQ(w.menuBar()->objectName(), "tbMenu");
+  auto* split = w.SynonymsWindow().findChild<QSplitter*>("splArt");
+  ASSERT_NE(split, nullptr);
+  EXPECT_EQ(split->orientation(), Qt::Horizontal);
+  w.ArticleDocks().addDockWidget(Qt::LeftDockWidgetArea, &w.SynonymsWindow());
+  EXPECT_EQ(split->orientation(), Qt::Vertical);
+  w.ArticleDocks().addDockWidget(Qt::BottomDockWidgetArea, &w.SynonymsWindow());
+  EXPECT_EQ(split->orientation(), Qt::Horizontal);
+}
+
+TEST(MainWindow, LayoutAndSettingsSurviveARestart) {
+  RegistryFolder settings;
+  TempDir dir;
+  const std::string file = DemoProjectCopy(dir);
+  {
+    Run run({file});
+    run.window->show();
+    run.window->resize(900, 650);
+    run.window->Pages().setCurrentIndex(2);
+    run.window->ArticleDocks().addDockWidget(Qt::RightDockWidgetArea, &run.window->SynonymsWindow());
+    run.window->ArticleDocks().addToolBar(Qt::BottomToolBarArea, &run.window->ArticleToolbar());
+    run.window->findChild<QAction*>("mLoadLast")->setChecked(true);
+    ASSERT_TRUE(run.Close());
+  }
+  Run run;
+  run.window->show();
+  EXPECT_EQ(run.window->Pages().currentWidget()->objectName(), "tsGen");
+  EXPECT_EQ(run.window->ArticleDocks().dockWidgetArea(&run.window->SynonymsWindow()), Qt::RightDockWidgetArea);
+  EXPECT_EQ(run.window->ArticleDocks().toolBarArea(&run.window->ArticleToolbar()), Qt::BottomToolBarArea);
+  EXPECT_EQ(run.window->size(), QSize(900, 650));
+  EXPECT_EQ(run.app->Project().LastProject(), file);
+  EXPECT_EQ(run.app->Project().RecentProjects().Items().front(), file);
+  EXPECT_TRUE(run.window->findChild<QAction*>("mLoadLast")->isChecked());
+}
+
+TEST(MainWindow, ProjectOptionsAreCheckItemsThatMarkTheProjectModified) {
+  RegistryFolder settings;
+  TempDir dir;
+  Run run({DemoProjectCopy(dir)});
+  QAction* capitals = run.window->findChild<QAction*>("mCapSent");
+  ASSERT_NE(capitals, nullptr);
+  EXPECT_TRUE(capitals->isChecked());
+  capitals->trigger();
+  EXPECT_FALSE(capitals->isChecked());
+  EXPECT_FALSE(run.app->Project().Option(TProjectOption::CapitalizeSentences));
+  EXPECT_TRUE(run.app->Project().Modified());
+}
+
+TEST(MainWindow, StatusBarFollowsTheCaretAndCountsLineBreaksAsTwo) {
+  RegistryFolder settings;
+  Run run;
+  ArticleEditor& editor = run.window->Editor();
+  editor.setFocus();
+  QTest::keyClicks(&editor, "ab");
+  QTest::keyClick(&editor, Qt::Key_Return);
+  QTest::keyClicks(&editor, "c");
+  EXPECT_EQ(run.window->StatusPanel(0).text(), "2:2");
+  EXPECT_EQ(run.window->StatusPanel(1).text(), "5");
+  QTest::keyClick(&editor, Qt::Key_Insert);
+  EXPECT_EQ(run.window->StatusPanel(2).text(), "Modify");
+}
+
+}  // namespace
+}  // namespace vb::ui

@@ -1,0 +1,54 @@
+// What the window tests share: a private settings folder, a presenter that
+// answers the catalogue's questions from a script, and a demo project copy.
+#pragma once
+
+#include <QApplication>
+#include <deque>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "config/msg_array.h"
+#include "config/wreg_test_support.h"
+
+namespace vb::testing {
+
+class ScriptedPresenter : public TMsgPresenter {
+ public:
+  // The answers for one identifier, in order; later questions take the
+  // default button.
+  void Answer(const std::string& id, int modalResult) { answers_[id].push_back(modalResult); }
+  TMsgAnswer Present(const TMsgDialog& dialog) override {
+    shown.push_back(dialog.Identifier);
+    TMsgAnswer answer;
+    auto& queue = answers_[dialog.Identifier];
+    if (!queue.empty()) {
+      answer.ModalResult = queue.front();
+      queue.pop_front();
+    } else if (dialog.DefaultButton < dialog.Buttons.size()) {
+      answer.ModalResult = dialog.Buttons[dialog.DefaultButton].ModalResult;
+    }
+    return answer;
+  }
+  bool WasShown(const std::string& id) const {
+    for (const auto& s : shown)
+      if (s == id) return true;
+    return false;
+  }
+  std::vector<std::string> shown;
+
+ private:
+  std::map<std::string, std::deque<int>> answers_;
+};
+
+inline std::string DemoProjectCopy(const TempDir& dir, const std::string& name = "garden.velproj") {
+  const std::string target = dir.File(name);
+  std::filesystem::copy_file(std::string(VELBROOK_SOURCE_DIR) + "/data/demo/garden.velproj", target,
+                             std::filesystem::copy_options::overwrite_existing);
+  return target;
+}
+
+inline std::string DataFolder() { return std::string(VELBROOK_SOURCE_DIR) + "/data"; }
+
+}  // namespace vb::testing

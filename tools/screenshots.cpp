@@ -1,0 +1,85 @@
+// velbrook-screenshots: renders the main window, each page and the dialogs
+// built so far into PNG files, for people to look at. Run it under a real X
+// server (scripts/screenshots.sh does).
+// Usage: velbrook-screenshots OUT_DIR PROJECT.velproj
+#include <QApplication>
+#include <QDir>
+#include <QMessageBox>
+#include <QThread>
+#include <QTimer>
+#include <cstdio>
+
+#include "app/app_context.h"
+#include "ui/article_editor.h"
+#include "ui/main_window.h"
+#include "ui/progress_window.h"
+#include "ui/qt_text.h"
+
+namespace {
+
+void Settle() {
+  for (int i = 0; i < 20; ++i) {
+    QApplication::processEvents();
+    QThread::msleep(15);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: velbrook-screenshots OUT_DIR PROJECT.velproj\n");
+    return 2;
+  }
+  QApplication application(argc, argv);
+  const QString out = QString::fromLocal8Bit(argv[1]);
+  QDir().mkpath(out);
+  auto save = [&out](QWidget* w, const char* name) {
+    Settle();
+    const QString file = out + "/" + name + ".png";
+    if (!w->grab().save(file)) std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+    else std::printf("%s\n", qPrintable(file));
+  };
+
+  vb::TAppContext app;
+  vb::ui::MainWindowOptions options;
+  options.Arguments = {argv[2]};
+  options.ProgramDir = vb::ui::PathFromQt(QApplication::applicationDirPath());
+  vb::ui::MainWindow window(app, options);
+  window.resize(980, 640);
+  window.show();
+  Settle();
+  // A synonym selected, so its highlighting shows.
+  window.Editor().setCursorPosition(0, 0);
+  save(&window, "main-window");
+  const char* pages[] = {"page-article", "page-links", "page-generate", "page-results", "page-compare"};
+  for (int i = 0; i < window.Pages().count(); ++i) {
+    window.Pages().setCurrentIndex(i);
+    save(&window, pages[i]);
+  }
+  window.Pages().setCurrentIndex(0);
+
+  // The Synonyms window docked beside the editor turns its layout.
+  window.ArticleDocks().addDockWidget(Qt::LeftDockWidgetArea, &window.SynonymsWindow());
+  window.ArticleDocks().resizeDocks({&window.SynonymsWindow()}, {260}, Qt::Horizontal);
+  save(&window, "synonyms-docked-left");
+  window.ArticleDocks().addDockWidget(Qt::BottomDockWidgetArea, &window.SynonymsWindow());
+
+  {
+    vb::ui::ProgressWindowSink progress(&window, "Comparing texts...", 100);
+    progress.Progress(40, 100, "");
+    save(&progress.Window(), "progress");
+  }
+
+  // The save question, as the catalogue shows it.
+  QTimer::singleShot(300, [&] {
+    if (QWidget* box = QApplication::activeModalWidget()) {
+      save(box, "message-save");
+      box->close();
+    }
+  });
+  app.Messages().ShowMsg("MsgSave");
+  app.Project().SetModified(false);
+  window.close();
+  return 0;
+}
