@@ -10,8 +10,8 @@
 #include "cli/command.h"
 #include "cli/console_progress.h"
 #include "cli/io.h"
+#include "app/app_context.h"
 #include "cli/session.h"
-#include "config/wreg.h"
 #include "generation/clone_options.h"
 #include "generation/multiply_run.h"
 #include "text/strings.h"
@@ -46,20 +46,6 @@ void ApplyOptionList(TCheckedList& list, const std::string& option, const std::s
 int32_t Bounded(const Args& args, const char* option, std::string_view control, int32_t current) {
   const TGenControl* c = FindGenerationControl(control);
   return static_cast<int32_t>(args.IntOr(option, current, c->Min, c->Max));
-}
-
-// Reads the tab's settings from the application settings store.
-TGenerationSettings LoadStoredSettings() {
-  TGenerationSettings settings;
-  TSimpleApplication app;
-  TGenerationSettingsComponent form(settings, "frmMain", &app);
-  app.SetMainForm(&form);
-  TWreg wreg("Wreg1", &form);
-  wreg.SetRegistryPath("\\Software\\Tesselin\\Velbrook");
-  wreg.SetComponents(GenerationBindingLines());
-  wreg.LoadProperties(&form);
-  AfterSettingsLoaded(settings);
-  return settings;
 }
 
 void ApplyOverrides(const Args& args, TGenerationSettings& s) {
@@ -124,15 +110,13 @@ int RunMultiply(const Args& args) {
   if (args.Positional().size() != 1) throw UsageError("expected one PROJECT.velproj");
   const Encoding enc = args.Has("utf8") ? Encoding::kUtf8 : Encoding::kCp1251;
   Session session;
+  TAppContext& app = session.app();
+  // The tab's settings as the window left them; read, never written back.
+  app.LoadSettings();
   session.LoadProject(args.Positional()[0]);
-  const TLanguageWordLists& lists = session.UseLanguage(args.ValueOr("lang", ""));
+  session.UseLanguage(args.ValueOr("lang", ""));
 
-  TGenerationSettings settings = LoadStoredSettings();
-  const TCleanupFlags& flags = session.project().CleanupFlags();
-  settings.DeleteSpaces = flags.DeleteSpaces;
-  settings.InsertSpaces = flags.InsertSpaces;
-  settings.DeleteExtraSpaces = flags.DeleteExtraSpaces;
-  settings.CapitalizeSentences = flags.CapitalizeSentences;
+  TGenerationSettings settings = app.Generation();
   ApplyOverrides(args, settings);
   // The folder the articles go to is made when it is missing.
   std::string folder;
@@ -145,15 +129,6 @@ int RunMultiply(const Args& args) {
     if (ec) throw CliError(folder + ": " + ec.message());
   }
 
-  TSynonymSource synonyms = session.project().Synonyms().ToSynonymSource(args.Has("no-original"));
-  TMultiplyRequest request;
-  request.TemplateText = JoinLinesCrLf(session.project().ArticleLines());
-  request.Synonyms = &synonyms;
-  request.Links = session.project().Links().Entries();
-  request.Options = FillCloneOptions(settings);
-  request.Mode = settings.GenerationType;
-  request.Languages = &lists;
-
   TMultiplyRunOptions run_options;
   if (args.Has("seed"))
     run_options.Seed = static_cast<uint32_t>(args.IntOr("seed", 0, 0, 0xFFFFFFFFll));
@@ -162,11 +137,11 @@ int RunMultiply(const Args& args) {
   if (run_options.WorkerCount > 1 && settings.GenerationType != 1)
     throw UsageError("--workers above 1 needs --type random (sequential and parallel runs use one)");
 
-  TGeneratedArticles articles(true);
   ConsoleProgress progress(args.Has("quiet"));
-  TMultiplyRun run(articles, session.messages(), &progress, run_options);
-  TMultiplyResult result = run.Execute(request);
+  TMultiplyResult result =
+      app.RunMultiply(settings, &progress, run_options, args.Has("no-original"));
   progress.Finish();
+  TGeneratedArticles& articles = app.GeneratedArticles();
 
   const bool to_stdout = settings.OutputType == otProgramWindow;
   if (to_stdout) {
@@ -177,15 +152,7 @@ int RunMultiply(const Args& args) {
   }
   std::string stats;
   for (const auto& line : result.StatisticsLines) stats += line + "\n";
-  stats += "Ended: ";
-  switch (result.Outcome) {
-    case TRunOutcome::CountReached: stats += "the requested number of articles was reached"; break;
-    case TRunOutcome::IterationLimit: stats += "the iteration limit was reached"; break;
-    case TRunOutcome::Exhausted: stats += "the template has no further combinations"; break;
-    case TRunOutcome::Cancelled: stats += "interrupted; the articles made so far are kept"; break;
-    case TRunOutcome::Error: stats += "a worker stopped with an error"; break;
-    case TRunOutcome::NotStarted: stats += "no multiply type selected"; break;
-  }
+  stats += "Ended: " + RunOutcomeText(app.Messages(), result.Outcome);
   stats += " (" + std::to_string(result.Iterations) + " iterations, " +
            std::to_string(result.WorkerCount) + " worker" + (result.WorkerCount == 1 ? "" : "s") + ")\n";
   if (to_stdout) WriteErr(stats, enc);

@@ -3,53 +3,38 @@
 #include <filesystem>
 
 #include "cli/io.h"
-#include "text/cp1251.h"
 
 namespace vb::cli {
 
 Session::Session() {
-  form_ = std::make_unique<TProjectForm>(project_, "frmMain", &app_);
-  app_.SetMainForm(form_.get());
-  LoadProgramMessages(messages_);
-  messages_.SetPresenter(&presenter_);
-  commands_ = std::make_unique<TProjectCommands>(*form_, messages_, dialogs_);
+  app_.SetPresenter(&presenter_);
+  app_.SetDialogs(&dialogs_);
 }
 
-void Session::LoadProject(const std::string& file) {
-  commands_->LoadProjectFile(file);
-}
+void Session::LoadProject(const std::string& file) { app_.Commands().LoadProjectFile(file); }
 
 void Session::SaveProject() {
-  dialogs_.save_name = project_.LastProject();
-  commands_->SaveProject();
+  dialogs_.save_name = project().LastProject();
+  app_.Commands().SaveProject();
 }
 
 const TLanguageWordLists& Session::UseLanguage(const std::string& name_or_file) {
-  language_ = std::make_unique<TLanguageOptions>("frmLanguage");
   namespace fs = std::filesystem;
   if (!name_or_file.empty() && (name_or_file.find('/') != std::string::npos ||
                                 fs::path(name_or_file).extension() == ".lngopt")) {
     ReadFileBytes(name_or_file);  // a clear error for a missing or unreadable file
-    if (!language_->LoadFile(name_or_file))
+    if (!app_.LoadLanguageFile(name_or_file))
       throw CliError(name_or_file + ": not a language options file");
-  } else {
-    language_->BuildMenu(ProgramDataFolders(), "", nullptr);
-    const auto& items = language_->Items();
-    if (items.empty())
+  } else if (!app_.ChooseLanguageByCaption(name_or_file)) {
+    const std::vector<std::string> captions = app_.LanguageCaptions();
+    if (captions.empty())
       throw CliError("no *.lngopt language file found next to the program or in " +
                      std::string(VELBROOK_DATA_INSTALL_DIR));
-    std::optional<size_t> pick;
-    if (name_or_file.empty()) pick = 0;
-    for (size_t i = 0; i < items.size() && !pick; ++i)
-      if (AnsiSameText(items[i].Caption, name_or_file)) pick = i;
-    if (!pick) {
-      std::string known;
-      for (const auto& item : items) known += (known.empty() ? "" : ", ") + item.Caption;
-      throw CliError("unknown language '" + name_or_file + "' (available: " + known + ")");
-    }
-    language_->LoadLanguage(*pick);
+    std::string known;
+    for (const auto& caption : captions) known += (known.empty() ? "" : ", ") + caption;
+    throw CliError("unknown language '" + name_or_file + "' (available: " + known + ")");
   }
-  lists_ = language_->WordLists();
+  lists_ = app_.WordLists();
   return *lists_;
 }
 

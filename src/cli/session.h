@@ -1,20 +1,14 @@
-// What a command needs of the program when no window is there: the project
-// with its binder and commands, the message catalogue printing to the
-// terminal, file names fixed by the command line instead of dialogs, and the
-// article language's word lists.
+// The command line's use of the application context: file names fixed by
+// the command line instead of dialogs, messages printed to the terminal, and
+// the article language chosen by an option. Nothing here writes the
+// application settings.
 #pragma once
 
-#include <memory>
 #include <optional>
 #include <string>
 
+#include "app/app_context.h"
 #include "cli/cli_presenter.h"
-#include "config/language_options.h"
-#include "config/msg_array.h"
-#include "config/property_host_simple.h"
-#include "project/project.h"
-#include "project/project_commands.h"
-#include "project/project_form.h"
 
 namespace vb::cli {
 
@@ -32,10 +26,10 @@ class Session {
  public:
   Session();
 
-  TProject& project() { return project_; }
-  TProjectForm& form() { return *form_; }
-  TProjectCommands& commands() { return *commands_; }
-  TMsgArray& messages() { return messages_; }
+  TAppContext& app() { return app_; }
+  TProject& project() { return app_.Project(); }
+  TProjectForm& form() { return app_.Form(); }
+  TMsgArray& messages() { return app_.Messages(); }
   FixedDialogs& dialogs() { return dialogs_; }
   CliPresenter& presenter() { return presenter_; }
 
@@ -45,20 +39,16 @@ class Session {
   void SaveProject();
 
   // Chooses the article language: a .lngopt file, or the caption of one of
-  // the shipped languages (without regard to case); empty = the first one.
-  // Throws when nothing matches, listing what there is.
+  // the shipped languages (without regard to case); empty = the stored
+  // language, else the first one. Throws when nothing matches, listing what
+  // there is.
   const TLanguageWordLists& UseLanguage(const std::string& name_or_file);
   const TLanguageWordLists& Language();
 
  private:
-  TSimpleApplication app_;
-  TProject project_;
-  std::unique_ptr<TProjectForm> form_;
   CliPresenter presenter_;
-  TMsgArray messages_;
   FixedDialogs dialogs_;
-  std::unique_ptr<TProjectCommands> commands_;
-  std::unique_ptr<TLanguageOptions> language_;
+  TAppContext app_;
   std::shared_ptr<const TLanguageWordLists> lists_;
 };
 

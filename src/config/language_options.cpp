@@ -5,12 +5,12 @@
 #include <optional>
 #include <system_error>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "config/ini_file.h"
 #include "config/msg_array.h"
 #include "text/cp1251.h"
+#include "text/files.h"
 #include "text/strings.h"
 
 #ifndef VELBROOK_DATA_INSTALL_DIR
@@ -31,10 +31,6 @@ int HexDigit(char c) {
   return -1;
 }
 
-bool IsExistingFile(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
 
 bool HasLanguageExtension(const std::string& name) {
   const size_t n = std::char_traits<char>::length(kLanguageExtension);

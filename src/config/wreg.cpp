@@ -3,12 +3,12 @@
 #include <cstdio>
 #include <exception>
 
-#include <sys/stat.h>
 
 #include "config/simple_http.h"
 #include "config/wreg_binding.h"
 #include "config/wreg_store.h"
 #include "text/cp1251.h"
+#include "text/files.h"
 #include "text/format.h"
 #include "text/strings.h"
 
@@ -21,10 +21,6 @@ TWregErrorHandler& GlobalErrorHandler() {
   return handler;
 }
 
-bool IsExistingFile(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
 
 // Follows `elements` from `start` on, each a component owned by the one before.
 TBindable* FollowComponents(TBindable* start, const std::vector<std::string>& elements, size_t from) {
@@ -155,13 +151,15 @@ bool TWreg::Run(bool save, TBindable* form) {
 void TWreg::ProcessBinding(Context& context, const TBindingLine& binding) {
   TWregStore& store = *context.store;
   try {
+    // A property the root does not publish binds nothing: its key is neither
+    // read nor created.
+    auto resolved = ResolvePropertyPath(binding.propertyPath, context.root, context.application);
+    if (!resolved) return;
     if (!store.Enter(binding.subKeys, context.save)) return;  // key cannot be opened: skipped
     struct LeaveOnExit {
       TWregStore& s;
       ~LeaveOnExit() { s.Leave(); }
     } leave{store};
-    auto resolved = ResolvePropertyPath(binding.propertyPath, context.root, context.application);
-    if (!resolved) return;
     if (context.save)
       SaveValue(context, binding, *resolved->property);
     else

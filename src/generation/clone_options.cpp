@@ -246,13 +246,11 @@ int PlaceLinks(std::string& text, const TCloneOptions& options,
 
 // --- publication to the settings binder ------------------------------------
 
-TGenerationSettingsComponent::TGenerationSettingsComponent(TGenerationSettings& settings,
-                                                           std::string name,
-                                                           TSimpleComponent* owner)
-    : TSimpleComponent(std::move(name), owner) {
+void PublishGenerationControls(TGenerationSettings& settings,
+                               const std::function<TSimpleComponent&(std::string_view)>& addChild) {
   TGenerationSettings* s = &settings;
   for (const TGenControl& c : GenerationControls()) {
-    TSimpleComponent& control = AddControl(c.Name);
+    TSimpleComponent& control = addChild(c.Name);
     std::string property(c.PropertyName());
     const TGenControl* row = &c;
     switch (c.Kind) {
@@ -279,6 +277,15 @@ TGenerationSettingsComponent::TGenerationSettingsComponent(TGenerationSettings& 
       }
     }
   }
+}
+
+TGenerationSettingsComponent::TGenerationSettingsComponent(TGenerationSettings& settings,
+                                                           std::string name,
+                                                           TSimpleComponent* owner)
+    : TSimpleComponent(std::move(name), owner) {
+  TGenerationSettings* s = &settings;
+  PublishGenerationControls(
+      settings, [this](std::string_view control) -> TSimpleComponent& { return AddControl(control); });
   AddControl("mDeleteSpaces").AddBool("Checked", &s->DeleteSpaces);
   AddControl("mInsSpace").AddBool("Checked", &s->InsertSpaces);
   AddControl("mDelExtraSpaces").AddBool("Checked", &s->DeleteExtraSpaces);

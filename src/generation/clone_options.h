@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -211,6 +212,13 @@ TLinkPlacementSettings LinkPlacementSettings(const TCloneOptions& options);
 int PlaceLinks(std::string& text, const TCloneOptions& options,
                const std::vector<std::string>& links,
                RandomSource& random = GlobalRandom::Instance());
+
+// Publishes every control of the tab on `root`: `addChild` makes (and keeps)
+// a component of that name owned by the root, and each gets the control's
+// property over the model, clamped into its range. The model must outlive
+// the components.
+void PublishGenerationControls(TGenerationSettings& settings,
+                               const std::function<TSimpleComponent&(std::string_view)>& addChild);
 
 // Publishes a model to the settings binder as a form that owns one component
 // per control ("spGenCnt" with "Value", "chkGenCompare" with "Checked",

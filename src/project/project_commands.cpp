@@ -1,20 +1,11 @@
 #include "project/project_commands.h"
 
 #include <stdexcept>
-#include <sys/stat.h>
 
 #include "config/msg_array.h"
+#include "text/files.h"
 
 namespace vb {
-
-namespace {
-
-bool IsExistingFile(const std::string& path) {
-  struct stat st {};
-  return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-}  // namespace
 
 TProjectCommands::TProjectCommands(TProjectForm& form, TMsgArray& messages, TProjectDialogs& dialogs)
     : form_(form), messages_(messages), dialogs_(dialogs) {}

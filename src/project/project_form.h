@@ -32,8 +32,11 @@ class TProjectForm : public TSimpleComponent {
   TProject& Project() { return project_; }
   TWreg& WregPrj() { return *wregPrj_; }
 
- private:
+ protected:
+  // A component of that name owned by the form, kept as long as the form.
   TSimpleComponent& AddChild(std::string name);
+
+ private:
 
   TProject& project_;
   std::unique_ptr<TSynonymStoreList> storeList_;

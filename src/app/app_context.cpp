@@ -1,0 +1,159 @@
+#include "app/app_context.h"
+
+#include "app/app_bindings.h"
+#include "text/cp1251.h"
+#include "text/files.h"
+
+namespace vb {
+
+std::optional<std::string> TAppContext::ForwardDialogs::AskOpenFileName() {
+  return target ? target->AskOpenFileName() : std::nullopt;
+}
+std::optional<std::string> TAppContext::ForwardDialogs::AskSaveFileName() {
+  return target ? target->AskSaveFileName() : std::nullopt;
+}
+std::optional<std::string> TAppContext::ForwardDialogs::AskExportFileName() {
+  return target ? target->AskExportFileName() : std::nullopt;
+}
+
+TAppContext::TAppContext(TAppOptions options)
+    : dataFolders_(options.DataFolders.empty() ? ProgramDataFolders()
+                                               : std::move(options.DataFolders)) {
+  form_ = std::make_unique<TAppForm>(project_, generation_, window_, &application_);
+  application_.SetMainForm(form_.get());
+  wreg1_ = std::make_unique<TWreg>("Wreg1", form_.get());
+  wreg1_->SetRegistryPath(kApplicationRegistryPath);
+  wreg1_->SetComponents(ApplicationBindingLines());
+  if (options.Registry) {
+    wreg1_->SetRegistryLocations(*options.Registry);
+    form_->WregPrj().SetRegistryLocations(*options.Registry);
+  }
+  LoadProgramMessages(messages_);
+  AddRunOutcomeMessages(messages_);
+  commands_ = std::make_unique<TProjectCommands>(*form_, messages_, dialogs_);
+  languages_ = std::make_unique<TLanguageOptions>("frmLanguage");
+}
+
+TAppContext::~TAppContext() {
+  // The binder and the commands go before the form they work on.
+  commands_.reset();
+  wreg1_.reset();
+  form_.reset();
+}
+
+bool TAppContext::LoadSettings() {
+  const bool opened = wreg1_->LoadProperties(form_.get());
+  AfterSettingsLoaded(generation_);
+  return opened;
+}
+
+void TAppContext::SaveSettings() {
+  if (!wreg1_->SaveProperties(form_.get()))
+    throw EAppSettingsError("the settings store cannot be opened for writing");
+  if (!wreg1_->LastWriteError().empty()) throw EAppSettingsError(wreg1_->LastWriteError());
+}
+
+// --- article language -------------------------------------------------------
+
+void TAppContext::LanguageTaken() {
+  const int checked = languages_->CheckedIndex();
+  if (checked >= 0) window_.LanguageHint = languages_->LanguageCaption();
+}
+
+TLanguageStart TAppContext::StartLanguage() {
+  TLanguageStart start;
+  const bool taken = languages_->BuildMenu(dataFolders_, window_.LanguageHint, nullptr);
+  start.NoLanguage = !taken;
+  start.Chosen = taken ? languages_->CheckedIndex() : -1;
+  if (taken) LanguageTaken();
+  return start;
+}
+
+bool TAppContext::ChooseLanguage(size_t index) {
+  if (!languages_->LoadLanguage(index)) return false;
+  LanguageTaken();
+  return true;
+}
+
+std::optional<size_t> TAppContext::ChooseLanguageByCaption(std::string_view caption) {
+  if (caption.empty()) {
+    TLanguageStart start = StartLanguage();
+    if (start.NoLanguage) return std::nullopt;
+    return static_cast<size_t>(start.Chosen);
+  }
+  std::vector<TLanguageMenuItem> items = ListLanguageFiles(dataFolders_);
+  std::optional<size_t> pick;
+  for (size_t i = 0; i < items.size() && !pick; ++i)
+    if (AnsiSameText(items[i].Caption, caption)) pick = i;
+  if (!pick) return std::nullopt;
+  const std::string exact = items[*pick].Caption;
+  languages_->SetMenuItems(std::move(items), exact, nullptr);
+  if (languages_->CheckedIndex() != static_cast<int>(*pick) && !languages_->LoadLanguage(*pick))
+    return std::nullopt;
+  LanguageTaken();
+  return pick;
+}
+
+bool TAppContext::LoadLanguageFile(const std::string& fileName) {
+  return languages_->LoadFile(fileName);
+}
+
+std::vector<std::string> TAppContext::LanguageCaptions() const {
+  std::vector<std::string> captions;
+  for (const TLanguageMenuItem& item : ListLanguageFiles(dataFolders_))
+    captions.push_back(item.Caption);
+  return captions;
+}
+
+// --- start-up ---------------------------------------------------------------
+
+TStartingProject TAppContext::OpenStartingProject(const std::vector<std::string>& args) {
+  TStartingProject start;
+  for (const std::string& arg : args) {
+    if (IsExistingFile(arg)) {
+      start.Source = TStartingProject::TSource::Argument;
+      start.File = arg;
+      project_.SetLastProject(arg);
+      break;
+    }
+  }
+  if (start.Source == TStartingProject::TSource::None) {
+    if (!window_.LoadLastProject) {
+      project_.SetLastProject("");
+      return start;
+    }
+    start.Source = TStartingProject::TSource::LastProject;
+    start.File = project_.LastProject();
+  }
+  try {
+    start.Loaded = commands_->OpenRecent(start.File);
+  } catch (const std::runtime_error& e) {
+    start.Error = e.what();
+  }
+  return start;
+}
+
+TStartupResult TAppContext::StartUp(const std::vector<std::string>& args) {
+  TStartupResult result;
+  project_.SetModified(false);
+  result.SettingsLoaded = LoadSettings();
+  result.Project = OpenStartingProject(args);
+  result.Language = StartLanguage();
+  commands_->RefreshFromProject();
+  return result;
+}
+
+// --- multiply ---------------------------------------------------------------
+
+TMultiplyResult TAppContext::RunMultiply(const TGenerationSettings& settings,
+                                         TProgressSink* progress, TMultiplyRunOptions runOptions,
+                                         bool notUseOriginalWord) {
+  const std::shared_ptr<const TLanguageWordLists> lists = WordLists();
+  std::unique_ptr<TPreparedMultiply> prepared =
+      PrepareMultiply(project_, settings, lists.get(), notUseOriginalWord);
+  TMultiplyRun run(generatedArticles_, messages_, progress, runOptions);
+  lastRun_ = run.Execute(prepared->Request);
+  return *lastRun_;
+}
+
+}  // namespace vb

@@ -1,0 +1,82 @@
+#include "app/run_preparation.h"
+
+#include "text/strings.h"
+
+namespace vb {
+
+void CopyCleanupFlags(const TProject& project, TGenerationSettings& settings) {
+  const TCleanupFlags& flags = project.CleanupFlags();
+  settings.DeleteSpaces = flags.DeleteSpaces;
+  settings.InsertSpaces = flags.InsertSpaces;
+  settings.DeleteExtraSpaces = flags.DeleteExtraSpaces;
+  settings.CapitalizeSentences = flags.CapitalizeSentences;
+}
+
+std::unique_ptr<TPreparedMultiply> PrepareMultiply(const TProject& project,
+                                                   const TGenerationSettings& settings,
+                                                   const TLanguageWordLists* languages,
+                                                   bool notUseOriginalWord) {
+  auto prepared = std::make_unique<TPreparedMultiply>();
+  prepared->Settings = settings;
+  CopyCleanupFlags(project, prepared->Settings);
+  prepared->Synonyms = project.Synonyms().ToSynonymSource(notUseOriginalWord);
+  TMultiplyRequest& request = prepared->Request;
+  request.TemplateText = JoinLinesCrLf(project.ArticleLines());
+  request.Synonyms = &prepared->Synonyms;
+  request.Links = project.Links().Entries();
+  request.Options = FillCloneOptions(prepared->Settings);
+  request.Mode = prepared->Settings.GenerationType;
+  request.Languages = languages;
+  return prepared;
+}
+
+namespace {
+
+struct OutcomeRow {
+  TRunOutcome outcome;
+  const char* id;
+  const char* text;
+};
+
+const OutcomeRow kOutcomes[] = {
+    {TRunOutcome::CountReached, "MsgEndCount", "the requested number of articles was reached"},
+    {TRunOutcome::IterationLimit, "MsgEndIter", "the iteration limit was reached"},
+    {TRunOutcome::Exhausted, "MsgEndNoMore", "the template has no further combinations"},
+    {TRunOutcome::Cancelled, "MsgEndCancel", "interrupted; the articles made so far are kept"},
+    {TRunOutcome::Error, "MsgEndError", "a worker stopped with an error"},
+    {TRunOutcome::NotStarted, "MsgEndNoType", "no multiply type selected"},
+};
+
+// Text, no caption, the default button, no icon.
+std::string Entry(const OutcomeRow& row) {
+  return std::string(row.id) + "||" + row.text + "||||||D||||||||";
+}
+
+}  // namespace
+
+std::vector<std::string> RunOutcomeMessageEntries() {
+  std::vector<std::string> entries;
+  for (const OutcomeRow& row : kOutcomes) entries.push_back(Entry(row));
+  return entries;
+}
+
+void AddRunOutcomeMessages(TMsgArray& catalogue) {
+  std::vector<std::string> entries = catalogue.MessagesArray();
+  for (const OutcomeRow& row : kOutcomes) {
+    if (catalogue.MsgIndex(row.id) >= 0) continue;
+    entries.push_back(Entry(row));
+  }
+  catalogue.SetMessagesArray(std::move(entries));
+}
+
+const char* RunOutcomeMessageId(TRunOutcome outcome) {
+  for (const OutcomeRow& row : kOutcomes)
+    if (row.outcome == outcome) return row.id;
+  return "";
+}
+
+std::string RunOutcomeText(const TMsgArray& catalogue, TRunOutcome outcome) {
+  return catalogue.MsgText(RunOutcomeMessageId(outcome));
+}
+
+}  // namespace vb

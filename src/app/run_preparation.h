@@ -1,0 +1,53 @@
+// Preparing a Multiply run from what the program holds: the generation
+// settings, the project (article, synonyms, links and its clean-up options)
+// and the article language. Both front ends start a run through these, and
+// the words for how a run ended come from the message catalogue.
+// User-interface thread (the prepared request is then read by the run).
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "config/msg_array.h"
+#include "engine/synonym_source.h"
+#include "generation/clone_options.h"
+#include "generation/multiply_run.h"
+#include "project/project.h"
+#include "similarity/language_lists.h"
+
+namespace vb {
+
+// The project's clean-up options go into the settings of the run.
+void CopyCleanupFlags(const TProject& project, TGenerationSettings& settings);
+
+// A request with the synonym source it points to; neither copied nor moved,
+// so the pointer stays good.
+struct TPreparedMultiply {
+  TPreparedMultiply() = default;
+  TPreparedMultiply(const TPreparedMultiply&) = delete;
+  TPreparedMultiply& operator=(const TPreparedMultiply&) = delete;
+
+  TGenerationSettings Settings;  // as the run uses them (clean-up flags copied in)
+  TSynonymSource Synonyms;
+  TMultiplyRequest Request;
+};
+
+// What the Multiply button reads when pressed: the settings with the
+// project's clean-up flags, the editor's text, the synonym store (without the
+// original word as a synonym when `notUseOriginalWord`), the links and the
+// language's word lists (none: no language chosen).
+std::unique_ptr<TPreparedMultiply> PrepareMultiply(const TProject& project,
+                                                   const TGenerationSettings& settings,
+                                                   const TLanguageWordLists* languages,
+                                                   bool notUseOriginalWord);
+
+// The catalogue entries for how a run ended ("MsgEndCount", "MsgEndIter",
+// "MsgEndNoMore", "MsgEndCancel", "MsgEndError", "MsgEndNoType"), added to
+// a catalogue that does not have them yet.
+std::vector<std::string> RunOutcomeMessageEntries();
+void AddRunOutcomeMessages(TMsgArray& catalogue);
+// The identifier of an outcome's entry, and its text from the catalogue.
+const char* RunOutcomeMessageId(TRunOutcome outcome);
+std::string RunOutcomeText(const TMsgArray& catalogue, TRunOutcome outcome);
+
+}  // namespace vb
