@@ -14,8 +14,9 @@ bool TProjectCommands::QuerySaveProject() {
   if (!Project().Modified()) return true;
   switch (messages_.ShowMsg("MsgSave")) {
     case mrYes:
-      SaveProject();
-      return true;
+      // A cancelled save dialog keeps the changes: nothing is discarded
+      // that was not saved.
+      return SaveProject();
     case mrNo:
       return true;
     default:

@@ -29,8 +29,9 @@ class TProjectCommands {
 
   // QuerySaveProject: true at once when nothing is modified; otherwise asks
   // "MsgSave". Cancel (or no answer) gives false; No gives true; Yes saves
-  // as the "Save project" command and gives true, also when the save dialog
-  // was cancelled. A save that fails throws, so nothing is discarded.
+  // as the "Save project" command and gives true when it saved, false when
+  // the save dialog was cancelled. A save that fails throws. Either way
+  // nothing unsaved is discarded.
   bool QuerySaveProject();
   // FormCloseQuery: the window may close.
   bool CloseQuery() { return QuerySaveProject(); }

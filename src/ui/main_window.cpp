@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QResizeEvent>
 #include <QStatusBar>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -62,7 +63,7 @@ QAction* MakeAction(QObject* owner, const char* name, const QString& caption,
 
 // "Cut|Cuts the selection…": tool tip before the bar, status tip after it.
 void SetHint(QAction* action, const QString& hint) {
-  const int bar = hint.indexOf('|');
+  const qsizetype bar = hint.indexOf('|');
   action->setToolTip(bar < 0 ? hint : hint.left(bar));
   action->setStatusTip(bar < 0 ? hint : hint.mid(bar + 1));
 }
@@ -147,10 +148,13 @@ void MainWindow::BuildArticlePage() {
   tsArticle->setObjectName("tsArticle");
   auto* pageLayout = new QVBoxLayout(tsArticle);
   pageLayout->setContentsMargins(0, 0, 0, 0);
-  articleDocks_ = new QMainWindow(tsArticle, Qt::Widget);
+  articleDocks_ = new QMainWindow(tsArticle);
+  // A main window is made a window of its own; this one lives in the page.
+  articleDocks_->setWindowFlags(Qt::Widget);
   articleDocks_->setObjectName("ArticleDocks");
   articleDocks_->setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowNestedDocks);
   pageLayout->addWidget(articleDocks_);
+  articleDocks_->show();
   edtArticle_ = new ArticleEditor(articleDocks_);
   articleDocks_->setCentralWidget(edtArticle_);
   pcPages_->addTab(tsArticle, "Article");
@@ -210,7 +214,13 @@ void MainWindow::BuildArticlePage() {
     app_.Project().Synonyms().EditFromMemo(SplitLines(FromQt(edtSynVars_->toPlainText())));
   });
   connect(edtArticle_, &ArticleEditor::textEdited, this, [this] { app_.Project().SetModified(true); });
-  connect(edtArticle_, &ArticleEditor::statusChanged, this, &MainWindow::UpdateStatus);
+  // The caret has moved only once the editor has handled the event: the
+  // status bar follows right after.
+  statusTimer_ = new QTimer(this);
+  statusTimer_->setSingleShot(true);
+  statusTimer_->setInterval(0);
+  connect(statusTimer_, &QTimer::timeout, this, &MainWindow::UpdateStatus);
+  connect(edtArticle_, &ArticleEditor::statusChanged, statusTimer_, qOverload<>(&QTimer::start));
 }
 
 void MainWindow::BuildLinksPage() {
@@ -309,47 +319,44 @@ void MainWindow::BuildMenus() {
   QMenu* edit = bar->addMenu("&Edit");
   edit->setObjectName("mEdit");
   // The standard edit commands act on the focused edit control.
-  auto onFocused = [this](auto onEditor, auto onLine, auto onMemo) {
-    QWidget* w = QApplication::focusWidget();
-    if (auto* e = qobject_cast<QsciScintilla*>(w)) onEditor(e);
-    else if (auto* l = qobject_cast<QLineEdit*>(w)) onLine(l);
-    else if (auto* m = qobject_cast<QPlainTextEdit*>(w)) onMemo(m);
-  };
   struct Std {
     const char* name;
     const char* caption;
     const char* key;
     const char* hint;
-    void (QsciScintilla::*editor)();
-    void (QLineEdit::*line)();
-    void (QPlainTextEdit::*memo)();
+    std::function<void(QsciScintilla*)> editor;
+    std::function<void(QLineEdit*)> line;
+    std::function<void(QPlainTextEdit*)> memo;
   };
   const Std standard[] = {
-      {"actUndo", "&Undo", "Ctrl+Z", "Undo|Reverts the last action", &QsciScintilla::undo, &QLineEdit::undo, &QPlainTextEdit::undo},
-      {"actRedo", "&Redo", "Ctrl+R", "Redo|Reverts the last action", &QsciScintilla::redo, &QLineEdit::redo, &QPlainTextEdit::redo},
-      {"actCut", "Cu&t", "Ctrl+X", "Cut|Cuts the selection and puts it on the Clipboard", &QsciScintilla::cut, &QLineEdit::cut, &QPlainTextEdit::cut},
-      {"actCopy", "&Copy", "Ctrl+C", "Copy|Copies the selection and puts it on the Clipboard", &QsciScintilla::copy, &QLineEdit::copy, &QPlainTextEdit::copy},
-      {"actPaste", "&Paste", "Ctrl+V", "Paste|Inserts Clipboard contents", &QsciScintilla::paste, &QLineEdit::paste, &QPlainTextEdit::paste},
-      {"actSelAll", "Select &All", "Ctrl+A", "Select All|Selects the entire document", nullptr, &QLineEdit::selectAll, &QPlainTextEdit::selectAll},
-      {"actDel", "&Delete", "Del", "Delete|Erases the selection", &QsciScintilla::removeSelectedText, &QLineEdit::del, nullptr},
+      {"actUndo", "&Undo", "Ctrl+Z", "Undo|Reverts the last action", [](QsciScintilla* e) { e->undo(); },
+       [](QLineEdit* l) { l->undo(); }, [](QPlainTextEdit* m) { m->undo(); }},
+      {"actRedo", "&Redo", "Ctrl+R", "Redo|Reverts the last action", [](QsciScintilla* e) { e->redo(); },
+       [](QLineEdit* l) { l->redo(); }, [](QPlainTextEdit* m) { m->redo(); }},
+      {"actCut", "Cu&t", "Ctrl+X", "Cut|Cuts the selection and puts it on the Clipboard",
+       [](QsciScintilla* e) { e->cut(); }, [](QLineEdit* l) { l->cut(); }, [](QPlainTextEdit* m) { m->cut(); }},
+      {"actCopy", "&Copy", "Ctrl+C", "Copy|Copies the selection and puts it on the Clipboard",
+       [](QsciScintilla* e) { e->copy(); }, [](QLineEdit* l) { l->copy(); }, [](QPlainTextEdit* m) { m->copy(); }},
+      {"actPaste", "&Paste", "Ctrl+V", "Paste|Inserts Clipboard contents", [](QsciScintilla* e) { e->paste(); },
+       [](QLineEdit* l) { l->paste(); }, [](QPlainTextEdit* m) { m->paste(); }},
+      {"actSelAll", "Select &All", "Ctrl+A", "Select All|Selects the entire document",
+       [](QsciScintilla* e) { e->selectAll(true); }, [](QLineEdit* l) { l->selectAll(); },
+       [](QPlainTextEdit* m) { m->selectAll(); }},
+      {"actDel", "&Delete", "Del", "Delete|Erases the selection", [](QsciScintilla* e) { e->removeSelectedText(); },
+       [](QLineEdit* l) { l->del(); }, [](QPlainTextEdit* m) { m->textCursor().removeSelectedText(); }},
   };
   for (const Std& s : standard) {
     QAction* act = MakeAction(this, s.name, s.caption, QKeySequence(s.key));
     SetHint(act, s.hint);
-    // Shortcuts stay with the focused control; the menu item runs them too.
+    // The controls handle their own keys; the shortcut is shown and the
+    // menu item runs the command on the focused control.
     act->setShortcutContext(Qt::WidgetShortcut);
     const Std copy = s;
-    connect(act, &QAction::triggered, this, [onFocused, copy] {
-      onFocused(
-          [&](QsciScintilla* e) {
-            if (copy.editor) (e->*copy.editor)();
-            else e->selectAll(true);
-          },
-          [&](QLineEdit* l) { (l->*copy.line)(); },
-          [&](QPlainTextEdit* m) {
-            if (copy.memo) (m->*copy.memo)();
-            else m->textCursor().removeSelectedText();
-          });
+    connect(act, &QAction::triggered, this, [copy] {
+      QWidget* w = QApplication::focusWidget();
+      if (auto* e = qobject_cast<QsciScintilla*>(w)) copy.editor(e);
+      else if (auto* l = qobject_cast<QLineEdit*>(w)) copy.line(l);
+      else if (auto* m = qobject_cast<QPlainTextEdit*>(w)) copy.memo(m);
     });
     edit->addAction(act);
     if (std::string_view(s.name) == "actUndo") actUndo_ = act;
@@ -430,6 +437,7 @@ void MainWindow::StartUp() {
   RefreshViews();
   if (!startup_.Project.Error.empty()) ShowError(ToQt(startup_.Project.Error));
   if (startup_.Language.NoLanguage) app_.Messages().ShowMsg("MsgNoLang");
+  edtArticle_->setFocus();
 }
 
 void MainWindow::BuildLanguageMenu() {

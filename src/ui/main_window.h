@@ -15,6 +15,7 @@
 #include <QStandardItemModel>
 #include <QStringListModel>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QDockWidget>
 #include <functional>
@@ -129,6 +130,7 @@ class MainWindow : public QMainWindow {
   QLineEdit* edtLink_ = nullptr;
   QPlainTextEdit* edtLinkAnchors_ = nullptr;
   std::vector<QLabel*> statusPanels_;
+  QTimer* statusTimer_ = nullptr;
 
   QMenu* mFile_ = nullptr;
   QMenu* mmLang_ = nullptr;

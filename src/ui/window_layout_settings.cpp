@@ -1,6 +1,7 @@
 #include "ui/window_layout_settings.h"
 
 #include <QDockWidget>
+#include <QGuiApplication>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QScreen>

@@ -48,7 +48,7 @@ TEST_F(ProjectCommandsTest, NewProjectAnswersToTheSaveQuestion) {
       {"NO", true, {}, true, false, 0},
       {"YES", true, {}, true, true, 0},               // saved to LastProject, no dialog
       {"YES", false, "new.velproj", true, true, 1},   // no file yet: the dialog asks
-      {"YES", false, std::nullopt, true, false, 1},   // dialog cancelled: discarded all the same
+      {"YES", false, std::nullopt, false, false, 1},  // dialog cancelled: nothing is discarded
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.answer) + (c.hasFile ? " with file" : " without file"));

@@ -22,8 +22,8 @@ using vb::testing::TempDir;
 
 // One program run: a context and its window, with scripted answers and the
 // errors the window would have shown.
-struct Run {
-  explicit Run(std::vector<std::string> args = {}, std::vector<std::string> dataFolders = {DataFolder()}) {
+struct ProgramRun {
+  explicit ProgramRun(std::vector<std::string> args = {}, std::vector<std::string> dataFolders = {DataFolder()}) {
     TAppOptions appOptions;
     appOptions.DataFolders = std::move(dataFolders);
     app = std::make_unique<TAppContext>(appOptions);
@@ -47,7 +47,7 @@ struct Run {
 
 TEST(MainWindow, StartsWithAnEmptyProjectWithoutArguments) {
   RegistryFolder settings;
-  Run run;
+  ProgramRun run;
   EXPECT_EQ(run.window->windowTitle(), run.window->VersionedCaption() + " []");
   EXPECT_TRUE(run.window->VersionedCaption().startsWith("Velbrook "));
   EXPECT_TRUE(run.window->VersionedCaption().contains(" build "));
@@ -65,11 +65,11 @@ TEST(MainWindow, TheFirstArgumentNamingAFileIsOpenedAndWinsOverTheLastProject) {
   const std::string first = DemoProjectCopy(dir, "first.velproj");
   const std::string second = DemoProjectCopy(dir, "second.velproj");
   {
-    Run run({first});
+    ProgramRun run({first});
     run.window->findChild<QAction*>("mLoadLast")->setChecked(true);
     ASSERT_TRUE(run.Close());
   }
-  Run run({dir.File("missing.velproj"), dir.Path().string(), second});
+  ProgramRun run({dir.File("missing.velproj"), dir.Path().string(), second});
   EXPECT_EQ(run.app->Project().LastProject(), second);
   EXPECT_EQ(run.window->windowTitle(), run.window->VersionedCaption() + " [" + PathToQt(second) + "]");
   EXPECT_EQ(run.window->StatusPanel(3).toolTip(), PathToQt(second));
@@ -78,7 +78,7 @@ TEST(MainWindow, TheFirstArgumentNamingAFileIsOpenedAndWinsOverTheLastProject) {
   ASSERT_TRUE(run.Close());
 
   // Without arguments the last project (now the second) opens again.
-  Run again;
+  ProgramRun again;
   EXPECT_EQ(again.app->Project().LastProject(), second);
 }
 
@@ -86,14 +86,14 @@ TEST(MainWindow, APercentSignInThePathIsShownAsItIs) {
   RegistryFolder settings;
   TempDir dir;
   const std::string file = DemoProjectCopy(dir, "100%d.velproj");
-  Run run({file});
+  ProgramRun run({file});
   EXPECT_TRUE(run.window->windowTitle().endsWith("[" + PathToQt(file) + "]"));
 }
 
 TEST(MainWindow, WithoutLanguageFilesTheWarningIsShownOnce) {
   RegistryFolder settings;
   TempDir empty;
-  Run run({}, {empty.Path().string()});
+  ProgramRun run({}, {empty.Path().string()});
   EXPECT_EQ(std::count(run.presenter.shown.begin(), run.presenter.shown.end(), "MsgNoLang"), 1);
   EXPECT_TRUE(run.window->findChild<QMenu*>("mmLang")->actions().isEmpty());
 }
@@ -101,11 +101,11 @@ TEST(MainWindow, WithoutLanguageFilesTheWarningIsShownOnce) {
 TEST(MainWindow, AStoredLanguageThatIsGoneFallsBackToTheFirst) {
   RegistryFolder settings;
   {
-    Run run;
+    ProgramRun run;
     run.app->WindowSettings().LanguageHint = "Klingon";
     ASSERT_TRUE(run.Close());
   }
-  Run run;
+  ProgramRun run;
   const QList<QAction*> items = run.window->findChild<QMenu*>("mmLang")->actions();
   ASSERT_FALSE(items.isEmpty());
   EXPECT_TRUE(items.front()->isChecked());
@@ -116,7 +116,7 @@ TEST(MainWindow, TypingSetsModifiedAndTheSaveQuestionGuardsClosing) {
   TempDir dir;
   const std::string file = DemoProjectCopy(dir);
   const std::string before = ReadFileBytes(file);
-  Run run({file});
+  ProgramRun run({file});
   run.window->Editor().setFocus();
   QTest::keyClicks(&run.window->Editor(), "xyz");
   EXPECT_TRUE(run.app->Project().Modified());
@@ -136,7 +136,7 @@ TEST(MainWindow, YesSavesTheEditsBeforeClosing) {
   RegistryFolder settings;
   TempDir dir;
   const std::string file = DemoProjectCopy(dir);
-  Run run({file});
+  ProgramRun run({file});
   run.window->Editor().setFocus();
   QTest::keyClick(&run.window->Editor(), Qt::Key_End, Qt::ControlModifier);
   QTest::keyClicks(&run.window->Editor(), " Closing words.");
@@ -149,7 +149,7 @@ TEST(MainWindow, ACancelledOrFailedSaveAfterYesKeepsTheWindowOpen) {
   RegistryFolder settings;
   {
     // A new project has no file: Yes opens the save dialog, which is cancelled.
-    Run run;
+    ProgramRun run;
     run.window->Dialogs().SetAnswerer([](const char*) { return std::nullopt; });
     QTest::keyClicks(&run.window->Editor(), "unsaved");
     run.presenter.Answer("MsgSave", mrYes);
@@ -164,7 +164,7 @@ TEST(MainWindow, ACancelledOrFailedSaveAfterYesKeepsTheWindowOpen) {
     std::filesystem::create_directory(dir.Path() / "sub");
     const std::string file = dir.File("sub/p.velproj");
     std::filesystem::copy_file(DataFolder() + "/demo/garden.velproj", file);
-    Run run({file});
+    ProgramRun run({file});
     QTest::keyClicks(&run.window->Editor(), "kept");
     std::filesystem::remove_all(dir.Path() / "sub");
     run.presenter.Answer("MsgSave", mrYes);
@@ -181,7 +181,7 @@ TEST(MainWindow, ACancelledOrFailedSaveAfterYesKeepsTheWindowOpen) {
 TEST(MainWindow, NewProjectAsksFirstAndClearsEverything) {
   RegistryFolder settings;
   TempDir dir;
-  Run run({DemoProjectCopy(dir)});
+  ProgramRun run({DemoProjectCopy(dir)});
   QTest::keyClicks(&run.window->Editor(), "x");
   run.presenter.Answer("MsgSave", mrCancel);
   run.window->mNewPrjClick();
@@ -195,7 +195,7 @@ TEST(MainWindow, NewProjectAsksFirstAndClearsEverything) {
 TEST(MainWindow, SaveAsWritesTheProjectAndTheRecentList) {
   RegistryFolder settings;
   TempDir dir;
-  Run run({DemoProjectCopy(dir)});
+  ProgramRun run({DemoProjectCopy(dir)});
   const std::string target = dir.File("copy.velproj");
   run.window->Dialogs().SetAnswerer([&](const char* dialog) -> std::optional<std::string> {
     EXPECT_STREQ(dialog, "PrjSaveDialog");
@@ -210,7 +210,7 @@ TEST(MainWindow, SaveAsWritesTheProjectAndTheRecentList) {
 
 TEST(MainWindow, DockingRulesAndTheSynonymsWindowTurning) {
   RegistryFolder settings;
-  Run run;
+  ProgramRun run;
   MainWindow& w = *run.window;
   EXPECT_EQ(w.SynonymsWindow().allowedAreas(), Qt::AllDockWidgetAreas);
   EXPECT_EQ(w.ArticleToolbar().allowedAreas(), Qt::AllToolBarAreas);
@@ -232,7 +232,7 @@ TEST(MainWindow, LayoutAndSettingsSurviveARestart) {
   TempDir dir;
   const std::string file = DemoProjectCopy(dir);
   {
-    Run run({file});
+    ProgramRun run({file});
     run.window->show();
     run.window->resize(900, 650);
     run.window->Pages().setCurrentIndex(2);
@@ -241,7 +241,7 @@ TEST(MainWindow, LayoutAndSettingsSurviveARestart) {
     run.window->findChild<QAction*>("mLoadLast")->setChecked(true);
     ASSERT_TRUE(run.Close());
   }
-  Run run;
+  ProgramRun run;
   run.window->show();
   EXPECT_EQ(run.window->Pages().currentWidget()->objectName(), "tsGen");
   EXPECT_EQ(run.window->ArticleDocks().dockWidgetArea(&run.window->SynonymsWindow()), Qt::RightDockWidgetArea);
@@ -255,7 +255,7 @@ TEST(MainWindow, LayoutAndSettingsSurviveARestart) {
 TEST(MainWindow, ProjectOptionsAreCheckItemsThatMarkTheProjectModified) {
   RegistryFolder settings;
   TempDir dir;
-  Run run({DemoProjectCopy(dir)});
+  ProgramRun run({DemoProjectCopy(dir)});
   QAction* capitals = run.window->findChild<QAction*>("mCapSent");
   ASSERT_NE(capitals, nullptr);
   EXPECT_TRUE(capitals->isChecked());
@@ -267,15 +267,17 @@ TEST(MainWindow, ProjectOptionsAreCheckItemsThatMarkTheProjectModified) {
 
 TEST(MainWindow, StatusBarFollowsTheCaretAndCountsLineBreaksAsTwo) {
   RegistryFolder settings;
-  Run run;
+  ProgramRun run;
   ArticleEditor& editor = run.window->Editor();
   editor.setFocus();
   QTest::keyClicks(&editor, "ab");
   QTest::keyClick(&editor, Qt::Key_Return);
   QTest::keyClicks(&editor, "c");
+  QApplication::processEvents();
   EXPECT_EQ(run.window->StatusPanel(0).text(), "2:2");
   EXPECT_EQ(run.window->StatusPanel(1).text(), "5");
   QTest::keyClick(&editor, Qt::Key_Insert);
+  QApplication::processEvents();
   EXPECT_EQ(run.window->StatusPanel(2).text(), "Modify");
 }
 
