@@ -300,3 +300,33 @@ TEST_F(CompareCommand, ClearListAsksFirst) {
 
 }  // namespace
 }  // namespace vb
+
+namespace vb {
+namespace {
+
+// The long step shows nothing: a worker thread may run it. Its messages and
+// the details question wait for the finishing step.
+TEST_F(CompareCommand, TheComputingStepShowsNoDialog) {
+  tab.CompareType = ctFileGroup;
+  AddCompareFiles(tab, {WriteFile("a.txt", Words(0)), (dir / "missing.txt").string(),
+                        WriteFile("c.txt", Words(1))});
+  presenter.PressButton("OK");
+  presenter.PressButton("YES");
+  TCompareOutcome outcome = ComputeCompare(tab, lists, messages, nullptr);
+  EXPECT_TRUE(presenter.Shown().empty());
+  ASSERT_EQ(outcome.Notices.size(), 1u);
+  EXPECT_EQ(outcome.Notices[0].Id, "MsgUnableRead");
+  EXPECT_TRUE(outcome.AskDetails);
+  EXPECT_FALSE(outcome.ShowResults);
+  EXPECT_TRUE(tab.Files[0].MaxMatch.empty());
+
+  FinishCompare(tab, outcome, messages);
+  ASSERT_EQ(presenter.Shown().size(), 2u);
+  EXPECT_EQ(presenter.Shown()[0].Identifier, "MsgUnableRead");
+  EXPECT_EQ(presenter.Shown()[1].Identifier, "MsgShowDet");
+  EXPECT_TRUE(outcome.ShowResults);
+  EXPECT_FALSE(tab.Files[0].MaxMatch.empty());
+}
+
+}  // namespace
+}  // namespace vb
