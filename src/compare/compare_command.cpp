@@ -1,4 +1,4 @@
-#include "generation/compare_command.h"
+#include "compare/compare_command.h"
 
 #include <algorithm>
 #include <string_view>

@@ -12,10 +12,10 @@
 
 #include "config/msg_array.h"
 #include "config/progress.h"
-#include "text/format.h"
 #include "similarity/compare_rows.h"
 #include "similarity/compare_stat.h"
 #include "similarity/language_lists.h"
+#include "text/format.h"
 
 namespace vb {
 

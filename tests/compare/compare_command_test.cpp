@@ -1,4 +1,4 @@
-#include "generation/compare_command.h"
+#include "compare/compare_command.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "generation/compare_results.h"
+#include "compare/compare_results.h"
 #include "similarity/shingles.h"
 
 namespace vb {
