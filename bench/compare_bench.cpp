@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "config/msg_array.h"
-#include "generation/compare_command.h"
+#include "compare/compare_command.h"
 #include "similarity/compare_rows.h"
 #include "similarity/shingle_index.h"
 #include "support/article_text.h"

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "generation/clone_options.h"
-#include "generation/compare_command.h"
+#include "compare/compare_command.h"
 #include "project/project_form.h"
 
 namespace vb {

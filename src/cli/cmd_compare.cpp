@@ -9,8 +9,8 @@
 #include "cli/console_progress.h"
 #include "cli/io.h"
 #include "cli/session.h"
-#include "generation/compare_command.h"
-#include "generation/compare_results.h"
+#include "compare/compare_command.h"
+#include "compare/compare_results.h"
 #include "text/cp1251.h"
 #include "text/strings.h"
 

@@ -24,13 +24,6 @@ namespace {
 constexpr const char* kLanguageSection = "LanguageSpecific.Common";
 constexpr const char* kLanguageExtension = ".lngopt";
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 
 bool HasLanguageExtension(const std::string& name) {
   const size_t n = std::char_traits<char>::length(kLanguageExtension);
@@ -74,7 +67,7 @@ std::string DecodeHashEscapes(std::string_view text) {
         continue;
       }
       if (i + 2 < text.size()) {
-        const int hi = HexDigit(text[i + 1]), lo = HexDigit(text[i + 2]);
+        const int hi = HexDigitValue(text[i + 1]), lo = HexDigitValue(text[i + 2]);
         if (hi >= 0 && lo >= 0) {
           out += static_cast<char>(hi * 16 + lo);
           i += 2;

@@ -5,6 +5,12 @@
 // entries both ways. Dialogs are drawn by a TMsgPresenter supplied by the
 // host (windows, console, tests); the catalogue decides what to show and
 // keeps the "Do not ask me again" answer.
+//
+// Threads: everything that shows a dialog or changes the catalogue (ShowMsg,
+// ShowMsgFmt, the setters) belongs to the user-interface thread. The const
+// text lookups (MsgText, MsgTextFmt, MsgIndex) may also be called from
+// worker threads while no thread changes the catalogue; that is how long
+// commands build their status and statistics texts.
 #pragma once
 
 #include <cstddef>

@@ -2,6 +2,12 @@
 // and learns that the user wants it stopped. The windows put a progress
 // window behind it, the command line a status line; null sinks are allowed
 // wherever a sink is taken.
+//
+// Threads: both methods are called from the thread that runs the operation,
+// which may be a worker thread (Multiply, ComputeCompare, ReadDictionary).
+// An implementation behind a window therefore must not touch widgets from
+// them: it hands the numbers to the user-interface thread and answers
+// Cancelled() from a flag that thread sets.
 #pragma once
 
 #include <cstdint>

@@ -61,13 +61,6 @@ std::string FormatValue(const TRegValue& v) {
   return buffer + HexBytes(v.data);
 }
 
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 // Reads a quoted text at `pos` (which holds the opening quote).
 bool ParseQuoted(std::string_view line, size_t& pos, std::string& out) {
   out.clear();
@@ -90,7 +83,7 @@ bool ParseHexNumber(std::string_view text, uint32_t& value) {
   if (text.empty() || text.size() > 8) return false;
   value = 0;
   for (char c : text) {
-    int d = HexValue(c);
+    int d = HexDigitValue(c);
     if (d < 0) return false;
     value = value * 16 + static_cast<uint32_t>(d);
   }
@@ -103,8 +96,8 @@ bool ParseHexBytes(std::string_view text, std::string& out) {
   if (t.empty()) return true;
   for (const std::string& piece : SplitByString(t, ",")) {
     std::string byte = Trim(piece);
-    if (byte.size() != 2 || HexValue(byte[0]) < 0 || HexValue(byte[1]) < 0) return false;
-    out += static_cast<char>(HexValue(byte[0]) * 16 + HexValue(byte[1]));
+    if (byte.size() != 2 || HexDigitValue(byte[0]) < 0 || HexDigitValue(byte[1]) < 0) return false;
+    out += static_cast<char>(HexDigitValue(byte[0]) * 16 + HexDigitValue(byte[1]));
   }
   return true;
 }

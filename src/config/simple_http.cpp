@@ -1,17 +1,8 @@
 #include "config/simple_http.h"
 
+#include "text/strings.h"
+
 namespace vb {
-
-namespace {
-
-int HexDigitValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
-}  // namespace
 
 std::string SimpleHttpEncode(std::string_view text) {
   static const char kHex[] = "0123456789ABCDEF";

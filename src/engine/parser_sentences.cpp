@@ -16,12 +16,6 @@ uint32_t NextProcessId() {
   return id;
 }
 
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 }  // namespace
 
 std::string FormatSentenceId(uint32_t id_number) {
@@ -45,7 +39,7 @@ bool ReadPlaceholderAt(std::string_view text, size_t pos, uint32_t& id_number) {
     return false;
   uint32_t value = 0;
   for (int i = 5; i < 13; ++i) {
-    int d = HexValue(p[i]);
+    int d = HexDigitValue(p[i], true);
     if (d < 0) return false;
     value = (value << 4) | static_cast<uint32_t>(d);
   }
@@ -57,7 +51,7 @@ uint32_t ReadPlaceholderNumber(std::string_view digits) {
   if (digits.empty()) return 0;
   uint64_t value = 0;
   for (char c : digits) {
-    int d = HexValue(c);
+    int d = HexDigitValue(c, true);
     if (d < 0 && c >= 'a' && c <= 'f') d = c - 'a' + 10;
     if (d < 0) return 0;
     value = (value << 4) | static_cast<uint64_t>(d);

@@ -9,6 +9,7 @@ namespace {
 
 using S = TGenerationSettings;
 using K = TGenControlKind;
+using D = TGenerationDefaults;
 
 const std::vector<std::string_view> kTypeItems = {"Sequential", "Random", "Parallel"};
 const std::vector<std::string_view> kOutItems = {"Single file", "Files", "Program window"};
@@ -50,31 +51,31 @@ TGenControl List(std::string_view name, const std::vector<std::string_view>& ite
 
 std::vector<TGenControl> BuildControls() {
   return {
-      Spin("spGenCnt", "Create articles:", 1, 65535, 10, "Generate\\Articles", &S::ArticleCount),
-      Spin("spGenMax", "Maximum number of iterations:", 1, 500000, 5000, "Generate\\Max",
+      Spin("spGenCnt", "Create articles:", 1, 65535, D::ArticleCount, "Generate\\Articles", &S::ArticleCount),
+      Spin("spGenMax", "Maximum number of iterations:", 1, 500000, D::MaxIterations, "Generate\\Max",
            &S::MaxIterations),
-      Spin("spGenLinks", "Links per article:", 0, 255, 0, "Generate\\Links", &S::LinksPerArticle),
-      Combo("comboGenType", "Multiply type:", kTypeItems, 1, "Generate\\Type", &S::GenerationType),
-      Check("chkGenCompare", "Compare articles", true, "Generate\\Compare", &S::Compare),
-      Spin("spGenShingle", "Shingle length:", 3, 50, 10, "Generate\\Compare shingles",
+      Spin("spGenLinks", "Links per article:", 0, 255, D::LinksPerArticle, "Generate\\Links", &S::LinksPerArticle),
+      Combo("comboGenType", "Multiply type:", kTypeItems, D::GenerationType, "Generate\\Type", &S::GenerationType),
+      Check("chkGenCompare", "Compare articles", D::Compare, "Generate\\Compare", &S::Compare),
+      Spin("spGenShingle", "Shingle length:", 3, 50, D::ShingleLength, "Generate\\Compare shingles",
            &S::ShingleLength),
-      Spin("spGenMaxMatch", "Max match (%):", 0, 100, 20, "Generate\\Compare max match",
+      Spin("spGenMaxMatch", "Max match (%):", 0, 100, D::MaxMatch, "Generate\\Compare max match",
            &S::MaxMatch),
-      Check("chkGenPseudoLemma", "Pseudo-lemmatization", false, "Generate\\Pseudo",
+      Check("chkGenPseudoLemma", "Pseudo-lemmatization", D::PseudoLemma, "Generate\\Pseudo",
             &S::PseudoLemma),
-      Check("chkGenCheckSize", "Check article size (min/max)", false, "Generate\\Check size",
+      Check("chkGenCheckSize", "Check article size (min/max)", D::CheckSize, "Generate\\Check size",
             &S::CheckSize),
-      Spin("spGenMinSize", "", 1, 500000, 1500, "Generate\\Min size", &S::MinSize),
-      Spin("spGenMaxSize", "", 1, 500000, 3000, "Generate\\Max size", &S::MaxSize),
-      Check("chkGenIncCR", "Including CR and LF characters", true, "Generate\\Include CR",
+      Spin("spGenMinSize", "", 1, 500000, D::MinSize, "Generate\\Min size", &S::MinSize),
+      Spin("spGenMaxSize", "", 1, 500000, D::MaxSize, "Generate\\Max size", &S::MaxSize),
+      Check("chkGenIncCR", "Including CR and LF characters", D::IncludeCrLf, "Generate\\Include CR",
             &S::IncludeCrLf),
-      Combo("comboGenOut", "Output type:", kOutItems, 0, "Generate\\Out type", &S::OutputType),
+      Combo("comboGenOut", "Output type:", kOutItems, D::OutputType, "Generate\\Out type", &S::OutputType),
       Edit("edtGenTargetFile", "Target:", "", "Generate\\Target file", &S::TargetFile),
       Edit("edtGenTargetDir", "Target:", "", "Generate\\Target dir", &S::TargetDir),
-      Edit("edtGenExt", "Extension:", "txt", "Generate\\Target file ext", &S::FileExtension),
-      Edit("edtGenBeg", "Article prefix/suffix:", "<artible>", "Generate\\Article begin",
+      Edit("edtGenExt", "Extension:", D::FileExtension, "Generate\\Target file ext", &S::FileExtension),
+      Edit("edtGenBeg", "Article prefix/suffix:", D::ArticlePrefix, "Generate\\Article begin",
            &S::ArticlePrefix),
-      Edit("edtGenEnd", "", "</article>", "Generate\\Article end", &S::ArticleSuffix),
+      Edit("edtGenEnd", "", D::ArticleSuffix, "Generate\\Article end", &S::ArticleSuffix),
       List("comboGenLinksOpt", kLinksOptItems, "Generate\\Links options", &S::LinkOptions),
       List("comboGenOutOpt", kOutOptItems, "Generate\\Output options", &S::OutputOptions),
   };

@@ -40,34 +40,56 @@ inline bool OptionChecked(const std::vector<bool>& options, int index) {
          options[static_cast<size_t>(index)];
 }
 
+// The defaults of the tab: the one source for the control table (and so for
+// a new TGenerationSettings) and for a TCloneOptions made without settings.
+struct TGenerationDefaults {
+  static constexpr int32_t LinksPerArticle = 0;
+  static constexpr int32_t ArticleCount = 10;
+  static constexpr int32_t MaxIterations = 5000;
+  static constexpr int32_t GenerationType = 1;  // "Random"
+  static constexpr int32_t ShingleLength = 10;
+  static constexpr int32_t MaxMatch = 20;
+  static constexpr int32_t MinSize = 1500;
+  static constexpr int32_t MaxSize = 3000;
+  static constexpr bool Compare = true;
+  static constexpr bool CheckSize = false;
+  static constexpr bool IncludeCrLf = true;
+  static constexpr bool PseudoLemma = false;
+  static constexpr int32_t OutputType = otSingleFile;
+  static constexpr std::string_view FileExtension = "txt";
+  static constexpr std::string_view ArticlePrefix = "<artible>";
+  static constexpr std::string_view ArticleSuffix = "</article>";
+};
+
 // The settings of one clone worker, copied when the run starts; the
 // finishing steps and the writer read only this record.
 struct TCloneOptions {
-  int32_t LinksPerArticle = 0;
-  int32_t ArticleCount = 10;
-  int32_t MaxIterations = 5000;
-  int32_t ShingleLength = 10;
-  int32_t MaxMatch = 20;
-  int32_t MinSize = 1500;
-  int32_t MaxSize = 3000;
-  bool Compare = true;
-  bool CheckSize = false;
-  bool IncludeCrLf = true;
-  bool PseudoLemma = false;
+  using D = TGenerationDefaults;
+  int32_t LinksPerArticle = D::LinksPerArticle;
+  int32_t ArticleCount = D::ArticleCount;
+  int32_t MaxIterations = D::MaxIterations;
+  int32_t ShingleLength = D::ShingleLength;
+  int32_t MaxMatch = D::MaxMatch;
+  int32_t MinSize = D::MinSize;
+  int32_t MaxSize = D::MaxSize;
+  bool Compare = D::Compare;
+  bool CheckSize = D::CheckSize;
+  bool IncludeCrLf = D::IncludeCrLf;
+  bool PseudoLemma = D::PseudoLemma;
   std::vector<bool> OutputOptions = std::vector<bool>(kOutputOptionCount, false);
   std::vector<bool> LinkOptions = std::vector<bool>(kLinkOptionCount, false);
-  std::string ArticlePrefix = "<artible>";
-  std::string ArticleSuffix = "</article>";
+  std::string ArticlePrefix = std::string(D::ArticlePrefix);
+  std::string ArticleSuffix = std::string(D::ArticleSuffix);
   // The clean-up flags, passed together in this order.
   bool OnePerRow = false;
   bool DeleteSpaces = true;
   bool InsertSpaces = true;
   bool DeleteExtraSpaces = true;
   bool CapitalizeSentences = true;
-  int32_t OutputType = otSingleFile;
+  int32_t OutputType = D::OutputType;
   std::string TargetFile;
   std::string TargetDir;
-  std::string FileExtension = "txt";
+  std::string FileExtension = std::string(D::FileExtension);
 
   bool HasOutputOption(TOutputOption o) const { return OptionChecked(OutputOptions, o); }
   bool HasLinkOption(TLinkOption o) const { return OptionChecked(LinkOptions, o); }

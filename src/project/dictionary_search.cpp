@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <exception>
 #include <unordered_set>
 
 #include <fcntl.h>
@@ -379,28 +380,16 @@ void SplitPhraseWords(std::string_view phrase, std::vector<std::string_view>& wo
   }
 }
 
-TDictionarySearchStats SearchDictionary(TSynonymList& list, const TLanguageWordLists& lists,
-                                        std::string_view article, const std::string& fileName,
-                                        const TDictionarySearchOptions& options, TProgressSink* progress,
-                                        TMsgArray* messages) {
-  const std::string remembered = list.SelectedText();
-  TDictionarySearchStats stats;
-  bool changed = false;
-
-  // Runs on every way out: the message, then the list rebuilt and reselected.
-  auto finish = [&]() {
-    if (changed) list.MarkModified();
-    if (stats.NearMatches > 0 && messages) messages->ShowMsg("MsgNearMatch");
-    list.Rebuild();
-    if (list.SelectText(remembered) < 0 && !list.Empty()) list.Select(0);
-    list.Show();
-  };
-
+TDictionarySearchRun ReadDictionary(TSynonymList& list, const TLanguageWordLists& lists,
+                                    std::string_view article, const std::string& fileName,
+                                    const TDictionarySearchOptions& options, TProgressSink* progress,
+                                    const std::string& status) {
+  TDictionarySearchRun result;
+  result.Remembered = list.SelectedText();
+  TDictionarySearchStats& stats = result.Stats;
   try {
     TDictionaryReader reader(fileName);
-    TDictionaryRun run(list, lists, article, options, stats, changed);
-    const std::string status = messages ? messages->MsgText("MsgSynSearch") : kDefaultStatus;
-
+    TDictionaryRun run(list, lists, article, options, stats, result.Changed);
     if (run.ArticleHasWords()) {
       std::string_view line;
       for (int64_t count = 0;; ++count) {
@@ -418,11 +407,31 @@ TDictionarySearchStats SearchDictionary(TSynonymList& list, const TLanguageWordL
       if (progress) progress->Progress(reader.Consumed(), reader.Size(), status);
     }
   } catch (...) {
-    finish();
-    throw;
+    result.Error = std::current_exception();
   }
-  finish();
-  return stats;
+  return result;
+}
+
+TDictionarySearchStats FinishDictionarySearch(TSynonymList& list, const TDictionarySearchRun& run,
+                                              TMsgArray* messages) {
+  // The message, then the list rebuilt and reselected, on every way out.
+  if (run.Changed) list.MarkModified();
+  if (run.Stats.NearMatches > 0 && messages) messages->ShowMsg("MsgNearMatch");
+  list.Rebuild();
+  if (list.SelectText(run.Remembered) < 0 && !list.Empty()) list.Select(0);
+  list.Show();
+  if (run.Error) std::rethrow_exception(run.Error);
+  return run.Stats;
+}
+
+TDictionarySearchStats SearchDictionary(TSynonymList& list, const TLanguageWordLists& lists,
+                                        std::string_view article, const std::string& fileName,
+                                        const TDictionarySearchOptions& options, TProgressSink* progress,
+                                        TMsgArray* messages) {
+  const std::string status = messages ? messages->MsgText("MsgSynSearch") : kDefaultStatus;
+  const TDictionarySearchRun run =
+      ReadDictionary(list, lists, article, fileName, options, progress, status);
+  return FinishDictionarySearch(list, run, messages);
 }
 
 }  // namespace vb

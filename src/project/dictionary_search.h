@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -103,5 +104,28 @@ TDictionarySearchStats SearchDictionary(TSynonymList& list, const TLanguageWordL
                                         const TDictionarySearchOptions& options = {},
                                         TProgressSink* progress = nullptr,
                                         TMsgArray* messages = nullptr);
+
+// The same command in two steps, so that reading the dictionary can run on
+// a worker thread without showing anything from there:
+//  - ReadDictionary reads the file and writes the store lines of `list`; it
+//    shows no message, runs no handler of the list and throws nothing (an
+//    error is kept in the result). Nothing else may use the list meanwhile.
+//    `progress` is called from the reading thread with `status` as its text.
+//  - FinishDictionarySearch, on the user-interface thread, sets Modified
+//    when the store changed, shows "MsgNearMatch" (when `messages` is given
+//    and a near match was found), rebuilds, reselects and shows the list,
+//    then rethrows the reading error if there was one.
+struct TDictionarySearchRun {
+  TDictionarySearchStats Stats;
+  bool Changed = false;     // the store was written
+  std::string Remembered;   // the selected item's text before the search
+  std::exception_ptr Error;  // EDictionaryError (or a fault) met while reading
+};
+TDictionarySearchRun ReadDictionary(TSynonymList& list, const TLanguageWordLists& lists,
+                                    std::string_view article, const std::string& fileName,
+                                    const TDictionarySearchOptions& options, TProgressSink* progress,
+                                    const std::string& status);
+TDictionarySearchStats FinishDictionarySearch(TSynonymList& list, const TDictionarySearchRun& run,
+                                              TMsgArray* messages);
 
 }  // namespace vb

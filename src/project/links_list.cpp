@@ -37,6 +37,7 @@ void TLinksList::Show() {
   }
   memoEnabled_ = true;
   if (onShow_) onShow_();
+  showListeners_.Notify();
 }
 
 bool TLinksList::AddLinkWithAnchor(std::string_view selectedText, bool linksPageActive) {
@@ -107,6 +108,7 @@ bool TLinksList::DeleteAll(TMsgArray& messages) {
 
 void TLinksList::MarkModified() const {
   if (onModified_) onModified_();
+  modifiedListeners_.Notify();
 }
 
 }  // namespace vb

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "project/link_entry.h"
+#include "text/notifier.h"
 
 namespace vb {
 
@@ -84,6 +85,10 @@ class TLinksList {
   void SetModifiedHandler(std::function<void()> handler) { onModified_ = std::move(handler); }
   // Runs at the end of every Show().
   void SetShowHandler(std::function<void()> handler) { onShow_ = std::move(handler); }
+  // Listeners besides the handlers above: after each change that sets
+  // Modified, and after every Show().
+  TNotifier<>& ModifiedListeners() const { return modifiedListeners_; }
+  TNotifier<>& ShowListeners() const { return showListeners_; }
 
  private:
   void MarkModified() const;
@@ -96,6 +101,8 @@ class TLinksList {
   bool memoEnabled_ = false;
   std::function<void()> onModified_;
   std::function<void()> onShow_;
+  mutable TNotifier<> modifiedListeners_;
+  mutable TNotifier<> showListeners_;
 };
 
 }  // namespace vb

@@ -5,8 +5,25 @@
 namespace vb {
 
 TProject::TProject() {
-  synonyms_.SetModifiedHandler([this] { modified_ = true; });
-  links_.SetModifiedHandler([this] { modified_ = true; });
+  synonyms_.SetModifiedHandler([this] {
+    listeners_.Notify(TProjectChange::Synonyms);
+    SetModified(true);
+  });
+  links_.SetModifiedHandler([this] {
+    listeners_.Notify(TProjectChange::Links);
+    SetModified(true);
+  });
+}
+
+void TProject::SetModified(bool modified) {
+  if (modified_ == modified) return;
+  modified_ = modified;
+  listeners_.Notify(TProjectChange::Modified);
+}
+
+void TProject::SetArticleLines(std::vector<std::string> lines) {
+  articleLines_ = std::move(lines);
+  listeners_.Notify(TProjectChange::Article);
 }
 
 std::string TProject::ArticleText() const {
@@ -17,7 +34,8 @@ std::string TProject::ArticleText() const {
 
 void TProject::EditArticle(std::vector<std::string> lines) {
   articleLines_ = std::move(lines);
-  modified_ = true;
+  listeners_.Notify(TProjectChange::Article);
+  SetModified(true);
 }
 
 void TProject::EditArticleText(std::string_view text) { EditArticle(SplitLines(text)); }
@@ -41,11 +59,12 @@ void TProject::SetOption(TProjectOption option, bool checked) {
     case TProjectOption::CapitalizeSentences: cleanup_.CapitalizeSentences = checked; break;
     case TProjectOption::InsertSpaces: cleanup_.InsertSpaces = checked; break;
   }
+  listeners_.Notify(TProjectChange::Options);
 }
 
 void TProject::ToggleOption(TProjectOption option) {
   SetOption(option, !Option(option));
-  modified_ = true;
+  SetModified(true);
 }
 
 void TProject::SetVersionMarker(std::string marker) {
@@ -56,6 +75,7 @@ void TProject::SetVersionMarker(std::string marker) {
 void TProject::SetLastProject(std::string path) {
   lastProject_ = std::move(path);
   if (onLastProject_) onLastProject_(lastProject_);
+  listeners_.Notify(TProjectChange::LastProject);
 }
 
 std::string TProject::WindowCaption(std::string_view versionedCaption) const {
@@ -72,6 +92,7 @@ void TProject::ClearContent() {
   links_.SetEntries({});
   wordWrap_ = true;
   cleanup_ = TCleanupFlags{};
+  listeners_.Notify(TProjectChange::Content);
 }
 
 }  // namespace vb

@@ -19,6 +19,7 @@
 #include "project/links_list.h"
 #include "project/recent_files.h"
 #include "project/synonym_list.h"
+#include "text/notifier.h"
 
 namespace vb {
 
@@ -29,6 +30,17 @@ enum class TProjectOption {
   DeleteExtraSpaces,    // mDelExtraSpaces, delete superfluous spaces
   CapitalizeSentences,  // mCapSent, each sentence begins with a capital letter
   InsertSpaces,         // mInsSpace, insert a space after punctuation marks
+};
+
+// What changed in a project, as its listeners hear it.
+enum class TProjectChange {
+  Article,      // the article lines (an edit or a load)
+  Options,      // a check state of the five options
+  Synonyms,     // a synonym command changed the store
+  Links,        // a link command changed the list
+  Modified,     // the Modified flag changed
+  LastProject,  // LastProject was set
+  Content,      // everything was cleared for a new project
 };
 
 struct TCleanupFlags {
@@ -49,7 +61,7 @@ class TProject {
   // The lines joined by CR LF, without a break after the last.
   std::string ArticleText() const;
   // Replaces the lines as a load does (Modified untouched).
-  void SetArticleLines(std::vector<std::string> lines) { articleLines_ = std::move(lines); }
+  void SetArticleLines(std::vector<std::string> lines);
   // A change the user made in the editor: sets Modified (edtArticleChange).
   void EditArticle(std::vector<std::string> lines);
   void EditArticleText(std::string_view text);
@@ -89,7 +101,17 @@ class TProject {
 
   // --- Modified ----------------------------------------------------------
   bool Modified() const { return modified_; }
-  void SetModified(bool modified) { modified_ = modified; }
+  // Listeners hear Modified when the flag changes.
+  void SetModified(bool modified);
+
+  // --- Listeners ---------------------------------------------------------
+  // Any number of views may watch the project; each listener is told what
+  // changed, after the change. The handler of LastProject and the lists'
+  // own handlers stay as they are. User-interface thread only.
+  TListenerToken AddListener(std::function<void(TProjectChange)> listener) {
+    return listeners_.AddListener(std::move(listener));
+  }
+  bool RemoveListener(TListenerToken token) { return listeners_.RemoveListener(token); }
 
   // --- Recent projects and the scratch list ------------------------------
   TRecentFiles& RecentProjects() { return recent_; }
@@ -112,6 +134,7 @@ class TProject {
   bool modified_ = false;
   TRecentFiles recent_;
   std::vector<std::string> tmpHolder_;
+  TNotifier<TProjectChange> listeners_;
 };
 
 }  // namespace vb

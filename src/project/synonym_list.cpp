@@ -97,6 +97,7 @@ void TSynonymList::Show() {
     memoEnabled_ = true;
   }
   if (onShow_) onShow_();
+  showListeners_.Notify();
 }
 
 std::optional<std::string> TSynonymList::SelectedKeyword() const {
@@ -189,6 +190,7 @@ TSynonymSource TSynonymList::ToSynonymSource(bool notUseOriginalWord) const {
 
 void TSynonymList::MarkModified() const {
   if (onModified_) onModified_();
+  modifiedListeners_.Notify();
 }
 
 }  // namespace vb

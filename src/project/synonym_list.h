@@ -20,6 +20,7 @@
 #include "engine/synonym_source.h"
 #include "project/synonym_store.h"
 #include "project/trimmed_lines.h"
+#include "text/notifier.h"
 
 namespace vb {
 
@@ -141,6 +142,11 @@ class TSynonymList {
   void MarkModified() const;
   // Runs at the end of every Show().
   void SetShowHandler(std::function<void()> handler) { onShow_ = std::move(handler); }
+  // Listeners besides the handlers above (a window watching the list while
+  // the project keeps its own handler): after each change that sets
+  // Modified, and after every Show().
+  TNotifier<>& ModifiedListeners() const { return modifiedListeners_; }
+  TNotifier<>& ShowListeners() const { return showListeners_; }
 
  private:
   static std::string Key(std::string_view text);
@@ -157,6 +163,8 @@ class TSynonymList {
   bool memoEnabled_ = false;
   std::function<void()> onModified_;
   std::function<void()> onShow_;
+  mutable TNotifier<> modifiedListeners_;
+  mutable TNotifier<> showListeners_;
 };
 
 }  // namespace vb

@@ -116,4 +116,11 @@ std::string ReplaceAllExact(std::string_view text, std::string_view from, std::s
   return out;
 }
 
+int HexDigitValue(char c, bool upperCaseOnly) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (!upperCaseOnly && c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
 }  // namespace vb

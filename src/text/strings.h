@@ -29,4 +29,8 @@ bool ParseInteger(std::string_view text, int64_t& value);
 // Replaces every occurrence of `from` (exact) by `to`.
 std::string ReplaceAllExact(std::string_view text, std::string_view from, std::string_view to);
 
+// The value of a hexadecimal digit (0-9, A-F and, unless `upperCaseOnly`,
+// a-f), or -1 for any other character.
+int HexDigitValue(char c, bool upperCaseOnly = false);
+
 }  // namespace vb

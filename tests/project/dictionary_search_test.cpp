@@ -312,3 +312,42 @@ TEST(DictionarySearch, IndexGivesTheSameStoreAsTheScan) {
 
 }  // namespace
 }  // namespace vb
+
+namespace vb {
+namespace {
+
+// Reading may run on a worker thread: it shows nothing, runs no handler and
+// keeps a read error for the finishing step, which does the rest.
+TEST(DictionarySearch, ReadingShowsNothingAndFinishingDoesTheRest) {
+  Search s;
+  s.list.Store().Append("zebra||zebra");
+  s.list.Rebuild();
+  s.list.SelectText("zebra");
+  int shows = 0;
+  s.list.SetShowHandler([&] { ++shows; });
+  const std::string file = s.dir.File("dict.txt");
+  WriteFileBytes(file, "homes\tdwelling\n");
+  TDictionarySearchRun run =
+      ReadDictionary(s.list, Lists(), "home and car park dogs", file, {}, nullptr, "Searching");
+  EXPECT_TRUE(run.Changed);
+  EXPECT_EQ(run.Stats.NearMatches, 1);
+  EXPECT_TRUE(s.presenter.Shown().empty());
+  EXPECT_EQ(s.modified, 0);
+  EXPECT_EQ(shows, 0);
+
+  FinishDictionarySearch(s.list, run, &s.messages);
+  EXPECT_EQ(s.modified, 1);
+  EXPECT_EQ(shows, 1);
+  ASSERT_EQ(s.presenter.Shown().size(), 1u);
+  EXPECT_EQ(s.presenter.Shown()[0].Identifier, "MsgNearMatch");
+  EXPECT_EQ(s.list.SelectedText(), "zebra");
+
+  TDictionarySearchRun failed =
+      ReadDictionary(s.list, Lists(), "home", s.dir.File("none.txt"), {}, nullptr, "Searching");
+  EXPECT_TRUE(failed.Error);
+  EXPECT_THROW(FinishDictionarySearch(s.list, failed, nullptr), EDictionaryError);
+  EXPECT_EQ(shows, 2);  // rebuilt and shown before the error goes on
+}
+
+}  // namespace
+}  // namespace vb

@@ -1,10 +1,10 @@
-#include "generation/compare_results.h"
+#include "compare/compare_results.h"
 
 #include <cmath>
 #include <stdexcept>
 
 #include "config/atomic_file.h"
-#include "generation/compare_command.h"
+#include "compare/compare_command.h"
 #include "text/strings.h"
 
 namespace vb {

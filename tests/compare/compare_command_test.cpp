@@ -1,4 +1,4 @@
-#include "generation/compare_command.h"
+#include "compare/compare_command.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "generation/compare_results.h"
+#include "compare/compare_results.h"
 #include "similarity/shingles.h"
 
 namespace vb {
@@ -296,6 +296,36 @@ TEST_F(CompareCommand, ClearListAsksFirst) {
   EXPECT_TRUE(ClearCompareFiles(tab, messages));
   EXPECT_TRUE(tab.Files.empty());
   EXPECT_EQ(ShownTexts(), (std::vector<std::string>{"Are you sure?", "Are you sure?"}));
+}
+
+}  // namespace
+}  // namespace vb
+
+namespace vb {
+namespace {
+
+// The long step shows nothing: a worker thread may run it. Its messages and
+// the details question wait for the finishing step.
+TEST_F(CompareCommand, TheComputingStepShowsNoDialog) {
+  tab.CompareType = ctFileGroup;
+  AddCompareFiles(tab, {WriteFile("a.txt", Words(0)), (dir / "missing.txt").string(),
+                        WriteFile("c.txt", Words(1))});
+  presenter.PressButton("OK");
+  presenter.PressButton("YES");
+  TCompareOutcome outcome = ComputeCompare(tab, lists, messages, nullptr);
+  EXPECT_TRUE(presenter.Shown().empty());
+  ASSERT_EQ(outcome.Notices.size(), 1u);
+  EXPECT_EQ(outcome.Notices[0].Id, "MsgUnableRead");
+  EXPECT_TRUE(outcome.AskDetails);
+  EXPECT_FALSE(outcome.ShowResults);
+  EXPECT_TRUE(tab.Files[0].MaxMatch.empty());
+
+  FinishCompare(tab, outcome, messages);
+  ASSERT_EQ(presenter.Shown().size(), 2u);
+  EXPECT_EQ(presenter.Shown()[0].Identifier, "MsgUnableRead");
+  EXPECT_EQ(presenter.Shown()[1].Identifier, "MsgShowDet");
+  EXPECT_TRUE(outcome.ShowResults);
+  EXPECT_FALSE(tab.Files[0].MaxMatch.empty());
 }
 
 }  // namespace

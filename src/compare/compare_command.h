@@ -15,6 +15,7 @@
 #include "similarity/compare_rows.h"
 #include "similarity/compare_stat.h"
 #include "similarity/language_lists.h"
+#include "text/format.h"
 
 namespace vb {
 
@@ -60,6 +61,13 @@ struct TCompareRunOptions {
   unsigned BuildThreads = 0;  // threads for shingle lists; 0: one per processor
 };
 
+// A message the command has for the user, shown once the command is back on
+// the user-interface thread.
+struct TCompareNotice {
+  std::string Id;
+  std::vector<FormatArg> Args;  // none: the text is not formatted
+};
+
 // What a finished command leaves.
 struct TCompareOutcome {
   // The texts were compared (false: nothing to compare, a message said why).
@@ -71,17 +79,33 @@ struct TCompareOutcome {
   bool ShowResults = false;
   // Two texts: their match, as shown in "MsgCompRes".
   int32_t Match = 0;
+  // Messages met while collecting ("MsgNeedMore", "MsgUnableRead"), in order.
+  std::vector<TCompareNotice> Notices;
+  // A group of files: "MsgShowDet" is still to be asked (FinishCompare).
+  bool AskDetails = false;
   // One record per collected row, by row. A row without text (blank row,
   // unreadable file) has a record with its file name, if any, and no
   // comparisons: Compared() is false.
   std::vector<TCompareStat> Stats;
 };
 
-// Runs the command for the tab on the caller's thread (btnCompareClick
-// without the window parts: the caller disables the button, shows and closes
-// the progress window, and opens the results window when ShowResults is set).
-// For a group of files the tab's result cells are filled. `progress` may be
-// null. Throws only for faults of the program (a broken catalogue).
+// The Compare command in two steps, so that the long part can run on a
+// worker thread without ever showing a dialog from there:
+//  - ComputeCompare collects and compares the tab's texts. It only reads the
+//    tab and the catalogue (texts, no dialogs), so it may run on any thread
+//    while nothing changes either; `progress` is called from that thread.
+//  - FinishCompare, on the user-interface thread, shows the notices, then
+//    the match of two texts ("MsgCompRes") or, for a group of files, fills
+//    the tab's result cells and asks "MsgShowDet" (ShowResults on Yes).
+// The caller disables the button, shows and closes the progress window, and
+// opens the results window when ShowResults is set. Only faults of the
+// program (a broken catalogue) throw.
+TCompareOutcome ComputeCompare(const TCompareTab& tab, const TLanguageWordLists& lists,
+                               const TMsgArray& messages, TProgressSink* progress,
+                               const TCompareRunOptions& options = {});
+void FinishCompare(TCompareTab& tab, TCompareOutcome& outcome, TMsgArray& messages);
+
+// Both steps on the caller's thread (btnCompareClick without the window).
 TCompareOutcome RunCompare(TCompareTab& tab, const TLanguageWordLists& lists,
                            TMsgArray& messages, TProgressSink* progress,
                            const TCompareRunOptions& options = {});

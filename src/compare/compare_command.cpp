@@ -1,4 +1,4 @@
-#include "generation/compare_command.h"
+#include "compare/compare_command.h"
 
 #include <algorithm>
 #include <string_view>
@@ -103,9 +103,13 @@ int ShowPercentMessage(TMsgArray& messages, std::string_view id, int32_t percent
   return messages.ShowMsgFmt(id, args);
 }
 
-TCompareOutcome RunCompare(TCompareTab& tab, const TLanguageWordLists& lists, TMsgArray& messages,
-                           TProgressSink* progress, const TCompareRunOptions& options) {
+TCompareOutcome ComputeCompare(const TCompareTab& tab, const TLanguageWordLists& lists,
+                               const TMsgArray& messages, TProgressSink* progress,
+                               const TCompareRunOptions& options) {
   TCompareOutcome outcome;
+  auto notice = [&outcome](std::string id, std::vector<FormatArg> args = {}) {
+    outcome.Notices.push_back({std::move(id), std::move(args)});
+  };
   const int32_t type = tab.CompareType;
   if (type < ctTwoTexts || type > ctRowsOfFile) return outcome;
   TProgressReporter reporter(progress);
@@ -123,7 +127,7 @@ TCompareOutcome RunCompare(TCompareTab& tab, const TLanguageWordLists& lists, TM
   } else if (type == ctFileGroup) {
     const size_t n = tab.Files.size();
     if (n < 2) {
-      messages.ShowMsg("MsgNeedMore");
+      notice("MsgNeedMore");
       return outcome;
     }
     for (size_t i = 0; i < n; ++i) {
@@ -133,7 +137,7 @@ TCompareOutcome RunCompare(TCompareTab& tab, const TLanguageWordLists& lists, TM
       if (loaded) {
         rows.Add(JoinLinesCrLf(SplitLines(bytes)), path, true);
       } else {
-        messages.ShowMsgFmt("MsgUnableRead", {path, reason});
+        notice("MsgUnableRead", {path, reason});
         rows.Add({}, path, false);
       }
       if (i % 10 == 0) {
@@ -153,7 +157,7 @@ TCompareOutcome RunCompare(TCompareTab& tab, const TLanguageWordLists& lists, TM
     } else {
       std::string bytes, reason;
       if (!ReadFileContents(tab.ArticlesFile, bytes, &reason)) {
-        messages.ShowMsgFmt("MsgUnableRead", {tab.ArticlesFile, reason});
+        notice("MsgUnableRead", {tab.ArticlesFile, reason});
         return outcome;
       }
       lines = SplitLines(bytes);
@@ -175,7 +179,7 @@ TCompareOutcome RunCompare(TCompareTab& tab, const TLanguageWordLists& lists, TM
   }
   rows.Flush();
   if (rows.Size() <= 1) {
-    messages.ShowMsg("MsgNeedMore");
+    notice("MsgNeedMore");
     return outcome;
   }
 
@@ -194,13 +198,35 @@ TCompareOutcome RunCompare(TCompareTab& tab, const TLanguageWordLists& lists, TM
   outcome.Compared = true;
   outcome.Cancelled = cancelled;
 
-  // Show the result.
+  // What to show is left to FinishCompare.
   switch (type) {
     case ctTwoTexts:
       outcome.Match = outcome.Stats[0].Stat().Max;
-      ShowPercentMessage(messages, "MsgCompRes", outcome.Match);
       break;
     case ctFileGroup:
+      outcome.AskDetails = true;
+      break;
+    default:
+      outcome.ShowResults = true;
+      break;
+  }
+  return outcome;
+}
+
+void FinishCompare(TCompareTab& tab, TCompareOutcome& outcome, TMsgArray& messages) {
+  for (const TCompareNotice& n : outcome.Notices) {
+    if (n.Args.empty())
+      messages.ShowMsg(n.Id);
+    else
+      messages.ShowMsgFmt(n.Id, n.Args);
+  }
+  if (!outcome.Compared) return;
+  switch (tab.CompareType) {
+    case ctTwoTexts:
+      ShowPercentMessage(messages, "MsgCompRes", outcome.Match);
+      break;
+    case ctFileGroup: {
+      const size_t n = outcome.Stats.size();
       for (size_t r = 0; r < tab.Files.size(); ++r) {
         TCompareFileRow& row = tab.Files[r];
         if (r < n) {
@@ -213,12 +239,18 @@ TCompareOutcome RunCompare(TCompareTab& tab, const TLanguageWordLists& lists, TM
           row.MinMatch.clear();
         }
       }
-      outcome.ShowResults = messages.ShowMsg("MsgShowDet") == mrYes;
+      if (outcome.AskDetails) outcome.ShowResults = messages.ShowMsg("MsgShowDet") == mrYes;
       break;
+    }
     default:
-      outcome.ShowResults = true;
       break;
   }
+}
+
+TCompareOutcome RunCompare(TCompareTab& tab, const TLanguageWordLists& lists, TMsgArray& messages,
+                           TProgressSink* progress, const TCompareRunOptions& options) {
+  TCompareOutcome outcome = ComputeCompare(tab, lists, messages, progress, options);
+  FinishCompare(tab, outcome, messages);
   return outcome;
 }
 

@@ -1,4 +1,4 @@
-#include "generation/compare_results.h"
+#include "compare/compare_results.h"
 
 #include <gtest/gtest.h>
 
