@@ -81,6 +81,7 @@ void TShingleIndex::Clear() {
   for (auto& freed : free_) freed = {};
   lengths_ = {};
   entries_ = 0;
+  shortest_ = 0;
   prepared_ = {};
 }
 
@@ -100,6 +101,17 @@ int TShingleIndex::PercentOf(uint64_t common, size_t firstLength, size_t secondL
   return static_cast<int>(RoundHalfEven(static_cast<double>(common * 200) / total));
 }
 
+uint64_t TShingleIndex::CommonNeeded(int maxPercent, uint64_t totalLength) {
+  if (maxPercent < 0) return 0;
+  // 200c/T rounds above M when 400c > (2M+1)T, or when it is the half M+0.5
+  // and M is odd (halves go to the even neighbour). Exact in doubles too: a
+  // quotient that is not a half lies at least 1/(2T) away from one.
+  const uint64_t scaled = (2 * static_cast<uint64_t>(maxPercent) + 1) * totalLength;
+  uint64_t c = scaled / 400 + 1;
+  if (scaled % 400 == 0 && maxPercent % 2 == 1) --c;
+  return c;
+}
+
 size_t TShingleIndex::MemoryBytes() const {
   size_t bytes = sizeof(*this) + CapacityBytes(slots_) + CapacityBytes(pages_) +
                  CapacityBytes(pageWords_) + CapacityBytes(lengths_);
@@ -107,7 +119,8 @@ size_t TShingleIndex::MemoryBytes() const {
   for (const auto& freed : free_) bytes += CapacityBytes(freed);
   const TShingleQuery& q = prepared_;
   bytes += CapacityBytes(q.values_) + CapacityBytes(q.counts_) + CapacityBytes(q.sorted_) +
-           CapacityBytes(q.common_) + CapacityBytes(q.touched_) + CapacityBytes(q.refs_);
+           CapacityBytes(q.common_) + CapacityBytes(q.touched_) + CapacityBytes(q.refs_) +
+           CapacityBytes(q.skip_) + CapacityBytes(q.skipped_);
   return bytes;
 }
 
@@ -228,6 +241,8 @@ TShingleListId TShingleIndex::AddPrepared(const TShingleQuery& list) {
   for (size_t k = 0; k < list.values_.size(); ++k) Insert(list.values_[k], id, list.counts_[k]);
   lengths_.push_back(static_cast<uint32_t>(list.Length()));
   entries_ += list.Length();
+  const auto length = static_cast<uint32_t>(list.Length());
+  if (length != 0 && (shortest_ == 0 || length < shortest_)) shortest_ = length;
   return id;
 }
 
@@ -261,22 +276,10 @@ std::optional<int> TShingleIndex::PercentWithLast(const TShingleQuery& query) co
 
 // Inlined into its callers, so that a constant `bounded` takes the range
 // tests out of the loops: they slow an unbounded probe by several percent.
-[[gnu::always_inline]] inline size_t TShingleIndex::CountCommon(TShingleQuery& query,
-                                                                TShingleListId from,
-                                                                TShingleListId to,
-                                                                bool bounded) const {
-  const size_t n = lengths_.size();
-  if (query.common_.size() < n) query.common_.resize(n, 0);
-  // Every id is written to the next place of `touched`, which only advances
-  // when the id is new: no branch per posting.
-  if (query.touched_.size() < n + 1) query.touched_.resize(n + 1);
-  uint32_t* common = query.common_.data();
-  TShingleListId* touched = query.touched_.data();
-  size_t touchedCount = 0;
+void TShingleIndex::LookUp(TShingleQuery& query) const {
   const auto& values = query.values_;
   const size_t k = values.size();
   query.refs_.resize(k);
-
   // The slots and blocks lie all over memory: ask for them all before using
   // any, so the fetches overlap.
   for (size_t i = 0; i < k; ++i) __builtin_prefetch(&slots_[Home(values[i])]);
@@ -285,6 +288,41 @@ std::optional<int> TShingleIndex::PercentWithLast(const TShingleQuery& query) co
     query.refs_[i] = ref;
     if (ref != kEmpty && (ref & kBlockFlag)) __builtin_prefetch(Block(ref & ~kBlockFlag));
   }
+}
+
+uint32_t TShingleIndex::PostingLength(uint32_t ref) const {
+  if (ref == kEmpty) return 0;
+  if (!(ref & kBlockFlag)) return 1;
+  return Block(ref & ~kBlockFlag)[0];
+}
+
+uint32_t TShingleIndex::Occurrences(uint32_t ref, TShingleListId id) const {
+  if (ref == kEmpty) return 0;
+  if (!(ref & kBlockFlag)) return ref == id ? 1 : 0;
+  const uint32_t* block = Block(ref & ~kBlockFlag);
+  const uint32_t* begin = block + 1;
+  const uint32_t* end = begin + block[0];
+  // The most recent lists sit at the end: look there first.
+  if (end[-1] < id) return 0;
+  const auto [first, last] = std::equal_range(begin, end, id);
+  return static_cast<uint32_t>(last - first);
+}
+
+[[gnu::always_inline]] inline size_t TShingleIndex::CountCommon(TShingleQuery& query,
+                                                                TShingleListId from,
+                                                                TShingleListId to,
+                                                                bool bounded,
+                                                                bool skipping) const {
+  const size_t n = lengths_.size();
+  if (query.common_.size() < n) query.common_.resize(n, 0);
+  // Every id is written to the next place of `touched`, which only advances
+  // when the id is new: no branch per posting.
+  if (query.touched_.size() < n + 1) query.touched_.resize(n + 1);
+  uint32_t* common = query.common_.data();
+  TShingleListId* touched = query.touched_.data();
+  size_t touchedCount = 0;
+  const size_t k = query.values_.size();
+  if (!skipping) LookUp(query);
   auto bump = [&](TShingleListId id, uint32_t add) {
     touched[touchedCount] = id;
     touchedCount += common[id] == 0;
@@ -292,7 +330,7 @@ std::optional<int> TShingleIndex::PercentWithLast(const TShingleQuery& query) co
   };
   for (size_t i = 0; i < k; ++i) {
     const uint32_t ref = query.refs_[i];
-    if (ref == kEmpty) continue;
+    if (ref == kEmpty || (skipping && query.skip_[i])) continue;
     if (!(ref & kBlockFlag)) {
       if (ref >= from && (!bounded || ref < to)) bump(ref, 1);
       continue;
@@ -340,6 +378,80 @@ TProbeResult TShingleIndex::Probe(TShingleQuery& query, int maxPercent,
   if (result.First)
     result.FirstPercent = PercentOf(common[*result.First], lengths_[*result.First], length);
   result.LastPercent = PercentOf(common[n - 1], lengths_[n - 1], length);
+  ResetCounts(query, touched);
+  return result;
+}
+
+TProbeResult TShingleIndex::ProbeFiltered(TShingleQuery& query, int maxPercent,
+                                          TShingleListId from) const {
+  const size_t n = lengths_.size();
+  const size_t length = query.length_;
+  if (from >= n) return {};
+  const auto last = static_cast<TShingleListId>(n - 1);
+  // A negative maximum is exceeded by any list, and no list exceeds 100 or
+  // shares anything with an empty query: no count is needed.
+  if (maxPercent < 0 || maxPercent >= 100 || length == 0 || shortest_ == 0) {
+    TProbeResult result;
+    if (maxPercent < 0) {
+      result.First = from;
+      result.FirstPercent = Percent(query, from);
+    }
+    result.LastPercent = Percent(query, last);
+    return result;
+  }
+  // Every list that is not empty has at least `shortest_` entries, so needs
+  // at least `least` common entries to exceed the maximum.
+  const uint64_t least = CommonNeeded(maxPercent, length + shortest_);
+  LookUp(query);
+  const size_t k = query.values_.size();
+  const uint32_t* counts = query.counts_.data();
+
+  // Leave out the values held by the most lists, longest first, while the
+  // entries they hold stay below `least`. Short postings cost less to walk
+  // than to search for every candidate, so they are always counted.
+  const size_t longPostings = std::max<size_t>(32, n / 64);
+  query.skip_.assign(k, 0);
+  query.skipped_.clear();
+  for (size_t i = 0; i < k; ++i)
+    if (PostingLength(query.refs_[i]) >= longPostings)
+      query.skipped_.push_back(static_cast<uint32_t>(i));
+  std::sort(query.skipped_.begin(), query.skipped_.end(), [&](uint32_t a, uint32_t b) {
+    return PostingLength(query.refs_[a]) > PostingLength(query.refs_[b]);
+  });
+  uint64_t leftOut = 0;
+  size_t kept = 0;
+  for (uint32_t i : query.skipped_) {
+    if (leftOut + counts[i] >= least) continue;
+    leftOut += counts[i];
+    query.skip_[i] = 1;
+    query.skipped_[kept++] = i;
+  }
+  query.skipped_.resize(kept);
+
+  const size_t touched = CountCommon(query, from, static_cast<TShingleListId>(n), false, true);
+  uint32_t* common = query.common_.data();
+  // The exact common entries of list `id`: the counted ones plus its part of
+  // the values left out.
+  auto exact = [&](TShingleListId id) {
+    uint64_t c = common[id];
+    for (uint32_t i : query.skipped_) c += std::min(counts[i], Occurrences(query.refs_[i], id));
+    return c;
+  };
+  TProbeResult result;
+  for (size_t t = 0; t < touched; ++t) {
+    const TShingleListId id = query.touched_[t];
+    if (result.First && id > *result.First) continue;
+    const size_t total = lengths_[id] + length;
+    if (common[id] + leftOut < CommonNeeded(maxPercent, total)) continue;
+    ++result.CheckedLists;
+    const int percent = PercentOf(exact(id), lengths_[id], length);
+    if (percent > maxPercent) {
+      result.First = id;
+      result.FirstPercent = percent;
+    }
+  }
+  result.LastPercent = PercentOf(exact(last), lengths_[last], length);
+  result.LeftOutValues = static_cast<uint32_t>(query.skipped_.size());
   ResetCounts(query, touched);
   return result;
 }

@@ -49,6 +49,10 @@ class TShingleQuery {
   std::vector<uint32_t> common_;
   std::vector<TShingleListId> touched_;
   std::vector<uint32_t> refs_;
+  // Scratch of a filtered probe: whether each value is left out of the
+  // count, and the left-out values by position.
+  std::vector<uint8_t> skip_;
+  std::vector<uint32_t> skipped_;
 };
 
 // Multiset common entries of two prepared lists (values ascending, counts
@@ -61,6 +65,10 @@ struct TProbeResult {
   std::optional<TShingleListId> First;  // first list, from the probe's start on, above the maximum
   int FirstPercent = 0;                 // its percentage
   int LastPercent = 0;                  // percentage with the most recently added list
+  // ProbeFiltered only: the query's values left out of the count, and the
+  // lists checked exactly.
+  uint32_t LeftOutValues = 0;
+  uint32_t CheckedLists = 0;
 };
 
 // Memory: a value held by one list costs one 8-byte table slot (the table is
@@ -109,6 +117,15 @@ class TShingleIndex {
   // percentage with the last list. Nothing is found, and both percentages
   // are 0, when `from` is not below Size().
   TProbeResult Probe(TShingleQuery& query, int maxPercent, TShingleListId from) const;
+  // The same result as Probe, with work that depends on the lists that could
+  // exceed the maximum rather than on every list that shares a value. The
+  // values held by the most lists (a passage every article repeats) are left
+  // out of the count as long as, all together, they hold fewer of the
+  // query's entries than any list needs to exceed the maximum: a list that
+  // exceeds it then shares at least one counted value. Only the lists whose
+  // count could still reach their own need are checked exactly, their part
+  // of the left-out values found by binary search in those posting blocks.
+  TProbeResult ProbeFiltered(TShingleQuery& query, int maxPercent, TShingleListId from) const;
   // The first list, among ids from `from` on, whose percentage with the
   // query exceeds `maxPercent`; none when no list does.
   std::optional<TShingleListId> FirstExceeding(TShingleQuery& query, int maxPercent,
@@ -121,6 +138,9 @@ class TShingleIndex {
   // The percentage for `common` shared entries of lists of these lengths,
   // computed exactly as ShingleMatchPercent does.
   static int PercentOf(uint64_t common, size_t firstLength, size_t secondLength);
+  // The fewest common entries that make PercentOf exceed `maxPercent` for
+  // two lists of `totalLength` entries together (0 for a negative maximum).
+  static uint64_t CommonNeeded(int maxPercent, uint64_t totalLength);
 
  private:
   // `ref`: kEmpty for a free slot; a list id when one list holds the value
@@ -138,12 +158,20 @@ class TShingleIndex {
   uint32_t* Block(uint32_t handle) const;
   uint32_t Allocate(uint32_t capacity);
   void Release(uint32_t handle, uint32_t capacity);
+  // Finds the slot reference of every value of the query (query.refs_).
+  void LookUp(TShingleQuery& query) const;
   // Adds the query's common entries with the lists [from, to) to
   // query.common_ and lists the ids touched in query.touched_; returns how
   // many. The caller reads the counts and then clears them with ResetCounts.
-  // Unless `bounded`, `to` is taken to be Size() whatever it says.
+  // Unless `bounded`, `to` is taken to be Size() whatever it says. With
+  // `skipping`, the values marked in query.skip_ are left out; the refs must
+  // have been looked up then.
   size_t CountCommon(TShingleQuery& query, TShingleListId from, TShingleListId to,
-                     bool bounded) const;
+                     bool bounded, bool skipping = false) const;
+  // Entries of list `id` holding the value of the slot reference `ref`.
+  uint32_t Occurrences(uint32_t ref, TShingleListId id) const;
+  // Entries of the posting block or slot behind `ref`, all lists together.
+  uint32_t PostingLength(uint32_t ref) const;
   static void ResetCounts(TShingleQuery& query, size_t touched);
 
   std::vector<Slot> slots_;  // open addressing, linear probing, a power of two
@@ -157,6 +185,7 @@ class TShingleIndex {
   std::array<std::vector<uint32_t>, 32> free_;  // released blocks by log2(capacity)
   std::vector<uint32_t> lengths_;                // entries of every list, by id
   uint64_t entries_ = 0;
+  uint32_t shortest_ = 0;  // entries of the shortest list that is not empty (0: none)
   TShingleQuery prepared_;  // scratch of Add for a list not prepared
 };
 
