@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <stdexcept>
+#include <utility>
 
 #include "text/rounding.h"
 
@@ -11,8 +12,7 @@ namespace {
 
 constexpr uint32_t kEmpty = 0xFFFFFFFF;
 constexpr uint32_t kBlockFlag = 0x80000000;
-constexpr size_t kMinSlots = 1024;
-constexpr size_t kMaxSlots = size_t{1} << 32;
+constexpr size_t kMinSlots = 16;  // of a segment
 // Ordinary pages hold 2^20 words (4 MB); a block larger than that gets a
 // page of its own. Handles must stay below the block flag.
 constexpr int kPageBits = 20;
@@ -23,8 +23,9 @@ constexpr size_t kMaxPages = size_t{1} << (31 - kPageBits);
 uint32_t CapacityFor(uint32_t size) { return std::max<uint32_t>(2, std::bit_ceil(size)); }
 size_t ClassOf(uint32_t capacity) { return static_cast<size_t>(std::countr_zero(capacity)); }
 
-// The table holds at most three quarters of its slots.
-bool Crowded(size_t used, size_t slots) { return used * 4 > slots * 3; }
+// A segment holds at most four fifths of its slots, and grows by a quarter.
+bool Crowded(size_t used, size_t slots) { return used * 5 > slots * 4; }
+size_t Grown(size_t slots) { return slots + slots / 4 + kMinSlots; }
 
 template <typename T>
 size_t CapacityBytes(const std::vector<T>& v) {
@@ -69,10 +70,11 @@ TShingleIndex::TShingleIndex() { Clear(); }
 TShingleIndex::~TShingleIndex() = default;
 
 void TShingleIndex::Clear() {
-  slots_.assign(kMinSlots, Slot{0, kEmpty});
-  slots_.shrink_to_fit();
-  shift_ = 32 - std::countr_zero(kMinSlots);
-  used_ = 0;
+  for (Segment& segment : segments_) {
+    segment.slots.assign(kMinSlots, Slot{0, kEmpty});
+    segment.slots.shrink_to_fit();
+    segment.used = 0;
+  }
   pages_.clear();
   pages_.shrink_to_fit();
   pageWords_ = {};
@@ -88,11 +90,12 @@ void TShingleIndex::Clear() {
 void TShingleIndex::Reserve(size_t lists, size_t entries) {
   lengths_.reserve(std::min(lists, kMaxLists));
   // Distinct values are at most the entries; lists share some, so make room
-  // for about half of them.
-  const size_t values = used_ + std::min(entries / 2, kMaxSlots);
-  size_t slots = slots_.size();
-  while (slots < kMaxSlots && Crowded(values, slots)) slots *= 2;
-  if (slots != slots_.size()) Rehash(slots);
+  // for about half of them, three quarters full.
+  const size_t share = (entries / 2) >> kSegmentBits;
+  for (Segment& segment : segments_) {
+    const size_t slots = (segment.used + share) * 4 / 3 + kMinSlots;
+    if (slots > segment.slots.size()) Resize(segment, slots);
+  }
 }
 
 int TShingleIndex::PercentOf(uint64_t common, size_t firstLength, size_t secondLength) {
@@ -113,8 +116,9 @@ uint64_t TShingleIndex::CommonNeeded(int maxPercent, uint64_t totalLength) {
 }
 
 size_t TShingleIndex::MemoryBytes() const {
-  size_t bytes = sizeof(*this) + CapacityBytes(slots_) + CapacityBytes(pages_) +
-                 CapacityBytes(pageWords_) + CapacityBytes(lengths_);
+  size_t bytes = sizeof(*this) + CapacityBytes(pages_) + CapacityBytes(pageWords_) +
+                 CapacityBytes(lengths_);
+  for (const Segment& segment : segments_) bytes += CapacityBytes(segment.slots);
   for (size_t words : pageWords_) bytes += words * sizeof(uint32_t);
   for (const auto& freed : free_) bytes += CapacityBytes(freed);
   const TShingleQuery& q = prepared_;
@@ -124,28 +128,60 @@ size_t TShingleIndex::MemoryBytes() const {
   return bytes;
 }
 
-size_t TShingleIndex::Home(uint32_t value) const {
-  // Fibonacci hashing: the top bits of the product index the table.
-  return static_cast<size_t>((value * 0x9E3779B1u) >> shift_);
+uint32_t TShingleIndex::Mix(uint32_t value) {
+  // A bijective mix: its top bits pick the segment, the rest the home slot.
+  value ^= value >> 16;
+  value *= 0x7FEB352Du;
+  value ^= value >> 15;
+  value *= 0x846CA68Bu;
+  value ^= value >> 16;
+  return value;
 }
 
-size_t TShingleIndex::FindSlot(uint32_t value) const {
-  const size_t mask = slots_.size() - 1;
-  size_t i = Home(value);
-  while (slots_[i].ref != kEmpty && slots_[i].value != value) i = (i + 1) & mask;
-  return i;
+namespace {
+
+// The home slot of a mixed value in a segment of `slots` slots: the low bits
+// scaled to the segment's size, which need not be a power of two.
+size_t HomeIn(uint32_t mixed, size_t slots, int lowBits) {
+  const uint64_t low = mixed & ((uint32_t{1} << lowBits) - 1);
+  return static_cast<size_t>((low * slots) >> lowBits);
 }
 
-void TShingleIndex::Rehash(size_t slotCount) {
-  if (slotCount > kMaxSlots) throw std::length_error("Shingle index: too many values");
+}  // namespace
+
+const TShingleIndex::Slot* TShingleIndex::HomeSlot(uint32_t value) const {
+  const uint32_t h = Mix(value);
+  const Segment& segment = segments_[h >> kLowBits];
+  return segment.slots.data() + HomeIn(h, segment.slots.size(), kLowBits);
+}
+
+const TShingleIndex::Slot* TShingleIndex::FindSlot(uint32_t value) const {
+  const uint32_t h = Mix(value);
+  const Segment& segment = segments_[h >> kLowBits];
+  const Slot* slots = segment.slots.data();
+  const size_t n = segment.slots.size();
+  size_t i = HomeIn(h, n, kLowBits);
+  while (slots[i].ref != kEmpty && slots[i].value != value)
+    if (++i == n) i = 0;
+  return slots + i;
+}
+
+TShingleIndex::Slot* TShingleIndex::FindSlot(uint32_t value) {
+  return const_cast<Slot*>(std::as_const(*this).FindSlot(value));
+}
+
+void TShingleIndex::Resize(Segment& segment, size_t slotCount) {
   std::vector<Slot> old(slotCount, Slot{0, kEmpty});
-  old.swap(slots_);
-  shift_ = 32 - std::countr_zero(slotCount);
-  for (const Slot& slot : old)
-    if (slot.ref != kEmpty) slots_[FindSlot(slot.value)] = slot;
+  old.swap(segment.slots);
+  Slot* slots = segment.slots.data();
+  for (const Slot& slot : old) {
+    if (slot.ref == kEmpty) continue;
+    size_t i = HomeIn(Mix(slot.value), slotCount, kLowBits);
+    while (slots[i].ref != kEmpty)
+      if (++i == slotCount) i = 0;
+    slots[i] = slot;
+  }
 }
-
-void TShingleIndex::Grow() { Rehash(slots_.size() * 2); }
 
 uint32_t* TShingleIndex::Block(uint32_t handle) const {
   return pages_[handle >> kPageBits].get() + (handle & (kPageWords - 1));
@@ -193,18 +229,20 @@ void TShingleIndex::Release(uint32_t handle, uint32_t capacity) {
 }
 
 void TShingleIndex::Insert(uint32_t value, TShingleListId id, uint32_t count) {
-  if (Crowded(used_ + 1, slots_.size())) Grow();
-  const size_t i = FindSlot(value);
-  const uint32_t ref = slots_[i].ref;
+  Segment& segment = segments_[Mix(value) >> kLowBits];
+  if (Crowded(segment.used + 1, segment.slots.size()))
+    Resize(segment, Grown(segment.slots.size()));
+  Slot* slot = FindSlot(value);
+  const uint32_t ref = slot->ref;
   if (ref == kEmpty && count == 1) {
-    slots_[i] = Slot{value, id};
-    ++used_;
+    *slot = Slot{value, id};
+    ++segment.used;
     return;
   }
   uint32_t size = 0;
   uint32_t* block = nullptr;
   if (ref == kEmpty) {
-    ++used_;
+    ++segment.used;
   } else if (ref & kBlockFlag) {
     block = Block(ref & ~kBlockFlag);
     size = block[0];
@@ -229,15 +267,14 @@ void TShingleIndex::Insert(uint32_t value, TShingleListId id, uint32_t count) {
   }
   std::fill_n(block + 1 + size, count, id);
   block[0] = newSize;
-  slots_[i] = Slot{value, handle | kBlockFlag};
+  *slot = Slot{value, handle | kBlockFlag};
 }
 
 TShingleListId TShingleIndex::AddPrepared(const TShingleQuery& list) {
   if (lengths_.size() >= kMaxLists) throw std::length_error("Shingle index: too many lists");
   if (list.Length() > UINT32_MAX) throw std::length_error("Shingle index: list too long");
   const auto id = static_cast<TShingleListId>(lengths_.size());
-  if (Crowded(used_ + list.values_.size(), slots_.size())) Grow();
-  for (uint32_t value : list.values_) __builtin_prefetch(&slots_[Home(value)]);
+  for (uint32_t value : list.values_) __builtin_prefetch(HomeSlot(value));
   for (size_t k = 0; k < list.values_.size(); ++k) Insert(list.values_[k], id, list.counts_[k]);
   lengths_.push_back(static_cast<uint32_t>(list.Length()));
   entries_ += list.Length();
@@ -256,7 +293,7 @@ int TShingleIndex::Percent(const TShingleQuery& query, TShingleListId id) const 
   if (query.length_ == 0 || lengths_[id] == 0) return 0;
   uint64_t common = 0;
   for (size_t k = 0; k < query.values_.size(); ++k) {
-    const uint32_t ref = slots_[FindSlot(query.values_[k])].ref;
+    const uint32_t ref = FindSlot(query.values_[k])->ref;
     if (ref == kEmpty) continue;
     if (!(ref & kBlockFlag)) {
       common += ref == id;
@@ -282,9 +319,9 @@ void TShingleIndex::LookUp(TShingleQuery& query) const {
   query.refs_.resize(k);
   // The slots and blocks lie all over memory: ask for them all before using
   // any, so the fetches overlap.
-  for (size_t i = 0; i < k; ++i) __builtin_prefetch(&slots_[Home(values[i])]);
+  for (size_t i = 0; i < k; ++i) __builtin_prefetch(HomeSlot(values[i]));
   for (size_t i = 0; i < k; ++i) {
-    const uint32_t ref = slots_[FindSlot(values[i])].ref;
+    const uint32_t ref = FindSlot(values[i])->ref;
     query.refs_[i] = ref;
     if (ref != kEmpty && (ref & kBlockFlag)) __builtin_prefetch(Block(ref & ~kBlockFlag));
   }

@@ -72,8 +72,10 @@ struct TProbeResult {
 };
 
 // Memory: a value held by one list costs one 8-byte table slot (the table is
-// at most three quarters full); further occurrences 4 bytes each in a posting
-// block of a power-of-two capacity. Lists are not kept, only their lengths.
+// at most four fifths full; it is cut into 64 parts by hash, each growing by
+// a quarter on its own, so a growth never copies much at once); further
+// occurrences 4 bytes each in a posting block of a power-of-two capacity.
+// Lists are not kept, only their lengths.
 // Threads: Add, Reserve and Clear change the index and need exclusive access.
 // Every const method only reads it; any number of threads may run them at
 // the same time (under the shared side of a reader-writer lock, say), each
@@ -150,10 +152,19 @@ class TShingleIndex {
     uint32_t ref;
   };
 
-  size_t Home(uint32_t value) const;
-  size_t FindSlot(uint32_t value) const;  // the slot holding `value`, or a free one
-  void Rehash(size_t slotCount);           // a power of two, at most 2^32
-  void Grow();
+  // One part of the table: open addressing, linear probing.
+  struct Segment {
+    std::vector<Slot> slots;
+    size_t used = 0;
+  };
+  static constexpr int kSegmentBits = 6;
+  static constexpr int kLowBits = 32 - kSegmentBits;
+
+  static uint32_t Mix(uint32_t value);
+  const Slot* HomeSlot(uint32_t value) const;
+  const Slot* FindSlot(uint32_t value) const;  // the slot holding `value`, or a free one
+  Slot* FindSlot(uint32_t value);
+  static void Resize(Segment& segment, size_t slotCount);
   void Insert(uint32_t value, TShingleListId id, uint32_t count);
   uint32_t* Block(uint32_t handle) const;
   uint32_t Allocate(uint32_t capacity);
@@ -174,9 +185,7 @@ class TShingleIndex {
   uint32_t PostingLength(uint32_t ref) const;
   static void ResetCounts(TShingleQuery& query, size_t touched);
 
-  std::vector<Slot> slots_;  // open addressing, linear probing, a power of two
-  size_t used_ = 0;
-  int shift_ = 0;  // 32 - log2(slot count)
+  std::array<Segment, size_t{1} << kSegmentBits> segments_;  // by the top bits of Mix(value)
   // Pages of posting blocks; a handle is (page << kPageBits) | offset.
   std::vector<std::unique_ptr<uint32_t[]>> pages_;
   std::vector<size_t> pageWords_;
