@@ -12,7 +12,10 @@ namespace {
 
 constexpr uint32_t kEmpty = 0xFFFFFFFF;
 constexpr uint32_t kBlockFlag = 0x80000000;
-constexpr size_t kMinSlots = 16;  // of a segment
+// Segment i starts with kMinSlots + i slots: the sizes stay spread over one
+// growth step, so the segments grow at different times and the table as a
+// whole is never all freshly grown (and half empty) at once.
+constexpr size_t kMinSlots = 128;
 // Ordinary pages hold 2^20 words (4 MB); a block larger than that gets a
 // page of its own. Handles must stay below the block flag.
 constexpr int kPageBits = 20;
@@ -23,9 +26,9 @@ constexpr size_t kMaxPages = size_t{1} << (31 - kPageBits);
 uint32_t CapacityFor(uint32_t size) { return std::max<uint32_t>(2, std::bit_ceil(size)); }
 size_t ClassOf(uint32_t capacity) { return static_cast<size_t>(std::countr_zero(capacity)); }
 
-// A segment holds at most four fifths of its slots, and grows by a quarter.
+// A segment holds at most four fifths of its slots, and grows by half.
 bool Crowded(size_t used, size_t slots) { return used * 5 > slots * 4; }
-size_t Grown(size_t slots) { return slots + slots / 4 + kMinSlots; }
+size_t Grown(size_t slots) { return slots + slots / 2; }
 
 template <typename T>
 size_t CapacityBytes(const std::vector<T>& v) {
@@ -70,8 +73,9 @@ TShingleIndex::TShingleIndex() { Clear(); }
 TShingleIndex::~TShingleIndex() = default;
 
 void TShingleIndex::Clear() {
-  for (Segment& segment : segments_) {
-    segment.slots.assign(kMinSlots, Slot{0, kEmpty});
+  for (size_t i = 0; i < segments_.size(); ++i) {
+    Segment& segment = segments_[i];
+    segment.slots.assign(kMinSlots + i, Slot{0, kEmpty});
     segment.slots.shrink_to_fit();
     segment.used = 0;
   }
