@@ -21,6 +21,8 @@ constexpr size_t kMinSlots = 128;
 constexpr int kPageBits = 20;
 constexpr size_t kPageWords = size_t{1} << kPageBits;
 constexpr size_t kMaxPages = size_t{1} << (31 - kPageBits);
+// A binary search in a posting block, against walking one posting.
+constexpr uint64_t kSearchCost = 16;
 
 // Blocks hold a power of two of ids, at least two, after their size word.
 uint32_t CapacityFor(uint32_t size) { return std::max<uint32_t>(2, std::bit_ceil(size)); }
@@ -353,7 +355,8 @@ uint32_t TShingleIndex::Occurrences(uint32_t ref, TShingleListId id) const {
                                                                 TShingleListId from,
                                                                 TShingleListId to,
                                                                 bool bounded,
-                                                                bool skipping) const {
+                                                                bool skipping,
+                                                                size_t touchedBefore) const {
   const size_t n = lengths_.size();
   if (query.common_.size() < n) query.common_.resize(n, 0);
   // Every id is written to the next place of `touched`, which only advances
@@ -361,7 +364,7 @@ uint32_t TShingleIndex::Occurrences(uint32_t ref, TShingleListId id) const {
   if (query.touched_.size() < n + 1) query.touched_.resize(n + 1);
   uint32_t* common = query.common_.data();
   TShingleListId* touched = query.touched_.data();
-  size_t touchedCount = 0;
+  size_t touchedCount = touchedBefore;
   const size_t k = query.values_.size();
   if (!skipping) LookUp(query);
   auto bump = [&](TShingleListId id, uint32_t add) {
@@ -448,8 +451,10 @@ TProbeResult TShingleIndex::ProbeFiltered(TShingleQuery& query, int maxPercent,
   const uint32_t* counts = query.counts_.data();
 
   // Leave out the values held by the most lists, longest first, while the
-  // entries they hold stay below `least`. Short postings cost less to walk
-  // than to search for every candidate, so they are always counted.
+  // entries they hold stay within half of `least`: a list must then bring
+  // at least the other half from the counted values to be checked. Short
+  // postings cost less to walk than to search for every candidate, so they
+  // are always counted.
   const size_t longPostings = std::max<size_t>(32, n / 64);
   query.skip_.assign(k, 0);
   query.skipped_.clear();
@@ -462,15 +467,32 @@ TProbeResult TShingleIndex::ProbeFiltered(TShingleQuery& query, int maxPercent,
   uint64_t leftOut = 0;
   size_t kept = 0;
   for (uint32_t i : query.skipped_) {
-    if (leftOut + counts[i] >= least) continue;
+    if (leftOut + counts[i] > least / 2) continue;
     leftOut += counts[i];
     query.skip_[i] = 1;
     query.skipped_[kept++] = i;
   }
   query.skipped_.resize(kept);
 
-  const size_t touched = CountCommon(query, from, static_cast<TShingleListId>(n), false, true);
+  size_t touched = CountCommon(query, from, static_cast<TShingleListId>(n), false, true);
   uint32_t* common = query.common_.data();
+  if (!query.skipped_.empty()) {
+    // When many lists remain to be checked, searching the left-out postings
+    // for each costs more than walking them once: count them after all.
+    size_t checks = 0;
+    for (size_t t = 0; t < touched; ++t) {
+      const TShingleListId id = query.touched_[t];
+      checks += common[id] + leftOut >= CommonNeeded(maxPercent, lengths_[id] + length);
+    }
+    uint64_t walk = 0;
+    for (uint32_t i : query.skipped_) walk += PostingLength(query.refs_[i]);
+    if (checks * query.skipped_.size() * kSearchCost > walk) {
+      for (uint8_t& skip : query.skip_) skip ^= 1;
+      touched = CountCommon(query, from, static_cast<TShingleListId>(n), false, true, touched);
+      query.skipped_.clear();
+      leftOut = 0;
+    }
+  }
   // The exact common entries of list `id`: the counted ones plus its part of
   // the values left out.
   auto exact = [&](TShingleListId id) {

@@ -177,9 +177,10 @@ class TShingleIndex {
   // many. The caller reads the counts and then clears them with ResetCounts.
   // Unless `bounded`, `to` is taken to be Size() whatever it says. With
   // `skipping`, the values marked in query.skip_ are left out; the refs must
-  // have been looked up then.
+  // have been looked up then. `touchedBefore` ids are already counted (a
+  // second pass over other values adds to them).
   size_t CountCommon(TShingleQuery& query, TShingleListId from, TShingleListId to,
-                     bool bounded, bool skipping = false) const;
+                     bool bounded, bool skipping = false, size_t touchedBefore = 0) const;
   // Entries of list `id` holding the value of the slot reference `ref`.
   uint32_t Occurrences(uint32_t ref, TShingleListId id) const;
   // Entries of the posting block or slot behind `ref`, all lists together.

@@ -205,7 +205,7 @@ TEST(ShingleIndex, FilteredProbeAgreesOnListsSharingALongPassage) {
   }
   // The passage was left out, and lists were still checked beside it.
   EXPECT_GT(leftOut, 1000u);
-  EXPECT_GT(checked, 1000u);
+  EXPECT_GT(checked, 100u);
 }
 
 // The fewest common entries above a maximum, against PercentOf itself
