@@ -44,7 +44,7 @@ fi
 # Memory: each run in a process of its own, so that the peak belongs to it.
 for run in 0/0 1/0; do
   name=${run//\//_}
-  "$bench" --benchmark_filter="BM_MultiplyMemory/$run\$" --benchmark_out="$out/memory$name.json" \
+  "$bench" --benchmark_filter="BM_MultiplyMemory/$run/" --benchmark_out="$out/memory$name.json" \
     --benchmark_out_format=json >/dev/null 2>>"$out/log"
 done
 

@@ -12,8 +12,8 @@ namespace {
 
 constexpr uint32_t kEmpty = 0xFFFFFFFF;
 constexpr uint32_t kBlockFlag = 0x80000000;
-// Segment i starts with kMinSlots + i slots: the sizes stay spread over one
-// growth step, so the segments grow at different times and the table as a
+// Segment i starts with kMinSlots + i / 2 slots: the sizes stay spread over
+// one growth step, so the segments grow at different times and the table as a
 // whole is never all freshly grown (and half empty) at once.
 constexpr size_t kMinSlots = 128;
 // Ordinary pages hold 2^20 words (4 MB); a block larger than that gets a
@@ -28,9 +28,10 @@ constexpr uint64_t kSearchCost = 16;
 uint32_t CapacityFor(uint32_t size) { return std::max<uint32_t>(2, std::bit_ceil(size)); }
 size_t ClassOf(uint32_t capacity) { return static_cast<size_t>(std::countr_zero(capacity)); }
 
-// A segment holds at most four fifths of its slots, and grows by half.
-bool Crowded(size_t used, size_t slots) { return used * 5 > slots * 4; }
-size_t Grown(size_t slots) { return slots + slots / 2; }
+// A segment holds at most nine tenths of its slots, and grows by 30 %: a
+// table of tens of millions of values then costs about 10 bytes a value.
+bool Crowded(size_t used, size_t slots) { return used * 10 > slots * 9; }
+size_t Grown(size_t slots) { return slots + slots * 3 / 10; }
 
 template <typename T>
 size_t CapacityBytes(const std::vector<T>& v) {
@@ -77,7 +78,7 @@ TShingleIndex::~TShingleIndex() = default;
 void TShingleIndex::Clear() {
   for (size_t i = 0; i < segments_.size(); ++i) {
     Segment& segment = segments_[i];
-    segment.slots.assign(kMinSlots + i, Slot{0, kEmpty});
+    segment.slots.assign(kMinSlots + i / 2, Slot{0, kEmpty});
     segment.slots.shrink_to_fit();
     segment.used = 0;
   }

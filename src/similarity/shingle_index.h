@@ -72,9 +72,9 @@ struct TProbeResult {
 };
 
 // Memory: a value held by one list costs one 8-byte table slot (the table is
-// at most four fifths full; it is cut into 64 parts by hash, each growing by
-// half on its own and at its own time, so a growth never copies much at once
-// and the table is never half empty as a whole); further
+// at most 90 % full; it is cut into 64 parts by hash, each growing by 30 %
+// on its own and at its own time, so a growth never copies much at once and
+// the table as a whole stays about 80 % full); further
 // occurrences 4 bytes each in a posting block of a power-of-two capacity.
 // Lists are not kept, only their lengths.
 // Threads: Add, Reserve and Clear change the index and need exclusive access.

@@ -298,6 +298,14 @@ TEST(ShingleIndex, ConcurrentReadersAgree) {
         index.Percentages(query, 0, static_cast<TShingleListId>(lists.size()), got);
         for (size_t id = 0; id < lists.size(); ++id)
           if (got[id] != ShingleMatchPercent(lists[id], lists[q])) ++mismatches[t];
+        // The filtered probe: the first list above 20 % (the list itself at
+        // the latest) and the match with the last one.
+        const TProbeResult filtered = index.ProbeFiltered(query, 20, 0);
+        size_t first = 0;
+        while (first < lists.size() && got[first] <= 20) ++first;
+        if (first < lists.size() ? filtered.First != first : filtered.First.has_value())
+          ++mismatches[t];
+        if (filtered.LastPercent != got.back()) ++mismatches[t];
       }
     });
   for (auto& r : readers) r.join();
