@@ -1,8 +1,12 @@
-// velbrook-make-project: writes a generated reference project for
-// whole-program runs of velbrook-cli.
+// velbrook-make-project: writes a reference project for whole-program runs
+// of velbrook-cli, generated or around an article read from a file (as is,
+// Windows-1251, no synonyms or links yet).
 //   velbrook-make-project BYTES SEED OUT.velproj
+//   velbrook-make-project --article ARTICLE.txt OUT.velproj
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "config/msg_array.h"
@@ -29,12 +33,27 @@ class NamedSave : public vb::TProjectDialogs {
 
 int main(int argc, char** argv) {
   if (argc != 4) {
-    std::fprintf(stderr, "usage: velbrook-make-project BYTES SEED OUT.velproj\n");
+    std::fprintf(stderr,
+                 "usage: velbrook-make-project BYTES SEED OUT.velproj\n"
+                 "       velbrook-make-project --article ARTICLE.txt OUT.velproj\n");
     return 2;
   }
-  const auto bytes = static_cast<size_t>(std::strtoull(argv[1], nullptr, 10));
-  const auto seed = static_cast<uint32_t>(std::strtoul(argv[2], nullptr, 10));
-  vb::bench::GeneratedTemplate generated = vb::bench::GenerateTemplate(bytes, seed);
+  const bool fromFile = std::string(argv[1]) == "--article";
+  vb::bench::GeneratedTemplate generated;
+  if (fromFile) {
+    std::ifstream in(argv[2], std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!in || text.str().empty()) {
+      std::fprintf(stderr, "velbrook-make-project: %s: cannot read the article\n", argv[2]);
+      return 1;
+    }
+    generated.Text = text.str();
+  } else {
+    const auto bytes = static_cast<size_t>(std::strtoull(argv[1], nullptr, 10));
+    const auto seed = static_cast<uint32_t>(std::strtoul(argv[2], nullptr, 10));
+    generated = vb::bench::GenerateTemplate(bytes, seed);
+  }
 
   vb::TProject project;
   vb::TSimpleApplication app;
@@ -46,8 +65,9 @@ int main(int argc, char** argv) {
   vb::TProjectCommands commands(form, messages, dialogs);
   project.SetArticleLines(vb::SplitLines(generated.Text));
   project.Synonyms().Store().SetLines(generated.SynonymLines);
-  project.Links().SetEntries({"https://example.com/a.html [garden,tools]",
-                              "https://example.com/b.html [water]"});
+  if (!fromFile)
+    project.Links().SetEntries({"https://example.com/a.html [garden,tools]",
+                                "https://example.com/b.html [water]"});
   try {
     commands.SaveProjectAs();
   } catch (const std::exception& e) {

@@ -19,6 +19,7 @@ TSimilarityVerdict FromProbe(const TProbeResult& probe, size_t count) {
 const char* SimilarityMethodName(TSimilarityMethod method) {
   switch (method) {
     case TSimilarityMethod::Index: return "Index";
+    case TSimilarityMethod::FullIndex: return "Full index";
     case TSimilarityMethod::Literal: return "Literal";
   }
   return "Unknown";
@@ -30,7 +31,8 @@ TAcceptedShingles::~TAcceptedShingles() = default;
 
 size_t TAcceptedShingles::CountLocked() const {
   switch (method_) {
-    case TSimilarityMethod::Index: return index_.Size();
+    case TSimilarityMethod::Index:
+    case TSimilarityMethod::FullIndex: return index_.Size();
     case TSimilarityMethod::Literal: break;
   }
   return lists_.size();
@@ -64,7 +66,8 @@ TSimilarityVerdict TAcceptedShingles::TestFrom(const TShingleList& list, int32_t
   if (from >= count) return TSimilarityVerdict{before.Rejected, before.Match, count};
 
   switch (method_) {
-    case TSimilarityMethod::Index: {
+    case TSimilarityMethod::Index:
+    case TSimilarityMethod::FullIndex: {
       TShingleQuery& query = scratch.Query;
       if (count - from <= recent_.size()) {
         // Only a few lists are new: compare with them directly.
@@ -82,7 +85,11 @@ TSimilarityVerdict TAcceptedShingles::TestFrom(const TShingleList& list, int32_t
         }
         return verdict;
       }
-      return FromProbe(index_.Probe(query, maxMatch, static_cast<TShingleListId>(from)), count);
+      const auto start = static_cast<TShingleListId>(from);
+      return FromProbe(method_ == TSimilarityMethod::Index
+                           ? index_.ProbeFiltered(query, maxMatch, start)
+                           : index_.Probe(query, maxMatch, start),
+                       count);
     }
     case TSimilarityMethod::Literal: break;
   }
@@ -104,7 +111,7 @@ TSimilarityVerdict TAcceptedShingles::TestFrom(const TShingleList& list, int32_t
 TSimilarityVerdict TAcceptedShingles::Test(const TShingleList& list, int32_t maxMatch,
                                            TSimilarityScratch& scratch) const {
   // Preparing the list needs no lock.
-  if (method_ == TSimilarityMethod::Index) scratch.Query.Assign(list);
+  if (method_ != TSimilarityMethod::Literal) scratch.Query.Assign(list);
   std::shared_lock lock(lock_);
   return TestFrom(list, maxMatch, 0, TSimilarityVerdict{}, scratch);
 }
@@ -117,7 +124,8 @@ TSimilarityVerdict TAcceptedShingles::AddIfDistinct(TShingleList list, int32_t m
   const TSimilarityVerdict verdict = TestFrom(list, maxMatch, earlier.Tested, earlier, scratch);
   if (verdict.Rejected) return verdict;
   switch (method_) {
-    case TSimilarityMethod::Index: {
+    case TSimilarityMethod::Index:
+    case TSimilarityMethod::FullIndex: {
       const TShingleQuery& query = scratch.Query;
       index_.AddPrepared(query);
       // Reuse the storage of the oldest recent list.

@@ -19,11 +19,13 @@ namespace vb {
 // How a new list is compared with the accepted ones. All give the same
 // verdicts and match values.
 enum class TSimilarityMethod : uint8_t {
-  Index,    // one pass over an inverted index of the accepted lists
-  Literal,  // ShingleMatchPercent with every accepted list in turn
+  Index,      // an inverted index of the accepted lists; only the lists that
+              // could exceed the maximum are counted out (the default)
+  FullIndex,  // the same index, every posting of every value counted
+  Literal,    // ShingleMatchPercent with every accepted list in turn
 };
 
-// "Index", "Literal".
+// "Index", "Full index", "Literal".
 const char* SimilarityMethodName(TSimilarityMethod method);
 
 // The outcome of testing one list.
@@ -88,8 +90,8 @@ class TAcceptedShingles {
 
   const TSimilarityMethod method_;
   mutable std::shared_mutex lock_;
-  TShingleIndex index_;              // Index
-  std::deque<TRecentList> recent_;   // Index: the last lists accepted
+  TShingleIndex index_;              // Index, FullIndex
+  std::deque<TRecentList> recent_;   // Index, FullIndex: the last lists accepted
   std::vector<TShingleList> lists_;  // Literal
 };
 

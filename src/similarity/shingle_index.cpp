@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <stdexcept>
+#include <utility>
 
 #include "text/rounding.h"
 
@@ -11,20 +12,26 @@ namespace {
 
 constexpr uint32_t kEmpty = 0xFFFFFFFF;
 constexpr uint32_t kBlockFlag = 0x80000000;
-constexpr size_t kMinSlots = 1024;
-constexpr size_t kMaxSlots = size_t{1} << 32;
+// Segment i starts with kMinSlots + i / 2 slots: the sizes stay spread over
+// one growth step, so the segments grow at different times and the table as a
+// whole is never all freshly grown (and half empty) at once.
+constexpr size_t kMinSlots = 128;
 // Ordinary pages hold 2^20 words (4 MB); a block larger than that gets a
 // page of its own. Handles must stay below the block flag.
 constexpr int kPageBits = 20;
 constexpr size_t kPageWords = size_t{1} << kPageBits;
 constexpr size_t kMaxPages = size_t{1} << (31 - kPageBits);
+// A binary search in a posting block, against walking one posting.
+constexpr uint64_t kSearchCost = 16;
 
 // Blocks hold a power of two of ids, at least two, after their size word.
 uint32_t CapacityFor(uint32_t size) { return std::max<uint32_t>(2, std::bit_ceil(size)); }
 size_t ClassOf(uint32_t capacity) { return static_cast<size_t>(std::countr_zero(capacity)); }
 
-// The table holds at most three quarters of its slots.
-bool Crowded(size_t used, size_t slots) { return used * 4 > slots * 3; }
+// A segment holds at most nine tenths of its slots, and grows by 30 %: a
+// table of tens of millions of values then costs about 10 bytes a value.
+bool Crowded(size_t used, size_t slots) { return used * 10 > slots * 9; }
+size_t Grown(size_t slots) { return slots + slots * 3 / 10; }
 
 template <typename T>
 size_t CapacityBytes(const std::vector<T>& v) {
@@ -69,10 +76,12 @@ TShingleIndex::TShingleIndex() { Clear(); }
 TShingleIndex::~TShingleIndex() = default;
 
 void TShingleIndex::Clear() {
-  slots_.assign(kMinSlots, Slot{0, kEmpty});
-  slots_.shrink_to_fit();
-  shift_ = 32 - std::countr_zero(kMinSlots);
-  used_ = 0;
+  for (size_t i = 0; i < segments_.size(); ++i) {
+    Segment& segment = segments_[i];
+    segment.slots.assign(kMinSlots + i / 2, Slot{0, kEmpty});
+    segment.slots.shrink_to_fit();
+    segment.used = 0;
+  }
   pages_.clear();
   pages_.shrink_to_fit();
   pageWords_ = {};
@@ -81,17 +90,19 @@ void TShingleIndex::Clear() {
   for (auto& freed : free_) freed = {};
   lengths_ = {};
   entries_ = 0;
+  shortest_ = 0;
   prepared_ = {};
 }
 
 void TShingleIndex::Reserve(size_t lists, size_t entries) {
   lengths_.reserve(std::min(lists, kMaxLists));
   // Distinct values are at most the entries; lists share some, so make room
-  // for about half of them.
-  const size_t values = used_ + std::min(entries / 2, kMaxSlots);
-  size_t slots = slots_.size();
-  while (slots < kMaxSlots && Crowded(values, slots)) slots *= 2;
-  if (slots != slots_.size()) Rehash(slots);
+  // for about half of them, three quarters full.
+  const size_t share = (entries / 2) >> kSegmentBits;
+  for (Segment& segment : segments_) {
+    const size_t slots = (segment.used + share) * 4 / 3 + kMinSlots;
+    if (slots > segment.slots.size()) Resize(segment, slots);
+  }
 }
 
 int TShingleIndex::PercentOf(uint64_t common, size_t firstLength, size_t secondLength) {
@@ -100,39 +111,84 @@ int TShingleIndex::PercentOf(uint64_t common, size_t firstLength, size_t secondL
   return static_cast<int>(RoundHalfEven(static_cast<double>(common * 200) / total));
 }
 
+uint64_t TShingleIndex::CommonNeeded(int maxPercent, uint64_t totalLength) {
+  if (maxPercent < 0) return 0;
+  // 200c/T rounds above M when 400c > (2M+1)T, or when it is the half M+0.5
+  // and M is odd (halves go to the even neighbour). Exact in doubles too: a
+  // quotient that is not a half lies at least 1/(2T) away from one.
+  const uint64_t scaled = (2 * static_cast<uint64_t>(maxPercent) + 1) * totalLength;
+  uint64_t c = scaled / 400 + 1;
+  if (scaled % 400 == 0 && maxPercent % 2 == 1) --c;
+  return c;
+}
+
 size_t TShingleIndex::MemoryBytes() const {
-  size_t bytes = sizeof(*this) + CapacityBytes(slots_) + CapacityBytes(pages_) +
-                 CapacityBytes(pageWords_) + CapacityBytes(lengths_);
+  size_t bytes = sizeof(*this) + CapacityBytes(pages_) + CapacityBytes(pageWords_) +
+                 CapacityBytes(lengths_);
+  for (const Segment& segment : segments_) bytes += CapacityBytes(segment.slots);
   for (size_t words : pageWords_) bytes += words * sizeof(uint32_t);
   for (const auto& freed : free_) bytes += CapacityBytes(freed);
   const TShingleQuery& q = prepared_;
   bytes += CapacityBytes(q.values_) + CapacityBytes(q.counts_) + CapacityBytes(q.sorted_) +
-           CapacityBytes(q.common_) + CapacityBytes(q.touched_) + CapacityBytes(q.refs_);
+           CapacityBytes(q.common_) + CapacityBytes(q.touched_) + CapacityBytes(q.refs_) +
+           CapacityBytes(q.skip_) + CapacityBytes(q.skipped_);
   return bytes;
 }
 
-size_t TShingleIndex::Home(uint32_t value) const {
-  // Fibonacci hashing: the top bits of the product index the table.
-  return static_cast<size_t>((value * 0x9E3779B1u) >> shift_);
+uint32_t TShingleIndex::Mix(uint32_t value) {
+  // A bijective mix: its top bits pick the segment, the rest the home slot.
+  value ^= value >> 16;
+  value *= 0x7FEB352Du;
+  value ^= value >> 15;
+  value *= 0x846CA68Bu;
+  value ^= value >> 16;
+  return value;
 }
 
-size_t TShingleIndex::FindSlot(uint32_t value) const {
-  const size_t mask = slots_.size() - 1;
-  size_t i = Home(value);
-  while (slots_[i].ref != kEmpty && slots_[i].value != value) i = (i + 1) & mask;
-  return i;
+namespace {
+
+// The home slot of a mixed value in a segment of `slots` slots: the low bits
+// scaled to the segment's size, which need not be a power of two.
+size_t HomeIn(uint32_t mixed, size_t slots, int lowBits) {
+  const uint64_t low = mixed & ((uint32_t{1} << lowBits) - 1);
+  return static_cast<size_t>((low * slots) >> lowBits);
 }
 
-void TShingleIndex::Rehash(size_t slotCount) {
-  if (slotCount > kMaxSlots) throw std::length_error("Shingle index: too many values");
+}  // namespace
+
+const TShingleIndex::Slot* TShingleIndex::HomeSlot(uint32_t value) const {
+  const uint32_t h = Mix(value);
+  const Segment& segment = segments_[h >> kLowBits];
+  return segment.slots.data() + HomeIn(h, segment.slots.size(), kLowBits);
+}
+
+const TShingleIndex::Slot* TShingleIndex::FindSlot(uint32_t value) const {
+  const uint32_t h = Mix(value);
+  const Segment& segment = segments_[h >> kLowBits];
+  const Slot* slots = segment.slots.data();
+  const size_t n = segment.slots.size();
+  size_t i = HomeIn(h, n, kLowBits);
+  while (slots[i].ref != kEmpty && slots[i].value != value)
+    if (++i == n) i = 0;
+  return slots + i;
+}
+
+TShingleIndex::Slot* TShingleIndex::FindSlot(uint32_t value) {
+  return const_cast<Slot*>(std::as_const(*this).FindSlot(value));
+}
+
+void TShingleIndex::Resize(Segment& segment, size_t slotCount) {
   std::vector<Slot> old(slotCount, Slot{0, kEmpty});
-  old.swap(slots_);
-  shift_ = 32 - std::countr_zero(slotCount);
-  for (const Slot& slot : old)
-    if (slot.ref != kEmpty) slots_[FindSlot(slot.value)] = slot;
+  old.swap(segment.slots);
+  Slot* slots = segment.slots.data();
+  for (const Slot& slot : old) {
+    if (slot.ref == kEmpty) continue;
+    size_t i = HomeIn(Mix(slot.value), slotCount, kLowBits);
+    while (slots[i].ref != kEmpty)
+      if (++i == slotCount) i = 0;
+    slots[i] = slot;
+  }
 }
-
-void TShingleIndex::Grow() { Rehash(slots_.size() * 2); }
 
 uint32_t* TShingleIndex::Block(uint32_t handle) const {
   return pages_[handle >> kPageBits].get() + (handle & (kPageWords - 1));
@@ -180,18 +236,20 @@ void TShingleIndex::Release(uint32_t handle, uint32_t capacity) {
 }
 
 void TShingleIndex::Insert(uint32_t value, TShingleListId id, uint32_t count) {
-  if (Crowded(used_ + 1, slots_.size())) Grow();
-  const size_t i = FindSlot(value);
-  const uint32_t ref = slots_[i].ref;
+  Segment& segment = segments_[Mix(value) >> kLowBits];
+  if (Crowded(segment.used + 1, segment.slots.size()))
+    Resize(segment, Grown(segment.slots.size()));
+  Slot* slot = FindSlot(value);
+  const uint32_t ref = slot->ref;
   if (ref == kEmpty && count == 1) {
-    slots_[i] = Slot{value, id};
-    ++used_;
+    *slot = Slot{value, id};
+    ++segment.used;
     return;
   }
   uint32_t size = 0;
   uint32_t* block = nullptr;
   if (ref == kEmpty) {
-    ++used_;
+    ++segment.used;
   } else if (ref & kBlockFlag) {
     block = Block(ref & ~kBlockFlag);
     size = block[0];
@@ -216,18 +274,19 @@ void TShingleIndex::Insert(uint32_t value, TShingleListId id, uint32_t count) {
   }
   std::fill_n(block + 1 + size, count, id);
   block[0] = newSize;
-  slots_[i] = Slot{value, handle | kBlockFlag};
+  *slot = Slot{value, handle | kBlockFlag};
 }
 
 TShingleListId TShingleIndex::AddPrepared(const TShingleQuery& list) {
   if (lengths_.size() >= kMaxLists) throw std::length_error("Shingle index: too many lists");
   if (list.Length() > UINT32_MAX) throw std::length_error("Shingle index: list too long");
   const auto id = static_cast<TShingleListId>(lengths_.size());
-  if (Crowded(used_ + list.values_.size(), slots_.size())) Grow();
-  for (uint32_t value : list.values_) __builtin_prefetch(&slots_[Home(value)]);
+  for (uint32_t value : list.values_) __builtin_prefetch(HomeSlot(value));
   for (size_t k = 0; k < list.values_.size(); ++k) Insert(list.values_[k], id, list.counts_[k]);
   lengths_.push_back(static_cast<uint32_t>(list.Length()));
   entries_ += list.Length();
+  const auto length = static_cast<uint32_t>(list.Length());
+  if (length != 0 && (shortest_ == 0 || length < shortest_)) shortest_ = length;
   return id;
 }
 
@@ -241,7 +300,7 @@ int TShingleIndex::Percent(const TShingleQuery& query, TShingleListId id) const 
   if (query.length_ == 0 || lengths_[id] == 0) return 0;
   uint64_t common = 0;
   for (size_t k = 0; k < query.values_.size(); ++k) {
-    const uint32_t ref = slots_[FindSlot(query.values_[k])].ref;
+    const uint32_t ref = FindSlot(query.values_[k])->ref;
     if (ref == kEmpty) continue;
     if (!(ref & kBlockFlag)) {
       common += ref == id;
@@ -261,10 +320,44 @@ std::optional<int> TShingleIndex::PercentWithLast(const TShingleQuery& query) co
 
 // Inlined into its callers, so that a constant `bounded` takes the range
 // tests out of the loops: they slow an unbounded probe by several percent.
+void TShingleIndex::LookUp(TShingleQuery& query) const {
+  const auto& values = query.values_;
+  const size_t k = values.size();
+  query.refs_.resize(k);
+  // The slots and blocks lie all over memory: ask for them all before using
+  // any, so the fetches overlap.
+  for (size_t i = 0; i < k; ++i) __builtin_prefetch(HomeSlot(values[i]));
+  for (size_t i = 0; i < k; ++i) {
+    const uint32_t ref = FindSlot(values[i])->ref;
+    query.refs_[i] = ref;
+    if (ref != kEmpty && (ref & kBlockFlag)) __builtin_prefetch(Block(ref & ~kBlockFlag));
+  }
+}
+
+uint32_t TShingleIndex::PostingLength(uint32_t ref) const {
+  if (ref == kEmpty) return 0;
+  if (!(ref & kBlockFlag)) return 1;
+  return Block(ref & ~kBlockFlag)[0];
+}
+
+uint32_t TShingleIndex::Occurrences(uint32_t ref, TShingleListId id) const {
+  if (ref == kEmpty) return 0;
+  if (!(ref & kBlockFlag)) return ref == id ? 1 : 0;
+  const uint32_t* block = Block(ref & ~kBlockFlag);
+  const uint32_t* begin = block + 1;
+  const uint32_t* end = begin + block[0];
+  // The most recent lists sit at the end: look there first.
+  if (end[-1] < id) return 0;
+  const auto [first, last] = std::equal_range(begin, end, id);
+  return static_cast<uint32_t>(last - first);
+}
+
 [[gnu::always_inline]] inline size_t TShingleIndex::CountCommon(TShingleQuery& query,
                                                                 TShingleListId from,
                                                                 TShingleListId to,
-                                                                bool bounded) const {
+                                                                bool bounded,
+                                                                bool skipping,
+                                                                size_t touchedBefore) const {
   const size_t n = lengths_.size();
   if (query.common_.size() < n) query.common_.resize(n, 0);
   // Every id is written to the next place of `touched`, which only advances
@@ -272,19 +365,9 @@ std::optional<int> TShingleIndex::PercentWithLast(const TShingleQuery& query) co
   if (query.touched_.size() < n + 1) query.touched_.resize(n + 1);
   uint32_t* common = query.common_.data();
   TShingleListId* touched = query.touched_.data();
-  size_t touchedCount = 0;
-  const auto& values = query.values_;
-  const size_t k = values.size();
-  query.refs_.resize(k);
-
-  // The slots and blocks lie all over memory: ask for them all before using
-  // any, so the fetches overlap.
-  for (size_t i = 0; i < k; ++i) __builtin_prefetch(&slots_[Home(values[i])]);
-  for (size_t i = 0; i < k; ++i) {
-    const uint32_t ref = slots_[FindSlot(values[i])].ref;
-    query.refs_[i] = ref;
-    if (ref != kEmpty && (ref & kBlockFlag)) __builtin_prefetch(Block(ref & ~kBlockFlag));
-  }
+  size_t touchedCount = touchedBefore;
+  const size_t k = query.values_.size();
+  if (!skipping) LookUp(query);
   auto bump = [&](TShingleListId id, uint32_t add) {
     touched[touchedCount] = id;
     touchedCount += common[id] == 0;
@@ -292,7 +375,7 @@ std::optional<int> TShingleIndex::PercentWithLast(const TShingleQuery& query) co
   };
   for (size_t i = 0; i < k; ++i) {
     const uint32_t ref = query.refs_[i];
-    if (ref == kEmpty) continue;
+    if (ref == kEmpty || (skipping && query.skip_[i])) continue;
     if (!(ref & kBlockFlag)) {
       if (ref >= from && (!bounded || ref < to)) bump(ref, 1);
       continue;
@@ -340,6 +423,99 @@ TProbeResult TShingleIndex::Probe(TShingleQuery& query, int maxPercent,
   if (result.First)
     result.FirstPercent = PercentOf(common[*result.First], lengths_[*result.First], length);
   result.LastPercent = PercentOf(common[n - 1], lengths_[n - 1], length);
+  ResetCounts(query, touched);
+  return result;
+}
+
+TProbeResult TShingleIndex::ProbeFiltered(TShingleQuery& query, int maxPercent,
+                                          TShingleListId from) const {
+  const size_t n = lengths_.size();
+  const size_t length = query.length_;
+  if (from >= n) return {};
+  const auto last = static_cast<TShingleListId>(n - 1);
+  // A negative maximum is exceeded by any list, and no list exceeds 100 or
+  // shares anything with an empty query: no count is needed.
+  if (maxPercent < 0 || maxPercent >= 100 || length == 0 || shortest_ == 0) {
+    TProbeResult result;
+    if (maxPercent < 0) {
+      result.First = from;
+      result.FirstPercent = Percent(query, from);
+    }
+    result.LastPercent = Percent(query, last);
+    return result;
+  }
+  // Every list that is not empty has at least `shortest_` entries, so needs
+  // at least `least` common entries to exceed the maximum.
+  const uint64_t least = CommonNeeded(maxPercent, length + shortest_);
+  LookUp(query);
+  const size_t k = query.values_.size();
+  const uint32_t* counts = query.counts_.data();
+
+  // Leave out the values held by the most lists, longest first, while the
+  // entries they hold stay within half of `least`: a list must then bring
+  // at least the other half from the counted values to be checked. Short
+  // postings cost less to walk than to search for every candidate, so they
+  // are always counted.
+  const size_t longPostings = std::max<size_t>(32, n / 64);
+  query.skip_.assign(k, 0);
+  query.skipped_.clear();
+  for (size_t i = 0; i < k; ++i)
+    if (PostingLength(query.refs_[i]) >= longPostings)
+      query.skipped_.push_back(static_cast<uint32_t>(i));
+  std::sort(query.skipped_.begin(), query.skipped_.end(), [&](uint32_t a, uint32_t b) {
+    return PostingLength(query.refs_[a]) > PostingLength(query.refs_[b]);
+  });
+  uint64_t leftOut = 0;
+  size_t kept = 0;
+  for (uint32_t i : query.skipped_) {
+    if (leftOut + counts[i] > least / 2) continue;
+    leftOut += counts[i];
+    query.skip_[i] = 1;
+    query.skipped_[kept++] = i;
+  }
+  query.skipped_.resize(kept);
+
+  size_t touched = CountCommon(query, from, static_cast<TShingleListId>(n), false, true);
+  uint32_t* common = query.common_.data();
+  if (!query.skipped_.empty()) {
+    // When many lists remain to be checked, searching the left-out postings
+    // for each costs more than walking them once: count them after all.
+    size_t checks = 0;
+    for (size_t t = 0; t < touched; ++t) {
+      const TShingleListId id = query.touched_[t];
+      checks += common[id] + leftOut >= CommonNeeded(maxPercent, lengths_[id] + length);
+    }
+    uint64_t walk = 0;
+    for (uint32_t i : query.skipped_) walk += PostingLength(query.refs_[i]);
+    if (checks * query.skipped_.size() * kSearchCost > walk) {
+      for (uint8_t& skip : query.skip_) skip ^= 1;
+      touched = CountCommon(query, from, static_cast<TShingleListId>(n), false, true, touched);
+      query.skipped_.clear();
+      leftOut = 0;
+    }
+  }
+  // The exact common entries of list `id`: the counted ones plus its part of
+  // the values left out.
+  auto exact = [&](TShingleListId id) {
+    uint64_t c = common[id];
+    for (uint32_t i : query.skipped_) c += std::min(counts[i], Occurrences(query.refs_[i], id));
+    return c;
+  };
+  TProbeResult result;
+  for (size_t t = 0; t < touched; ++t) {
+    const TShingleListId id = query.touched_[t];
+    if (result.First && id > *result.First) continue;
+    const size_t total = lengths_[id] + length;
+    if (common[id] + leftOut < CommonNeeded(maxPercent, total)) continue;
+    ++result.CheckedLists;
+    const int percent = PercentOf(exact(id), lengths_[id], length);
+    if (percent > maxPercent) {
+      result.First = id;
+      result.FirstPercent = percent;
+    }
+  }
+  result.LastPercent = PercentOf(exact(last), lengths_[last], length);
+  result.LeftOutValues = static_cast<uint32_t>(query.skipped_.size());
   ResetCounts(query, touched);
   return result;
 }

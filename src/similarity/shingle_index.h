@@ -49,6 +49,10 @@ class TShingleQuery {
   std::vector<uint32_t> common_;
   std::vector<TShingleListId> touched_;
   std::vector<uint32_t> refs_;
+  // Scratch of a filtered probe: whether each value is left out of the
+  // count, and the left-out values by position.
+  std::vector<uint8_t> skip_;
+  std::vector<uint32_t> skipped_;
 };
 
 // Multiset common entries of two prepared lists (values ascending, counts
@@ -61,11 +65,18 @@ struct TProbeResult {
   std::optional<TShingleListId> First;  // first list, from the probe's start on, above the maximum
   int FirstPercent = 0;                 // its percentage
   int LastPercent = 0;                  // percentage with the most recently added list
+  // ProbeFiltered only: the query's values left out of the count, and the
+  // lists checked exactly.
+  uint32_t LeftOutValues = 0;
+  uint32_t CheckedLists = 0;
 };
 
 // Memory: a value held by one list costs one 8-byte table slot (the table is
-// at most three quarters full); further occurrences 4 bytes each in a posting
-// block of a power-of-two capacity. Lists are not kept, only their lengths.
+// at most 90 % full; it is cut into 64 parts by hash, each growing by 30 %
+// on its own and at its own time, so a growth never copies much at once and
+// the table as a whole stays about 80 % full); further
+// occurrences 4 bytes each in a posting block of a power-of-two capacity.
+// Lists are not kept, only their lengths.
 // Threads: Add, Reserve and Clear change the index and need exclusive access.
 // Every const method only reads it; any number of threads may run them at
 // the same time (under the shared side of a reader-writer lock, say), each
@@ -109,6 +120,15 @@ class TShingleIndex {
   // percentage with the last list. Nothing is found, and both percentages
   // are 0, when `from` is not below Size().
   TProbeResult Probe(TShingleQuery& query, int maxPercent, TShingleListId from) const;
+  // The same result as Probe, with work that depends on the lists that could
+  // exceed the maximum rather than on every list that shares a value. The
+  // values held by the most lists (a passage every article repeats) are left
+  // out of the count as long as, all together, they hold fewer of the
+  // query's entries than any list needs to exceed the maximum: a list that
+  // exceeds it then shares at least one counted value. Only the lists whose
+  // count could still reach their own need are checked exactly, their part
+  // of the left-out values found by binary search in those posting blocks.
+  TProbeResult ProbeFiltered(TShingleQuery& query, int maxPercent, TShingleListId from) const;
   // The first list, among ids from `from` on, whose percentage with the
   // query exceeds `maxPercent`; none when no list does.
   std::optional<TShingleListId> FirstExceeding(TShingleQuery& query, int maxPercent,
@@ -121,6 +141,9 @@ class TShingleIndex {
   // The percentage for `common` shared entries of lists of these lengths,
   // computed exactly as ShingleMatchPercent does.
   static int PercentOf(uint64_t common, size_t firstLength, size_t secondLength);
+  // The fewest common entries that make PercentOf exceed `maxPercent` for
+  // two lists of `totalLength` entries together (0 for a negative maximum).
+  static uint64_t CommonNeeded(int maxPercent, uint64_t totalLength);
 
  private:
   // `ref`: kEmpty for a free slot; a list id when one list holds the value
@@ -130,25 +153,41 @@ class TShingleIndex {
     uint32_t ref;
   };
 
-  size_t Home(uint32_t value) const;
-  size_t FindSlot(uint32_t value) const;  // the slot holding `value`, or a free one
-  void Rehash(size_t slotCount);           // a power of two, at most 2^32
-  void Grow();
+  // One part of the table: open addressing, linear probing.
+  struct Segment {
+    std::vector<Slot> slots;
+    size_t used = 0;
+  };
+  static constexpr int kSegmentBits = 6;
+  static constexpr int kLowBits = 32 - kSegmentBits;
+
+  static uint32_t Mix(uint32_t value);
+  const Slot* HomeSlot(uint32_t value) const;
+  const Slot* FindSlot(uint32_t value) const;  // the slot holding `value`, or a free one
+  Slot* FindSlot(uint32_t value);
+  static void Resize(Segment& segment, size_t slotCount);
   void Insert(uint32_t value, TShingleListId id, uint32_t count);
   uint32_t* Block(uint32_t handle) const;
   uint32_t Allocate(uint32_t capacity);
   void Release(uint32_t handle, uint32_t capacity);
+  // Finds the slot reference of every value of the query (query.refs_).
+  void LookUp(TShingleQuery& query) const;
   // Adds the query's common entries with the lists [from, to) to
   // query.common_ and lists the ids touched in query.touched_; returns how
   // many. The caller reads the counts and then clears them with ResetCounts.
-  // Unless `bounded`, `to` is taken to be Size() whatever it says.
+  // Unless `bounded`, `to` is taken to be Size() whatever it says. With
+  // `skipping`, the values marked in query.skip_ are left out; the refs must
+  // have been looked up then. `touchedBefore` ids are already counted (a
+  // second pass over other values adds to them).
   size_t CountCommon(TShingleQuery& query, TShingleListId from, TShingleListId to,
-                     bool bounded) const;
+                     bool bounded, bool skipping = false, size_t touchedBefore = 0) const;
+  // Entries of list `id` holding the value of the slot reference `ref`.
+  uint32_t Occurrences(uint32_t ref, TShingleListId id) const;
+  // Entries of the posting block or slot behind `ref`, all lists together.
+  uint32_t PostingLength(uint32_t ref) const;
   static void ResetCounts(TShingleQuery& query, size_t touched);
 
-  std::vector<Slot> slots_;  // open addressing, linear probing, a power of two
-  size_t used_ = 0;
-  int shift_ = 0;  // 32 - log2(slot count)
+  std::array<Segment, size_t{1} << kSegmentBits> segments_;  // by the top bits of Mix(value)
   // Pages of posting blocks; a handle is (page << kPageBits) | offset.
   std::vector<std::unique_ptr<uint32_t[]>> pages_;
   std::vector<size_t> pageWords_;
@@ -157,6 +196,7 @@ class TShingleIndex {
   std::array<std::vector<uint32_t>, 32> free_;  // released blocks by log2(capacity)
   std::vector<uint32_t> lengths_;                // entries of every list, by id
   uint64_t entries_ = 0;
+  uint32_t shortest_ = 0;  // entries of the shortest list that is not empty (0: none)
   TShingleQuery prepared_;  // scratch of Add for a list not prepared
 };
 

@@ -1,5 +1,6 @@
-// The two similarity methods of a multiply run (inverted index and the
-// literal comparison with every accepted list) must give the same runs, and
+// The similarity methods of a multiply run (the filtered and the full count
+// over an inverted index, and the literal comparison with every accepted
+// list) must give the same runs, and
 // the re-test on adding must catch lists accepted since a worker's own test.
 #include "generation/accepted_shingles.h"
 
@@ -13,7 +14,9 @@
 namespace vb {
 namespace {
 
-constexpr TSimilarityMethod kMethods[] = {TSimilarityMethod::Index, TSimilarityMethod::Literal};
+// The literal method, the reference, comes last.
+constexpr TSimilarityMethod kMethods[] = {TSimilarityMethod::Index, TSimilarityMethod::FullIndex,
+                                          TSimilarityMethod::Literal};
 
 TEST(AcceptedShingles, AddRetestsListsAcceptedSinceTheTest) {
   for (TSimilarityMethod method : kMethods) {
@@ -89,13 +92,14 @@ TEST(AcceptedShingles, MethodsAgreeOnInterleavedWorkers) {
 }
 
 // A template of fixed words, choice blocks and synonym points, with one passage
-// written twice so that articles repeat shingles.
+// written twice so that articles repeat shingles, and optionally a long
+// passage of fixed words that every article shares (half of it protected).
 struct GeneratedProject {
   std::string templ;
   TSynonymSource synonyms;
 };
 
-GeneratedProject MakeProject(uint32_t seed, int blocks) {
+GeneratedProject MakeProject(uint32_t seed, int blocks, int sharedWords = 0) {
   std::mt19937 random(seed);
   auto below = [&](uint32_t n) { return static_cast<uint32_t>(random() % n); };
   const char* suffixes[] = {"", "s", "er", "ing", "able"};
@@ -103,6 +107,10 @@ GeneratedProject MakeProject(uint32_t seed, int blocks) {
   GeneratedProject p;
   std::string passage;
   for (int i = 0; i < 8; ++i) passage += word() + " ";
+  for (int i = 0; i < sharedWords; ++i) {
+    if (i == sharedWords / 2) p.templ += "(((";
+    p.templ += "fixed" + std::to_string(below(1000)) + (i + 1 == sharedWords ? ")))" : "") + " ";
+  }
   for (int b = 0; b < blocks; ++b) {
     if (b == blocks / 3 || b == 2 * blocks / 3) p.templ += passage;
     for (uint32_t k = below(3); k > 0; --k) p.templ += word() + " ";
@@ -126,13 +134,18 @@ TEST(MultiplyRun, IndexAndLiteralMethodsGiveTheSameRun) {
     int blocks;
     int32_t shingleLength, maxMatch;
     bool pseudoLemma;
+    int sharedWords = 0;
   } cases[] = {
       {1, 12, 4, 20, false}, {2, 12, 4, 35, true},  {3, 30, 5, 10, false},
       {4, 30, 10, 20, true}, {5, 8, 4, 60, false},  {6, 20, 4, 0, false},
+      // A shared passage of a third to a half of every article: the
+      // filtered index leaves its shingles out of the count.
+      {7, 40, 4, 40, false, 40}, {8, 60, 5, 30, true, 30}, {9, 30, 4, 55, false, 60},
+      {10, 60, 4, 20, false, 20},
   };
   int32_t rejectedRuns = 0;
   for (const auto& c : cases) {
-    const GeneratedProject project = MakeProject(c.seed, c.blocks);
+    const GeneratedProject project = MakeProject(c.seed, c.blocks, c.sharedWords);
     auto request = test::QuietRequest(project.templ);
     request.Synonyms = &project.synonyms;
     request.Languages = &lists;

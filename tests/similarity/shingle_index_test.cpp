@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <random>
 #include <thread>
@@ -68,10 +69,17 @@ TEST_P(ShingleIndexAgreement, MatchesLiteralPercentages) {
           ASSERT_EQ(got[id - from], ShingleMatchPercent(q, lists[id])) << "symmetry " << id;
           ASSERT_EQ(index.Percent(query, static_cast<TShingleListId>(id)), got[id - from]);
         }
-        for (int maxPercent : {-1, 0, 10, 33, 60, 99, 100})
-          ASSERT_EQ(index.FirstExceeding(query, maxPercent, f),
-                    LiteralFirstExceeding(lists, q, maxPercent, from, added + 1))
+        for (int maxPercent : {-1, 0, 10, 33, 60, 99, 100}) {
+          const auto first = LiteralFirstExceeding(lists, q, maxPercent, from, added + 1);
+          ASSERT_EQ(index.FirstExceeding(query, maxPercent, f), first)
               << "max " << maxPercent << " from " << from;
+          const TProbeResult filtered = index.ProbeFiltered(query, maxPercent, f);
+          ASSERT_EQ(filtered.First, first) << "filtered, max " << maxPercent << " from " << from;
+          if (first) {
+            ASSERT_EQ(filtered.FirstPercent, ShingleMatchPercent(lists[*first], q));
+          }
+          ASSERT_EQ(filtered.LastPercent, ShingleMatchPercent(lists[added], q));
+        }
         // A range ending before the last list gives the start of the same row
         // (into a new vector: nothing may be written past its end).
         const auto to = static_cast<TShingleListId>(from + (added + 1 - from) / 2);
@@ -126,21 +134,95 @@ TEST(ShingleIndex, ProbesAgreeWithTheLiteralPercentagesOnALargeIndex) {
     probe.Assign(query);
     for (uint32_t from : {0u, 1u, 2700u, 6999u}) {
       for (int maxPercent : {-1, 0, 3, 8, 100}) {
-        const TProbeResult result = index.Probe(probe, maxPercent, from);
         std::optional<uint32_t> first;
         for (uint32_t id = from; id < lists.size() && !first; ++id)
           if (literal[id] > maxPercent) first = id;
-        ASSERT_EQ(result.First, first) << q << " " << from << " " << maxPercent;
-        if (first) {
-          ASSERT_EQ(result.FirstPercent, literal[*first]);
+        for (const TProbeResult& result :
+             {index.Probe(probe, maxPercent, from), index.ProbeFiltered(probe, maxPercent, from)}) {
+          ASSERT_EQ(result.First, first) << q << " " << from << " " << maxPercent;
+          if (first) {
+            ASSERT_EQ(result.FirstPercent, literal[*first]);
+          }
+          ASSERT_EQ(result.LastPercent, literal.back());
         }
-        ASSERT_EQ(result.LastPercent, literal.back());
       }
       index.Percentages(probe, from, static_cast<TShingleListId>(index.Size()), got);
       ASSERT_EQ(got, std::vector<int>(literal.begin() + from, literal.end())) << q << " " << from;
     }
   }
   EXPECT_FALSE(index.Probe(probe, 0, 7000).First);  // nothing from the end on
+}
+
+// Lists that all repeat one long passage (a protected paragraph, a fixed
+// sentence), some of it twice, beside a part drawn from a few hundred values
+// and a part of their own, with lengths from a tenth to twice the usual: the
+// filtered probe leaves the passage out of its count and must still agree
+// with ShingleMatchPercent around every maximum, from any starting list.
+TEST(ShingleIndex, FilteredProbeAgreesOnListsSharingALongPassage) {
+  std::mt19937 random(23);
+  auto below = [&](uint32_t n) { return static_cast<uint32_t>(random() % n); };
+  TShingleList passage;
+  for (uint32_t v = 0; v < 40; ++v) passage.push_back(0xA0000000u + v);
+  auto makeList = [&] {
+    const uint32_t size = below(12) == 0 ? 20 + below(40) : 200 + below(200);
+    TShingleList list(passage.begin(), passage.begin() + std::min<size_t>(passage.size(), size / 5));
+    for (uint32_t k = 0; k < 5; ++k) list.push_back(passage[k]);  // repeated part
+    while (list.size() < size)
+      list.push_back(below(3) == 0 ? 0xB0000000u + below(400) : below(0x7FFFFFFF));
+    std::shuffle(list.begin(), list.end(), random);
+    return list;
+  };
+  std::vector<TShingleList> lists;
+  TShingleIndex index;
+  TShingleQuery probe;
+  for (int i = 0; i < 3000; ++i) {
+    lists.push_back(makeList());
+    index.Add(lists.back());
+  }
+  std::vector<int> literal(lists.size());
+  uint32_t leftOut = 0, checked = 0;
+  for (int q = 0; q < 12; ++q) {
+    TShingleList query = q < 3 ? lists[static_cast<size_t>(q) * 1234] : makeList();
+    if (q == 3) query.resize(25);  // short: the passage alone may exceed
+    if (q == 4) query = passage;   // nothing but the passage
+    for (size_t id = 0; id < lists.size(); ++id) literal[id] = ShingleMatchPercent(lists[id], query);
+    probe.Assign(query);
+    for (uint32_t from : {0u, 1u, 1500u, 2999u}) {
+      for (int maxPercent : {0, 5, 9, 10, 11, 12, 15, 20, 25, 30, 50, 99}) {
+        std::optional<uint32_t> first;
+        for (uint32_t id = from; id < lists.size() && !first; ++id)
+          if (literal[id] > maxPercent) first = id;
+        const TProbeResult result = index.ProbeFiltered(probe, maxPercent, from);
+        leftOut += result.LeftOutValues;
+        checked += result.CheckedLists;
+        ASSERT_EQ(result.First, first) << q << " " << from << " " << maxPercent;
+        if (first) {
+          ASSERT_EQ(result.FirstPercent, literal[*first]);
+        }
+        ASSERT_EQ(result.LastPercent, literal.back());
+      }
+    }
+  }
+  // The passage was left out, and lists were still checked beside it.
+  EXPECT_GT(leftOut, 1000u);
+  EXPECT_GT(checked, 100u);
+}
+
+// The fewest common entries above a maximum, against PercentOf itself
+// (halves go to the even neighbour: 12.5 gives 12, 13.5 gives 14).
+TEST(ShingleIndex, CommonNeededIsTheFirstCountAboveTheMaximum) {
+  for (int maxPercent = 0; maxPercent <= 100; ++maxPercent) {
+    for (size_t total = 2; total <= 2500; ++total) {
+      const uint64_t c = TShingleIndex::CommonNeeded(maxPercent, total);
+      ASSERT_GT(TShingleIndex::PercentOf(c, total / 2, total - total / 2), maxPercent)
+          << maxPercent << " " << total;
+      ASSERT_LE(TShingleIndex::PercentOf(c - 1, total / 2, total - total / 2), maxPercent)
+          << maxPercent << " " << total;
+    }
+  }
+  EXPECT_EQ(TShingleIndex::CommonNeeded(-1, 100), 0u);
+  EXPECT_EQ(TShingleIndex::CommonNeeded(12, 16), 2u);  // 1 of 16 gives 12.5 -> 12
+  EXPECT_EQ(TShingleIndex::CommonNeeded(13, 400), 27u);  // 27 gives 13.5 -> 14
 }
 
 TEST(ShingleIndex, EmptyIndexAndEmptyLists) {
@@ -159,6 +241,11 @@ TEST(ShingleIndex, EmptyIndexAndEmptyLists) {
   EXPECT_EQ(index.FirstExceeding(query, 99), 1u);
   EXPECT_EQ(index.FirstExceeding(query, 100), std::nullopt);
   EXPECT_EQ(index.FirstExceeding(query, -1), 0u);  // 0 exceeds a negative maximum
+  for (int maxPercent : {-1, 0, 99, 100}) {
+    const TProbeResult filtered = index.ProbeFiltered(query, maxPercent, 0);
+    EXPECT_EQ(filtered.First, index.FirstExceeding(query, maxPercent)) << maxPercent;
+    EXPECT_EQ(filtered.LastPercent, 100);
+  }
 
   TShingleQuery empty(TShingleList{});
   index.Percentages(empty, 0, 2, got);
@@ -211,6 +298,14 @@ TEST(ShingleIndex, ConcurrentReadersAgree) {
         index.Percentages(query, 0, static_cast<TShingleListId>(lists.size()), got);
         for (size_t id = 0; id < lists.size(); ++id)
           if (got[id] != ShingleMatchPercent(lists[id], lists[q])) ++mismatches[t];
+        // The filtered probe: the first list above 20 % (the list itself at
+        // the latest) and the match with the last one.
+        const TProbeResult filtered = index.ProbeFiltered(query, 20, 0);
+        size_t first = 0;
+        while (first < lists.size() && got[first] <= 20) ++first;
+        if (first < lists.size() ? filtered.First != first : filtered.First.has_value())
+          ++mismatches[t];
+        if (filtered.LastPercent != got.back()) ++mismatches[t];
       }
     });
   for (auto& r : readers) r.join();
