@@ -75,6 +75,9 @@ struct TCompareOutcome {
   // unreadable file) has a record with its file name, if any, and no
   // comparisons: Compared() is false.
   std::vector<TCompareStat> Stats;
+  // Each row's match with every other, computed on demand for the lower
+  // list of the results window or for a report; nothing per pair is held.
+  TRowMatches Matches;
 };
 
 // Runs the command for the tab on the caller's thread (btnCompareClick

@@ -7,7 +7,6 @@
 #include <stdexcept>
 #include <thread>
 
-#include "similarity/shingle_index.h"
 
 namespace vb {
 
@@ -44,54 +43,77 @@ void BuildShingleLists(const TLanguageWordLists& lists, const std::vector<std::s
   if (failure) std::rethrow_exception(failure);
 }
 
-namespace {
-
-// Records one pair and reports whether to stop.
-bool Record(std::vector<TCompareStat>& stats, size_t i, size_t j, int percent,
-            const TComparePairsHooks& hooks) {
-  stats[i].AddResult(percent, static_cast<int32_t>(j));
-  stats[j].AddResult(percent, static_cast<int32_t>(i));
-  return hooks.Cancelled && hooks.Cancelled();
+TRowMatches::TRowMatches(TRowShingles rows, TCompareMethod method)
+    : rows_(std::move(rows)), method_(method) {
+  if (method_ != TCompareMethod::Index) return;
+  index_ = std::make_unique<TShingleIndex>();
+  size_t entries = 0;
+  for (const auto& row : rows_) entries += row ? row->size() : 0;
+  index_->Reserve(rows_.size(), entries);
+  // Ids are row numbers: a row without a list is indexed empty.
+  const TShingleList none;
+  for (const auto& row : rows_) index_->Add(row ? *row : none);
 }
 
-}  // namespace
+bool TRowMatches::PairCompared(size_t i, size_t j) const {
+  return i < completeRows_ || (i == completeRows_ && j < partialEnd_);
+}
+
+bool TRowMatches::CompareAllPairs(std::vector<TCompareStat>& stats,
+                                  const TComparePairsHooks& hooks) {
+  const size_t n = rows_.size();
+  if (stats.size() != n) throw std::invalid_argument("CompareAllPairs: one record per row needed");
+  completeRows_ = 0;
+  partialEnd_ = 0;
+  for (size_t i = 0; i + 1 < n; ++i) {
+    completeRows_ = i;
+    partialEnd_ = 0;
+    if (i % 10 == 0 && hooks.RowStarted) hooks.RowStarted(i);
+    if (!rows_[i]) continue;
+    if (method_ == TCompareMethod::Index) {
+      // ShingleMatchPercent is symmetric, so the index's (row j, row i)
+      // equals the literal (row i, row j).
+      query_.Assign(*rows_[i]);
+      index_->Percentages(query_, static_cast<TShingleListId>(i + 1),
+                          static_cast<TShingleListId>(n), percents_);
+    }
+    for (size_t j = i + 1; j < n; ++j) {
+      if (!rows_[j]) continue;
+      const int percent = method_ == TCompareMethod::Index
+                              ? percents_[j - i - 1]
+                              : ShingleMatchPercent(*rows_[i], *rows_[j]);
+      stats[i].AddResult(percent);
+      stats[j].AddResult(percent);
+      partialEnd_ = j + 1;
+      if (hooks.Cancelled && hooks.Cancelled()) return false;
+    }
+  }
+  completeRows_ = n;
+  return true;
+}
+
+void TRowMatches::MatchesOf(size_t row, std::vector<TRowMatch>& out) const {
+  out.clear();
+  const size_t n = rows_.size();
+  if (row >= n || !rows_[row]) return;
+  if (method_ == TCompareMethod::Index) {
+    query_.Assign(*rows_[row]);
+    index_->Percentages(query_, 0, static_cast<TShingleListId>(n), percents_);
+  }
+  for (size_t other = 0; other < n; ++other) {
+    if (other == row || !rows_[other]) continue;
+    const size_t i = std::min(row, other), j = std::max(row, other);
+    if (!PairCompared(i, j)) continue;
+    const int percent = method_ == TCompareMethod::Index ? percents_[other]
+                                                         : ShingleMatchPercent(*rows_[i], *rows_[j]);
+    out.push_back(TRowMatch{static_cast<int32_t>(other + 1), percent});
+  }
+}
 
 bool CompareAllPairs(const TRowShingles& rows, std::vector<TCompareStat>& stats,
                      TCompareMethod method, const TComparePairsHooks& hooks) {
-  const size_t n = rows.size();
-  if (stats.size() != n) throw std::invalid_argument("CompareAllPairs: one record per row needed");
-  if (n < 2) return true;
-
-  TShingleIndex index;
-  if (method == TCompareMethod::Index) {
-    size_t entries = 0;
-    for (const auto& row : rows) entries += row ? row->size() : 0;
-    index.Reserve(n, entries);
-    // Ids are row numbers: a row without a list is indexed empty.
-    const TShingleList none;
-    for (const auto& row : rows) index.Add(row ? *row : none);
-  }
-
-  TShingleQuery query;
-  std::vector<int> percents;
-  for (size_t i = 0; i + 1 < n; ++i) {
-    if (i % 10 == 0 && hooks.RowStarted) hooks.RowStarted(i);
-    if (!rows[i]) continue;
-    if (method == TCompareMethod::Index) {
-      // ShingleMatchPercent is symmetric, so the index's (row j, row i)
-      // equals the literal (row i, row j).
-      query.Assign(*rows[i]);
-      index.Percentages(query, static_cast<TShingleListId>(i + 1),
-                        static_cast<TShingleListId>(n), percents);
-    }
-    for (size_t j = i + 1; j < n; ++j) {
-      if (!rows[j]) continue;
-      const int percent = method == TCompareMethod::Index ? percents[j - i - 1]
-                                                          : ShingleMatchPercent(*rows[i], *rows[j]);
-      if (Record(stats, i, j, percent, hooks)) return false;
-    }
-  }
-  return true;
+  TRowMatches matches(rows, method);
+  return matches.CompareAllPairs(stats, hooks);
 }
 
 }  // namespace vb
