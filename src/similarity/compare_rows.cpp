@@ -59,12 +59,34 @@ bool TRowMatches::PairCompared(size_t i, size_t j) const {
   return i < completeRows_ || (i == completeRows_ && j < partialEnd_);
 }
 
+namespace {
+
+// One row's running figures while the pairs are compared; the averages are
+// worked out once at the end.
+struct TRowSum {
+  int32_t max = 0, min = 0, count = 0;
+  int64_t total = 0;
+  void Add(int32_t percent) {
+    if (count == 0 || percent > max) max = percent;
+    if (count == 0 || percent < min) min = percent;
+    ++count;
+    total += percent;
+  }
+};
+
+}  // namespace
+
 bool TRowMatches::CompareAllPairs(std::vector<TCompareStat>& stats,
                                   const TComparePairsHooks& hooks) {
   const size_t n = rows_.size();
   if (stats.size() != n) throw std::invalid_argument("CompareAllPairs: one record per row needed");
   completeRows_ = 0;
   partialEnd_ = 0;
+  std::vector<TRowSum> sums(n);
+  auto finish = [&] {
+    for (size_t r = 0; r < n; ++r)
+      stats[r].AddResults(TValueStat{sums[r].max, sums[r].min, 0, sums[r].count, sums[r].total});
+  };
   for (size_t i = 0; i + 1 < n; ++i) {
     completeRows_ = i;
     partialEnd_ = 0;
@@ -77,18 +99,23 @@ bool TRowMatches::CompareAllPairs(std::vector<TCompareStat>& stats,
       index_->Percentages(query_, static_cast<TShingleListId>(i + 1),
                           static_cast<TShingleListId>(n), percents_);
     }
+    TRowSum& own = sums[i];
     for (size_t j = i + 1; j < n; ++j) {
       if (!rows_[j]) continue;
       const int percent = method_ == TCompareMethod::Index
                               ? percents_[j - i - 1]
                               : ShingleMatchPercent(*rows_[i], *rows_[j]);
-      stats[i].AddResult(percent);
-      stats[j].AddResult(percent);
-      partialEnd_ = j + 1;
-      if (hooks.Cancelled && hooks.Cancelled()) return false;
+      own.Add(percent);
+      sums[j].Add(percent);
+      if (hooks.Cancelled && hooks.Cancelled()) {
+        partialEnd_ = j + 1;
+        finish();
+        return false;
+      }
     }
   }
   completeRows_ = n;
+  finish();
   return true;
 }
 

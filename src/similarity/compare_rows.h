@@ -54,10 +54,11 @@ class TRowMatches : public TRowMatchSource {
 
   size_t Size() const { return rows_.size(); }
 
-  // For i < j, both with lists: p = ShingleMatchPercent(row i, row j), then
-  // stats[i].AddResult(p) and stats[j].AddResult(p), in the order of i, then
-  // j. `stats` must have one record per row. False when cancelled; the pairs
-  // compared until then are those MatchesOf gives.
+  // For i < j, both with lists: p = ShingleMatchPercent(row i, row j) goes
+  // into the statistics of both rows, pair by pair in the order of i, then j
+  // (the statistics are filled in once at the end). `stats` must have one
+  // record per row. False when cancelled; the pairs compared until then are
+  // those MatchesOf gives, and those the statistics took.
   bool CompareAllPairs(std::vector<TCompareStat>& stats, const TComparePairsHooks& hooks = {});
 
   // Row `row`'s match with every other row with a list whose pair was

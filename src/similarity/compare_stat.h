@@ -39,6 +39,9 @@ class TCompareStat {
 
   // Records the percentage of one comparison in the statistics.
   void AddResult(int32_t percent);
+  // Records many comparisons at once, summed up in `more`: the statistics
+  // are those that AddResult of each of them would give.
+  void AddResults(const TValueStat& more);
 
  private:
   TValueStat stat_;

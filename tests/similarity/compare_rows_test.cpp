@@ -29,6 +29,16 @@ TEST(CompareStat, AddResultFeedsTheStatistics) {
   for (int32_t p : {40, 10, 25, 0}) stat.AddResult(p);
   EXPECT_EQ(Snapshot(stat), (Recorded{40, 0, 19, 4}));
   EXPECT_TRUE(stat.Compared());
+
+  // A batch gives what its values one by one would: into an empty record
+  // and into one that already holds some.
+  TCompareStat batched, empty;
+  batched.AddResults(TValueStat{40, 10, 0, 2, 50});
+  batched.AddResults(TValueStat{25, 0, 0, 2, 25});
+  batched.AddResults(TValueStat{});
+  EXPECT_EQ(Snapshot(batched), Snapshot(stat));
+  empty.AddResults(TValueStat{});
+  EXPECT_FALSE(empty.Compared());
 }
 
 // Rows from a small alphabet, so that they share entries; null and empty
