@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Velbrook builds with, when any is missing.
+# Installs the Debian packages Velbrook builds with (clang and its fuzzer and
+# sanitizer runtimes for the fuzz harnesses), when any is missing.
 set -euo pipefail
 
 packages=(g++ cmake ninja-build pkg-config libpcre2-dev zlib1g-dev libgtest-dev libbenchmark-dev
   # the desktop program
   qt6-base-dev libqscintilla2-qt6-dev qt6-translations-l10n fonts-dejavu-core
   # window tests in a real X server, and screenshots
-  xvfb xauth xdotool imagemagick)
+  xvfb xauth xdotool imagemagick
+  # the fuzzers and sanitizer runs
+  clang libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

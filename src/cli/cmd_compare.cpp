@@ -65,10 +65,17 @@ std::string Label(const TCompareStat& s, size_t row) {
   return s.FileName.empty() ? "row " + std::to_string(row + 1) : s.FileName;
 }
 
-std::string FormatResults(const std::vector<TCompareStat>& stats, const std::string& format,
-                          bool details) {
+// Writes the report row by row: the per-row matches (json, or --details
+// with the table) are computed for one row at a time and written at once,
+// so no report ever holds every pair.
+void WriteResults(const std::vector<TCompareStat>& stats, const TRowMatchSource& matches,
+                  const std::string& format, bool details) {
+  std::vector<TRowMatch> row;
   std::string out;
-  auto cell = [](const TCompareStat& s, int32_t v) { return CompareCell(s, v); };
+  auto flush = [&out] {
+    WriteOut(out, Encoding::kCp1251);
+    out.clear();
+  };
   if (format == "json") {
     out = "[\n";
     for (size_t i = 0; i < stats.size(); ++i) {
@@ -78,11 +85,15 @@ std::string FormatResults(const std::vector<TCompareStat>& stats, const std::str
         out += ", \"max\": " + std::to_string(s.Stat().Max) + ", \"min\": " +
                std::to_string(s.Stat().Min) + ", \"avg\": " + std::to_string(s.Stat().Average);
       out += ", \"matches\": {";
-      for (size_t k = 0; k < s.Keys().size(); ++k)
-        out += (k ? ", \"" : "\"") + std::to_string(s.Keys()[k]) + "\": " + std::to_string(s.Matches()[k]);
+      matches.MatchesOf(i, row);
+      for (size_t k = 0; k < row.size(); ++k)
+        out += (k ? ", \"" : "\"") + std::to_string(row[k].Key) + "\": " + std::to_string(row[k].Match);
       out += i + 1 < stats.size() ? "}},\n" : "}}\n";
+      flush();
     }
-    return out + "]\n";
+    out += "]\n";
+    flush();
+    return;
   }
   if (format == "csv") {
     out = "row,file,max,min,avg\r\n";
@@ -95,22 +106,26 @@ std::string FormatResults(const std::vector<TCompareStat>& stats, const std::str
       else
         out += ",,";
       out += "\r\n";
+      if (out.size() > 65536) flush();
     }
-    return out;
+    flush();
+    return;
   }
   out = "  Row    Max    Min    Avg  Text\n";
   char buf[64];
   for (size_t i = 0; i < stats.size(); ++i) {
     const auto& s = stats[i];
-    std::snprintf(buf, sizeof buf, "%5zu %6s %6s %6s  ", i + 1, cell(s, s.Stat().Max).c_str(),
-                  cell(s, s.Stat().Min).c_str(), cell(s, s.Stat().Average).c_str());
+    std::snprintf(buf, sizeof buf, "%5zu %6s %6s %6s  ", i + 1, CompareCell(s, s.Stat().Max).c_str(),
+                  CompareCell(s, s.Stat().Min).c_str(), CompareCell(s, s.Stat().Average).c_str());
     out += buf + Label(s, i) + "\n";
-    if (details)
-      for (size_t k = 0; k < s.Keys().size(); ++k)
-        out += "        with row " + std::to_string(s.Keys()[k]) + ": " +
-               std::to_string(s.Matches()[k]) + "%\n";
+    if (details) {
+      matches.MatchesOf(i, row);
+      for (const TRowMatch& m : row)
+        out += "        with row " + std::to_string(m.Key) + ": " + std::to_string(m.Match) + "%\n";
+    }
+    if (out.size() > 65536) flush();
   }
-  return out;
+  flush();
 }
 
 int RunCompareCommand(const Args& args) {
@@ -160,14 +175,14 @@ int RunCompareCommand(const Args& args) {
   if (tab.CompareType == ctTwoTexts && format == "table") {
     WriteOut("Compare result: " + std::to_string(outcome.Match) + "%\n", Encoding::kCp1251);
   } else {
-    WriteOut(FormatResults(outcome.Stats, format, args.Has("details")), Encoding::kCp1251);
+    WriteResults(outcome.Stats, outcome.Matches, format, args.Has("details"));
   }
   std::fflush(stdout);
   if (condition) {
     std::error_code ec;
     std::filesystem::create_directories(*args.Value("to"), ec);
     if (ec) throw CliError(*args.Value("to") + ": " + ec.message());
-    TCompareResults results(outcome.Stats, session.messages());
+    TCompareResults results(outcome.Stats, outcome.Matches, session.messages());
     TSaveByConditionResult saved = results.SaveByCondition(*args.Value("to"), *condition);
     std::fprintf(stderr, "Saved %zu text(s) to %s\n", saved.Saved.size(), args.Value("to")->c_str());
     if (saved.Failed > 0) {

@@ -50,8 +50,9 @@ class TRowCollector {
   }
 
   size_t Size() const { return items_.size(); }
-  const std::vector<TTextItem>& Items() const { return items_; }
-  const TRowShingles& Shingles() const { return shingles_; }
+  // What was collected, handed over once at the end.
+  std::vector<TTextItem> TakeItems() { return std::move(items_); }
+  TRowShingles TakeShingles() { return std::move(shingles_); }
 
  private:
   const TLanguageWordLists& lists_;
@@ -187,14 +188,15 @@ TCompareOutcome ComputeCompare(const TCompareTab& tab, const TLanguageWordLists&
   // is running: rows collected before a cancel are still compared in full.
   const size_t n = rows.Size();
   outcome.Stats.reserve(n);
-  for (const TTextItem& item : rows.Items()) outcome.Stats.emplace_back(item);
+  for (TTextItem& item : rows.TakeItems()) outcome.Stats.emplace_back(std::move(item));
+  outcome.Matches = TRowMatches(rows.TakeShingles(), options.Method);
   TComparePairsHooks hooks;
   hooks.RowStarted = [&](size_t i) {
     reporter.Report(static_cast<int64_t>(i + 1), static_cast<int64_t>(n),
                     StatusText(messages, "MsgCmp", i + 1, n));
   };
   if (!cancelled) hooks.Cancelled = [&] { return reporter.Cancelled(); };
-  if (!CompareAllPairs(rows.Shingles(), outcome.Stats, options.Method, hooks)) cancelled = true;
+  if (!outcome.Matches.CompareAllPairs(outcome.Stats, hooks)) cancelled = true;
   outcome.Compared = true;
   outcome.Cancelled = cancelled;
 

@@ -87,6 +87,9 @@ struct TCompareOutcome {
   // unreadable file) has a record with its file name, if any, and no
   // comparisons: Compared() is false.
   std::vector<TCompareStat> Stats;
+  // Each row's match with every other, computed on demand for the lower
+  // list of the results window or for a report; nothing per pair is held.
+  TRowMatches Matches;
 };
 
 // The Compare command in two steps, so that the long part can run on a

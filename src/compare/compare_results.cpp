@@ -48,8 +48,9 @@ bool SaveConditionHolds(const TSaveCondition& condition, int32_t statistic) {
   }
 }
 
-TCompareResults::TCompareResults(const std::vector<TCompareStat>& stats, const TMsgArray& messages)
-    : stats_(stats) {
+TCompareResults::TCompareResults(const std::vector<TCompareStat>& stats,
+                                 const TRowMatchSource& matches, const TMsgArray& messages)
+    : stats_(stats), matches_(matches) {
   const size_t n = stats_.size();
   if (n == 0) return;
   const size_t listed = n <= 2 ? 1 : n;
@@ -72,15 +73,15 @@ void TCompareResults::Select(std::optional<size_t> row) {
   selected_ = row;
   details_.clear();
   if (!selected_) return;
-  const TCompareStat& record = stats_[*selected_];
-  details_.reserve(record.Keys().size());
-  for (size_t k = 0; k < record.Keys().size(); ++k) {
-    const int32_t key = record.Keys()[k];
+  std::vector<TRowMatch> matches;
+  matches_.MatchesOf(*selected_, matches);
+  details_.reserve(matches.size());
+  for (const TRowMatch& match : matches) {
     std::string fileName;
-    if (key >= 1 && static_cast<size_t>(key) <= stats_.size())
-      fileName = stats_[static_cast<size_t>(key - 1)].FileName;
-    details_.push_back(TCompareDetailRow{WithFileName(std::to_string(key), fileName),
-                                         std::to_string(record.Matches()[k]) + "%"});
+    if (match.Key >= 1 && static_cast<size_t>(match.Key) <= stats_.size())
+      fileName = stats_[static_cast<size_t>(match.Key - 1)].FileName;
+    details_.push_back(TCompareDetailRow{WithFileName(std::to_string(match.Key), fileName),
+                                         std::to_string(match.Match) + "%"});
   }
 }
 

@@ -1,6 +1,7 @@
 // The compare results window without its window: the rows of the upper list
 // (every compared text with its maximum, minimum and average match), the
-// lower list of the selected text's match with each other text, "Save
+// lower list of the selected text's match with each other text (computed
+// when the row is selected), "Save
 // selected" and "Save..." (every text whose chosen statistic meets a
 // condition, one file each in a folder, through the article writer).
 #pragma once
@@ -62,9 +63,11 @@ struct TCompareDetailRow {
 
 class TCompareResults {
  public:
-  // Fills the lists from the statistics, which must outlive this object, and
-  // selects the first row. Row captions come from "MsgArticle".
-  TCompareResults(const std::vector<TCompareStat>& stats, const TMsgArray& messages);
+  // Fills the lists from the statistics, and selects the first row. The
+  // lower list is computed for the selected row only, from `matches`. Both
+  // must outlive this object. Row captions come from "MsgArticle".
+  TCompareResults(const std::vector<TCompareStat>& stats, const TRowMatchSource& matches,
+                  const TMsgArray& messages);
 
   // The lower list is shown only when more than two texts were compared.
   bool DetailsVisible() const { return stats_.size() > 2; }
@@ -93,6 +96,7 @@ class TCompareResults {
 
  private:
   const std::vector<TCompareStat>& stats_;
+  const TRowMatchSource& matches_;
   std::vector<TCompareResultRow> rows_;
   std::vector<TCompareDetailRow> details_;
   std::optional<size_t> selected_;

@@ -1,6 +1,7 @@
 // The tidying of a generated article: up to five fixed steps (one row, no
 // space before punctuation, a space after it, no runs of spaces, a capital at
-// the start of each sentence), each switched by its own flag, in place.
+// the start of each sentence), each switched by its own flag, in place. No
+// space is inserted after a mark that stands between two digits.
 #pragma once
 
 #include <string>

@@ -7,7 +7,6 @@
 #include <stdexcept>
 #include <thread>
 
-#include "similarity/shingle_index.h"
 
 namespace vb {
 
@@ -44,54 +43,104 @@ void BuildShingleLists(const TLanguageWordLists& lists, const std::vector<std::s
   if (failure) std::rethrow_exception(failure);
 }
 
+TRowMatches::TRowMatches(TRowShingles rows, TCompareMethod method)
+    : rows_(std::move(rows)), method_(method) {
+  if (method_ != TCompareMethod::Index) return;
+  index_ = std::make_unique<TShingleIndex>();
+  size_t entries = 0;
+  for (const auto& row : rows_) entries += row ? row->size() : 0;
+  index_->Reserve(rows_.size(), entries);
+  // Ids are row numbers: a row without a list is indexed empty.
+  const TShingleList none;
+  for (const auto& row : rows_) index_->Add(row ? *row : none);
+}
+
+bool TRowMatches::PairCompared(size_t i, size_t j) const {
+  return i < completeRows_ || (i == completeRows_ && j < partialEnd_);
+}
+
 namespace {
 
-// Records one pair and reports whether to stop.
-bool Record(std::vector<TCompareStat>& stats, size_t i, size_t j, int percent,
-            const TComparePairsHooks& hooks) {
-  stats[i].AddResult(percent, static_cast<int32_t>(j));
-  stats[j].AddResult(percent, static_cast<int32_t>(i));
-  return hooks.Cancelled && hooks.Cancelled();
-}
+// One row's running figures while the pairs are compared; the averages are
+// worked out once at the end.
+struct TRowSum {
+  int32_t max = 0, min = 0, count = 0;
+  int64_t total = 0;
+  void Add(int32_t percent) {
+    if (count == 0 || percent > max) max = percent;
+    if (count == 0 || percent < min) min = percent;
+    ++count;
+    total += percent;
+  }
+};
 
 }  // namespace
 
-bool CompareAllPairs(const TRowShingles& rows, std::vector<TCompareStat>& stats,
-                     TCompareMethod method, const TComparePairsHooks& hooks) {
-  const size_t n = rows.size();
+bool TRowMatches::CompareAllPairs(std::vector<TCompareStat>& stats,
+                                  const TComparePairsHooks& hooks) {
+  const size_t n = rows_.size();
   if (stats.size() != n) throw std::invalid_argument("CompareAllPairs: one record per row needed");
-  if (n < 2) return true;
-
-  TShingleIndex index;
-  if (method == TCompareMethod::Index) {
-    size_t entries = 0;
-    for (const auto& row : rows) entries += row ? row->size() : 0;
-    index.Reserve(n, entries);
-    // Ids are row numbers: a row without a list is indexed empty.
-    const TShingleList none;
-    for (const auto& row : rows) index.Add(row ? *row : none);
-  }
-
-  TShingleQuery query;
-  std::vector<int> percents;
+  completeRows_ = 0;
+  partialEnd_ = 0;
+  std::vector<TRowSum> sums(n);
+  auto finish = [&] {
+    for (size_t r = 0; r < n; ++r)
+      stats[r].AddResults(TValueStat{sums[r].max, sums[r].min, 0, sums[r].count, sums[r].total});
+  };
   for (size_t i = 0; i + 1 < n; ++i) {
+    completeRows_ = i;
+    partialEnd_ = 0;
     if (i % 10 == 0 && hooks.RowStarted) hooks.RowStarted(i);
-    if (!rows[i]) continue;
-    if (method == TCompareMethod::Index) {
+    if (!rows_[i]) continue;
+    if (method_ == TCompareMethod::Index) {
       // ShingleMatchPercent is symmetric, so the index's (row j, row i)
       // equals the literal (row i, row j).
-      query.Assign(*rows[i]);
-      index.Percentages(query, static_cast<TShingleListId>(i + 1),
-                        static_cast<TShingleListId>(n), percents);
+      query_.Assign(*rows_[i]);
+      index_->Percentages(query_, static_cast<TShingleListId>(i + 1),
+                          static_cast<TShingleListId>(n), percents_);
     }
+    TRowSum& own = sums[i];
     for (size_t j = i + 1; j < n; ++j) {
-      if (!rows[j]) continue;
-      const int percent = method == TCompareMethod::Index ? percents[j - i - 1]
-                                                          : ShingleMatchPercent(*rows[i], *rows[j]);
-      if (Record(stats, i, j, percent, hooks)) return false;
+      if (!rows_[j]) continue;
+      const int percent = method_ == TCompareMethod::Index
+                              ? percents_[j - i - 1]
+                              : ShingleMatchPercent(*rows_[i], *rows_[j]);
+      own.Add(percent);
+      sums[j].Add(percent);
+      if (hooks.Cancelled && hooks.Cancelled()) {
+        partialEnd_ = j + 1;
+        finish();
+        return false;
+      }
     }
   }
+  completeRows_ = n;
+  finish();
   return true;
+}
+
+void TRowMatches::MatchesOf(size_t row, std::vector<TRowMatch>& out) const {
+  out.clear();
+  const size_t n = rows_.size();
+  if (row >= n || !rows_[row]) return;
+  if (method_ == TCompareMethod::Index) {
+    query_.Assign(*rows_[row]);
+    index_->Percentages(query_, 0, static_cast<TShingleListId>(n), percents_);
+  }
+  for (size_t other = 0; other < n; ++other) {
+    if (other == row || !rows_[other]) continue;
+    const size_t i = std::min(row, other), j = std::max(row, other);
+    if (!PairCompared(i, j)) continue;
+    const int percent = method_ == TCompareMethod::Index ? percents_[other]
+                                                         : ShingleMatchPercent(*rows_[i], *rows_[j]);
+    out.push_back(TRowMatch{static_cast<int32_t>(other + 1), percent});
+  }
+}
+
+bool CompareAllPairs(const TRowShingles& rows, std::vector<TCompareStat>& stats,
+                     TCompareMethod method, const TComparePairsHooks& hooks) {
+  TRowMatches matches(rows, method);
+  return matches.CompareAllPairs(stats, hooks);
 }
 
 }  // namespace vb

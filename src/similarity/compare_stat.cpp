@@ -2,25 +2,25 @@
 
 #include <algorithm>
 
+#include "text/rounding.h"
+
 namespace vb {
 
-void TCompareStat::AddResult(int32_t percent, int32_t otherIndex) {
-  const int32_t key = otherIndex + 1;
-  // The command records the rows in ascending order, so the usual case is an
-  // append that needs no lookup; otherwise the key is searched for.
-  auto found = keys_.end();
-  if (!ascending_)
-    found = std::find(keys_.begin(), keys_.end(), key);
-  else if (!keys_.empty() && key <= keys_.back())
-    found = std::lower_bound(keys_.begin(), keys_.end(), key);
-  if (found != keys_.end() && *found == key) {
-    matches_[static_cast<size_t>(found - keys_.begin())] = percent;
+void TCompareStat::AddResult(int32_t percent) { AddStatValue(stat_, percent); }
+
+void TCompareStat::AddResults(const TValueStat& more) {
+  if (more.Count == 0) return;
+  if (stat_.Count == 0) {
+    stat_.Max = more.Max;
+    stat_.Min = more.Min;
   } else {
-    if (!keys_.empty() && key < keys_.back()) ascending_ = false;
-    keys_.push_back(key);
-    matches_.push_back(percent);
+    stat_.Max = std::max(stat_.Max, more.Max);
+    stat_.Min = std::min(stat_.Min, more.Min);
   }
-  AddStatValue(stat_, percent);
+  stat_.Count += more.Count;
+  stat_.Total += more.Total;
+  stat_.Average = static_cast<int32_t>(
+      RoundHalfEven(static_cast<double>(stat_.Total) / static_cast<double>(stat_.Count)));
 }
 
 }  // namespace vb

@@ -1,8 +1,11 @@
 // The texts of the Compare command and what each collects: TTextItem is one
-// compared text, TCompareStat the match percentages of one text with the
-// others (by their row numbers) and their running statistics.
+// compared text, TCompareStat the running statistics of its match
+// percentages with the others. The percentages themselves are not kept (for
+// tens of thousands of texts they would not fit in memory): a
+// TRowMatchSource gives one text's matches on demand.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -18,34 +21,48 @@ struct TTextItem {
   std::string FileName;
 };
 
-// The comparison results of one text. Keys holds, for every text this one
-// was compared with, that text's row number (0-based index + 1); Matches the
-// percentage with it, in step with Keys. The lists change only through
-// AddResult.
+// The comparison results of one text: its maximum, minimum and average match
+// with the texts it was compared with. Changes only through AddResult.
 class TCompareStat {
  public:
   TCompareStat() = default;
   explicit TCompareStat(const TTextItem& item) : Text(item.Text), FileName(item.FileName) {}
+  explicit TCompareStat(TTextItem&& item)
+      : Text(std::move(item.Text)), FileName(std::move(item.FileName)) {}
 
   std::string Text;
   std::string FileName;
 
-  const std::vector<int32_t>& Keys() const { return keys_; }
-  const std::vector<int32_t>& Matches() const { return matches_; }
   const TValueStat& Stat() const { return stat_; }
   // True once at least one comparison was recorded.
   bool Compared() const { return stat_.Count > 0; }
 
-  // Records the percentage with the text of 0-based index `otherIndex`: a new
-  // key is appended, a known one has its match overwritten; the statistics
-  // take the value either way.
-  void AddResult(int32_t percent, int32_t otherIndex);
+  // Records the percentage of one comparison in the statistics.
+  void AddResult(int32_t percent);
+  // Records many comparisons at once, summed up in `more`: the statistics
+  // are those that AddResult of each of them would give.
+  void AddResults(const TValueStat& more);
 
  private:
-  std::vector<int32_t> keys_;
-  std::vector<int32_t> matches_;
   TValueStat stat_;
-  bool ascending_ = true;  // keys_ strictly ascending, so a lookup can bisect
+};
+
+// One text's match with one other text: that text's row number (0-based
+// index + 1) and the percentage.
+struct TRowMatch {
+  int32_t Key = 0;
+  int32_t Match = 0;
+  bool operator==(const TRowMatch&) const = default;
+};
+
+// Gives, for one row, its match with every row it was compared with, in
+// ascending row order. The compare results window reads the selected row's
+// matches through it; the command line streams every row's.
+class TRowMatchSource {
+ public:
+  virtual ~TRowMatchSource() = default;
+  // Replaces `out` with the matches of `row` (none for an unknown row).
+  virtual void MatchesOf(size_t row, std::vector<TRowMatch>& out) const = 0;
 };
 
 }  // namespace vb

@@ -5,6 +5,10 @@
 namespace vb {
 namespace {
 
+// No message or prefix needs more; anything wider is a mistake that would
+// otherwise cost gigabytes.
+constexpr size_t kMaxWidth = 1000;
+
 std::string Pad(std::string body, size_t width, bool left) {
   if (body.size() >= width) return body;
   std::string fill(width - body.size(), ' ');
@@ -54,15 +58,21 @@ void Run(std::string_view templ, const std::vector<FormatArg>& args, std::string
     }
     bool left = false;
     if (templ[i] == '-') { left = true; ++i; }
-    size_t width = 0;
-    while (i < templ.size() && templ[i] >= '0' && templ[i] <= '9')
-      width = width * 10 + static_cast<size_t>(templ[i++] - '0');
+    auto number = [&](const char* what) {
+      size_t value = 0;
+      while (i < templ.size() && templ[i] >= '0' && templ[i] <= '9') {
+        value = value * 10 + static_cast<size_t>(templ[i++] - '0');
+        if (value > kMaxWidth)
+          throw FormatError("format \"" + std::string(templ) + "\": " + what + " above " +
+                            std::to_string(kMaxWidth));
+      }
+      return value;
+    };
+    const size_t width = number("width");
     int precision = -1;
     if (i < templ.size() && templ[i] == '.') {
       ++i;
-      precision = 0;
-      while (i < templ.size() && templ[i] >= '0' && templ[i] <= '9')
-        precision = precision * 10 + (templ[i++] - '0');
+      precision = static_cast<int>(number("precision"));
     }
     if (i >= templ.size()) throw FormatError("format \"" + std::string(templ) + "\": incomplete directive at the end");
     char conv = static_cast<char>(templ[i] | 0x20);

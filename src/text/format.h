@@ -2,7 +2,8 @@
 // "%d", "%u", "%x" (upper-case hex) and "%s", each with an optional minus
 // sign, width and precision; "%%" is a percent sign and a "%" that ends the
 // template produces nothing. Directives and arguments must agree: a missing
-// argument, a spare one or a wrong type raises FormatError.
+// argument, a spare one, a wrong type, or a width or precision above 1,000
+// raises FormatError naming the template.
 #pragma once
 
 #include <cstdint>

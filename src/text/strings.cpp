@@ -69,7 +69,7 @@ std::string JoinLinesCrLf(const std::vector<std::string>& lines) {
 
 bool ParseInteger(std::string_view text, int64_t& value) {
   size_t i = 0;
-  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+  while (i < text.size() && text[i] == ' ') ++i;  // spaces only, never tabs
   bool negative = false;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
   int base = 10;

@@ -93,5 +93,17 @@ TEST(CliMultiply, BadOptionsAndMissingProjectsAreRefused) {
   EXPECT_NE(missing.err.find("nothing.velproj"), std::string::npos) << missing.err;
 }
 
+// A counter prefix with a width or precision no article needs is refused,
+// naming the prefix, before it can overflow or take gigabytes.
+TEST(CliMultiply, HugePrefixWidthIsAnErrorNamingThePrefix) {
+  for (const char* prefix : {"%.2147483648d", "%4294967297d", "%99999999999x"}) {
+    auto r = RunCli("multiply " + kDemo + " --count 2 --output-options counter --prefix '" + prefix +
+                    "' --out stdout --quiet");
+    EXPECT_EQ(r.exit_code, 1) << prefix << ": " << r.err;
+    EXPECT_NE(r.err.find(prefix), std::string::npos) << r.err;
+    EXPECT_TRUE(r.out.empty()) << r.out.substr(0, 200);
+  }
+}
+
 }  // namespace
 }  // namespace vb::test

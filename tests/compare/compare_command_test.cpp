@@ -40,6 +40,19 @@ std::string Words(int k, int count = 30) {
   return text;
 }
 
+// A row's matches as the results window and the reports get them.
+std::vector<TRowMatch> MatchesOf(const TCompareOutcome& outcome, size_t row) {
+  std::vector<TRowMatch> matches;
+  outcome.Matches.MatchesOf(row, matches);
+  return matches;
+}
+
+std::vector<int32_t> KeysOf(const TCompareOutcome& outcome, size_t row) {
+  std::vector<int32_t> keys;
+  for (const TRowMatch& m : MatchesOf(outcome, row)) keys.push_back(m.Key);
+  return keys;
+}
+
 class CompareCommand : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -115,13 +128,13 @@ TEST_F(CompareCommand, RowsWithBlankRowsKeepTheirNumbers) {
   EXPECT_TRUE(presenter.Shown().empty());
   ASSERT_EQ(outcome.Stats.size(), 5u);
   const std::vector<std::vector<int32_t>> keys{{3, 5}, {}, {1, 5}, {}, {1, 3}};
-  for (size_t r = 0; r < 5; ++r) EXPECT_EQ(outcome.Stats[r].Keys(), keys[r]) << "row " << r;
-  EXPECT_EQ(outcome.Stats[0].Matches()[0], ShingleMatchPercent(Shingles(Words(0)), Shingles(Words(1))));
-  EXPECT_GT(outcome.Stats[0].Matches()[0], 0);
+  for (size_t r = 0; r < 5; ++r) EXPECT_EQ(KeysOf(outcome, r), keys[r]) << "row " << r;
+  EXPECT_EQ(MatchesOf(outcome, 0)[0].Match, ShingleMatchPercent(Shingles(Words(0)), Shingles(Words(1))));
+  EXPECT_GT(MatchesOf(outcome, 0)[0].Match, 0);
   EXPECT_FALSE(outcome.Stats[1].Compared());
 
   // The results window lists blank rows under their numbers without values.
-  TCompareResults results(outcome.Stats, messages);
+  TCompareResults results(outcome.Stats, outcome.Matches, messages);
   ASSERT_EQ(results.Rows().size(), 5u);
   EXPECT_EQ(results.Rows()[1].Caption, "Article: 2");
   EXPECT_EQ(results.Rows()[1].MaxMatch, "-");
@@ -178,7 +191,7 @@ TEST_F(CompareCommand, GroupWithUnreadableFile) {
   ASSERT_EQ(outcome.Stats.size(), 4u);
   EXPECT_EQ(outcome.Stats[1].FileName, missing);
   EXPECT_FALSE(outcome.Stats[1].Compared());
-  EXPECT_EQ(outcome.Stats[0].Keys(), (std::vector<int32_t>{3}));
+  EXPECT_EQ(KeysOf(outcome, 0), (std::vector<int32_t>{3}));
   const std::string cell =
       std::to_string(ShingleMatchPercent(Shingles(Words(0)), Shingles(Words(1)))) + "%";
   const std::vector<std::string> maxCells{cell, "-", cell, "-"};
@@ -204,7 +217,7 @@ TEST_F(CompareCommand, GroupOfTwoFilesAndTheDetailQuestion) {
   presenter.PressButton("YES");
   outcome = RunCompare(tab, lists, messages, nullptr);
   EXPECT_TRUE(outcome.ShowResults);
-  TCompareResults results(outcome.Stats, messages);
+  TCompareResults results(outcome.Stats, outcome.Matches, messages);
   ASSERT_EQ(results.Rows().size(), 1u);
   EXPECT_FALSE(results.DetailsVisible());
   EXPECT_EQ(results.Rows()[0].Caption, "Article: 1 (" + tab.Files[0].FileName + ")");
@@ -224,7 +237,7 @@ TEST_F(CompareCommand, CancelWhileLoadingFiles) {
   const TCompareOutcome outcome = RunCompare(tab, lists, messages, &sink);
   EXPECT_TRUE(outcome.Cancelled);
   ASSERT_EQ(outcome.Stats.size(), 20u);
-  for (const auto& stat : outcome.Stats) EXPECT_EQ(stat.Keys().size(), 19u);
+  for (size_t r = 0; r < 20; ++r) EXPECT_EQ(KeysOf(outcome, r).size(), 19u);
   EXPECT_EQ(tab.Files[19].MaxMatch, CompareCell(outcome.Stats[19], outcome.Stats[19].Stat().Max));
   EXPECT_EQ(tab.Files[20].MaxMatch, "");
   EXPECT_EQ(tab.Files[99].MinMatch, "");
@@ -245,8 +258,8 @@ TEST_F(CompareCommand, CancelWhileComparingKeepsWhatWasCompared) {
   EXPECT_TRUE(outcome.Cancelled);
   EXPECT_TRUE(outcome.ShowResults);
   ASSERT_EQ(outcome.Stats.size(), 12u);
-  EXPECT_EQ(outcome.Stats[0].Keys(), (std::vector<int32_t>{2, 3, 4, 5, 6}));
-  EXPECT_EQ(outcome.Stats[6].Keys(), (std::vector<int32_t>{}));
+  EXPECT_EQ(KeysOf(outcome, 0), (std::vector<int32_t>{2, 3, 4, 5, 6}));
+  EXPECT_EQ(KeysOf(outcome, 6), (std::vector<int32_t>{}));
 }
 
 TEST_F(CompareCommand, RowsOfFile) {
@@ -263,7 +276,7 @@ TEST_F(CompareCommand, RowsOfFile) {
   ASSERT_EQ(outcome.Stats.size(), 3u);
   EXPECT_EQ(outcome.Stats[1].Text, Words(1));
   EXPECT_EQ(outcome.Stats[1].FileName, "");
-  EXPECT_EQ(outcome.Stats[1].Keys(), (std::vector<int32_t>{1, 3}));
+  EXPECT_EQ(KeysOf(outcome, 1), (std::vector<int32_t>{1, 3}));
 }
 
 // Both methods and any number of build threads give the same records.
@@ -273,15 +286,15 @@ TEST_F(CompareCommand, IndexAndLiteralAgree) {
   tab.PseudoLemma = true;
   for (int k = 0; k < 45; ++k) tab.Articles += (k % 9 == 4 ? " " : Words(k % 17, 20 + k)) + "\n";
   auto run = [&](TCompareMethod method, unsigned threads) {
-    return RunCompare(tab, lists, messages, nullptr, TCompareRunOptions{method, threads}).Stats;
+    return RunCompare(tab, lists, messages, nullptr, TCompareRunOptions{method, threads});
   };
-  const auto literal = run(TCompareMethod::Literal, 1);
-  for (const auto& stats : {run(TCompareMethod::Index, 0), run(TCompareMethod::Index, 3)}) {
-    ASSERT_EQ(stats.size(), literal.size());
-    for (size_t r = 0; r < stats.size(); ++r) {
-      EXPECT_EQ(stats[r].Keys(), literal[r].Keys()) << "row " << r;
-      EXPECT_EQ(stats[r].Matches(), literal[r].Matches()) << "row " << r;
-      EXPECT_EQ(stats[r].Stat().Average, literal[r].Stat().Average) << "row " << r;
+  const TCompareOutcome literal = run(TCompareMethod::Literal, 1);
+  for (unsigned threads : {0u, 3u}) {
+    const TCompareOutcome outcome = run(TCompareMethod::Index, threads);
+    ASSERT_EQ(outcome.Stats.size(), literal.Stats.size());
+    for (size_t r = 0; r < outcome.Stats.size(); ++r) {
+      EXPECT_EQ(MatchesOf(outcome, r), MatchesOf(literal, r)) << "row " << r;
+      EXPECT_EQ(outcome.Stats[r].Stat().Average, literal.Stats[r].Stat().Average) << "row " << r;
     }
   }
 }

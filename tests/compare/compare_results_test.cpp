@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace vb {
@@ -24,24 +25,40 @@ std::string ReadFile(const fs::path& p) {
   return s.str();
 }
 
+// Pair matches given as a table, in place of a comparison.
+class TPairTable : public TRowMatchSource {
+ public:
+  void Add(size_t i, size_t j, int32_t percent, std::vector<TCompareStat>& stats) {
+    pairs_.push_back({i, j, percent});
+    stats[i].AddResult(percent);
+    stats[j].AddResult(percent);
+  }
+  void MatchesOf(size_t row, std::vector<TRowMatch>& out) const override {
+    ++asked;
+    out.clear();
+    for (const auto& [i, j, p] : pairs_)
+      if (i == row || j == row) out.push_back({static_cast<int32_t>((i == row ? j : i) + 1), p});
+  }
+  mutable int asked = 0;
+
+ private:
+  std::vector<std::tuple<size_t, size_t, int32_t>> pairs_;
+};
+
 // Four texts as the Compare command leaves them, with these pair matches:
 // 1-2 10, 1-3 20, 1-4 -, 2-3 15; text 4 had no text and took part in nothing.
 //   text 1: max 20 min 10 avg 15;  text 2: max 15 min 10 avg 12 (12.5);
 //   text 3: max 20 min 15 avg 18 (17.5)
-std::vector<TCompareStat> FourTexts(const std::string& folder) {
+std::vector<TCompareStat> FourTexts(const std::string& folder, TPairTable& table) {
   std::vector<TCompareStat> stats{
       TCompareStat(TTextItem{"first\r\nsecond line\r\n", folder + "/one.txt"}),
       TCompareStat(TTextItem{"text two", ""}),
       TCompareStat(TTextItem{"text three\nnext", folder + "/three.txt"}),
       TCompareStat(TTextItem{"", folder + "/unreadable.txt"}),
   };
-  auto pair = [&](int i, int j, int p) {
-    stats[static_cast<size_t>(i)].AddResult(p, j);
-    stats[static_cast<size_t>(j)].AddResult(p, i);
-  };
-  pair(0, 1, 10);
-  pair(0, 2, 20);
-  pair(1, 2, 15);
+  table.Add(0, 1, 10, stats);
+  table.Add(0, 2, 20, stats);
+  table.Add(1, 2, 15, stats);
   return stats;
 }
 
@@ -54,7 +71,7 @@ class CompareResults : public ::testing::Test {
            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir);
     fs::create_directories(dir / "out");
-    stats = FourTexts(dir.string());
+    stats = FourTexts(dir.string(), table);
   }
   void TearDown() override { fs::remove_all(dir); }
   std::vector<std::string> OutFiles() const {
@@ -67,11 +84,12 @@ class CompareResults : public ::testing::Test {
 
   TMsgArray messages;
   fs::path dir;
+  TPairTable table;
   std::vector<TCompareStat> stats;
 };
 
 TEST_F(CompareResults, RowsCellsAndSelection) {
-  TCompareResults results(stats, messages);
+  TCompareResults results(stats, table, messages);
   EXPECT_TRUE(results.DetailsVisible());
   ASSERT_EQ(results.Rows().size(), 4u);
   const std::string folder = dir.string();
@@ -90,8 +108,10 @@ TEST_F(CompareResults, RowsCellsAndSelection) {
     EXPECT_EQ(results.Rows()[r].AverageMatch, expected[r].average);
   }
 
-  // The first row is selected at once.
+  // The first row is selected at once; only the selected row's matches are
+  // asked for.
   EXPECT_EQ(results.Selected(), 0u);
+  EXPECT_EQ(table.asked, 1);
   EXPECT_TRUE(results.SaveSelectedEnabled());
   ASSERT_EQ(results.Details().size(), 2u);
   EXPECT_EQ(results.Details()[0].Caption, "2");
@@ -111,9 +131,9 @@ TEST_F(CompareResults, RowsCellsAndSelection) {
 
 TEST_F(CompareResults, TwoTextsOrNone) {
   std::vector<TCompareStat> pair{TCompareStat(TTextItem{"a", ""}), TCompareStat(TTextItem{"b", ""})};
-  pair[0].AddResult(37, 1);
-  pair[1].AddResult(37, 0);
-  TCompareResults two(pair, messages);
+  TPairTable pairTable;
+  pairTable.Add(0, 1, 37, pair);
+  TCompareResults two(pair, pairTable, messages);
   EXPECT_FALSE(two.DetailsVisible());
   ASSERT_EQ(two.Rows().size(), 1u);
   EXPECT_EQ(two.Rows()[0].Caption, "Article: 1");
@@ -124,7 +144,7 @@ TEST_F(CompareResults, TwoTextsOrNone) {
             (std::vector<int32_t>{1}));  // only the listed row is considered
 
   const std::vector<TCompareStat> none;
-  TCompareResults empty(none, messages);
+  TCompareResults empty(none, pairTable, messages);
   EXPECT_TRUE(empty.Rows().empty());
   EXPECT_FALSE(empty.SaveSelectedEnabled());
   EXPECT_TRUE(empty.SaveByCondition((dir / "out").string(), {}).Saved.empty());
@@ -142,7 +162,7 @@ TEST_F(CompareResults, SaveByConditionFilters) {
       {{swAverageMatch, scEqual, 12}, {2}},
       {{swAverageMatch, scGreater, 0.00001}, {1, 2, 3}},
   };
-  TCompareResults results(stats, messages);
+  TCompareResults results(stats, table, messages);
   for (const auto& c : cases) {
     fs::remove_all(dir / "out");
     fs::create_directories(dir / "out");
@@ -157,7 +177,7 @@ TEST_F(CompareResults, SaveByConditionFilters) {
 // Texts from files keep their file names; the others are "article<n>.txt".
 // Saved into their own folder, files are replaced by the compared text.
 TEST_F(CompareResults, SavedUnderTheirOwnNames) {
-  TCompareResults results(stats, messages);
+  TCompareResults results(stats, table, messages);
   TSaveByConditionResult result = results.SaveByCondition((dir / "out").string(), {});
   EXPECT_EQ(OutFiles(), (std::vector<std::string>{"article2.txt", "one.txt", "three.txt"}));
   EXPECT_EQ(ReadFile(dir / "out" / "one.txt"), "first\r\nsecond line\r\n");
@@ -172,7 +192,7 @@ TEST_F(CompareResults, SavedUnderTheirOwnNames) {
 TEST_F(CompareResults, WriteFailuresAreReported) {
   // The "folder" is a file: no text can be written below it.
   std::ofstream(dir / "plain", std::ios::binary) << "x";
-  TCompareResults results(stats, messages);
+  TCompareResults results(stats, table, messages);
   const TSaveByConditionResult result = results.SaveByCondition((dir / "plain").string(), {});
   EXPECT_TRUE(result.Saved.empty());
   EXPECT_EQ(result.Failed, 3);
@@ -181,7 +201,7 @@ TEST_F(CompareResults, WriteFailuresAreReported) {
 }
 
 TEST_F(CompareResults, SaveSelectedWritesLinesWithCrLf) {
-  TCompareResults results(stats, messages);
+  TCompareResults results(stats, table, messages);
   results.Select(2);
   const fs::path target = dir / "selected.txt";
   EXPECT_TRUE(results.SaveSelected(target.string()));

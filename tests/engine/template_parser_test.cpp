@@ -53,6 +53,7 @@ const ParseCase kParseCases[] = {
     {"pick list of zero", "[#, |0|a#]", "N{a}", "N"},
     {"pick list, count not a number", "[#, |two|a|b#]", "N{a|b}", "N"},
     {"pick list, space after count", "[#, |2 |a|b#]", "N{a|b}", "N"},
+    {"pick list, tab before count", "[#, |\t2|a|b|c#]", "N{a|b|c}", "N"},
     {"pick list without items", "[#, |3#]", "N{}", "N"},
     {"pick list, negative count", "[#, |-2|a#]", "N{a}", "N"},
     {"tag with closing tag", "[b]bold[/b]", "[b]bold[/b]", ""},

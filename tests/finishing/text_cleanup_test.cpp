@@ -53,7 +53,7 @@ TEST(CleanUpArticle, EachStepAndTheirOrder) {
       {"insert after comma", kInsert, "one,two three", "one, two three"},
       {"two letters only", kInsert, "a,bc d", "a,bc d"},
       {"no space after run", kInsert, "one,two", "one,two"},
-      {"digits count", kInsert, "3.1415 is", "3. 1415 is"},
+      {"digits count after a letter", kInsert, "v.1415 is", "v. 1415 is"},
       {"domain is split", kInsert, "site.com is", "site. com is"},
       {"run must end at a space", kInsert, "x,abc-d e", "x,abc-d e"},
       {"Latin capitals match", kInsert, "x,ABC y", "x, ABC y"},
@@ -83,6 +83,26 @@ TEST(CleanUpArticle, EachStepAndTheirOrder) {
       {"defaults", kDefaults, "hello , world.this is  it .next\r\nline",
        "Hello, world. This is it.next\r\nline"},  // "next" is followed by CR, not a space
       {"all", kAll, "hello , world.this is\r\nit .next line.", "Hello, world. This is it. Next line."},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Clean(c.in, c.flags), c.want) << c.name;
+}
+
+// A mark between two digits belongs to a number and gets no space; a mark
+// after a digit and before a letter, or after a letter and before a digit,
+// still does.
+TEST(CleanUpArticle, InsertSpacesLeavesNumbersWhole) {
+  const Case cases[] = {
+      {"decimal point", kInsert, "it is 0.93 of it", "it is 0.93 of it"},
+      {"pi", kInsert, "3.1415 is", "3.1415 is"},
+      {"decimal comma", kInsert, "3,5 and 3,555 kg", "3,5 and 3,555 kg"},
+      {"time", kInsert, "at 10:30 sharp", "at 10:30 sharp"},
+      {"thousands", kInsert, "1,000,000 people", "1,000,000 people"},
+      {"version", kInsert, "v1.2.345 out", "v1.2.345 out"},
+      {"digit then word", kInsert, "in 2024,then more", "in 2024, then more"},
+      {"word then number", kInsert, "page,123 next", "page, 123 next"},
+      {"after a sentence with digits", kInsert, "was 7.Then it", "was 7. Then it"},
+      {"with every step", kDefaults, "it is 0.93 , then 10:30.next one.",
+       "It is 0.93, then 10:30. Next one."},
   };
   for (const Case& c : cases) EXPECT_EQ(Clean(c.in, c.flags), c.want) << c.name;
 }

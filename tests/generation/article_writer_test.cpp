@@ -79,7 +79,7 @@ TEST(FormatArticlePrefix, CounterRules) {
   for (const auto& c : cases)
     EXPECT_EQ(FormatArticlePrefix(c.prefix, c.options, c.number), c.want) << c.prefix;
 
-  for (const char* bad : {"%s", "%d %d", "%q"})
+  for (const char* bad : {"%s", "%d %d", "%q", "%.2147483648d", "%4294967297d", "%99999999999x"})
     EXPECT_THROW(FormatArticlePrefix(bad, Out({ooAddCounter}), 1), FormatError) << bad;
   EXPECT_EQ(FormatArticlePrefix("%s", Out({}), 1), "%s");
 }

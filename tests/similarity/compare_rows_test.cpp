@@ -13,29 +13,32 @@ namespace vb {
 namespace {
 
 struct Recorded {
-  std::vector<int32_t> keys, matches;
   int32_t max, min, average, count;
   bool operator==(const Recorded&) const = default;
 };
 
 Recorded Snapshot(const TCompareStat& s) {
-  return {s.Keys(), s.Matches(), s.Stat().Max, s.Stat().Min, s.Stat().Average, s.Stat().Count};
+  return {s.Stat().Max, s.Stat().Min, s.Stat().Average, s.Stat().Count};
 }
 
-TEST(CompareStat, AddResultAppendsOrOverwrites) {
+TEST(CompareStat, AddResultFeedsTheStatistics) {
   TCompareStat stat(TTextItem{"text", "/a/b.txt"});
   EXPECT_EQ(stat.Text, "text");
   EXPECT_EQ(stat.FileName, "/a/b.txt");
   EXPECT_FALSE(stat.Compared());
-  stat.AddResult(40, 3);  // key 4
-  stat.AddResult(10, 0);  // key 1, out of order
-  stat.AddResult(25, 3);  // key 4 again: match overwritten, statistics take it too
-  stat.AddResult(0, 6);
-  EXPECT_EQ(Snapshot(stat), (Recorded{{4, 1, 7}, {25, 10, 0}, 40, 0, 19, 4}));
-  stat.AddResult(5, 0);  // key 1 found although the keys are no longer ascending
-  EXPECT_EQ(stat.Keys(), (std::vector<int32_t>{4, 1, 7}));
-  EXPECT_EQ(stat.Matches(), (std::vector<int32_t>{25, 5, 0}));
+  for (int32_t p : {40, 10, 25, 0}) stat.AddResult(p);
+  EXPECT_EQ(Snapshot(stat), (Recorded{40, 0, 19, 4}));
   EXPECT_TRUE(stat.Compared());
+
+  // A batch gives what its values one by one would: into an empty record
+  // and into one that already holds some.
+  TCompareStat batched, empty;
+  batched.AddResults(TValueStat{40, 10, 0, 2, 50});
+  batched.AddResults(TValueStat{25, 0, 0, 2, 25});
+  batched.AddResults(TValueStat{});
+  EXPECT_EQ(Snapshot(batched), Snapshot(stat));
+  empty.AddResults(TValueStat{});
+  EXPECT_FALSE(empty.Compared());
 }
 
 // Rows from a small alphabet, so that they share entries; null and empty
@@ -54,28 +57,38 @@ TRowShingles RandomRows(uint32_t seed, size_t count) {
 
 std::vector<TCompareStat> Blank(size_t n) { return std::vector<TCompareStat>(n); }
 
+std::vector<TRowMatch> MatchesOf(const TRowMatches& matches, size_t row) {
+  std::vector<TRowMatch> out;
+  matches.MatchesOf(row, out);
+  return out;
+}
+
 TEST(CompareAllPairs, IndexAgreesWithLiteral) {
   for (uint32_t seed : {1u, 2u, 3u}) {
     const TRowShingles rows = RandomRows(seed, 75);
     auto byIndex = Blank(rows.size()), byLiteral = Blank(rows.size());
-    EXPECT_TRUE(CompareAllPairs(rows, byIndex, TCompareMethod::Index));
-    EXPECT_TRUE(CompareAllPairs(rows, byLiteral, TCompareMethod::Literal));
+    TRowMatches index(rows, TCompareMethod::Index), literal(rows, TCompareMethod::Literal);
+    EXPECT_TRUE(index.CompareAllPairs(byIndex));
+    EXPECT_TRUE(literal.CompareAllPairs(byLiteral));
     for (size_t r = 0; r < rows.size(); ++r) {
       ASSERT_EQ(Snapshot(byIndex[r]), Snapshot(byLiteral[r])) << "seed " << seed << " row " << r;
       // Rows without a list take part in nothing; every other row is
       // compared with every other row that has one, in row order.
-      std::vector<int32_t> expected;
+      std::vector<TRowMatch> expected;
       if (rows[r])
         for (size_t o = 0; o < rows.size(); ++o)
-          if (o != r && rows[o]) expected.push_back(static_cast<int32_t>(o + 1));
-      ASSERT_EQ(byIndex[r].Keys(), expected) << "row " << r;
-      for (size_t k = 0; k < expected.size(); ++k)
-        ASSERT_EQ(byIndex[r].Matches()[k],
-                  ShingleMatchPercent(*rows[r], *rows[static_cast<size_t>(expected[k] - 1)]));
+          if (o != r && rows[o])
+            expected.push_back({static_cast<int32_t>(o + 1), ShingleMatchPercent(*rows[r], *rows[o])});
+      ASSERT_EQ(MatchesOf(index, r), expected) << "row " << r;
+      ASSERT_EQ(MatchesOf(literal, r), expected) << "row " << r;
+      // The statistics are those of the row's matches.
+      ASSERT_EQ(byIndex[r].Stat().Count, static_cast<int32_t>(expected.size()));
     }
   }
 }
 
+// A cancel stops both loops at once; afterwards every row gives exactly the
+// matches its statistics took.
 TEST(CompareAllPairs, CancelStopsBothLoopsAtOnce) {
   const TRowShingles rows = RandomRows(9, 30);
   for (TCompareMethod method : {TCompareMethod::Index, TCompareMethod::Literal}) {
@@ -85,9 +98,17 @@ TEST(CompareAllPairs, CancelStopsBothLoopsAtOnce) {
     TComparePairsHooks hooks;
     hooks.RowStarted = [&](size_t row) { started.push_back(row); };
     hooks.Cancelled = [&] { return ++pairs == 40; };
-    EXPECT_FALSE(CompareAllPairs(rows, stats, method, hooks));
+    TRowMatches matches(rows, method);
+    EXPECT_FALSE(matches.CompareAllPairs(stats, hooks));
     int recorded = 0;
-    for (const auto& s : stats) recorded += s.Stat().Count;
+    for (size_t r = 0; r < rows.size(); ++r) {
+      recorded += stats[r].Stat().Count;
+      const std::vector<TRowMatch> got = MatchesOf(matches, r);
+      ASSERT_EQ(static_cast<int32_t>(got.size()), stats[r].Stat().Count) << "row " << r;
+      TCompareStat again;
+      for (const TRowMatch& m : got) again.AddResult(m.Match);
+      ASSERT_EQ(Snapshot(again), Snapshot(stats[r])) << "row " << r;
+    }
     EXPECT_EQ(recorded, 80);  // 40 pairs, each recorded on both rows
     EXPECT_EQ(started, (std::vector<size_t>{0}));
   }

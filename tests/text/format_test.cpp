@@ -33,6 +33,27 @@ TEST(FormatText, MismatchIsAnError) {
   EXPECT_NE(why.find("%s"), std::string::npos);
 }
 
+// A width or precision beyond any sane prefix is refused before anything is
+// allocated, naming the template, instead of overflowing or running out of
+// memory.
+TEST(FormatText, HugeWidthOrPrecisionIsAnError) {
+  for (const char* templ : {"%.2147483648d", "%4294967297d", "%99999999999x", "%1001d", "%.1001d",
+                            "%-1001s", "%.99999999999999999999999s", "<%1001u>"}) {
+    const std::vector<FormatArg> args{std::string_view(templ).find('s') != std::string_view::npos
+                                          ? FormatArg(std::string("x"))
+                                          : FormatArg(int64_t{7})};
+    try {
+      FormatText(templ, args);
+      ADD_FAILURE() << templ << ": no error";
+    } catch (const FormatError& e) {
+      EXPECT_NE(std::string(e.what()).find(templ), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(ValidateFormat(templ, args)) << templ;
+  }
+  EXPECT_EQ(FormatText("%1000d", {int64_t{7}}).size(), 1000u);
+  EXPECT_EQ(FormatText("%.1000d", {int64_t{7}}).size(), 1000u);
+}
+
 TEST(Rounding, HalfToEven) {
   const struct { double in; int64_t out; } cases[] = {
       {12.5, 12}, {13.5, 14}, {37.5, 38}, {0.5, 0}, {1.49, 1}, {-2.5, -2}, {99.9, 100}};
@@ -55,7 +76,7 @@ TEST(Strings, SplitTrimAndIntegers) {
   EXPECT_EQ(Trim("\r\n x y \t"), "x y");
   const struct { const char* text; bool ok; int64_t value; } ints[] = {
       {"2", true, 2}, {" 2", true, 2}, {"-3", true, -3}, {"$1F", true, 31}, {"0x10", true, 16},
-      {"2 ", false, 0}, {"two", false, 0}, {"", false, 0}, {"99999999999", false, 0}};
+      {"\t2", false, 0}, {" \t2", false, 0}, {"2 ", false, 0}, {"two", false, 0}, {"", false, 0}, {"99999999999", false, 0}};
   for (const auto& c : ints) {
     int64_t v = 0;
     EXPECT_EQ(ParseInteger(c.text, v), c.ok) << c.text;
