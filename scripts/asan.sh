@@ -8,9 +8,12 @@ scripts/deps.sh
 flags="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
-  -DVELBROOK_BUILD_BENCH=OFF >/dev/null
+  -DVELBROOK_BUILD_BENCH=OFF -DVELBROOK_BUILD_UI=OFF >/dev/null
+# The core, the command line and their tests; the window tests run in the
+# normal build (the toolkit's own allocations would drown the leak report).
 targets=(velbrook-cli)
 for d in tests/*/; do
+  [ "$(basename "$d")" = ui ] && continue
   ls "$d"*.cpp >/dev/null 2>&1 && targets+=("test_$(basename "$d")")
 done
 cmake --build build-asan --target "${targets[@]}" -j2

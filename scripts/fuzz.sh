@@ -13,7 +13,7 @@ seconds="${1:-60}"
 shift || true
 scripts/deps.sh
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DVELBROOK_BUILD_FUZZ=ON -DVELBROOK_BUILD_TESTS=OFF -DVELBROOK_BUILD_BENCH=OFF >/dev/null
+  -DVELBROOK_BUILD_FUZZ=ON -DVELBROOK_BUILD_TESTS=OFF -DVELBROOK_BUILD_BENCH=OFF -DVELBROOK_BUILD_UI=OFF >/dev/null
 cmake --build build-fuzz --target fuzzers -j2
 
 # Seeds from the shipped data, by harness.
