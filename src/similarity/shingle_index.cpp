@@ -12,7 +12,7 @@ namespace {
 
 constexpr uint32_t kEmpty = 0xFFFFFFFF;
 constexpr uint32_t kBlockFlag = 0x80000000;
-// Segment i starts with kMinSlots + i / 2 slots: the sizes stay spread over
+// Segment i starts with kMinSlots + i / 2 cells: the sizes stay spread over
 // one growth step, so the segments grow at different times and the table as a
 // whole is never all freshly grown (and half empty) at once.
 constexpr size_t kMinSlots = 128;
@@ -28,10 +28,10 @@ constexpr uint64_t kSearchCost = 16;
 uint32_t CapacityFor(uint32_t size) { return std::max<uint32_t>(2, std::bit_ceil(size)); }
 size_t ClassOf(uint32_t capacity) { return static_cast<size_t>(std::countr_zero(capacity)); }
 
-// A segment holds at most nine tenths of its slots, and grows by 30 %: a
+// A segment holds at most nine tenths of its cells, and grows by 30 %: a
 // table of tens of millions of values then costs about 10 bytes a value.
-bool Crowded(size_t used, size_t slots) { return used * 10 > slots * 9; }
-size_t Grown(size_t slots) { return slots + slots * 3 / 10; }
+bool Crowded(size_t used, size_t cells) { return used * 10 > cells * 9; }
+size_t Grown(size_t cells) { return cells + cells * 3 / 10; }
 
 template <typename T>
 size_t CapacityBytes(const std::vector<T>& v) {
@@ -78,8 +78,8 @@ TShingleIndex::~TShingleIndex() = default;
 void TShingleIndex::Clear() {
   for (size_t i = 0; i < segments_.size(); ++i) {
     Segment& segment = segments_[i];
-    segment.slots.assign(kMinSlots + i / 2, Slot{0, kEmpty});
-    segment.slots.shrink_to_fit();
+    segment.cells.assign(kMinSlots + i / 2, Slot{0, kEmpty});
+    segment.cells.shrink_to_fit();
     segment.used = 0;
   }
   pages_.clear();
@@ -100,8 +100,8 @@ void TShingleIndex::Reserve(size_t lists, size_t entries) {
   // for about half of them, three quarters full.
   const size_t share = (entries / 2) >> kSegmentBits;
   for (Segment& segment : segments_) {
-    const size_t slots = (segment.used + share) * 4 / 3 + kMinSlots;
-    if (slots > segment.slots.size()) Resize(segment, slots);
+    const size_t cells = (segment.used + share) * 4 / 3 + kMinSlots;
+    if (cells > segment.cells.size()) Resize(segment, cells);
   }
 }
 
@@ -125,7 +125,7 @@ uint64_t TShingleIndex::CommonNeeded(int maxPercent, uint64_t totalLength) {
 size_t TShingleIndex::MemoryBytes() const {
   size_t bytes = sizeof(*this) + CapacityBytes(pages_) + CapacityBytes(pageWords_) +
                  CapacityBytes(lengths_);
-  for (const Segment& segment : segments_) bytes += CapacityBytes(segment.slots);
+  for (const Segment& segment : segments_) bytes += CapacityBytes(segment.cells);
   for (size_t words : pageWords_) bytes += words * sizeof(uint32_t);
   for (const auto& freed : free_) bytes += CapacityBytes(freed);
   const TShingleQuery& q = prepared_;
@@ -147,11 +147,11 @@ uint32_t TShingleIndex::Mix(uint32_t value) {
 
 namespace {
 
-// The home slot of a mixed value in a segment of `slots` slots: the low bits
+// The home slot of a mixed value in a segment of `cells` cells: the low bits
 // scaled to the segment's size, which need not be a power of two.
-size_t HomeIn(uint32_t mixed, size_t slots, int lowBits) {
+size_t HomeIn(uint32_t mixed, size_t cells, int lowBits) {
   const uint64_t low = mixed & ((uint32_t{1} << lowBits) - 1);
-  return static_cast<size_t>((low * slots) >> lowBits);
+  return static_cast<size_t>((low * cells) >> lowBits);
 }
 
 }  // namespace
@@ -159,18 +159,18 @@ size_t HomeIn(uint32_t mixed, size_t slots, int lowBits) {
 const TShingleIndex::Slot* TShingleIndex::HomeSlot(uint32_t value) const {
   const uint32_t h = Mix(value);
   const Segment& segment = segments_[h >> kLowBits];
-  return segment.slots.data() + HomeIn(h, segment.slots.size(), kLowBits);
+  return segment.cells.data() + HomeIn(h, segment.cells.size(), kLowBits);
 }
 
 const TShingleIndex::Slot* TShingleIndex::FindSlot(uint32_t value) const {
   const uint32_t h = Mix(value);
   const Segment& segment = segments_[h >> kLowBits];
-  const Slot* slots = segment.slots.data();
-  const size_t n = segment.slots.size();
+  const Slot* cells = segment.cells.data();
+  const size_t n = segment.cells.size();
   size_t i = HomeIn(h, n, kLowBits);
-  while (slots[i].ref != kEmpty && slots[i].value != value)
+  while (cells[i].ref != kEmpty && cells[i].value != value)
     if (++i == n) i = 0;
-  return slots + i;
+  return cells + i;
 }
 
 TShingleIndex::Slot* TShingleIndex::FindSlot(uint32_t value) {
@@ -179,14 +179,14 @@ TShingleIndex::Slot* TShingleIndex::FindSlot(uint32_t value) {
 
 void TShingleIndex::Resize(Segment& segment, size_t slotCount) {
   std::vector<Slot> old(slotCount, Slot{0, kEmpty});
-  old.swap(segment.slots);
-  Slot* slots = segment.slots.data();
+  old.swap(segment.cells);
+  Slot* cells = segment.cells.data();
   for (const Slot& slot : old) {
     if (slot.ref == kEmpty) continue;
     size_t i = HomeIn(Mix(slot.value), slotCount, kLowBits);
-    while (slots[i].ref != kEmpty)
+    while (cells[i].ref != kEmpty)
       if (++i == slotCount) i = 0;
-    slots[i] = slot;
+    cells[i] = slot;
   }
 }
 
@@ -237,8 +237,8 @@ void TShingleIndex::Release(uint32_t handle, uint32_t capacity) {
 
 void TShingleIndex::Insert(uint32_t value, TShingleListId id, uint32_t count) {
   Segment& segment = segments_[Mix(value) >> kLowBits];
-  if (Crowded(segment.used + 1, segment.slots.size()))
-    Resize(segment, Grown(segment.slots.size()));
+  if (Crowded(segment.used + 1, segment.cells.size()))
+    Resize(segment, Grown(segment.cells.size()));
   Slot* slot = FindSlot(value);
   const uint32_t ref = slot->ref;
   if (ref == kEmpty && count == 1) {
@@ -324,7 +324,7 @@ void TShingleIndex::LookUp(TShingleQuery& query) const {
   const auto& values = query.values_;
   const size_t k = values.size();
   query.refs_.resize(k);
-  // The slots and blocks lie all over memory: ask for them all before using
+  // The cells and blocks lie all over memory: ask for them all before using
   // any, so the fetches overlap.
   for (size_t i = 0; i < k; ++i) __builtin_prefetch(HomeSlot(values[i]));
   for (size_t i = 0; i < k; ++i) {

@@ -155,7 +155,7 @@ class TShingleIndex {
 
   // One part of the table: open addressing, linear probing.
   struct Segment {
-    std::vector<Slot> slots;
+    std::vector<Slot> cells;
     size_t used = 0;
   };
   static constexpr int kSegmentBits = 6;
