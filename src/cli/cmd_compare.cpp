@@ -132,7 +132,7 @@ int RunCompareCommand(const Args& args) {
   tab.ShingleLength = static_cast<int32_t>(args.IntOr("shingle", kCompareShingleDefault,
                                                       kCompareShingleMin, kCompareShingleMax));
   tab.PseudoLemma = args.Has("pseudo");
-  const Encoding enc = args.Has("utf8") ? Encoding::kUtf8 : Encoding::kCp1251;
+  const Encoding enc = EncodingOption(args.Has("utf8"), args.Has("lossy"));
   if (args.Has("two")) {
     if (files.size() != 2) throw UsageError("--two needs exactly two files");
     tab.CompareType = ctTwoTexts;
@@ -146,7 +146,7 @@ int RunCompareCommand(const Args& args) {
     if (!files.empty()) throw UsageError("unexpected argument '" + files[0] + "'");
     tab.CompareType = ctRowsOfFile;
     tab.ArticlesFile = *args.Value("rows");
-    if (enc == Encoding::kUtf8) {
+    if (enc != Encoding::kCp1251) {
       tab.CompareType = ctRows;
       tab.Articles = ReadText(tab.ArticlesFile, enc);
     }
@@ -176,7 +176,7 @@ int RunCompareCommand(const Args& args) {
       return 1;
     }
   }
-  return 0;
+  return outcome.Cancelled ? 130 : 0;
 }
 
 }  // namespace
@@ -201,9 +201,11 @@ Command CompareCommand() {
           "                       from files keep their file names\n"
           "  --to DIR             the folder for --save-if\n"
           "  --utf8               read the texts as UTF-8\n"
+          "  --lossy              with --utf8: put '?' for bytes that are not UTF-8 and\n"
+          "                       characters Windows-1251 lacks instead of refusing\n"
           "  --quiet              no progress line\n",
           {{"two", 0}, {"files", 0}, {"rows", 1}, {"shingle", 1}, {"pseudo", 0}, {"lang", 1},
-           {"format", 1}, {"details", 0}, {"save-if", 3}, {"to", 1}, {"utf8", 0}, {"quiet", 0}},
+           {"format", 1}, {"details", 0}, {"save-if", 3}, {"to", 1}, {"utf8", 0}, {"lossy", 0}, {"quiet", 0}},
           RunCompareCommand};
 }
 

@@ -72,9 +72,9 @@ std::vector<TGenControl> BuildControls() {
       Edit("edtGenTargetFile", "Target:", "", "Generate\\Target file", &S::TargetFile),
       Edit("edtGenTargetDir", "Target:", "", "Generate\\Target dir", &S::TargetDir),
       Edit("edtGenExt", "Extension:", "txt", "Generate\\Target file ext", &S::FileExtension),
-      Edit("edtGenBeg", "Article prefix/suffix:", "<artible>", "Generate\\Article begin",
+      Edit("edtGenBeg", "Article prefix/suffix:", kDefaultArticlePrefix, "Generate\\Article begin",
            &S::ArticlePrefix),
-      Edit("edtGenEnd", "", "</article>", "Generate\\Article end", &S::ArticleSuffix),
+      Edit("edtGenEnd", "", kDefaultArticleSuffix, "Generate\\Article end", &S::ArticleSuffix),
       List("comboGenLinksOpt", kLinksOptItems, "Generate\\Links options", &S::LinkOptions),
       List("comboGenOutOpt", kOutOptItems, "Generate\\Output options", &S::OutputOptions),
   };

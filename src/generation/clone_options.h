@@ -42,6 +42,11 @@ inline bool OptionChecked(const std::vector<bool>& options, int index) {
 
 // The settings of one clone worker, copied when the run starts; the
 // finishing steps and the writer read only this record.
+// The article prefix and suffix a fresh installation starts with; a stored
+// setting keeps whatever the user set.
+inline constexpr std::string_view kDefaultArticlePrefix = "<article>";
+inline constexpr std::string_view kDefaultArticleSuffix = "</article>";
+
 struct TCloneOptions {
   int32_t LinksPerArticle = 0;
   int32_t ArticleCount = 10;
@@ -56,8 +61,8 @@ struct TCloneOptions {
   bool PseudoLemma = false;
   std::vector<bool> OutputOptions = std::vector<bool>(kOutputOptionCount, false);
   std::vector<bool> LinkOptions = std::vector<bool>(kLinkOptionCount, false);
-  std::string ArticlePrefix = "<artible>";
-  std::string ArticleSuffix = "</article>";
+  std::string ArticlePrefix{kDefaultArticlePrefix};
+  std::string ArticleSuffix{kDefaultArticleSuffix};
   // The clean-up flags, passed together in this order.
   bool OnePerRow = false;
   bool DeleteSpaces = true;
