@@ -155,7 +155,8 @@ int RunCompareCommand(const Args& args) {
   ConsoleProgress progress(args.Has("quiet"));
   TCompareOutcome outcome = RunCompare(tab, lists, session.messages(), &progress);
   progress.Finish();
-  if (!outcome.Compared) return 1;
+  const bool interrupted = outcome.Cancelled || progress.Cancelled();
+  if (!outcome.Compared) return interrupted ? 130 : 1;
   if (outcome.Cancelled) std::fprintf(stderr, "Interrupted: showing what was compared.\n");
   if (tab.CompareType == ctTwoTexts && format == "table") {
     WriteOut("Compare result: " + std::to_string(outcome.Match) + "%\n", Encoding::kCp1251);
@@ -176,7 +177,7 @@ int RunCompareCommand(const Args& args) {
       return 1;
     }
   }
-  return outcome.Cancelled ? 130 : 0;
+  return interrupted ? 130 : 0;
 }
 
 }  // namespace

@@ -2,15 +2,15 @@
 
 #include <cctype>
 #include <cerrno>
-#include <clocale>
 #include <cstdio>
+
 #include <iconv.h>
 #include <langinfo.h>
+#include <locale.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "cli/args.h"
-
 #include "config/atomic_file.h"
 #include "text/cp1251.h"
 
@@ -89,10 +89,15 @@ std::string UpperAlnum(std::string_view name) {
 
 // The locale's character set, read once.
 const std::string& TerminalCodeset() {
+  // Asked of a locale object of its own: the program's locale stays "C", so
+  // the core's character handling is the same on a terminal and in a pipe.
   static const std::string codeset = [] {
-    std::setlocale(LC_CTYPE, "");
-    const char* name = nl_langinfo(CODESET);
-    return std::string(name ? name : "");
+    locale_t locale = ::newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr));
+    if (!locale) return std::string();
+    const char* name = ::nl_langinfo_l(CODESET, locale);
+    std::string result = name ? name : "";
+    ::freelocale(locale);
+    return result;
   }();
   return codeset;
 }

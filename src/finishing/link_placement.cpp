@@ -211,14 +211,6 @@ bool TLinkPlacer::TryAccept(const TRoundMatch& match, std::vector<TRoundMatch>& 
   return true;
 }
 
-std::vector<TSkippedAnchor> TakeSkippedAnchors() {
-  std::lock_guard<std::mutex> lock(g_skippedMutex);
-  std::vector<TSkippedAnchor> taken = std::move(g_skipped);
-  g_skipped.clear();
-  g_skippedNames.clear();
-  return taken;
-}
-
 void TLinkPlacer::SearchAnchor(const std::string& anchor, std::vector<TRoundMatch>& accepted) {
   const size_t accepted_mark = accepted.size();
   const int placed_mark = placed_;
@@ -379,6 +371,14 @@ int TLinkPlacer::Run(std::string& text, const std::vector<std::string>& links) {
 }
 
 }  // namespace
+
+std::vector<TSkippedAnchor> TakeSkippedAnchors() {
+  std::lock_guard<std::mutex> lock(g_skippedMutex);
+  std::vector<TSkippedAnchor> taken = std::move(g_skipped);
+  g_skipped.clear();
+  g_skippedNames.clear();
+  return taken;
+}
 
 TPlacementEntry ParsePlacementEntry(std::string_view entry) {
   TPlacementEntry result;

@@ -103,8 +103,9 @@ TEST_F(CliReliabilityTest, Utf8InputThatDoesNotConvertIsAnErrorUnlessLossy) {
     auto lossy = RunCli("spin '" + file + "' --utf8 --lossy --raw");
     EXPECT_EQ(lossy.exit_code, 0) << lossy.err;
   }
-  auto lossy = RunCli("spin '" + Path("u2.txt") + "' --utf8 --lossy --raw");
-  EXPECT_EQ(lossy.out.substr(0, 7), "smile ?");
+  const std::string block = Write("block.txt", "{smile|grin} \xF0\x9F\x98\x80 \xD0\x96");
+  auto lossy = RunCli("spin '" + block + "' --utf8 --lossy --raw --mode sequential --count 1");
+  EXPECT_EQ(lossy.out.substr(0, 9), "grin ? \xD0\x96") << lossy.err;
   EXPECT_EQ(RunCli("spin '" + Path("u0.txt") + "' --lossy").exit_code, 2);  // --lossy needs --utf8
 }
 
@@ -129,6 +130,19 @@ TEST_F(CliReliabilityTest, FullDisksLeaveNoHalfArticle) {
                       limited);
   EXPECT_EQ(files.exit_code, 1) << files.err;
   EXPECT_TRUE(fs::is_empty(Path("out"))) << fs::directory_iterator(Path("out"))->path();
+
+  // The same for texts saved by a condition.
+  std::string rows;
+  for (int row = 0; row < 2; ++row) {
+    for (int w = 0; w < 1000; ++w) rows += "word" + std::to_string(w * (row + 1)) + " ";
+    rows += "\r\n";
+  }
+  const std::string rows_file = Write("rows.txt", rows);
+  auto saved = RunCli("compare --rows '" + rows_file + "' --save-if max '<=' 100 --to '" + Path("saved") +
+                      "' --quiet", limited);
+  EXPECT_EQ(saved.exit_code, 1) << saved.err;
+  EXPECT_NE(saved.err.find("could not be written"), std::string::npos) << saved.err;
+  EXPECT_TRUE(fs::is_empty(Path("saved")));
 }
 
 TEST_F(CliReliabilityTest, OutputThatIsAnInputIsRefusedAndReadOnlyProjectsAreNotReplaced) {
@@ -175,8 +189,24 @@ TEST_F(CliReliabilityTest, InterruptedCompareExits130) {
     rows += "\r\n";
   }
   const std::string file = Write("rows.txt", rows);
-  auto r = RunCli("compare --rows '" + file + "' --format csv --quiet", "timeout --preserve-status -s INT 0.5");
+  // Whether the signal comes while the rows are read or while they are
+  // compared, the run ends as interrupted.
+  auto r = RunCli("compare --rows '" + file + "' --format csv --quiet", "timeout --preserve-status -s INT 1.5");
   EXPECT_EQ(r.exit_code, 130) << r.err;
+}
+
+TEST_F(CliReliabilityTest, InterruptedSynonymizeExits130AndKeepsWhatWasFound) {
+  const std::string project = Path("p.velproj");
+  fs::copy_file(Src(kDemo), project);
+  // A dictionary far longer than a fraction of a second reads.
+  std::string dict = "garden\tyard,plot\r\n";
+  dict.reserve(80u << 20);
+  for (int i = 0; i < 4'000'000; ++i) dict += "word" + std::to_string(i) + "\tother,another\r\n";
+  const std::string file = Write("dict.txt", dict);
+  auto r = RunCli("synonymize '" + project + "' --dict '" + file + "' --quiet",
+                  "timeout --preserve-status -s INT 0.3");
+  EXPECT_EQ(r.exit_code, 130) << r.err;
+  EXPECT_NE(r.out.find("Interrupted"), std::string::npos) << r.out;
 }
 
 TEST_F(CliReliabilityTest, SkippedLinkAnchorsAreNamedOncePerRun) {
@@ -249,8 +279,9 @@ TEST_F(CliReliabilityTest, TerminalsGetTheirEncodingAndLfPipesKeepBytes) {
   EXPECT_EQ(pipe.out, "\xCF\xF0\xE8\xE2\xE5\xF2 b\r\nline two\r\n---------- 1 ----------\r\n");
   auto lf = RunCli(spin + " --lf");
   EXPECT_EQ(lf.out, "\xCF\xF0\xE8\xE2\xE5\xF2 b\nline two\n---------- 1 ----------\n");
-  auto utf8lf = RunCli(spin + " --lf --utf8");
-  EXPECT_EQ(utf8lf.out.substr(0, 15), "Привет b\n");
+  const std::string utf8 = Write("u.txt", "Привет {a|b}\r\nline two");
+  auto utf8lf = RunCli("spin '" + utf8 + "' --raw --mode sequential --count 1 --lf --utf8");
+  EXPECT_EQ(utf8lf.out, "Привет b\nline two\n---------- 1 ----------\n");
 
   // Under a pseudo-terminal (its own line-end translation off) in a UTF-8 locale.
   const std::string inner = "stty -onlcr; LC_ALL=C.UTF-8 '" + std::string(VELBROOK_CLI_PATH) + "' " + spin;
