@@ -1,6 +1,6 @@
 #include "cli/args.h"
 
-#include "text/strings.h"
+#include <string_view>
 
 namespace vb::cli {
 
@@ -58,9 +58,22 @@ std::string Args::ValueOr(const std::string& name, const std::string& fallback) 
 int64_t Args::IntOr(const std::string& name, int64_t fallback, int64_t lo, int64_t hi) const {
   auto v = Value(name);
   if (!v) return fallback;
+  // Plain decimal digits with an optional sign; the range is the caller's,
+  // so a 32-bit unsigned seed is as welcome as a small count.
+  std::string_view digits = *v;
+  bool negative = false;
+  if (!digits.empty() && (digits[0] == '+' || digits[0] == '-')) {
+    negative = digits[0] == '-';
+    digits.remove_prefix(1);
+  }
+  bool ok = !digits.empty() && digits.size() <= 18 &&
+            digits.find_first_not_of("0123456789") == std::string_view::npos;
   int64_t n = 0;
-  bool digits_only = !v->empty() && v->find_first_not_of("0123456789-+") == std::string::npos;
-  if (!digits_only || !ParseInteger(*v, n) || n < lo || n > hi)
+  if (ok) {
+    for (char c : digits) n = n * 10 + (c - '0');
+    if (negative) n = -n;
+  }
+  if (!ok || n < lo || n > hi)
     throw UsageError("option '--" + name + "' needs a whole number from " + std::to_string(lo) +
                      " to " + std::to_string(hi) + ", not '" + *v + "'");
   return n;

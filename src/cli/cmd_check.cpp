@@ -12,7 +12,7 @@ namespace {
 
 int RunCheck(const Args& args) {
   if (args.Positional().size() != 1) throw UsageError("expected one TEMPLATE_FILE or PROJECT.velproj");
-  const Encoding enc = args.Has("utf8") ? Encoding::kUtf8 : Encoding::kCp1251;
+  const Encoding enc = EncodingOption(args.Has("utf8"), args.Has("lossy"));
   Session session;
   TemplateInput input = LoadTemplateInput(session, args.Positional()[0], args.Value("synonyms"),
                                           args.Has("no-original"), enc);
@@ -64,8 +64,10 @@ Command CheckCommand() {
           "                       (replaces a project's own synonyms)\n"
           "  --no-original        do not use the original word as one of its synonyms\n"
           "  --lang NAME|FILE     also load an article language and report its word lists\n"
-          "  --utf8               read and write UTF-8 instead of Windows-1251\n",
-          {{"synonyms", 1}, {"no-original", 0}, {"lang", 1}, {"utf8", 0}},
+          "  --utf8               read and write UTF-8 instead of Windows-1251\n"
+          "  --lossy              with --utf8: put '?' for bytes that are not UTF-8 and\n"
+          "                       characters Windows-1251 lacks instead of refusing\n",
+          {{"synonyms", 1}, {"no-original", 0}, {"lang", 1}, {"utf8", 0}, {"lossy", 0}},
           RunCheck};
 }
 

@@ -147,7 +147,7 @@ int RunCompareCommand(const Args& args) {
   tab.ShingleLength = static_cast<int32_t>(args.IntOr("shingle", kCompareShingleDefault,
                                                       kCompareShingleMin, kCompareShingleMax));
   tab.PseudoLemma = args.Has("pseudo");
-  const Encoding enc = args.Has("utf8") ? Encoding::kUtf8 : Encoding::kCp1251;
+  const Encoding enc = EncodingOption(args.Has("utf8"), args.Has("lossy"));
   if (args.Has("two")) {
     if (files.size() != 2) throw UsageError("--two needs exactly two files");
     tab.CompareType = ctTwoTexts;
@@ -161,7 +161,7 @@ int RunCompareCommand(const Args& args) {
     if (!files.empty()) throw UsageError("unexpected argument '" + files[0] + "'");
     tab.CompareType = ctRowsOfFile;
     tab.ArticlesFile = *args.Value("rows");
-    if (enc == Encoding::kUtf8) {
+    if (enc != Encoding::kCp1251) {
       tab.CompareType = ctRows;
       tab.Articles = ReadText(tab.ArticlesFile, enc);
     }
@@ -170,7 +170,8 @@ int RunCompareCommand(const Args& args) {
   ConsoleProgress progress(args.Has("quiet"));
   TCompareOutcome outcome = RunCompare(tab, lists, session.messages(), &progress);
   progress.Finish();
-  if (!outcome.Compared) return 1;
+  const bool interrupted = outcome.Cancelled || progress.Cancelled();
+  if (!outcome.Compared) return interrupted ? 130 : 1;
   if (outcome.Cancelled) std::fprintf(stderr, "Interrupted: showing what was compared.\n");
   if (tab.CompareType == ctTwoTexts && format == "table") {
     WriteOut("Compare result: " + std::to_string(outcome.Match) + "%\n", Encoding::kCp1251);
@@ -191,7 +192,7 @@ int RunCompareCommand(const Args& args) {
       return 1;
     }
   }
-  return 0;
+  return interrupted ? 130 : 0;
 }
 
 }  // namespace
@@ -216,9 +217,11 @@ Command CompareCommand() {
           "                       from files keep their file names\n"
           "  --to DIR             the folder for --save-if\n"
           "  --utf8               read the texts as UTF-8\n"
+          "  --lossy              with --utf8: put '?' for bytes that are not UTF-8 and\n"
+          "                       characters Windows-1251 lacks instead of refusing\n"
           "  --quiet              no progress line\n",
           {{"two", 0}, {"files", 0}, {"rows", 1}, {"shingle", 1}, {"pseudo", 0}, {"lang", 1},
-           {"format", 1}, {"details", 0}, {"save-if", 3}, {"to", 1}, {"utf8", 0}, {"quiet", 0}},
+           {"format", 1}, {"details", 0}, {"save-if", 3}, {"to", 1}, {"utf8", 0}, {"lossy", 0}, {"quiet", 0}},
           RunCompareCommand};
 }
 

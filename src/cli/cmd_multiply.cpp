@@ -12,6 +12,7 @@
 #include "cli/io.h"
 #include "app/app_context.h"
 #include "cli/session.h"
+#include "finishing/link_placement.h"
 #include "generation/clone_options.h"
 #include "generation/multiply_run.h"
 #include "text/strings.h"
@@ -106,19 +107,47 @@ void ApplyOverrides(const Args& args, TGenerationSettings& s) {
   }
 }
 
+// True when both names lead to one file (existing or not).
+bool SameFile(const std::string& a, const std::string& b) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (fs::exists(a, ec) && fs::exists(b, ec)) return fs::equivalent(a, b, ec);
+  const fs::path ca = fs::weakly_canonical(a, ec), cb = fs::weakly_canonical(b, ec);
+  return !ec && ca == cb;
+}
+
 int RunMultiply(const Args& args) {
   if (args.Positional().size() != 1) throw UsageError("expected one PROJECT.velproj");
   const Encoding enc = args.Has("utf8") ? Encoding::kUtf8 : Encoding::kCp1251;
+  UseLfLineEnds(args.Has("lf"));
   Session session;
   TAppContext& app = session.app();
   // The tab's settings as the window left them; read, never written back.
-  app.LoadSettings();
+  session.LoadSettings();
   session.LoadProject(args.Positional()[0]);
   session.UseLanguage(args.ValueOr("lang", ""));
 
   TGenerationSettings settings = app.Generation();
   ApplyOverrides(args, settings);
-  // The folder the articles go to is made when it is missing.
+  TMultiplyRunOptions run_options;
+  if (args.Has("seed"))
+    run_options.Seed = static_cast<uint32_t>(args.IntOr("seed", 0, 0, 0xFFFFFFFFll));
+  run_options.WorkerCount = static_cast<int32_t>(args.IntOr("workers", 0, 0, 256));
+  // Sequential and parallel workers would each walk the same combinations.
+  if (run_options.WorkerCount > 1 && settings.GenerationType != 1)
+    throw UsageError("--workers above 1 needs --type random (sequential and parallel runs use one)");
+
+  // The articles must not overwrite what the run reads.
+  if (settings.OutputType == otSingleFile) {
+    std::vector<std::string> inputs = {args.Positional()[0]};
+    if (auto lang = args.Value("lang")) inputs.push_back(*lang);
+    for (const std::string& input : inputs)
+      if (SameFile(settings.TargetFile, input))
+        throw UsageError("--out: '" + settings.TargetFile + "' is one of the run's inputs (" + input + ")");
+  }
+
+  // Every argument has been checked: only now is the missing folder the
+  // articles go to made.
   std::string folder;
   if (settings.OutputType == otFiles) folder = settings.TargetDir;
   if (settings.OutputType == otSingleFile)
@@ -129,14 +158,7 @@ int RunMultiply(const Args& args) {
     if (ec) throw CliError(folder + ": " + ec.message());
   }
 
-  TMultiplyRunOptions run_options;
-  if (args.Has("seed"))
-    run_options.Seed = static_cast<uint32_t>(args.IntOr("seed", 0, 0, 0xFFFFFFFFll));
-  run_options.WorkerCount = static_cast<int32_t>(args.IntOr("workers", 0, 0, 256));
-  // Sequential and parallel workers would each walk the same combinations.
-  if (run_options.WorkerCount > 1 && settings.GenerationType != 1)
-    throw UsageError("--workers above 1 needs --type random (sequential and parallel runs use one)");
-
+  TakeSkippedAnchors();  // only this run's
   ConsoleProgress progress(args.Has("quiet"));
   TMultiplyResult result =
       app.RunMultiply(settings, &progress, run_options, args.Has("no-original"));
@@ -162,6 +184,10 @@ int RunMultiply(const Args& args) {
     std::printf("Written to %s\n",
                 (settings.OutputType == otFiles ? settings.TargetDir : settings.TargetFile).c_str());
   std::fflush(stdout);
+
+  for (const TSkippedAnchor& skipped : TakeSkippedAnchors())
+    std::fprintf(stderr, "warning: link anchor '%s' skipped: %s\n", ForTerminal(skipped.Anchor).c_str(),
+                 ForTerminal(skipped.Reason).c_str());
 
   bool failed = false;
   for (const auto& e : result.Problems.Errors) {
@@ -215,12 +241,14 @@ Command MultiplyCommand() {
           "  --workers N            number of workers for a random run (default: one per\n"
           "                         processor for random runs of 50 iterations or more)\n"
           "  --utf8                 print UTF-8 instead of Windows-1251\n"
+          "  --lf                   end printed lines with LF instead of CR LF (a terminal\n"
+          "                         always gets LF and its own encoding)\n"
           "  --quiet                no progress line\n",
           {{"count", 1}, {"max-iterations", 1}, {"type", 1}, {"compare", 0}, {"no-compare", 0},
            {"shingle", 1}, {"max-match", 1}, {"pseudo", 0}, {"check-size", 1},
            {"include-crlf", 0}, {"no-include-crlf", 0}, {"links", 1}, {"link-options", 1},
            {"output-options", 1}, {"prefix", 1}, {"suffix", 1}, {"out", 1}, {"lang", 1},
-           {"no-original", 0}, {"seed", 1}, {"workers", 1}, {"utf8", 0}, {"quiet", 0}},
+           {"no-original", 0}, {"seed", 1}, {"workers", 1}, {"utf8", 0}, {"lf", 0}, {"quiet", 0}},
           RunMultiply};
 }
 

@@ -42,7 +42,7 @@ int RunSynonymize(const Args& args) {
   if (stats.Cancelled) out += "Interrupted: what was found so far is kept.\n";
   out += changed ? "Saved " + file + "\n" : "Nothing changed; " + file + " left as it was.\n";
   WriteOut(out, Encoding::kCp1251);
-  return 0;
+  return stats.Cancelled ? 130 : 0;
 }
 
 int RunImport(const Args& args) {

@@ -16,7 +16,8 @@ namespace {
 
 int RunSpin(const Args& args) {
   if (args.Positional().size() != 1) throw UsageError("expected one TEMPLATE_FILE or PROJECT.velproj");
-  const Encoding enc = args.Has("utf8") ? Encoding::kUtf8 : Encoding::kCp1251;
+  const Encoding enc = EncodingOption(args.Has("utf8"), args.Has("lossy"));
+  UseLfLineEnds(args.Has("lf"));
   const auto mode = static_cast<TGenerationMode>(args.Choice("mode", kModeNames).value_or(gmRandom));
   const auto count = args.IntOr("count", 10, 1, 1'000'000);
   std::unique_ptr<RandomSource> seeded;
@@ -67,9 +68,14 @@ Command SpinCommand() {
           "                       (replaces a project's own synonyms)\n"
           "  --no-original        do not use the original word as one of its synonyms\n"
           "  --raw                print the articles untidied\n"
-          "  --utf8               read and write UTF-8 instead of Windows-1251\n",
+          "  --utf8               read and write UTF-8 instead of Windows-1251; input\n"
+          "                       that is not UTF-8, or holds characters Windows-1251\n"
+          "                       lacks, is an error naming the file and byte\n"
+          "  --lossy              with --utf8: put '?' for such bytes and characters\n"
+          "  --lf                 end lines with LF instead of CR LF (a terminal always\n"
+          "                       gets LF and its own encoding)\n",
           {{"mode", 1}, {"count", 1}, {"seed", 1}, {"synonyms", 1},
-           {"no-original", 0}, {"raw", 0}, {"utf8", 0}},
+           {"no-original", 0}, {"raw", 0}, {"utf8", 0}, {"lossy", 0}, {"lf", 0}},
           RunSpin};
 }
 

@@ -1,8 +1,16 @@
 #include "cli/io.h"
 
+#include <cctype>
+#include <cerrno>
 #include <cstdio>
-#include <sys/stat.h>
 
+#include <iconv.h>
+#include <langinfo.h>
+#include <locale.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "cli/args.h"
 #include "config/atomic_file.h"
 #include "text/cp1251.h"
 
@@ -17,13 +25,26 @@ std::string ReadFileBytes(const std::string& path) {
   return bytes;
 }
 
+Encoding EncodingOption(bool utf8, bool lossy) {
+  if (lossy && !utf8) throw UsageError("--lossy needs --utf8");
+  return !utf8 ? Encoding::kCp1251 : lossy ? Encoding::kUtf8Lossy : Encoding::kUtf8;
+}
+
 std::string ReadText(const std::string& path, Encoding enc) {
   std::string bytes = ReadFileBytes(path);
-  if (enc == Encoding::kUtf8) {
-    if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.erase(0, 3);
-    return Utf8ToCp1251(bytes);
+  if (enc == Encoding::kCp1251) return bytes;
+  size_t skipped = 0;
+  if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) {
+    bytes.erase(0, 3);
+    skipped = 3;
   }
-  return bytes;
+  if (enc == Encoding::kUtf8) {
+    if (auto bad = FirstUnconvertibleUtf8(bytes))
+      throw CliError(path + ": byte " + std::to_string(*bad + skipped) +
+                     " is not UTF-8 or is a character Windows-1251 cannot hold "
+                     "(--lossy replaces such characters with '?')");
+  }
+  return Utf8ToCp1251(bytes);
 }
 
 namespace {
@@ -47,14 +68,84 @@ std::string ForTerminal(std::string_view text) {
   return IsValidUtf8(text) ? std::string(text) : Cp1251ToUtf8(text);
 }
 
-void WriteOut(const std::string& cp1251_text, Encoding enc) {
-  const std::string& out = enc == Encoding::kUtf8 ? Cp1251ToUtf8(cp1251_text) : cp1251_text;
-  std::fwrite(out.data(), 1, out.size(), stdout);
+namespace {
+
+bool g_lf_line_ends = false;
+
+std::string CrLfToLf(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i)
+    if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) out += text[i];
+  return out;
 }
 
-void WriteErr(const std::string& cp1251_text, Encoding enc) {
-  const std::string& out = enc == Encoding::kUtf8 ? Cp1251ToUtf8(cp1251_text) : cp1251_text;
-  std::fwrite(out.data(), 1, out.size(), stderr);
+std::string UpperAlnum(std::string_view name) {
+  std::string out;
+  for (char c : name)
+    if (std::isalnum(static_cast<unsigned char>(c))) out += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return out;
 }
+
+// The locale's character set, read once.
+const std::string& TerminalCodeset() {
+  // Asked of a locale object of its own: the program's locale stays "C", so
+  // the core's character handling is the same on a terminal and in a pipe.
+  static const std::string codeset = [] {
+    locale_t locale = ::newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr));
+    if (!locale) return std::string();
+    const char* name = ::nl_langinfo_l(CODESET, locale);
+    std::string result = name ? name : "";
+    ::freelocale(locale);
+    return result;
+  }();
+  return codeset;
+}
+
+void Write(std::FILE* stream, const std::string& cp1251_text, Encoding enc) {
+  std::string out;
+  if (::isatty(::fileno(stream))) {
+    out = ForTerminalCodeset(cp1251_text, TerminalCodeset());
+  } else {
+    out = enc == Encoding::kCp1251 ? cp1251_text : Cp1251ToUtf8(cp1251_text);
+    if (g_lf_line_ends) out = CrLfToLf(out);
+  }
+  std::fwrite(out.data(), 1, out.size(), stream);
+}
+
+}  // namespace
+
+std::string ForTerminalCodeset(std::string_view cp1251_text, const std::string& codeset) {
+  const std::string text = CrLfToLf(cp1251_text);
+  const std::string key = UpperAlnum(codeset);
+  if (key == "UTF8") return Cp1251ToUtf8(text);
+  if (key == "CP1251" || key == "WINDOWS1251") return text;
+  iconv_t cd = iconv_open((codeset + "//TRANSLIT").c_str(), "CP1251");
+  if (cd == reinterpret_cast<iconv_t>(-1)) return Cp1251ToUtf8(text);
+  std::string out;
+  std::string in = text;
+  char* in_ptr = in.data();
+  size_t in_left = in.size();
+  char buffer[4096];
+  while (in_left > 0) {
+    char* out_ptr = buffer;
+    size_t out_left = sizeof buffer;
+    size_t r = iconv(cd, &in_ptr, &in_left, &out_ptr, &out_left);
+    out.append(buffer, static_cast<size_t>(out_ptr - buffer));
+    if (r == static_cast<size_t>(-1) && errno != E2BIG) {
+      out += '?';  // a character the terminal cannot show
+      ++in_ptr;
+      --in_left;
+    }
+  }
+  iconv_close(cd);
+  return out;
+}
+
+void UseLfLineEnds(bool lf) { g_lf_line_ends = lf; }
+
+void WriteOut(const std::string& cp1251_text, Encoding enc) { Write(stdout, cp1251_text, enc); }
+
+void WriteErr(const std::string& cp1251_text, Encoding enc) { Write(stderr, cp1251_text, enc); }
 
 }  // namespace vb::cli

@@ -14,11 +14,19 @@ class CliError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-enum class Encoding { kCp1251, kUtf8 };
+// kUtf8 refuses input it cannot convert exactly; kUtf8Lossy (--lossy) puts
+// '?' in its place.
+enum class Encoding { kCp1251, kUtf8, kUtf8Lossy };
 
-// Reads a whole file; CliError "<path>: <reason>" when it cannot.
+// --utf8 and --lossy as a command line gives them.
+Encoding EncodingOption(bool utf8, bool lossy);
+
+// Reads a whole file; CliError "<path>: <reason>" when it cannot (a folder,
+// a FIFO or device, no permission).
 std::string ReadFileBytes(const std::string& path);
-// Reads a text file and converts it to Windows-1251 when it is UTF-8.
+// Reads a text file and converts it to Windows-1251 when it is UTF-8. With
+// kUtf8, bytes that are not UTF-8 or a character Windows-1251 cannot hold
+// are a CliError naming the file and the byte offset of the first one.
 std::string ReadText(const std::string& path, Encoding enc);
 
 // A message for the terminal: texts of the core are Windows-1251, but file
@@ -26,8 +34,16 @@ std::string ReadText(const std::string& path, Encoding enc);
 // valid UTF-8 is shown as it is; anything else is converted.
 std::string ForTerminal(std::string_view text);
 
-// Writes Windows-1251 text to standard output in the chosen encoding.
+// Writes Windows-1251 text to standard output (or error). On a terminal the
+// text is shown in the terminal's encoding (the locale's) with LF line ends;
+// into pipes and files the bytes go as they are, or as UTF-8 with a UTF-8
+// encoding, and CR LF becomes LF only after UseLfLineEnds(true) (--lf).
 void WriteOut(const std::string& cp1251_text, Encoding enc);
 void WriteErr(const std::string& cp1251_text, Encoding enc);
+void UseLfLineEnds(bool lf);
+
+// The text as it would go to a terminal whose locale uses `codeset`
+// ("UTF-8", "CP1251", ...): converted, and CR LF as LF.
+std::string ForTerminalCodeset(std::string_view cp1251_text, const std::string& codeset);
 
 }  // namespace vb::cli

@@ -33,6 +33,10 @@ class Session {
   FixedDialogs& dialogs() { return dialogs_; }
   CliPresenter& presenter() { return presenter_; }
 
+  // Reads the application settings (never writes them). A settings file
+  // that exists but cannot be used is named once on standard error, and
+  // the defaults apply.
+  void LoadSettings();
   // Loads a project file; throws with the file name and reason.
   void LoadProject(const std::string& file);
   // Saves the project to the file it was loaded from.

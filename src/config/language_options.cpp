@@ -194,6 +194,8 @@ bool TLanguageOptions::LoadLanguage(size_t index) {
 
 bool TLanguageOptions::LoadFile(const std::string& fileName) {
   if (!IsExistingFile(fileName)) return false;
+  // Anything else (an empty or unrelated file) would give empty word lists.
+  if (!TIniFile(fileName).SectionExists(kLanguageSection)) return false;
   wregLang_.SetINIFile(fileName);
   wregLang_.LoadProperties(this);
   RebuildLists();

@@ -85,7 +85,7 @@ class TLanguageOptions : public TSimpleComponent {
   // its caption becomes the chosen language and its file is loaded.
   bool LoadLanguage(size_t index);
   // Loads a language file directly, outside the menu. False when the file
-  // does not exist.
+  // does not exist or has no [LanguageSpecific.Common] section.
   bool LoadFile(const std::string& fileName);
 
   // The chosen language's caption (kept with the application settings as

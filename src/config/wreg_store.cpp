@@ -54,8 +54,8 @@ class IniStore : public TWregStore {
 
 class RegistryStore : public TWregStore {
  public:
-  RegistryStore(std::unique_ptr<TRegistry> registry, std::string registryPath)
-      : reg_(std::move(registry)), path_(std::move(registryPath)) {
+  RegistryStore(std::unique_ptr<TRegistry> registry, std::string registryPath, bool save)
+      : reg_(std::move(registry)), path_(std::move(registryPath)), save_(save) {
     if (!path_.empty() && path_.back() == '\\') path_.pop_back();
   }
 
@@ -75,13 +75,18 @@ class RegistryStore : public TWregStore {
   void WriteString(std::string_view name, std::string_view text) override { reg_->WriteString(name, text); }
   void WriteFloat(std::string_view name, double value) override { reg_->WriteFloat(name, value); }
   void DeleteValue(std::string_view name) override { reg_->DeleteValue(name); }
-  void ValueFailed(std::string_view name) override { reg_->DeleteValue(name); }
+  // A value of the wrong type is dropped when settings are saved; reading
+  // only passes over it, so a load never changes the settings file.
+  void ValueFailed(std::string_view name) override {
+    if (save_) reg_->DeleteValue(name);
+  }
 
   bool Finish(std::string* error) override { return reg_->Flush(error); }
 
  private:
   std::unique_ptr<TRegistry> reg_;
   std::string path_;
+  bool save_ = false;
 };
 
 }  // namespace
@@ -105,7 +110,7 @@ std::unique_ptr<TWregStore> MakeRegistryWregStore(const TRegistryLocations& loca
   };
   if (!firstRoot) return nullptr;
   if (!usable(firstRoot) && !usable(secondRoot)) return nullptr;
-  return std::make_unique<RegistryStore>(std::move(reg), registryPath);
+  return std::make_unique<RegistryStore>(std::move(reg), registryPath, save);
 }
 
 }  // namespace vb

@@ -31,7 +31,8 @@ class TWregStore {
   virtual void WriteString(std::string_view name, std::string_view text) = 0;
   virtual void WriteFloat(std::string_view name, double value) = 0;
   virtual void DeleteValue(std::string_view name) = 0;
-  // What a failed read or write does to the stored value.
+  // What a failed read or write does to the stored value (a registry save
+  // drops it; a load leaves the store untouched).
   virtual void ValueFailed(std::string_view name) = 0;
 
   // Ends the operation, writing the file if it changed. False, with `error`

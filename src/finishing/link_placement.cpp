@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <mutex>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "text/regex.h"
 #include "text/strings.h"
@@ -78,22 +80,36 @@ std::string AnchorPattern(const std::string& anchor) {
   return "(\\b|[^a-z\xE0-\xFF" "0-9]*)(" + a + ")\\b";
 }
 
+std::mutex g_skippedMutex;
+std::vector<TSkippedAnchor> g_skipped;
+std::unordered_set<std::string> g_skippedNames;
+
+void RecordSkippedAnchor(const std::string& anchor, const std::string& reason) {
+  std::lock_guard<std::mutex> lock(g_skippedMutex);
+  if (g_skippedNames.insert(anchor).second) g_skipped.push_back({anchor, reason});
+}
+
 // Compiled anchor patterns of this thread: a run places links into thousands
 // of articles with the same anchors. A pattern that does not compile is kept
 // as null. The cache starts afresh when it grows large.
-const Regex* AnchorRegex(const std::string& anchor) {
+struct TCompiledAnchor {
+  std::unique_ptr<Regex> regex;  // null when the pattern does not compile
+  std::string error;             // why it does not
+};
+
+const TCompiledAnchor& AnchorRegex(const std::string& anchor) {
   constexpr size_t kMaxCached = 1024;
-  thread_local std::unordered_map<std::string, std::unique_ptr<Regex>> cache;
+  thread_local std::unordered_map<std::string, TCompiledAnchor> cache;
   auto it = cache.find(anchor);
-  if (it != cache.end()) return it->second.get();
+  if (it != cache.end()) return it->second;
   if (cache.size() >= kMaxCached) cache.clear();
-  std::unique_ptr<Regex> re;
+  TCompiledAnchor compiled;
   try {
-    re = std::make_unique<Regex>(AnchorPattern(anchor));
-  } catch (const RegexError&) {
-    // left null: the anchor is skipped
+    compiled.regex = std::make_unique<Regex>(AnchorPattern(anchor));
+  } catch (const RegexError& e) {
+    compiled.error = e.what();  // the anchor is skipped
   }
-  return cache.emplace(anchor, std::move(re)).first->second.get();
+  return cache.emplace(anchor, std::move(compiled)).first->second;
 }
 
 bool IsLineBreak(char c) { return c == '\r' || c == '\n'; }
@@ -201,8 +217,12 @@ void TLinkPlacer::SearchAnchor(const std::string& anchor, std::vector<TRoundMatc
   const bool random_match = settings_.Has(loRandomMatch);
   const bool first_only = settings_.Has(loOneMatchPerAnchor);
   const auto limit = settings_.LinksPerArticle;
-  const Regex* re = AnchorRegex(anchor);
-  if (!re) return;  // not a valid pattern: skipped
+  const TCompiledAnchor& compiled = AnchorRegex(anchor);
+  const Regex* re = compiled.regex.get();
+  if (!re) {  // not a valid pattern: skipped
+    RecordSkippedAnchor(anchor, "it does not compile (" + compiled.error + ")");
+    return;
+  }
   try {
     std::vector<TRoundMatch> pool;
     RegexMatch m;
@@ -234,8 +254,9 @@ void TLinkPlacer::SearchAnchor(const std::string& anchor, std::vector<TRoundMatc
       pool.erase(pool.begin() + static_cast<std::ptrdiff_t>(k));
       TryAccept(drawn, accepted);
     }
-  } catch (const RegexError&) {
+  } catch (const RegexError& e) {
     // A runaway anchor places nothing in this article.
+    RecordSkippedAnchor(anchor, std::string("its search stopped (") + e.what() + ")");
     accepted.resize(accepted_mark);
     placed_ = placed_mark;
   }
@@ -350,6 +371,14 @@ int TLinkPlacer::Run(std::string& text, const std::vector<std::string>& links) {
 }
 
 }  // namespace
+
+std::vector<TSkippedAnchor> TakeSkippedAnchors() {
+  std::lock_guard<std::mutex> lock(g_skippedMutex);
+  std::vector<TSkippedAnchor> taken = std::move(g_skipped);
+  g_skipped.clear();
+  g_skippedNames.clear();
+  return taken;
+}
 
 TPlacementEntry ParsePlacementEntry(std::string_view entry) {
   TPlacementEntry result;

@@ -53,6 +53,16 @@ inline constexpr std::string_view kAnchorMarker = "(%ANCHOR%)";
 // fenced passage stays.
 void RemoveNoLinkMarks(std::string& text);
 
+// An anchor link placement skipped, and why. Every thread records the
+// anchors it skips; TakeSkippedAnchors hands over (and forgets) those
+// recorded since its last call, each anchor once, in the order first seen.
+// Any thread may call it.
+struct TSkippedAnchor {
+  std::string Anchor;
+  std::string Reason;
+};
+std::vector<TSkippedAnchor> TakeSkippedAnchors();
+
 // Places up to `settings.LinksPerArticle` links into `text` and returns how
 // many were placed; always ends by removing the no-link fences.
 //

@@ -1,6 +1,7 @@
 #include "generation/article_writer.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -129,13 +130,70 @@ std::string ArticleOutputPath(int32_t number, const TCloneOptions& options,
   }
 }
 
+namespace {
+
+// One article's own file: written unnamed and linked in under its name only
+// when complete, so a failed write leaves no file (where the file system has
+// no unnamed files, a partial file is removed instead). False with errno set.
+bool WriteWholeFile(const std::string& path, std::string_view content) {
+  std::string folder = path.substr(0, path.rfind('/') + 1);
+  if (folder.empty()) folder = ".";
+  int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+  if (fd >= 0) {
+    bool ok = WriteAll(fd, content);
+    int error = errno;
+    if (ok) {
+      const std::string procPath = "/proc/self/fd/" + std::to_string(fd);
+      ok = ::linkat(AT_FDCWD, procPath.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0;
+      error = errno;
+    }
+    ::close(fd);
+    errno = error;
+    return ok;
+  }
+  fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  bool ok = WriteAll(fd, content);
+  int error = errno;
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    error = errno;
+  }
+  if (!ok) ::unlink(path.c_str());
+  errno = error;
+  return ok;
+}
+
+// Appends one article to the single file; a write that fails part way cuts
+// the file back to where the article began. False with errno set, and
+// `cutBack` telling whether a partial article was removed.
+bool AppendArticle(const std::string& path, std::string_view content, bool& cutBack) {
+  cutBack = false;
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  struct stat st {};
+  const off_t before = ::fstat(fd, &st) == 0 ? st.st_size : -1;
+  bool ok = WriteAll(fd, content);
+  int error = errno;
+  if (!ok && before >= 0) {
+    struct stat after {};
+    if (::fstat(fd, &after) == 0 && after.st_size > before && ::ftruncate(fd, before) == 0) cutBack = true;
+  }
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    error = errno;
+  }
+  errno = error;
+  return ok;
+}
+
+}  // namespace
+
 bool WriteArticle(std::string_view text, int32_t number, const TCloneOptions& options,
                   const std::optional<std::string>& fileName, TWriteFailure* failure) {
   if (options.OutputType != otSingleFile && options.OutputType != otFiles) return false;
   const std::string path = ArticleOutputPath(number, options, fileName);
-  std::string_view lineBreak;
   if (options.OutputType == otSingleFile) {
-    lineBreak = "\r\n";
     if (number == 1 && !path.empty()) ::unlink(path.c_str());  // each run starts afresh
   } else if (!path.empty()) {
     ::unlink(path.c_str());
@@ -143,15 +201,17 @@ bool WriteArticle(std::string_view text, int32_t number, const TCloneOptions& op
   if (text.empty() || path.empty()) return false;
 
   std::string content(text);
-  content += lineBreak;
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
-  bool ok = fd >= 0 && WriteAll(fd, content);
-  int error = ok ? 0 : errno;
-  if (fd >= 0 && ::close(fd) != 0 && ok) {
-    ok = false;
-    error = errno;
+  bool ok = false, cutBack = false;
+  if (options.OutputType == otSingleFile) {
+    content += "\r\n";
+    ok = AppendArticle(path, content, cutBack);
+  } else {
+    ok = WriteWholeFile(path, content);
   }
-  if (!ok && failure) *failure = {path, SystemErrorText(error)};
+  if (!ok && failure) {
+    *failure = {path, SystemErrorText(errno)};
+    if (cutBack) failure->Reason += "; the file was cut back to the end of the last complete article";
+  }
   return ok;
 }
 

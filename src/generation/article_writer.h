@@ -58,7 +58,9 @@ std::string ArticleOutputPath(int32_t number, const TCloneOptions& options,
 // and appends the article and CR LF; "Files" replaces the article's own file.
 // An empty text or path writes nothing (false, no failure). When opening,
 // creating or writing fails the result is false and `failure`, if given,
-// receives the path and the reason.
+// receives the path and the reason. A failed write leaves no half article:
+// the single file is cut back to the end of the last complete one (the
+// reason then says so), and an article's own file is not left behind.
 bool WriteArticle(std::string_view text, int32_t number, const TCloneOptions& options,
                   const std::optional<std::string>& fileName = std::nullopt,
                   TWriteFailure* failure = nullptr);

@@ -57,7 +57,8 @@ struct TGenerationDefaults {
   static constexpr bool PseudoLemma = false;
   static constexpr int32_t OutputType = otSingleFile;
   static constexpr std::string_view FileExtension = "txt";
-  static constexpr std::string_view ArticlePrefix = "<artible>";
+  // A fresh installation's prefix; a stored setting keeps what the user set.
+  static constexpr std::string_view ArticlePrefix = "<article>";
   static constexpr std::string_view ArticleSuffix = "</article>";
 };
 

@@ -39,13 +39,23 @@ std::string SystemReason(int error) { return std::strerror(error); }
 class TDictionaryReader {
  public:
   explicit TDictionaryReader(const std::string& fileName) : fileName_(fileName) {
+    // Opened without waiting: a FIFO or device is refused, not waited on.
     do {
-      fd_ = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+      fd_ = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     } while (fd_ < 0 && errno == EINTR);
     if (fd_ < 0) Fail("Cannot open dictionary", errno);
     struct stat st {};
-    if (::fstat(fd_, &st) != 0) Fail("Cannot open dictionary", errno);
-    if (S_ISDIR(st.st_mode)) Fail("Cannot open dictionary", EISDIR);
+    int problem = ::fstat(fd_, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : 0;
+    if (problem == 0 && !S_ISREG(st.st_mode)) {
+      ::close(fd_);
+      fd_ = -1;
+      throw EDictionaryError("Cannot open dictionary \"" + fileName_ + "\": it is not a regular file");
+    }
+    if (problem != 0) {
+      ::close(fd_);
+      fd_ = -1;
+      Fail("Cannot open dictionary", problem);
+    }
     size_ = S_ISREG(st.st_mode) ? static_cast<int64_t>(st.st_size) : 0;
     buffer_.resize(kChunk);
   }

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "config/ini_file.h"
 #include "config/msg_array.h"
 #include "text/files.h"
 
@@ -53,6 +54,11 @@ void TProjectCommands::LoadFile(const std::string& fileName) {
   // "load" nothing: a file that cannot be read is an error, and nothing
   // changes.
   RequireReadableFile(messages_, fileName);
+  // Random bytes, an empty or a plain text file would load as an empty
+  // project.
+  if (!TIniFile(fileName).SectionExists("Project.Common"))
+    throw EProjectFileError(fileName, "\"" + fileName +
+                                          "\" is not a project file: it has no [Project.Common] section");
   TWreg& binder = form_.WregPrj();
   binder.SetINIFile(fileName);
   binder.LoadProperties(&form_);

@@ -164,4 +164,31 @@ std::string Utf8ToCp1251(std::string_view text) {
   return out;
 }
 
+std::optional<size_t> FirstUnconvertibleUtf8(std::string_view text) {
+  const auto& rev = Reverse();
+  size_t i = 0;
+  while (i < text.size()) {
+    auto b = static_cast<unsigned char>(text[i]);
+    char32_t cp = 0, least = 0;
+    size_t len = 0;
+    if (b < 0x80) { cp = b; len = 1; }
+    else if ((b & 0xE0) == 0xC0) { cp = b & 0x1F; len = 2; least = 0x80; }
+    else if ((b & 0xF0) == 0xE0) { cp = b & 0x0F; len = 3; least = 0x800; }
+    else if ((b & 0xF8) == 0xF0) { cp = b & 0x07; len = 4; least = 0x10000; }
+    else return i;
+    if (i + len > text.size()) return i;
+    for (size_t k = 1; k < len; ++k) {
+      auto c = static_cast<unsigned char>(text[i + k]);
+      if ((c & 0xC0) != 0x80) return i;
+      cp = (cp << 6) | (c & 0x3F);
+    }
+    if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return i;
+    const bool maps = cp < 0x80 || (cp >= 0x0410 && cp <= 0x044F) ||
+                      (cp < rev.bytes.size() && rev.bytes[cp] != 0);
+    if (!maps) return i;
+    i += len;
+  }
+  return std::nullopt;
+}
+
 }  // namespace vb

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <optional>
 #include <string_view>
 
 namespace vb {
@@ -26,5 +27,10 @@ int AnsiCompareText(std::string_view a, std::string_view b);
 // sequence, becomes '?'.
 std::string Cp1251ToUtf8(std::string_view text);
 std::string Utf8ToCp1251(std::string_view text);
+// The byte offset of the first place where Utf8ToCp1251 would have to put a
+// '?': a byte sequence that is not well-formed UTF-8 (overlong forms and
+// surrogates included), or a character Windows-1251 cannot hold. Nothing
+// when the whole text converts exactly.
+std::optional<size_t> FirstUnconvertibleUtf8(std::string_view text);
 
 }  // namespace vb

@@ -123,7 +123,7 @@ TEST_F(AppContextTest, LoadingReadsTheSettingsAndNeverWritesTheStore) {
 TEST_F(AppContextTest, ALoadOnAnEmptyStoreCreatesNothing) {
   auto cli = Make();
   cli->LoadSettings();
-  EXPECT_EQ(cli->Generation().ArticlePrefix, "<artible>");
+  EXPECT_EQ(cli->Generation().ArticlePrefix, "<article>");
   cli.reset();
   EXPECT_FALSE(fs::exists(dir_ / "machine.reg"));
   EXPECT_FALSE(fs::exists(dir_ / "user.reg"));

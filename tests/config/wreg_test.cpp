@@ -314,7 +314,7 @@ TEST_F(WregTest, RegistryRoundTripsEveryKindWithItsValueTypes) {
   EXPECT_FALSE(std::filesystem::exists(registry.UserFile()));
 }
 
-TEST_F(WregTest, RegistryValuesThatDoNotFitAreDeletedByTheNextLoad) {
+TEST_F(WregTest, RegistryValuesThatDoNotFitArePassedOverByALoadAndReplacedByASave) {
   wreg.SetComponents({"Left,Left", "Caption,Caption", "Ratio,Ratio", "WindowState,State",
                       "mLoadLast.Checked,Load last", "LastProject,Last", "edtArticle.Font.Size,Size"});
   forms.frmMain.AddString("LastProject", [] { return std::string("fixed"); }, [](std::string) {
@@ -340,10 +340,20 @@ TEST_F(WregTest, RegistryValuesThatDoNotFitAreDeletedByTheNextLoad) {
   EXPECT_FALSE(forms.loadLast);
   EXPECT_TRUE(messages.empty());
 
+  {
+    // A load only reads: the store keeps what it held.
+    TRegistry reg;
+    reg.SelectRoot(kHKeyLocalMachine);
+    ASSERT_TRUE(reg.OpenKey("\\Software\\Tesselin\\Velbrook", false));
+    EXPECT_EQ(reg.ReadString("Left"), "12");
+    EXPECT_EQ(reg.ReadInteger("Caption"), 5);
+  }
+  ASSERT_TRUE(wreg.SaveProperties());
   TRegistry reg;
   reg.SelectRoot(kHKeyLocalMachine);
   ASSERT_TRUE(reg.OpenKey("\\Software\\Tesselin\\Velbrook", false));
-  EXPECT_EQ(reg.ValueNames(), (std::vector<std::string>{"Load last", "Size"}));
+  EXPECT_EQ(reg.ReadInteger("Left"), -3);
+  EXPECT_NO_THROW(reg.ReadString("Caption"));
 }
 
 TEST_F(WregTest, TheFirstRootThatCanBeUsedIsTheStore) {

@@ -90,7 +90,7 @@ TEST(GenerationSettings, DefaultsGiveTheDefaultCloneOptions) {
   EXPECT_FALSE(o.CheckSize || o.PseudoLemma || o.OnePerRow);
   EXPECT_EQ(o.OutputOptions, d.OutputOptions);
   EXPECT_EQ(o.LinkOptions, d.LinkOptions);
-  EXPECT_EQ(o.ArticlePrefix, "<artible>");
+  EXPECT_EQ(o.ArticlePrefix, "<article>");
   EXPECT_EQ(o.ArticleSuffix, "</article>");
   EXPECT_TRUE(o.DeleteSpaces && o.InsertSpaces && o.DeleteExtraSpaces && o.CapitalizeSentences);
   EXPECT_EQ(o.OutputType, otSingleFile);

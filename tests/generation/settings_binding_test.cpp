@@ -101,7 +101,7 @@ TEST_F(SettingsBindingTest, MissingValuesKeepTheDefaults) {
   wreg.LoadProperties(&form);
   AfterSettingsLoaded(loaded);
   EXPECT_EQ(loaded.ArticleCount, 10);
-  EXPECT_EQ(loaded.ArticlePrefix, "<artible>");
+  EXPECT_EQ(loaded.ArticlePrefix, "<article>");
   EXPECT_TRUE(loaded.LinkOptions.Checked(1));
 }
 

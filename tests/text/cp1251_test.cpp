@@ -42,5 +42,21 @@ TEST(Cp1251Utf8, UnmappableAndMalformedBecomeQuestionMarks) {
   EXPECT_EQ(Utf8ToCp1251("a\xD0"), "a?");                // truncated sequence
 }
 
+TEST(Cp1251Utf8, FirstUnconvertibleNamesTheOffset) {
+  std::string all;
+  for (int i = 1; i < 256; ++i) all += static_cast<char>(i);
+  EXPECT_EQ(FirstUnconvertibleUtf8(Cp1251ToUtf8(all)), std::nullopt);  // every byte's character
+  const struct { std::string text; size_t offset; } cases[] = {
+      {"a\xE4\xB8\xADz", 1},          // CJK character
+      {"ab\xF0\x9F\x98\x80", 2},      // emoji
+      {"\xD0\x9F\xFF", 2},            // invalid lead byte after a Cyrillic letter
+      {"abc\xD0", 3},                 // truncated sequence
+      {"\xC0\xAF", 0},                // overlong '/'
+      {"x\xED\xA0\x80", 1},           // a surrogate
+      {"ok\xD0\x9Fz\xE2", 5},         // the first bad place, not the first non-ASCII
+  };
+  for (const auto& c : cases) EXPECT_EQ(FirstUnconvertibleUtf8(c.text), c.offset) << c.text;
+}
+
 }  // namespace
 }  // namespace vb

@@ -1,0 +1,76 @@
+#include "config/atomic_file.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace vb {
+namespace {
+
+namespace fs = std::filesystem;
+
+class AtomicFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("velbrook-atomic-" + std::to_string(::getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  std::string Read(const fs::path& p) {
+    std::string bytes, reason;
+    EXPECT_TRUE(ReadFileContents(p.string(), bytes, &reason)) << reason;
+    return bytes;
+  }
+  std::vector<std::string> Names() {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  fs::path dir_;
+};
+
+TEST_F(AtomicFileTest, SavesLeaveNoTemporaryAndClearStaleOnes) {
+  const fs::path target = dir_ / "p.velproj";
+  // Left by saves killed long ago, one by a save that may still be going on,
+  // and a file that only looks alike.
+  for (const char* name : {".p.velproj.AbC123", ".p.velproj.zzzzzz", ".p.velproj.fresh1", ".p.velproj.toolong"})
+    std::ofstream(dir_ / name) << "partial";
+  for (const char* name : {".p.velproj.AbC123", ".p.velproj.zzzzzz", ".p.velproj.toolong"})
+    fs::last_write_time(dir_ / name, fs::file_time_type::clock::now() - std::chrono::hours(2));
+  std::string error;
+  ASSERT_TRUE(WriteFileAtomically(target.string(), "new", false, &error)) << error;
+  EXPECT_EQ(Read(target), "new");
+  EXPECT_EQ(Names(), (std::vector<std::string>{".p.velproj.fresh1", ".p.velproj.toolong", "p.velproj"}));
+}
+
+TEST_F(AtomicFileTest, ReadOnlyFilesAreRefusedNotReplaced) {
+  const fs::path target = dir_ / "p.velproj";
+  std::ofstream(target) << "old";
+  fs::permissions(target, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  std::string error;
+  EXPECT_FALSE(WriteFileAtomically(target.string(), "new", false, &error));
+  EXPECT_NE(error.find("p.velproj"), std::string::npos) << error;
+  EXPECT_NE(error.find("read-only"), std::string::npos) << error;
+  EXPECT_EQ(Read(target), "old");
+  EXPECT_EQ(Names(), std::vector<std::string>{"p.velproj"});
+}
+
+TEST_F(AtomicFileTest, FifosAreRefusedWithoutWaiting) {
+  const fs::path fifo = dir_ / "pipe";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::string bytes, reason;
+  EXPECT_FALSE(ReadFileContents(fifo.string(), bytes, &reason));
+  EXPECT_EQ(reason, "it is not a regular file");
+  std::string error;
+  EXPECT_FALSE(WriteFileAtomically(fifo.string(), "x", false, &error));
+  EXPECT_TRUE(fs::is_fifo(fifo));
+}
+
+}  // namespace
+}  // namespace vb
