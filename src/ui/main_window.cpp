@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeySequence>
@@ -20,6 +21,8 @@
 #include "text/cp1251.h"
 #include "text/strings.h"
 #include "ui/article_editor.h"
+#include "ui/generation_page.h"
+#include "ui/results_page.h"
 #include "ui/editor_setup.h"
 #include "ui/qt_text.h"
 #include "ui/shell_open.h"
@@ -272,15 +275,41 @@ void MainWindow::BuildLinksPage() {
   connect(edtLinkAnchors_, &QPlainTextEdit::textChanged, this, edited);
 }
 
+// --- Work pages ----------------------------------------------------------------
+
 void MainWindow::BuildWorkPages() {
-  const std::pair<const char*, const char*> pages[] = {
-      {"tsGen", "Clone/Multiply articles"}, {"tsResults", "Clone results"}, {"tsCompare", "Compare"}};
-  for (const auto& [name, caption] : pages) {
-    auto* page = new QWidget;
-    page->setObjectName(name);
-    new QVBoxLayout(page);
-    pcPages_->addTab(page, caption);
-  }
+  GenerationPage::Hooks hooks;
+  hooks.BeforeRun = [this] { SyncEditorToProject(); };
+  hooks.RunEnded = [this](const TMultiplyResult&) {
+    resPage_->ShowRun();
+    pcPages_->setCurrentWidget(resPage_);
+    resPage_->Articles()->setFocus();
+  };
+  hooks.ShowError = [this](const QString& text) { ShowError(text); };
+  hooks.AskTarget = [this](bool folder, const std::string& current) -> std::optional<std::string> {
+    const QString start = PathToQt(current);
+    const QString chosen = folder ? QFileDialog::getExistingDirectory(this, QString(), start)
+                                  : QFileDialog::getSaveFileName(this, QString(), start, kTextFilter);
+    if (chosen.isEmpty()) return std::nullopt;
+    return PathFromQt(chosen);
+  };
+  genPage_ = new GenerationPage(app_, this, std::move(hooks));
+  genPage_->setObjectName("tsGen");
+  pcPages_->addTab(genPage_, "Clone/Multiply articles");
+  resPage_ = new ResultsPage(app_);
+  resPage_->setObjectName("tsResults");
+  resPage_->PublishSettings();
+  pcPages_->addTab(resPage_, "Clone results");
+  auto* compare = new QWidget;
+  compare->setObjectName("tsCompare");
+  new QVBoxLayout(compare);
+  pcPages_->addTab(compare, "Compare");
+}
+
+// The work pages show what the settings brought.
+void MainWindow::ShowWorkPageSettings() {
+  genPage_->ShowSettings();
+  resPage_->ShowSettings();
 }
 
 void MainWindow::BuildMenus() {
@@ -431,6 +460,7 @@ void MainWindow::StartUp() {
 
   startup_ = app_.StartUp(options_.Arguments);
   layout_->ApplyToWidgets();
+  ShowWorkPageSettings();
   mLoadLast_->setChecked(app_.WindowSettings().LoadLastProject);
   BuildLanguageMenu();
   SetLastProjectView(project.LastProject());

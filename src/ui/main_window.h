@@ -31,6 +31,8 @@
 namespace vb::ui {
 
 class ArticleEditor;
+class GenerationPage;
+class ResultsPage;
 class WindowLayoutSettings;
 
 struct MainWindowOptions {
@@ -58,6 +60,9 @@ class MainWindow : public QMainWindow {
   QMainWindow& ArticleDocks() const { return *articleDocks_; }
   QLabel& StatusPanel(int index) const { return *statusPanels_[static_cast<size_t>(index)]; }
   FileDialogs& Dialogs() { return dialogs_; }
+  // The work pages.
+  GenerationPage& GenPage() const { return *genPage_; }
+  ResultsPage& ResPage() const { return *resPage_; }
   MessageBoxPresenter& Presenter() { return presenter_; }
   const TEditorPreferences& Preferences() const { return prefs_; }
   // The caption before " [path]": "Velbrook 0.3.0 build 12".
@@ -87,6 +92,7 @@ class MainWindow : public QMainWindow {
   void BuildArticlePage();
   void BuildLinksPage();
   void BuildWorkPages();
+  void ShowWorkPageSettings();
   void BuildStatusBar();
   void StartUp();
   void BuildLanguageMenu();
@@ -146,6 +152,10 @@ class MainWindow : public QMainWindow {
   QAction* actUndo_ = nullptr;
 
   std::unique_ptr<WindowLayoutSettings> layout_;
+
+  // The work pages.
+  GenerationPage* genPage_ = nullptr;
+  ResultsPage* resPage_ = nullptr;
 };
 
 }  // namespace vb::ui
