@@ -21,6 +21,8 @@
 #include "text/cp1251.h"
 #include "text/strings.h"
 #include "ui/article_editor.h"
+#include "ui/compare_page.h"
+#include "ui/compare_results_window.h"
 #include "ui/generation_page.h"
 #include "ui/results_page.h"
 #include "ui/editor_setup.h"
@@ -300,16 +302,59 @@ void MainWindow::BuildWorkPages() {
   resPage_->setObjectName("tsResults");
   resPage_->PublishSettings();
   pcPages_->addTab(resPage_, "Clone results");
-  auto* compare = new QWidget;
-  compare->setObjectName("tsCompare");
-  new QVBoxLayout(compare);
-  pcPages_->addTab(compare, "Compare");
+  ComparePage::Hooks compareHooks;
+  compareHooks.AskFiles = [this](bool several) {
+    std::vector<std::string> files;
+    if (several) {
+      for (const QString& f : QFileDialog::getOpenFileNames(this, QString(), QString(), kTextFilter))
+        files.push_back(PathFromQt(f));
+    } else if (QString f = QFileDialog::getOpenFileName(this, QString(), QString(), kTextFilter); !f.isEmpty()) {
+      files.push_back(PathFromQt(f));
+    }
+    return files;
+  };
+  compareHooks.ShowResults = [this](const std::vector<TCompareStat>& stats) { ShowCompareResults(stats); };
+  compPage_ = new ComparePage(app_, this, std::move(compareHooks));
+  compPage_->setObjectName("tsCompare");
+  pcPages_->addTab(compPage_, "Compare");
+}
+
+// The compare results window over the statistics, modal.
+void MainWindow::ShowCompareResults(const std::vector<TCompareStat>& stats) {
+  TfrmCompRes::Hooks hooks;
+  hooks.AskSaveFile = [this]() -> std::optional<std::string> {
+    QFileDialog dialog(this, QString(), QString(), kTextFilter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix("txt");
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return PathFromQt(dialog.selectedFiles().front());
+  };
+  hooks.AskFolder = [this]() -> std::optional<std::string> {
+    const QString folder = QFileDialog::getExistingDirectory(this, QString(), PathToQt(app_.WindowSettings().Folders.OpenFolder));
+    if (folder.isEmpty()) return std::nullopt;
+    app_.WindowSettings().Folders.OpenFolder = PathFromQt(folder);
+    return PathFromQt(folder);
+  };
+  hooks.AskCondition = [this]() -> std::optional<TSaveCondition> {
+    TfrmSaveCond dialog(this);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.Condition();
+  };
+  hooks.AskReplace = [this](const QString& path) {
+    return QMessageBox::question(this, "Velbrook", QString("%1 exists already. Replace it?").arg(path),
+                                 QMessageBox::Yes | QMessageBox::No | QMessageBox::YesToAll | QMessageBox::Cancel,
+                                 QMessageBox::No);
+  };
+  hooks.ShowError = [this](const QString& text) { ShowError(text); };
+  TfrmCompRes window(stats, app_.Messages(), std::move(hooks), this);
+  window.exec();
 }
 
 // The work pages show what the settings brought.
 void MainWindow::ShowWorkPageSettings() {
   genPage_->ShowSettings();
   resPage_->ShowSettings();
+  compPage_->ShowSettings();
 }
 
 void MainWindow::BuildMenus() {

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "app/app_context.h"
+#include "similarity/compare_stat.h"
 #include "config/editor_preferences.h"
 #include "ui/file_dialogs.h"
 #include "ui/message_box_presenter.h"
@@ -31,6 +32,7 @@
 namespace vb::ui {
 
 class ArticleEditor;
+class ComparePage;
 class GenerationPage;
 class ResultsPage;
 class WindowLayoutSettings;
@@ -63,6 +65,7 @@ class MainWindow : public QMainWindow {
   // The work pages.
   GenerationPage& GenPage() const { return *genPage_; }
   ResultsPage& ResPage() const { return *resPage_; }
+  ComparePage& CompPage() const { return *compPage_; }
   MessageBoxPresenter& Presenter() { return presenter_; }
   const TEditorPreferences& Preferences() const { return prefs_; }
   // The caption before " [path]": "Velbrook 0.3.0 build 12".
@@ -93,6 +96,7 @@ class MainWindow : public QMainWindow {
   void BuildLinksPage();
   void BuildWorkPages();
   void ShowWorkPageSettings();
+  void ShowCompareResults(const std::vector<TCompareStat>& stats);
   void BuildStatusBar();
   void StartUp();
   void BuildLanguageMenu();
@@ -156,6 +160,7 @@ class MainWindow : public QMainWindow {
   // The work pages.
   GenerationPage* genPage_ = nullptr;
   ResultsPage* resPage_ = nullptr;
+  ComparePage* compPage_ = nullptr;
 };
 
 }  // namespace vb::ui
