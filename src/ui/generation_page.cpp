@@ -122,9 +122,11 @@ QWidget* GenerationPage::Control(const std::string& name) const {
 
 QWidget* GenerationPage::MakeControl(const TGenControl& c) {
   QWidget* w = nullptr;
-  auto changed = [this, &c] {
+  // The table lives as long as the program.
+  const TGenControl* control = &c;
+  auto changed = [this, control] {
     if (showing_) return;
-    StoreControl(c);
+    StoreControl(*control);
     ApplyRules();
   };
   switch (c.Kind) {

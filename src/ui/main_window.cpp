@@ -458,6 +458,29 @@ void MainWindow::BuildMenus() {
   a = MakeAction(this, "mExpSyn", "Export synonymies to dictionary");
   connect(a, &QAction::triggered, this, &MainWindow::mExpSynClick);
   tools->addAction(a);
+  // Imports from another project.
+  tools->addSeparator();
+  a = MakeAction(this, "mImportSynAll", "Import all synonymies from another project");
+  connect(a, &QAction::triggered, this, [this] { mImportSynAllClick(TSynonymImport::AllSynonyms); });
+  tools->addAction(a);
+  a = MakeAction(this, "mImportSyn2", "Import synonymies for existing words from another project");
+  a->setProperty("tag", 2);
+  connect(a, &QAction::triggered, this, [this] { mImportSynAllClick(TSynonymImport::ExistingWords); });
+  tools->addAction(a);
+  a = MakeAction(this, "mImportLinks", "Import links from another project");
+  connect(a, &QAction::triggered, this, &MainWindow::mImportLinksClick);
+  tools->addAction(a);
+
+  // Dictionary search.
+  QMenu* synonymize = bar->insertMenu(tools->menuAction(), new QMenu("&Synonymize", this))->menu();
+  synonymize->setObjectName("mSynonymize");
+  a = MakeAction(this, "mSearchSyn", "Synonymize article");
+  connect(a, &QAction::triggered, this, [this] { mSearchSynClick(TDictionarySearchKind::Synonymize); });
+  synonymize->addAction(a);
+  a = MakeAction(this, "mSearchSyn2", "Search synonymies for words without synonymies");
+  a->setProperty("tag", 2);
+  connect(a, &QAction::triggered, this, [this] { mSearchSynClick(TDictionarySearchKind::WithoutSynonyms); });
+  synonymize->addAction(a);
 
   QMenu* help = bar->addMenu("&Help");
   help->setObjectName("mHelp");

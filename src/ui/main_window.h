@@ -24,6 +24,8 @@
 #include <vector>
 
 #include "app/app_context.h"
+#include "project/dictionary_search.h"
+#include "project/project_import.h"
 #include "similarity/compare_stat.h"
 #include "config/editor_preferences.h"
 #include "ui/file_dialogs.h"
@@ -82,6 +84,10 @@ class MainWindow : public QMainWindow {
   void mExpSynClick();
   void mAboutClick();
   void btnLoadClick();
+  // "Synonymize" and the imports of "Tools" (main_window_tools.cpp).
+  void mSearchSynClick(TDictionarySearchKind kind);
+  void mImportSynAllClick(TSynonymImport kind);
+  void mImportLinksClick();
 
   // Shows an error of a command (file and reason) in a message box.
   void ShowError(const QString& text);
@@ -115,6 +121,8 @@ class MainWindow : public QMainWindow {
   // Runs a command, showing what it throws; false when it threw.
   template <class F>
   bool Guard(F&& command);
+  template <class F>
+  void RunShowingErrors(F&& command);
 
   TAppContext& app_;
   MainWindowOptions options_;

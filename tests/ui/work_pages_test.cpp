@@ -47,8 +47,9 @@ struct WorkRun {
   W* control(const char* name) {
     return qobject_cast<W*>(page().Control(name));
   }
-  // A run to the program window of at most `count` articles.
-  void Configure(int count, int maxIterations, int outputType) {
+  // A run of at most `count` articles; `maxMatch` 100 accepts every article.
+  void Configure(int count, int maxIterations, int outputType, int maxMatch = 100) {
+    control<QSpinBox>("spGenMaxMatch")->setValue(maxMatch);
     control<QSpinBox>("spGenCnt")->setValue(count);
     control<QSpinBox>("spGenMax")->setValue(maxIterations);
     control<QComboBox>("comboGenOut")->setCurrentIndex(outputType);
@@ -212,8 +213,8 @@ TEST(GenerationPage, CancelStopsTheRunKeepingTheArticlesAndEnablesTheWindow) {
   RegistryFolder settings;
   TempDir dir;
   WorkRun run({DemoProjectCopy(dir)});
-  run.Configure(65535, 500000, otProgramWindow);
-  run.control<QCheckBox>("chkGenCompare")->setChecked(false);
+  // At most 20 % match: the run goes on for long.
+  run.Configure(65535, 500000, otProgramWindow, 20);
   bool disabledDuringRun = false;
   QTimer::singleShot(300, [&] {
     disabledDuringRun = !run.window->centralWidget()->isEnabled();
