@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "app/app_context.h"
+#include "ui/compare_results_window.h"
 #include "ui/generation_page.h"
 #include "ui/main_window.h"
 #include "ui/results_page.h"
@@ -108,5 +109,62 @@ void BM_MultiplyAsCommandLine(benchmark::State& state) {
   state.counters["articles_per_s"] = articles / seconds;
 }
 BENCHMARK(BM_MultiplyAsCommandLine)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+namespace {
+
+// 2,000 compared texts, each with a match against every other.
+const std::vector<vb::TCompareStat>& TwoThousandResults() {
+  static const std::vector<vb::TCompareStat> stats = [] {
+    std::vector<vb::TCompareStat> s;
+    s.reserve(2000);
+    for (int i = 0; i < 2000; ++i)
+      s.emplace_back(vb::TTextItem{"text " + std::to_string(i), "/tmp/text" + std::to_string(i) + ".txt"});
+    for (int i = 0; i < 2000; ++i)
+      for (int j = i + 1; j < 2000; ++j) {
+        const int p = (i * 31 + j * 17) % 101;
+        s[static_cast<size_t>(i)].AddResult(p, j);
+        s[static_cast<size_t>(j)].AddResult(p, i);
+      }
+    return s;
+  }();
+  return stats;
+}
+
+void BM_OpenCompareResults2000(benchmark::State& state) {
+  const auto& stats = TwoThousandResults();
+  vb::TMsgArray messages;
+  vb::LoadProgramMessages(messages);
+  for (auto _ : state) {
+    QElapsedTimer timer;
+    timer.start();
+    vb::ui::TfrmCompRes window(stats, messages, {}, nullptr);
+    window.show();
+    QApplication::processEvents();
+    window.repaint();
+    state.SetIterationTime(static_cast<double>(timer.nsecsElapsed()) * 1e-9);
+  }
+}
+BENCHMARK(BM_OpenCompareResults2000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_SelectCompareRow2000(benchmark::State& state) {
+  const auto& stats = TwoThousandResults();
+  vb::TMsgArray messages;
+  vb::LoadProgramMessages(messages);
+  vb::ui::TfrmCompRes window(stats, messages, {}, nullptr);
+  window.show();
+  QApplication::processEvents();
+  int row = 1;
+  for (auto _ : state) {
+    QElapsedTimer timer;
+    timer.start();
+    window.SelectRow(row);
+    window.repaint();
+    state.SetIterationTime(static_cast<double>(timer.nsecsElapsed()) * 1e-9);
+    row = (row * 7 + 13) % 2000;
+  }
+}
+BENCHMARK(BM_SelectCompareRow2000)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(50);
 
 }  // namespace
