@@ -72,8 +72,9 @@ TEST(GenerationPage, ControlsCarryTheirNamesRangesAndDefaults) {
       EXPECT_EQ(spin->maximum(), c.Max) << c.Name;
       EXPECT_EQ(spin->value(), c.Default) << c.Name;
     }
-    if (auto* combo = qobject_cast<QComboBox*>(w); combo && c.Kind == TGenControlKind::ComboBox)
+    if (auto* combo = qobject_cast<QComboBox*>(w); combo && c.Kind == TGenControlKind::ComboBox) {
       EXPECT_EQ(combo->currentIndex(), c.Default) << c.Name;
+    }
   }
 }
 
