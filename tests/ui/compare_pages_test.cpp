@@ -92,7 +92,7 @@ TEST(ComparePage, AGroupOfFilesFillsTheListAndOpensDetailsOnYes) {
   };
   run.page().btnAddFilesClick();
   ASSERT_EQ(run.page().Files()->rowCount(), 4);
-  run.presenter.Answer("MsgShowDet", QMessageBox::Yes);
+  run.presenter.Answer("MsgShowDet", mrYes);
   run.page().btnCompareClick();
   for (int r = 0; r < 4; ++r) EXPECT_TRUE(run.page().Files()->item(r, 1)->text().endsWith("%")) << r;
   ASSERT_TRUE(run.shownStats);
@@ -103,7 +103,7 @@ TEST(ComparePage, AGroupOfFilesFillsTheListAndOpensDetailsOnYes) {
   const auto& stats = *run.shownStats;
   EXPECT_GT(stats[0].Stat().Max, stats[3].Stat().Max);
 
-  run.presenter.Answer("MsgSure", QMessageBox::Yes);
+  run.presenter.Answer("MsgSure", mrYes);
   run.page().btnClearListClick();
   EXPECT_EQ(run.page().Files()->rowCount(), 0);
 }
