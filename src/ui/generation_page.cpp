@@ -104,6 +104,8 @@ GenerationPage::GenerationPage(TAppContext& app, QWidget* progressOwner, Hooks h
   lblStat_->setWrapping(true);
   lblStat_->setResizeMode(QListView::Adjust);
   lblStat_->setSelectionMode(QAbstractItemView::NoSelection);
+  lblStat_->setSpacing(2);
+  lblStat_->setFixedHeight(3 * (fontMetrics().height() + 4) + 2 * lblStat_->frameWidth() + 6);
 
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(btnMultiply_);
@@ -111,7 +113,8 @@ GenerationPage::GenerationPage(TAppContext& app, QWidget* progressOwner, Hooks h
   auto* page = new QVBoxLayout(this);
   page->addLayout(grid);
   page->addLayout(buttons);
-  page->addWidget(lblStat_, 1);
+  page->addWidget(lblStat_);
+  page->addStretch(1);
   ShowSettings();
 }
 
