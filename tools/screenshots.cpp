@@ -11,6 +11,14 @@
 
 #include "app/app_context.h"
 #include "ui/article_editor.h"
+#include "ui/compare_page.h"
+#include "ui/compare_results_window.h"
+#include "ui/generation_page.h"
+#include "ui/results_page.h"
+#include <Qsci/qsciscintilla.h>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPlainTextEdit>
 #include "ui/main_window.h"
 #include "ui/progress_window.h"
 #include "ui/qt_text.h"
@@ -52,6 +60,37 @@ int main(int argc, char** argv) {
   // A synonym selected, so its highlighting shows.
   window.Editor().setCursorPosition(0, 0);
   save(&window, "main-window");
+
+  // The work pages after real runs: a Multiply to the program window and a
+  // Compare of rows, whose results window is shown with the condition dialog.
+  window.GenPage().SetRunOptions(vb::TMultiplyRunOptions{.WorkerCount = 1, .Seed = 3});
+  app.Generation().ArticleCount = 20;
+  app.Generation().OutputType = vb::otProgramWindow;
+  app.Generation().OutputOptions.SetHint("[0][3]");
+  vb::LoadCheckedItems(app.Generation().OutputOptions);
+  window.GenPage().ShowSettings();
+  window.GenPage().btnMultiplyClick();
+  window.ResPage().HtmlHighlighting()->setChecked(true);
+  window.CompPage().CompareType()->setCurrentIndex(vb::ctRows);
+  if (auto* rows = window.CompPage().findChild<QPlainTextEdit*>("edtCompArticles")) {
+    QStringList lines;
+    for (int i = 0; i < 6 && i < window.ResPage().Articles()->count(); ++i) {
+      window.ResPage().Articles()->setCurrentIndex(i);
+      lines << window.ResPage().Editor()->text().simplified();
+    }
+    window.ResPage().Articles()->setCurrentIndex(0);
+    rows->setPlainText(lines.join("\n"));
+  }
+  window.CompPage().PageHooks().ShowResults = [&](const std::vector<vb::TCompareStat>& stats) {
+    vb::ui::TfrmCompRes results(stats, app.Messages(), {}, &window);
+    results.show();
+    save(&results, "compare-results");
+    vb::ui::TfrmSaveCond condition(&results);
+    condition.show();
+    save(&condition, "save-condition");
+  };
+  window.CompPage().btnCompareClick();
+
   const char* pages[] = {"page-article", "page-links", "page-generate", "page-results", "page-compare"};
   for (int i = 0; i < window.Pages().count(); ++i) {
     window.Pages().setCurrentIndex(i);

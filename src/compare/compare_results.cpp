@@ -1,5 +1,7 @@
 #include "compare/compare_results.h"
 
+#include <filesystem>
+
 #include <cmath>
 #include <stdexcept>
 
@@ -94,7 +96,8 @@ bool TCompareResults::SaveSelected(const std::string& path) const {
 }
 
 TSaveByConditionResult TCompareResults::SaveByCondition(const std::string& folder,
-                                                        const TSaveCondition& condition) const {
+                                                        const TSaveCondition& condition,
+                                                        const TReplaceQuestion& askReplace) const {
   TCloneOptions options;
   options.OutputType = otFiles;
   options.TargetDir = folder;
@@ -108,6 +111,21 @@ TSaveByConditionResult TCompareResults::SaveByCondition(const std::string& folde
     const auto number = static_cast<int32_t>(i + 1);
     std::optional<std::string> fileName;
     if (!record.FileName.empty()) fileName = FileNamePart(record.FileName);
+    if (askReplace) {
+      const std::string path = ArticleOutputPath(number, options, fileName);
+      std::error_code ec;
+      if (!path.empty() && std::filesystem::exists(path, ec)) {
+        const TReplaceAnswer answer = askReplace(path);
+        if (answer == TReplaceAnswer::Stop) {
+          result.Stopped = true;
+          break;
+        }
+        if (answer == TReplaceAnswer::Keep) {
+          ++result.Kept;
+          continue;
+        }
+      }
+    }
     TWriteFailure failure;
     if (WriteArticle(record.Text, number, options, fileName, &failure)) {
       result.Saved.push_back(number);

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -44,9 +45,15 @@ void ClampSaveCondition(TSaveCondition& condition);
 // "=" holds only for whole-number values).
 bool SaveConditionHolds(const TSaveCondition& condition, int32_t statistic);
 
+// The answer to "replace this existing file?" while saving by condition.
+enum class TReplaceAnswer { Replace, Keep, Stop };
+using TReplaceQuestion = std::function<TReplaceAnswer(const std::string& path)>;
+
 // What "Save..." did.
 struct TSaveByConditionResult {
   std::vector<int32_t> Saved;   // row numbers (1-based) written
+  int32_t Kept = 0;             // existing files left as they were
+  bool Stopped = false;         // the question was answered with Stop
   int32_t Failed = 0;           // texts that could not be written
   TWriteFailure FirstFailure;   // the first of them: file and reason
 };
@@ -90,9 +97,11 @@ class TCompareResults {
   // Writes every listed text whose statistic meets the condition to
   // `folder`: a text from a file under that file's name (replacing a file of
   // that name), any other as "article<row>.txt". Texts that took part in no
-  // comparison have no statistic and are never saved.
-  TSaveByConditionResult SaveByCondition(const std::string& folder,
-                                         const TSaveCondition& condition) const;
+  // comparison have no statistic and are never saved. With `askReplace`,
+  // a file that exists already is replaced only when it answers Replace;
+  // Stop ends the saving there.
+  TSaveByConditionResult SaveByCondition(const std::string& folder, const TSaveCondition& condition,
+                                         const TReplaceQuestion& askReplace = {}) const;
 
  private:
   const std::vector<TCompareStat>& stats_;

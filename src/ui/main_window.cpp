@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeySequence>
@@ -20,6 +21,10 @@
 #include "text/cp1251.h"
 #include "text/strings.h"
 #include "ui/article_editor.h"
+#include "ui/compare_page.h"
+#include "ui/compare_results_window.h"
+#include "ui/generation_page.h"
+#include "ui/results_page.h"
 #include "ui/editor_setup.h"
 #include "ui/qt_text.h"
 #include "ui/shell_open.h"
@@ -272,15 +277,84 @@ void MainWindow::BuildLinksPage() {
   connect(edtLinkAnchors_, &QPlainTextEdit::textChanged, this, edited);
 }
 
+// --- Work pages ----------------------------------------------------------------
+
 void MainWindow::BuildWorkPages() {
-  const std::pair<const char*, const char*> pages[] = {
-      {"tsGen", "Clone/Multiply articles"}, {"tsResults", "Clone results"}, {"tsCompare", "Compare"}};
-  for (const auto& [name, caption] : pages) {
-    auto* page = new QWidget;
-    page->setObjectName(name);
-    new QVBoxLayout(page);
-    pcPages_->addTab(page, caption);
-  }
+  GenerationPage::Hooks hooks;
+  hooks.BeforeRun = [this] { SyncEditorToProject(); };
+  hooks.RunEnded = [this](const TMultiplyResult&) {
+    resPage_->ShowRun();
+    pcPages_->setCurrentWidget(resPage_);
+    resPage_->Articles()->setFocus();
+  };
+  hooks.ShowError = [this](const QString& text) { ShowError(text); };
+  hooks.AskTarget = [this](bool folder, const std::string& current) -> std::optional<std::string> {
+    const QString start = PathToQt(current);
+    const QString chosen = folder ? QFileDialog::getExistingDirectory(this, QString(), start)
+                                  : QFileDialog::getSaveFileName(this, QString(), start, kTextFilter);
+    if (chosen.isEmpty()) return std::nullopt;
+    return PathFromQt(chosen);
+  };
+  genPage_ = new GenerationPage(app_, this, std::move(hooks));
+  genPage_->setObjectName("tsGen");
+  pcPages_->addTab(genPage_, "Clone/Multiply articles");
+  resPage_ = new ResultsPage(app_);
+  resPage_->setObjectName("tsResults");
+  resPage_->PublishSettings();
+  pcPages_->addTab(resPage_, "Clone results");
+  ComparePage::Hooks compareHooks;
+  compareHooks.AskFiles = [this](bool several) {
+    std::vector<std::string> files;
+    if (several) {
+      for (const QString& f : QFileDialog::getOpenFileNames(this, QString(), QString(), kTextFilter))
+        files.push_back(PathFromQt(f));
+    } else if (QString f = QFileDialog::getOpenFileName(this, QString(), QString(), kTextFilter); !f.isEmpty()) {
+      files.push_back(PathFromQt(f));
+    }
+    return files;
+  };
+  compareHooks.ShowResults = [this](const std::vector<TCompareStat>& stats) { ShowCompareResults(stats); };
+  compPage_ = new ComparePage(app_, this, std::move(compareHooks));
+  compPage_->setObjectName("tsCompare");
+  pcPages_->addTab(compPage_, "Compare");
+}
+
+// The compare results window over the statistics, modal.
+void MainWindow::ShowCompareResults(const std::vector<TCompareStat>& stats) {
+  TfrmCompRes::Hooks hooks;
+  hooks.AskSaveFile = [this]() -> std::optional<std::string> {
+    QFileDialog dialog(this, QString(), QString(), kTextFilter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix("txt");
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return PathFromQt(dialog.selectedFiles().front());
+  };
+  hooks.AskFolder = [this]() -> std::optional<std::string> {
+    const QString folder = QFileDialog::getExistingDirectory(this, QString(), PathToQt(app_.WindowSettings().Folders.OpenFolder));
+    if (folder.isEmpty()) return std::nullopt;
+    app_.WindowSettings().Folders.OpenFolder = PathFromQt(folder);
+    return PathFromQt(folder);
+  };
+  hooks.AskCondition = [this]() -> std::optional<TSaveCondition> {
+    TfrmSaveCond dialog(this);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.Condition();
+  };
+  hooks.AskReplace = [this](const QString& path) {
+    return QMessageBox::question(this, "Velbrook", QString("%1 exists already. Replace it?").arg(path),
+                                 QMessageBox::Yes | QMessageBox::No | QMessageBox::YesToAll | QMessageBox::Cancel,
+                                 QMessageBox::No);
+  };
+  hooks.ShowError = [this](const QString& text) { ShowError(text); };
+  TfrmCompRes window(stats, app_.Messages(), std::move(hooks), this);
+  window.exec();
+}
+
+// The work pages show what the settings brought.
+void MainWindow::ShowWorkPageSettings() {
+  genPage_->ShowSettings();
+  resPage_->ShowSettings();
+  compPage_->ShowSettings();
 }
 
 void MainWindow::BuildMenus() {
@@ -384,6 +458,29 @@ void MainWindow::BuildMenus() {
   a = MakeAction(this, "mExpSyn", "Export synonymies to dictionary");
   connect(a, &QAction::triggered, this, &MainWindow::mExpSynClick);
   tools->addAction(a);
+  // Imports from another project.
+  tools->addSeparator();
+  a = MakeAction(this, "mImportSynAll", "Import all synonymies from another project");
+  connect(a, &QAction::triggered, this, [this] { mImportSynAllClick(TSynonymImport::AllSynonyms); });
+  tools->addAction(a);
+  a = MakeAction(this, "mImportSyn2", "Import synonymies for existing words from another project");
+  a->setProperty("tag", 2);
+  connect(a, &QAction::triggered, this, [this] { mImportSynAllClick(TSynonymImport::ExistingWords); });
+  tools->addAction(a);
+  a = MakeAction(this, "mImportLinks", "Import links from another project");
+  connect(a, &QAction::triggered, this, &MainWindow::mImportLinksClick);
+  tools->addAction(a);
+
+  // Dictionary search.
+  QMenu* synonymize = bar->insertMenu(tools->menuAction(), new QMenu("&Synonymize", this))->menu();
+  synonymize->setObjectName("mSynonymize");
+  a = MakeAction(this, "mSearchSyn", "Synonymize article");
+  connect(a, &QAction::triggered, this, [this] { mSearchSynClick(TDictionarySearchKind::Synonymize); });
+  synonymize->addAction(a);
+  a = MakeAction(this, "mSearchSyn2", "Search synonymies for words without synonymies");
+  a->setProperty("tag", 2);
+  connect(a, &QAction::triggered, this, [this] { mSearchSynClick(TDictionarySearchKind::WithoutSynonyms); });
+  synonymize->addAction(a);
 
   QMenu* help = bar->addMenu("&Help");
   help->setObjectName("mHelp");
@@ -431,6 +528,7 @@ void MainWindow::StartUp() {
 
   startup_ = app_.StartUp(options_.Arguments);
   layout_->ApplyToWidgets();
+  ShowWorkPageSettings();
   mLoadLast_->setChecked(app_.WindowSettings().LoadLastProject);
   BuildLanguageMenu();
   SetLastProjectView(project.LastProject());

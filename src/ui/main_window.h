@@ -24,6 +24,9 @@
 #include <vector>
 
 #include "app/app_context.h"
+#include "project/dictionary_search.h"
+#include "project/project_import.h"
+#include "similarity/compare_stat.h"
 #include "config/editor_preferences.h"
 #include "ui/file_dialogs.h"
 #include "ui/message_box_presenter.h"
@@ -31,6 +34,9 @@
 namespace vb::ui {
 
 class ArticleEditor;
+class ComparePage;
+class GenerationPage;
+class ResultsPage;
 class WindowLayoutSettings;
 
 struct MainWindowOptions {
@@ -58,6 +64,10 @@ class MainWindow : public QMainWindow {
   QMainWindow& ArticleDocks() const { return *articleDocks_; }
   QLabel& StatusPanel(int index) const { return *statusPanels_[static_cast<size_t>(index)]; }
   FileDialogs& Dialogs() { return dialogs_; }
+  // The work pages.
+  GenerationPage& GenPage() const { return *genPage_; }
+  ResultsPage& ResPage() const { return *resPage_; }
+  ComparePage& CompPage() const { return *compPage_; }
   MessageBoxPresenter& Presenter() { return presenter_; }
   const TEditorPreferences& Preferences() const { return prefs_; }
   // The caption before " [path]": "Velbrook 0.3.0 build 12".
@@ -74,6 +84,10 @@ class MainWindow : public QMainWindow {
   void mExpSynClick();
   void mAboutClick();
   void btnLoadClick();
+  // "Synonymize" and the imports of "Tools" (main_window_tools.cpp).
+  void mSearchSynClick(TDictionarySearchKind kind);
+  void mImportSynAllClick(TSynonymImport kind);
+  void mImportLinksClick();
 
   // Shows an error of a command (file and reason) in a message box.
   void ShowError(const QString& text);
@@ -87,6 +101,8 @@ class MainWindow : public QMainWindow {
   void BuildArticlePage();
   void BuildLinksPage();
   void BuildWorkPages();
+  void ShowWorkPageSettings();
+  void ShowCompareResults(const std::vector<TCompareStat>& stats);
   void BuildStatusBar();
   void StartUp();
   void BuildLanguageMenu();
@@ -105,6 +121,8 @@ class MainWindow : public QMainWindow {
   // Runs a command, showing what it throws; false when it threw.
   template <class F>
   bool Guard(F&& command);
+  template <class F>
+  void RunShowingErrors(F&& command);
 
   TAppContext& app_;
   MainWindowOptions options_;
@@ -146,6 +164,11 @@ class MainWindow : public QMainWindow {
   QAction* actUndo_ = nullptr;
 
   std::unique_ptr<WindowLayoutSettings> layout_;
+
+  // The work pages.
+  GenerationPage* genPage_ = nullptr;
+  ResultsPage* resPage_ = nullptr;
+  ComparePage* compPage_ = nullptr;
 };
 
 }  // namespace vb::ui

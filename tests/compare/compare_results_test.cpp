@@ -189,6 +189,41 @@ TEST_F(CompareResults, SavedUnderTheirOwnNames) {
   EXPECT_EQ(ReadFile(dir / "three.txt"), "text three\nnext");
 }
 
+// An existing file is replaced only when the question says so; Stop ends
+// the saving at that file.
+TEST_F(CompareResults, ExistingFilesAreReplacedOnlyWhenTheQuestionSaysSo) {
+  struct Case {
+    TReplaceAnswer answer;
+    std::vector<int32_t> saved;
+    int32_t kept;
+    bool stopped;
+    std::string oneAfter;
+  };
+  const Case cases[] = {
+      {TReplaceAnswer::Replace, {1, 2, 3}, 0, false, "first\r\nsecond line\r\n"},
+      {TReplaceAnswer::Keep, {2, 3}, 1, false, "old one"},
+      {TReplaceAnswer::Stop, {}, 0, true, "old one"},
+  };
+  TCompareResults results(stats, messages);
+  for (const Case& c : cases) {
+    fs::remove_all(dir / "out");
+    fs::create_directories(dir / "out");
+    std::ofstream(dir / "out" / "one.txt", std::ios::binary) << "old one";
+    std::vector<std::string> asked;
+    const TSaveByConditionResult result =
+        results.SaveByCondition((dir / "out").string(), {swMaxMatch, scLessOrEqual, 100},
+                                [&](const std::string& path) {
+                                  asked.push_back(path);
+                                  return c.answer;
+                                });
+    EXPECT_EQ(asked, (std::vector<std::string>{(dir / "out" / "one.txt").string()}));
+    EXPECT_EQ(result.Saved, c.saved);
+    EXPECT_EQ(result.Kept, c.kept);
+    EXPECT_EQ(result.Stopped, c.stopped);
+    EXPECT_EQ(ReadFile(dir / "out" / "one.txt"), c.oneAfter);
+  }
+}
+
 TEST_F(CompareResults, WriteFailuresAreReported) {
   // The "folder" is a file: no text can be written below it.
   std::ofstream(dir / "plain", std::ios::binary) << "x";

@@ -1,0 +1,77 @@
+// ComparePage: the "Compare" page. Its controls fill the core's compare tab
+// record (TCompareTab) and btnCompare runs the core's Compare command with
+// the progress window (only the button is disabled while it runs); the
+// results of several texts open in the compare results window. The stored
+// controls (shingle length, pseudo-lemmatisation, the text file) show and
+// change the context's window settings. GUI thread only.
+#pragma once
+
+#include <QWidget>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/app_context.h"
+#include "generation/compare_command.h"
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QSpinBox;
+class QStackedWidget;
+class QStandardItemModel;
+class QTreeView;
+
+namespace vb::ui {
+
+class ComparePage : public QWidget {
+  Q_OBJECT
+ public:
+  struct Hooks {
+    // "Add files" (several) and the text file's "..." (one); empty: cancelled.
+    std::function<std::vector<std::string>(bool several)> AskFiles;
+    // Opens the compare results window over the statistics (modal).
+    std::function<void(const std::vector<TCompareStat>&)> ShowResults;
+  };
+  ComparePage(TAppContext& app, QWidget* progressOwner, Hooks hooks, QWidget* parent = nullptr);
+
+  // Shows the stored controls (after the settings were loaded).
+  void ShowSettings();
+  void btnCompareClick();
+  void btnAddFilesClick();
+  void btnClearListClick();
+  void btnCompFileClick();
+
+  Hooks& PageHooks() { return hooks_; }
+  TCompareTab& Tab() { return tab_; }
+  QComboBox* CompareType() const { return comboCompType_; }
+  QPushButton* CompareButton() const { return btnCompare_; }
+  QStandardItemModel* Files() const { return filesModel_; }
+  const TCompareOutcome& LastOutcome() const { return outcome_; }
+
+ private:
+  void ReadControls();
+  void ShowFiles();
+
+  TAppContext& app_;
+  QWidget* progressOwner_;
+  Hooks hooks_;
+  TCompareTab tab_;
+  TCompareOutcome outcome_;
+  QComboBox* comboCompType_;
+  QSpinBox* spCompShingle_;
+  QCheckBox* chkPseudoLemma_;
+  QStackedWidget* nbComp_;
+  QPlainTextEdit* edtCompText1_;
+  QPlainTextEdit* edtCompText2_;
+  QTreeView* lvCompFiles_;
+  QStandardItemModel* filesModel_;
+  QPlainTextEdit* edtCompArticles_;
+  QLineEdit* edtCompFile_;
+  QPushButton* btnCompare_;
+};
+
+}  // namespace vb::ui

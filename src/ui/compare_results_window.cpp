@@ -1,0 +1,282 @@
+#include "ui/compare_results_window.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include "config/registry_store.h"
+#include "project/project_form.h"
+#include "ui/qt_text.h"
+
+namespace vb::ui {
+namespace {
+
+// The key of a window's stored values below the application's settings.
+std::string StoreKey(const char* name) { return std::string(kApplicationRegistryPath) + "\\" + name; }
+
+// Reads stored integers and floats of one key; missing or unreadable values
+// leave the defaults.
+struct StoredValues {
+  explicit StoredValues(const char* name) {
+    ok = registry.SelectRoot(kHKeyCurrentUser) && registry.OpenKey(StoreKey(name), true);
+  }
+  std::optional<int32_t> Int(const char* value) const {
+    try {
+      if (ok && registry.ValueExists(value)) return registry.ReadInteger(value);
+    } catch (const ERegistryError&) {
+    }
+    return std::nullopt;
+  }
+  std::optional<double> Float(const char* value) const {
+    try {
+      if (ok && registry.ValueExists(value)) return registry.ReadFloat(value);
+    } catch (const ERegistryError&) {
+    }
+    return std::nullopt;
+  }
+  TRegistry registry;
+  bool ok = false;
+};
+
+}  // namespace
+
+// --- Models ----------------------------------------------------------------------
+
+CompareRowsModel::CompareRowsModel(const TCompareResults& results, bool details, QObject* parent)
+    : QAbstractTableModel(parent), results_(results), details_(details) {
+  Reload();
+}
+
+void CompareRowsModel::Reload() {
+  beginResetModel();
+  rows_ = static_cast<int>(details_ ? results_.Details().size() : results_.Rows().size());
+  endResetModel();
+}
+
+int CompareRowsModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
+int CompareRowsModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : (details_ ? 2 : 4); }
+
+QVariant CompareRowsModel::data(const QModelIndex& index, int role) const {
+  if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rows_) return {};
+  const auto row = static_cast<size_t>(index.row());
+  if (details_) {
+    const TCompareDetailRow& d = results_.Details()[row];
+    return ToQt(index.column() == 0 ? d.Caption : d.Match);
+  }
+  const TCompareResultRow& r = results_.Rows()[row];
+  switch (index.column()) {
+    case 0: return ToQt(r.Caption);
+    case 1: return ToQt(r.MaxMatch);
+    case 2: return ToQt(r.MinMatch);
+    default: return ToQt(r.AverageMatch);
+  }
+}
+
+QVariant CompareRowsModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
+  static const char* const kUpper[] = {"Article number", "Max match", "Min match", "Average match"};
+  static const char* const kLower[] = {"Compared with article", "Match"};
+  return details_ ? kLower[section] : kUpper[section];
+}
+
+// --- Select condition ---------------------------------------------------------------
+
+TfrmSaveCond::TfrmSaveCond(QWidget* owner) : QDialog(owner) {
+  setObjectName("frmSaveCond");
+  setWindowTitle("Select condition");
+  comboWhere_ = new QComboBox(this);
+  comboWhere_->setObjectName("comboWhere");
+  comboWhere_->addItems({"Max match", "Min match", "Average match"});
+  comboCond_ = new QComboBox(this);
+  comboCond_->setObjectName("comboCond");
+  comboCond_->addItems({"<=", ">", "="});
+  spValue_ = new QDoubleSpinBox(this);
+  spValue_->setObjectName("spValue");
+  spValue_->setDecimals(5);
+  spValue_->setRange(kSaveValueMin, kSaveValueMax);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  auto* form = new QFormLayout;
+  form->addRow("Where:", comboWhere_);
+  form->addRow("Condition:", comboCond_);
+  form->addRow("Value:", spValue_);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(form);
+  layout->addWidget(buttons);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+  buttons->button(QDialogButtonBox::Cancel)->setFocus();
+  buttons->button(QDialogButtonBox::Cancel)->setDefault(true);
+
+  TSaveCondition condition;
+  StoredValues stored(kSaveConditionKey);
+  if (auto v = stored.Int("Where")) condition.Where = *v;
+  if (auto v = stored.Int("Condition")) condition.Comparison = *v;
+  if (auto v = stored.Float("Value")) condition.Value = *v;
+  ClampSaveCondition(condition);
+  SetCondition(condition);
+}
+
+TfrmSaveCond::~TfrmSaveCond() {
+  StoredValues stored(kSaveConditionKey);
+  if (!stored.ok) return;
+  const TSaveCondition c = Condition();
+  stored.registry.WriteInteger("Where", c.Where);
+  stored.registry.WriteInteger("Condition", c.Comparison);
+  stored.registry.WriteFloat("Value", c.Value);
+  stored.registry.Flush();
+}
+
+TSaveCondition TfrmSaveCond::Condition() const {
+  return TSaveCondition{comboWhere_->currentIndex(), comboCond_->currentIndex(), spValue_->value()};
+}
+
+void TfrmSaveCond::SetCondition(const TSaveCondition& c) {
+  comboWhere_->setCurrentIndex(c.Where);
+  comboCond_->setCurrentIndex(c.Comparison);
+  spValue_->setValue(c.Value);
+}
+
+// --- Compare results ------------------------------------------------------------------
+
+TfrmCompRes::TfrmCompRes(const std::vector<TCompareStat>& stats, const TMsgArray& messages, Hooks hooks,
+                         QWidget* owner)
+    : QDialog(owner), results_(stats, messages), hooks_(std::move(hooks)) {
+  setObjectName("frmCompRes");
+  setWindowTitle("Compare results");
+  resize(560, 420);
+  auto makeView = [this](const char* name, CompareRowsModel* model) {
+    auto* view = new QTreeView(this);
+    view->setObjectName(name);
+    view->setRootIsDecorated(false);
+    view->setUniformRowHeights(true);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setModel(model);
+    view->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    view->header()->setStretchLastSection(false);
+    for (int c = 1; c < model->columnCount(); ++c) view->header()->resizeSection(c, 100);
+    return view;
+  };
+  upperModel_ = new CompareRowsModel(results_, false, this);
+  lowerModel_ = new CompareRowsModel(results_, true, this);
+  lvArticles1_ = makeView("lvArticles1", upperModel_);
+  lvArticles2_ = makeView("lvArticles2", lowerModel_);
+  lvArticles2_->setVisible(results_.DetailsVisible());
+
+  auto* mSaveSel = new QAction("Save selected article", this);
+  mSaveSel->setObjectName("mSaveSel");
+  auto* mSave = new QAction("Save...", this);
+  mSave->setObjectName("mSave");
+  connect(mSaveSel, &QAction::triggered, this, &TfrmCompRes::mSaveSelClick);
+  connect(mSave, &QAction::triggered, this, &TfrmCompRes::mSaveClick);
+  lvArticles1_->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(lvArticles1_, &QWidget::customContextMenuRequested, this, [=, this](const QPoint& at) {
+    QMenu popupStat(this);
+    popupStat.setObjectName("popupStat");
+    mSaveSel->setEnabled(results_.SaveSelectedEnabled());
+    popupStat.addAction(mSaveSel);
+    popupStat.addAction(mSave);
+    popupStat.exec(lvArticles1_->viewport()->mapToGlobal(at));
+  });
+
+  auto* btnSave = new QPushButton("Save...", this);
+  btnSave->setObjectName("btnSave");
+  btnSaveSel_ = new QPushButton("Save selected", this);
+  btnSaveSel_->setObjectName("btnSaveSel");
+  auto* btnOK = new QPushButton("OK", this);
+  btnOK->setObjectName("btnOK");
+  btnOK->setDefault(true);
+  connect(btnSave, &QPushButton::clicked, this, &TfrmCompRes::mSaveClick);
+  connect(btnSaveSel_, &QPushButton::clicked, this, &TfrmCompRes::mSaveSelClick);
+  connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
+  auto* panBottom = new QHBoxLayout;
+  panBottom->addStretch();
+  panBottom->addWidget(btnSave);
+  panBottom->addWidget(btnSaveSel_);
+  panBottom->addWidget(btnOK);
+  panBottom->addStretch();
+
+  auto* split = new QSplitter(Qt::Vertical, this);
+  split->addWidget(lvArticles1_);
+  split->addWidget(lvArticles2_);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(split, 1);
+  layout->addLayout(panBottom);
+
+  connect(lvArticles1_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          [this](const QModelIndex& current) {
+            results_.Select(current.isValid() ? std::optional<size_t>(current.row()) : std::nullopt);
+            lowerModel_->Reload();
+            btnSaveSel_->setEnabled(results_.SaveSelectedEnabled());
+          });
+  if (upperModel_->rowCount() > 0) SelectRow(0);
+  btnSaveSel_->setEnabled(results_.SaveSelectedEnabled());
+
+  StoredValues stored(kCompareWindowKey);
+  const auto left = stored.Int("Left"), top = stored.Int("Top");
+  const auto width = stored.Int("Width"), height = stored.Int("Height");
+  if (width && height && *width > 100 && *height > 100) resize(*width, *height);
+  if (left && top) move(*left, *top);
+}
+
+TfrmCompRes::~TfrmCompRes() {
+  StoredValues stored(kCompareWindowKey);
+  if (!stored.ok) return;
+  stored.registry.WriteInteger("Left", x());
+  stored.registry.WriteInteger("Top", y());
+  stored.registry.WriteInteger("Width", width());
+  stored.registry.WriteInteger("Height", height());
+  stored.registry.Flush();
+}
+
+void TfrmCompRes::SelectRow(int row) {
+  lvArticles1_->setCurrentIndex(upperModel_->index(row, 0));
+}
+
+void TfrmCompRes::mSaveSelClick() {
+  if (!results_.SaveSelectedEnabled() || !hooks_.AskSaveFile) return;
+  const std::optional<std::string> file = hooks_.AskSaveFile();
+  if (!file) return;
+  try {
+    results_.SaveSelected(*file);
+  } catch (const std::exception& e) {
+    if (hooks_.ShowError) hooks_.ShowError(ToQt(e.what()));
+  }
+}
+
+void TfrmCompRes::mSaveClick() {
+  if (!hooks_.AskFolder || !hooks_.AskCondition) return;
+  const std::optional<std::string> folder = hooks_.AskFolder();
+  if (!folder) return;
+  const std::optional<TSaveCondition> condition = hooks_.AskCondition();
+  if (!condition) return;
+  bool replaceAll = false;
+  auto ask = [&](const std::string& path) {
+    if (replaceAll || !hooks_.AskReplace) return TReplaceAnswer::Replace;
+    switch (hooks_.AskReplace(PathToQt(path))) {
+      case QMessageBox::Yes: return TReplaceAnswer::Replace;
+      case QMessageBox::YesToAll: replaceAll = true; return TReplaceAnswer::Replace;
+      case QMessageBox::No: return TReplaceAnswer::Keep;
+      default: return TReplaceAnswer::Stop;
+    }
+  };
+  lastSave_ = results_.SaveByCondition(*folder, *condition, ask);
+  if (lastSave_.Failed > 0 && hooks_.ShowError)
+    hooks_.ShowError(QString("%1 text(s) could not be written; the first: %2")
+                         .arg(lastSave_.Failed)
+                         .arg(ToQt(lastSave_.FirstFailure.Describe())));
+}
+
+}  // namespace vb::ui

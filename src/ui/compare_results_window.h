@@ -1,0 +1,96 @@
+// TfrmCompRes, "Compare results": the upper list of every compared text
+// with its maximum, minimum and average match and the lower list of the
+// selected text's matches (shown only for more than two texts), both views
+// over models that read the core's TCompareResults; "Save selected" and
+// "Save..." (by condition, asking before an existing file is replaced).
+// TfrmSaveCond, "Select condition": the condition of "Save...". Both keep
+// their place or values in the settings store. GUI thread only; the
+// statistics are borrowed for the life of the window.
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QDialog>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "config/msg_array.h"
+#include "generation/compare_results.h"
+
+class QComboBox;
+class QDoubleSpinBox;
+class QPushButton;
+class QTreeView;
+
+namespace vb::ui {
+
+// The upper (details = false) or lower list of the results, read on demand.
+class CompareRowsModel : public QAbstractTableModel {
+  Q_OBJECT
+ public:
+  CompareRowsModel(const TCompareResults& results, bool details, QObject* parent = nullptr);
+  void Reload();
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+ private:
+  const TCompareResults& results_;
+  bool details_;
+  int rows_ = 0;
+};
+
+class TfrmSaveCond : public QDialog {
+  Q_OBJECT
+ public:
+  explicit TfrmSaveCond(QWidget* owner);
+  ~TfrmSaveCond() override;  // stores the values
+  TSaveCondition Condition() const;
+  void SetCondition(const TSaveCondition& condition);
+
+ private:
+  QComboBox* comboWhere_;
+  QComboBox* comboCond_;
+  QDoubleSpinBox* spValue_;
+};
+
+class TfrmCompRes : public QDialog {
+  Q_OBJECT
+ public:
+  struct Hooks {
+    // The save dialog of "Save selected" and the folder dialog of "Save...".
+    std::function<std::optional<std::string>()> AskSaveFile;
+    std::function<std::optional<std::string>()> AskFolder;
+    // "Select condition"; nothing: cancelled.
+    std::function<std::optional<TSaveCondition>()> AskCondition;
+    // "Replace <file>?": QMessageBox::Yes, No, YesToAll or Cancel.
+    std::function<int(const QString& path)> AskReplace;
+    std::function<void(const QString&)> ShowError;
+  };
+  TfrmCompRes(const std::vector<TCompareStat>& stats, const TMsgArray& messages, Hooks hooks,
+              QWidget* owner);
+  ~TfrmCompRes() override;  // stores the window's place
+
+  const TCompareResults& Results() const { return results_; }
+  QTreeView* Upper() const { return lvArticles1_; }
+  QTreeView* Lower() const { return lvArticles2_; }
+  QPushButton* SaveSelectedButton() const { return btnSaveSel_; }
+  void SelectRow(int row);
+  void mSaveSelClick();
+  void mSaveClick();
+  // What the last "Save..." did.
+  const TSaveByConditionResult& LastSave() const { return lastSave_; }
+
+ private:
+  TCompareResults results_;
+  Hooks hooks_;
+  CompareRowsModel* upperModel_;
+  CompareRowsModel* lowerModel_;
+  QTreeView* lvArticles1_;
+  QTreeView* lvArticles2_;
+  QPushButton* btnSaveSel_;
+  TSaveByConditionResult lastSave_;
+};
+
+}  // namespace vb::ui

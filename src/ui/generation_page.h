@@ -1,0 +1,85 @@
+// GenerationPage: the "Clone/Multiply articles" page. Its controls are built
+// from the core's table of generation controls (ranges, defaults, items,
+// names) and show and change the context's generation settings, which the
+// settings binder reads and writes; the enabling rules come from the core.
+// btnMultiply starts the run through the context as the command line does,
+// with the progress window, and shows the statistics lines; the results go
+// to the "Clone results" page. GUI thread only.
+#pragma once
+
+#include <QListWidget>
+#include <QPushButton>
+#include <QWidget>
+#include <functional>
+#include <atomic>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "app/app_context.h"
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QToolButton;
+
+namespace vb::ui {
+
+class CheckedComboBox;
+
+class GenerationPage : public QWidget {
+  Q_OBJECT
+ public:
+  struct Hooks {
+    // Before the run reads the project (the editor's text goes into it).
+    std::function<void()> BeforeRun;
+    // The run has ended; the results page shows it.
+    std::function<void(const TMultiplyResult&)> RunEnded;
+    // A text for the user (errors of the run and of its workers).
+    std::function<void(const QString&)> ShowError;
+    // The file and folder dialogs of the target edits; tests answer them.
+    std::function<std::optional<std::string>(bool folder, const std::string& current)> AskTarget;
+  };
+
+  // `progressOwner` is the window the progress window centres over and
+  // disables while the run lasts.
+  GenerationPage(TAppContext& app, QWidget* progressOwner, Hooks hooks, QWidget* parent = nullptr);
+
+  // Shows the settings model (after it was loaded) and applies the rules.
+  void ShowSettings();
+  // The enabling rules of the core, applied to the controls.
+  void ApplyRules();
+  // The Multiply command.
+  void btnMultiplyClick();
+  // How runs started here are carried out (tests and benchmarks).
+  void SetRunOptions(TMultiplyRunOptions options) { runOptions_ = options; }
+  // Asks for the target file or folder as the "..." buttons do.
+  void btnGenTargetClick();
+
+  QPushButton* MultiplyButton() const { return btnMultiply_; }
+  QListWidget* StatisticsList() const { return lblStat_; }
+  // The control of that component name.
+  QWidget* Control(const std::string& name) const;
+  // The cancel flag of the running job (null outside a run); tests set it.
+  std::atomic<bool>* RunningStopFlag() const { return stopFlag_; }
+  Hooks& PageHooks() { return hooks_; }
+
+ private:
+  QWidget* MakeControl(const TGenControl& control);
+  void StoreControl(const TGenControl& control);
+
+  TAppContext& app_;
+  QWidget* progressOwner_;
+  Hooks hooks_;
+  TMultiplyRunOptions runOptions_;
+  std::map<std::string, QWidget*, std::less<>> controls_;
+  QGroupBox* gbGenOpt_ = nullptr;
+  QLabel* lblGenExt_ = nullptr;
+  QToolButton* btnGenTarget_ = nullptr;
+  QPushButton* btnMultiply_ = nullptr;
+  QListWidget* lblStat_ = nullptr;
+  bool showing_ = false;
+  std::atomic<bool>* stopFlag_ = nullptr;
+};
+
+}  // namespace vb::ui

@@ -1,0 +1,68 @@
+// The "Synonymize" menu and the imports of the "Tools" menu: the window
+// asks for the file, shows progress and the messages, and refreshes its
+// views; the dictionary search and the imports are the core's.
+#include <QFileInfo>
+
+#include "project/dictionary_search.h"
+#include "project/project_import.h"
+#include "ui/main_window.h"
+#include "ui/progress_window.h"
+#include "ui/qt_text.h"
+
+namespace vb::ui {
+
+template <class F>
+void MainWindow::RunShowingErrors(F&& command) {
+  try {
+    command();
+  } catch (const std::exception& e) {
+    ShowError(ToQt(e.what()));
+  }
+}
+
+void MainWindow::mSearchSynClick(TDictionarySearchKind kind) {
+  const std::optional<std::string> file = dialogs_.AskArticleFileName();
+  if (!file) return;
+  SyncEditorToProject();
+  std::shared_ptr<const TLanguageWordLists> lists = app_.WordLists();
+  const TLanguageWordLists none;
+  const auto bytes = static_cast<int64_t>(QFileInfo(PathToQt(*file)).size());
+  {
+    ProgressWindowSink progress(this, ToQt(app_.Messages().MsgText("MsgSynSearch")), std::max<int64_t>(bytes, 1));
+    RunShowingErrors([&] {
+      TDictionarySearchOptions options;
+      options.Kind = kind;
+      SearchDictionary(app_.Project().Synonyms(), lists ? *lists : none, app_.Project().ArticleText(), *file,
+                       options, &progress, &app_.Messages());
+    });
+  }
+  RefreshViews();
+}
+
+void MainWindow::mImportSynAllClick(TSynonymImport kind) {
+  SyncEditorToProject();
+  std::shared_ptr<const TLanguageWordLists> lists = app_.WordLists();
+  const TLanguageWordLists none;
+  TImportResult result;
+  RunShowingErrors([&] {
+    TProjectImport import(app_.Form(), app_.Messages(), dialogs_, lists ? *lists : none);
+    result = import.ImportSynonyms(kind);
+  });
+  if (!result.Done) return;
+  RefreshViews();
+  if (result.ActivatePage >= 0) pcPages_->setCurrentIndex(result.ActivatePage);
+}
+
+void MainWindow::mImportLinksClick() {
+  SyncEditorToProject();
+  TImportResult result;
+  RunShowingErrors([&] {
+    TProjectImport import(app_.Form(), app_.Messages(), dialogs_, TLanguageWordLists());
+    result = import.ImportLinks();
+  });
+  if (!result.Done) return;
+  RefreshViews();
+  if (result.ActivatePage >= 0) pcPages_->setCurrentIndex(result.ActivatePage);
+}
+
+}  // namespace vb::ui

@@ -1,0 +1,71 @@
+// ResultsPage: the "Clone results" page. comboResArticles is a view over a
+// model that reads the last run's result items on demand (no widget item
+// per article), edtResArticle shows the chosen article (with HTML
+// highlighting when chkResHTML is checked) and stsResult its lengths.
+// GUI thread only.
+#pragma once
+
+#include <QAbstractListModel>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QWidget>
+#include <vector>
+
+#include "app/app_context.h"
+
+class QsciScintilla;
+class QsciLexerHTML;
+
+namespace vb::ui {
+
+// The items "Article: 1", ... of the last run, read when a view asks.
+class ResultArticlesModel : public QAbstractListModel {
+  Q_OBJECT
+ public:
+  explicit ResultArticlesModel(TAppContext& app, QObject* parent = nullptr)
+      : QAbstractListModel(parent), app_(app) {}
+  // The context's last run changed.
+  void Reload();
+  int rowCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+
+ private:
+  TAppContext& app_;
+  int rows_ = 0;
+};
+
+class ResultsPage : public QWidget {
+  Q_OBJECT
+ public:
+  ResultsPage(TAppContext& app, QWidget* parent = nullptr);
+
+  // Publishes "chkResHTML.Checked" on the root (before the settings load).
+  void PublishSettings();
+  // Shows the stored check state (after the settings load).
+  void ShowSettings();
+  // A run ended: the list from its items, the first chosen and shown.
+  void ShowRun();
+  // Shows the article chosen in comboResArticles.
+  void comboResArticlesChange();
+
+  QComboBox* Articles() const { return comboResArticles_; }
+  QsciScintilla* Editor() const { return edtResArticle_; }
+  QCheckBox* HtmlHighlighting() const { return chkResHTML_; }
+  // The three values of stsResult: characters, without spaces, without CR/LF.
+  QString StatusValue(int index) const { return values_[static_cast<size_t>(index)]->text(); }
+
+ private:
+  void ApplyLexer();
+
+  TAppContext& app_;
+  ResultArticlesModel* model_;
+  QComboBox* comboResArticles_;
+  QsciScintilla* edtResArticle_;
+  QsciLexerHTML* lexer_ = nullptr;
+  QCheckBox* chkResHTML_;
+  std::vector<QLabel*> values_;
+  bool html_ = false;
+};
+
+}  // namespace vb::ui

@@ -1,0 +1,224 @@
+// The "Compare" page and the compare results window on the real window.
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTreeView>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+
+#include "ui/compare_page.h"
+#include "ui/compare_results_window.h"
+#include "ui/main_window.h"
+#include "ui/ui_test_support.h"
+
+namespace vb::ui {
+namespace {
+
+namespace fs = std::filesystem;
+using vb::testing::DataFolder;
+using vb::testing::ReadFileBytes;
+using vb::testing::RegistryFolder;
+using vb::testing::ScriptedPresenter;
+using vb::testing::TempDir;
+
+struct CompareRun {
+  CompareRun() {
+    TAppOptions appOptions;
+    appOptions.DataFolders = {DataFolder()};
+    app = std::make_unique<TAppContext>(appOptions);
+    MainWindowOptions options;
+    options.Presenter = &presenter;
+    options.ErrorHandler = [this](const QString& text) { errors.push_back(text); };
+    window = std::make_unique<MainWindow>(*app, options);
+    page().PageHooks().ShowResults = [this](const std::vector<TCompareStat>& stats) {
+      shownStats = stats;
+      buttonDisabledWhileRunning = !page().CompareButton()->isEnabled();
+    };
+  }
+  ComparePage& page() { return window->CompPage(); }
+  template <class W>
+  W* child(const char* name) {
+    return page().findChild<W*>(name);
+  }
+  ScriptedPresenter presenter;
+  std::vector<QString> errors;
+  std::optional<std::vector<TCompareStat>> shownStats;
+  bool buttonDisabledWhileRunning = false;
+  std::unique_ptr<TAppContext> app;
+  std::unique_ptr<MainWindow> window;
+};
+
+// Licence texts of the system, copied: sizeable real texts, two of them
+// close relatives.
+std::vector<std::string> LicenceCopies(const TempDir& dir) {
+  std::vector<std::string> files;
+  for (const char* name : {"GPL-2", "GPL-3", "LGPL-2.1", "Apache-2.0"}) {
+    const fs::path from = fs::path("/usr/share/common-licenses") / name;
+    if (!fs::exists(from)) return {};
+    files.push_back(dir.File(std::string(name) + ".txt"));
+    fs::copy_file(from, files.back(), fs::copy_options::overwrite_existing);
+  }
+  return files;
+}
+
+TEST(ComparePage, TwoTextsShowTheirMatch) {
+  RegistryFolder settings;
+  CompareRun run;
+  run.page().CompareType()->setCurrentIndex(ctTwoTexts);
+  EXPECT_EQ(run.child<QWidget>("nbComp")->property("currentIndex").toInt(), ctTwoTexts);
+  const QString text = "the quick brown fox jumps over the lazy dog and runs far away into the green wood";
+  run.child<QPlainTextEdit>("edtCompText1")->setPlainText(text);
+  run.child<QPlainTextEdit>("edtCompText2")->setPlainText(text);
+  run.page().btnCompareClick();
+  EXPECT_TRUE(run.presenter.WasShown("MsgCompRes"));
+  EXPECT_EQ(run.page().LastOutcome().Match, 100);
+  EXPECT_TRUE(run.page().CompareButton()->isEnabled());
+}
+
+TEST(ComparePage, AGroupOfFilesFillsTheListAndOpensDetailsOnYes) {
+  RegistryFolder settings;
+  TempDir dir;
+  const std::vector<std::string> files = LicenceCopies(dir);
+  if (files.empty()) GTEST_SKIP() << "no licence texts on this system";
+  CompareRun run;
+  run.page().CompareType()->setCurrentIndex(ctFileGroup);
+  run.page().PageHooks().AskFiles = [&](bool several) {
+    EXPECT_TRUE(several);
+    return files;
+  };
+  run.page().btnAddFilesClick();
+  ASSERT_EQ(run.page().Files()->rowCount(), 4);
+  run.presenter.Answer("MsgShowDet", mrYes);
+  run.page().btnCompareClick();
+  for (int r = 0; r < 4; ++r) EXPECT_TRUE(run.page().Files()->item(r, 1)->text().endsWith("%")) << r;
+  ASSERT_TRUE(run.shownStats);
+  EXPECT_EQ(run.shownStats->size(), 4u);
+  EXPECT_TRUE(run.buttonDisabledWhileRunning == false);  // enabled again before the window opens
+
+  // GPL-2 and LGPL-2.1 share much text; Apache-2.0 little.
+  const auto& stats = *run.shownStats;
+  EXPECT_GT(stats[0].Stat().Max, stats[3].Stat().Max);
+
+  run.presenter.Answer("MsgSure", mrYes);
+  run.page().btnClearListClick();
+  EXPECT_EQ(run.page().Files()->rowCount(), 0);
+}
+
+TEST(ComparePage, RowsOfTheEditorOpenTheResultsWindow) {
+  RegistryFolder settings;
+  CompareRun run;
+  run.page().CompareType()->setCurrentIndex(ctRows);
+  run.child<QPlainTextEdit>("edtCompArticles")
+      ->setPlainText("one two three four five six seven eight nine ten eleven twelve\n"
+                     "one two three four five six seven eight nine ten eleven thirteen\n"
+                     "completely different words that share nothing with the others here");
+  run.page().btnCompareClick();
+  ASSERT_TRUE(run.shownStats);
+  EXPECT_EQ(run.shownStats->size(), 3u);
+}
+
+// Results of three texts, two of them from files in `dir`.
+struct ThreeResults {
+  explicit ThreeResults(const TempDir& dir) {
+    stats = {TCompareStat(TTextItem{"alpha text", dir.File("a.txt")}), TCompareStat(TTextItem{"beta text", ""}),
+             TCompareStat(TTextItem{"gamma text", dir.File("c.txt")})};
+    stats[0].AddResult(40, 1);
+    stats[1].AddResult(40, 0);
+    stats[0].AddResult(10, 2);
+    stats[2].AddResult(10, 0);
+    LoadProgramMessages(messages);
+  }
+  std::vector<TCompareStat> stats;
+  TMsgArray messages;
+};
+
+TEST(CompareResultsWindow, RowsAndTheLowerListOnlyForMoreThanTwoTexts) {
+  RegistryFolder settings;
+  TempDir dir;
+  ThreeResults three(dir);
+  TfrmCompRes window(three.stats, three.messages, {}, nullptr);
+  ASSERT_EQ(window.Upper()->model()->rowCount(), 3);
+  EXPECT_EQ(window.Upper()->model()->index(0, 1).data().toString(), "40%");
+  EXPECT_FALSE(window.Lower()->isHidden());
+  EXPECT_EQ(window.Lower()->model()->rowCount(), 2);
+  window.SelectRow(1);
+  EXPECT_EQ(window.Lower()->model()->rowCount(), 1);
+  EXPECT_EQ(window.Lower()->model()->index(0, 1).data().toString(), "40%");
+  EXPECT_TRUE(window.SaveSelectedButton()->isEnabled());
+
+  std::vector<TCompareStat> two(three.stats.begin(), three.stats.begin() + 2);
+  TfrmCompRes pair(two, three.messages, {}, nullptr);
+  EXPECT_EQ(pair.Upper()->model()->rowCount(), 1);
+  EXPECT_TRUE(pair.Lower()->isHidden());
+}
+
+TEST(CompareResultsWindow, SaveSelectedWritesOrShowsTheFailure) {
+  RegistryFolder settings;
+  TempDir dir;
+  ThreeResults three(dir);
+  std::vector<QString> errors;
+  std::string target = dir.File("saved.txt");
+  TfrmCompRes::Hooks hooks;
+  hooks.AskSaveFile = [&]() -> std::optional<std::string> { return target; };
+  hooks.ShowError = [&](const QString& e) { errors.push_back(e); };
+  TfrmCompRes window(three.stats, three.messages, hooks, nullptr);
+  window.SelectRow(1);
+  window.mSaveSelClick();
+  EXPECT_EQ(ReadFileBytes(target), "beta text\r\n");
+  EXPECT_TRUE(errors.empty());
+
+  target = dir.File("missing/saved.txt");
+  window.mSaveSelClick();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_TRUE(errors.front().contains("missing/saved.txt")) << errors.front().toStdString();
+}
+
+TEST(CompareResultsWindow, SaveByConditionAsksBeforeReplacingASource) {
+  struct Case {
+    std::vector<int> answers;  // to the questions, in order
+    std::string aAfter, cAfter;
+    size_t saved;
+  };
+  const Case cases[] = {
+      {{QMessageBox::No, QMessageBox::Yes}, "source a", "gamma text", 2},
+      {{QMessageBox::YesToAll}, "alpha text", "gamma text", 3},
+      {{QMessageBox::Cancel}, "source a", "source c", 0},
+  };
+  RegistryFolder settings;
+  for (const Case& c : cases) {
+    TempDir dir;
+    ThreeResults three(dir);
+    std::ofstream(dir.File("a.txt"), std::ios::binary) << "source a";
+    std::ofstream(dir.File("c.txt"), std::ios::binary) << "source c";
+    size_t asked = 0;
+    TfrmCompRes::Hooks hooks;
+    hooks.AskFolder = [&]() -> std::optional<std::string> { return dir.Path().string(); };
+    hooks.AskCondition = [] { return std::optional<TSaveCondition>(TSaveCondition{swMaxMatch, scLessOrEqual, 100}); };
+    hooks.AskReplace = [&](const QString&) { return c.answers[std::min(asked++, c.answers.size() - 1)]; };
+    TfrmCompRes window(three.stats, three.messages, hooks, nullptr);
+    window.mSaveClick();
+    EXPECT_EQ(ReadFileBytes(dir.File("a.txt")), c.aAfter);
+    EXPECT_EQ(ReadFileBytes(dir.File("c.txt")), c.cAfter);
+    EXPECT_EQ(window.LastSave().Saved.size(), c.saved);
+  }
+}
+
+TEST(CompareResultsWindow, SaveConditionIsStored) {
+  RegistryFolder settings;
+  {
+    TfrmSaveCond dialog(nullptr);
+    EXPECT_EQ(dialog.Condition().Value, 20);
+    dialog.SetCondition({swAverageMatch, scEqual, 12.5});
+  }
+  TfrmSaveCond again(nullptr);
+  EXPECT_EQ(again.Condition().Where, swAverageMatch);
+  EXPECT_EQ(again.Condition().Comparison, scEqual);
+  EXPECT_DOUBLE_EQ(again.Condition().Value, 12.5);
+}
+
+}  // namespace
+}  // namespace vb::ui

@@ -1,0 +1,88 @@
+// "Synonymize" and the imports of "Tools" on the real window.
+#include <QListView>
+#include <QTabWidget>
+#include <fstream>
+#include <gtest/gtest.h>
+
+#include "ui/article_editor.h"
+#include "ui/main_window.h"
+#include "ui/ui_test_support.h"
+
+namespace vb::ui {
+namespace {
+
+using vb::testing::DataFolder;
+using vb::testing::DemoProjectCopy;
+using vb::testing::RegistryFolder;
+using vb::testing::ScriptedPresenter;
+using vb::testing::TempDir;
+
+struct ToolsRun {
+  explicit ToolsRun(std::vector<std::string> args = {}) {
+    TAppOptions appOptions;
+    appOptions.DataFolders = {DataFolder()};
+    app = std::make_unique<TAppContext>(appOptions);
+    MainWindowOptions options;
+    options.Arguments = std::move(args);
+    options.Presenter = &presenter;
+    options.ErrorHandler = [this](const QString& text) { errors.push_back(text); };
+    window = std::make_unique<MainWindow>(*app, options);
+  }
+  // Every file dialog answers `file`.
+  void Answer(const std::string& file) {
+    window->Dialogs().SetAnswerer([file](const char*) { return std::optional<std::string>(file); });
+  }
+  int WordRows() { return window->findChild<QListView*>("lbSynWords")->model()->rowCount(); }
+  ScriptedPresenter presenter;
+  std::vector<QString> errors;
+  std::unique_ptr<TAppContext> app;
+  std::unique_ptr<MainWindow> window;
+};
+
+TEST(SynonymizeMenu, ADictionaryAddsEntriesAndTheListShowsThem) {
+  RegistryFolder settings;
+  TempDir dir;
+  ToolsRun run({DemoProjectCopy(dir)});
+  const int before = run.WordRows();
+  const std::string dict = dir.File("dict.txt");
+  std::ofstream(dict, std::ios::binary) << "spade||shovel\r\nwheelbarrow||barrow\r\nunrelated||nothing\r\n";
+  run.Answer(dict);
+  run.window->mSearchSynClick(TDictionarySearchKind::Synonymize);
+  EXPECT_TRUE(run.errors.empty());
+  EXPECT_EQ(run.WordRows(), before + 2);
+  EXPECT_EQ(run.WordRows(), static_cast<int>(run.app->Project().Synonyms().Count()));
+  EXPECT_TRUE(run.window->centralWidget()->isEnabled());
+
+  // A dictionary that cannot be read is reported with its name.
+  run.Answer(dir.File("missing.txt"));
+  run.window->mSearchSynClick(TDictionarySearchKind::WithoutSynonyms);
+  ASSERT_EQ(run.errors.size(), 1u);
+  EXPECT_TRUE(run.errors.front().contains("missing.txt"));
+}
+
+TEST(ToolsMenu, TheThreeImports) {
+  RegistryFolder settings;
+  TempDir dir;
+  const std::string other = DemoProjectCopy(dir, "other.velproj");
+  ToolsRun run;
+  run.window->Editor().setText("A good job needs a good plan.");
+  run.Answer(other);
+
+  run.window->mImportSynAllClick(TSynonymImport::ExistingWords);
+  EXPECT_EQ(run.app->Project().Synonyms().Count(), 1u);  // "job" only
+  EXPECT_EQ(run.WordRows(), 1);
+  EXPECT_EQ(run.window->Pages().currentIndex(), 0);
+
+  run.window->mImportSynAllClick(TSynonymImport::AllSynonyms);
+  EXPECT_EQ(run.app->Project().Synonyms().Count(), 5u);
+  EXPECT_EQ(run.WordRows(), 5);
+
+  run.window->mImportLinksClick();
+  EXPECT_EQ(run.app->Project().Links().Entries().size(), 3u);
+  EXPECT_EQ(run.window->findChild<QListView*>("lbLinks")->model()->rowCount(), 3);
+  EXPECT_EQ(run.window->Pages().currentIndex(), 1);
+  EXPECT_TRUE(run.errors.empty());
+}
+
+}  // namespace
+}  // namespace vb::ui

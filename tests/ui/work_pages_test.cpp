@@ -1,0 +1,239 @@
+// The "Clone/Multiply articles" and "Clone results" pages on the real window.
+#include <Qsci/qsciscintilla.h>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTimer>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+#include "ui/checked_combo_box.h"
+#include "ui/generation_page.h"
+#include "ui/main_window.h"
+#include "ui/progress_window.h"
+#include "ui/results_page.h"
+#include "ui/ui_test_support.h"
+
+namespace vb::ui {
+namespace {
+
+using vb::testing::DataFolder;
+using vb::testing::DemoProjectCopy;
+using vb::testing::RegistryFolder;
+using vb::testing::ScriptedPresenter;
+using vb::testing::TempDir;
+
+struct WorkRun {
+  explicit WorkRun(std::vector<std::string> args = {}) {
+    TAppOptions appOptions;
+    appOptions.DataFolders = {DataFolder()};
+    app = std::make_unique<TAppContext>(appOptions);
+    MainWindowOptions options;
+    options.Arguments = std::move(args);
+    options.Presenter = &presenter;
+    options.ErrorHandler = [this](const QString& text) { errors.push_back(text); };
+    window = std::make_unique<MainWindow>(*app, options);
+    page().SetRunOptions(TMultiplyRunOptions{.WorkerCount = 1, .Seed = 7});
+  }
+  bool Close() {
+    QCloseEvent event;
+    QApplication::sendEvent(window.get(), &event);
+    return event.isAccepted();
+  }
+  GenerationPage& page() { return window->GenPage(); }
+  template <class W>
+  W* control(const char* name) {
+    return qobject_cast<W*>(page().Control(name));
+  }
+  // A run of at most `count` articles; `maxMatch` 100 accepts every article.
+  void Configure(int count, int maxIterations, int outputType, int maxMatch = 100) {
+    control<QSpinBox>("spGenMaxMatch")->setValue(maxMatch);
+    control<QSpinBox>("spGenCnt")->setValue(count);
+    control<QSpinBox>("spGenMax")->setValue(maxIterations);
+    control<QComboBox>("comboGenOut")->setCurrentIndex(outputType);
+  }
+  ScriptedPresenter presenter;
+  std::vector<QString> errors;
+  std::unique_ptr<TAppContext> app;
+  std::unique_ptr<MainWindow> window;
+};
+
+TEST(GenerationPage, ControlsCarryTheirNamesRangesAndDefaults) {
+  RegistryFolder settings;
+  WorkRun run;
+  for (const TGenControl& c : GenerationControls()) {
+    QWidget* w = run.page().Control(std::string(c.Name));
+    ASSERT_NE(w, nullptr) << c.Name;
+    EXPECT_EQ(w->objectName().toStdString(), c.Name);
+    if (auto* spin = qobject_cast<QSpinBox*>(w)) {
+      EXPECT_EQ(spin->minimum(), c.Min) << c.Name;
+      EXPECT_EQ(spin->maximum(), c.Max) << c.Name;
+      EXPECT_EQ(spin->value(), c.Default) << c.Name;
+    }
+    if (auto* combo = qobject_cast<QComboBox*>(w); combo && c.Kind == TGenControlKind::ComboBox) {
+      EXPECT_EQ(combo->currentIndex(), c.Default) << c.Name;
+    }
+  }
+}
+
+TEST(GenerationPage, EnablingRules) {
+  struct Case {
+    bool compare, checkSize;
+    int links, out;
+    bool optEnabled, sizeEnabled, linksEnabled, dirShown, fileShown, fileEnabled;
+  };
+  const Case cases[] = {
+      {true, false, 0, otSingleFile, true, false, false, false, true, true},
+      {false, true, 1, otFiles, false, true, true, true, false, false},
+      {true, true, 255, otProgramWindow, true, true, true, false, true, false},
+  };
+  RegistryFolder settings;
+  WorkRun run;
+  for (const Case& c : cases) {
+    run.control<QCheckBox>("chkGenCompare")->setChecked(c.compare);
+    run.control<QCheckBox>("chkGenCheckSize")->setChecked(c.checkSize);
+    run.control<QSpinBox>("spGenLinks")->setValue(c.links);
+    run.control<QComboBox>("comboGenOut")->setCurrentIndex(c.out);
+    const auto* gb = run.page().findChild<QWidget*>("gbGenOpt");
+    EXPECT_EQ(gb->isEnabled(), c.optEnabled);
+    EXPECT_EQ(run.page().Control("spGenMinSize")->isEnabled(), c.sizeEnabled);
+    EXPECT_EQ(run.page().Control("chkGenIncCR")->isEnabled(), c.sizeEnabled);
+    EXPECT_EQ(run.page().Control("comboGenLinksOpt")->isEnabled(), c.linksEnabled);
+    EXPECT_EQ(!run.page().Control("edtGenTargetDir")->isHidden(), c.dirShown);
+    EXPECT_EQ(!run.page().Control("edtGenExt")->isHidden(), c.dirShown);
+    EXPECT_EQ(run.page().Control("edtGenTargetDir")->isEnabled(), c.dirShown);
+    EXPECT_EQ(!run.page().Control("edtGenTargetFile")->isHidden(), c.fileShown);
+    EXPECT_EQ(run.page().Control("edtGenTargetFile")->isEnabled(), c.fileEnabled);
+    // The model follows the controls.
+    EXPECT_EQ(run.app->Generation().LinksPerArticle, c.links);
+    EXPECT_EQ(run.app->Generation().OutputType, c.out);
+  }
+}
+
+TEST(GenerationPage, CheckedListsComeFromAndGoToTheirStoredText) {
+  RegistryFolder settings;
+  {
+    WorkRun run;
+    auto* out = run.control<CheckedComboBox>("comboGenOutOpt");
+    out->SetItemChecked(0, true);
+    out->SetItemChecked(3, true);
+    EXPECT_EQ(out->Hint(), "[0][3]");
+    EXPECT_EQ(out->DisplayText(), "One article per row, HTML encode");
+    run.app->Generation().LinkOptions.SetHint("[10]");
+    out->SetItemChecked(0, false);
+    out->SetItemChecked(5, true);
+    out->SetItemChecked(1, true);
+    EXPECT_EQ(out->Hint(), "[1][3][5]");
+    ASSERT_TRUE(run.Close());
+  }
+  WorkRun run;
+  auto* out = run.control<CheckedComboBox>("comboGenOutOpt");
+  auto* links = run.control<CheckedComboBox>("comboGenLinksOpt");
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_EQ(out->ItemChecked(i), i == 1 || i == 3 || i == 5) << i;
+    EXPECT_FALSE(links->ItemChecked(i)) << i;  // "[10]" names no item of six
+  }
+}
+
+TEST(GenerationPage, TheTargetButtonAsksForAFileOrAFolder) {
+  RegistryFolder settings;
+  WorkRun run;
+  std::vector<bool> asked;
+  run.page().PageHooks().AskTarget = [&](bool folder, const std::string&) -> std::optional<std::string> {
+    asked.push_back(folder);
+    return folder ? "/tmp/articles" : "/tmp/all.txt";
+  };
+  run.control<QComboBox>("comboGenOut")->setCurrentIndex(otSingleFile);
+  run.page().btnGenTargetClick();
+  run.control<QComboBox>("comboGenOut")->setCurrentIndex(otFiles);
+  run.page().btnGenTargetClick();
+  EXPECT_EQ(asked, (std::vector<bool>{false, true}));
+  EXPECT_EQ(run.app->Generation().TargetFile, "/tmp/all.txt");
+  EXPECT_EQ(run.app->Generation().TargetDir, "/tmp/articles");
+}
+
+TEST(GenerationPage, MultiplyToTheProgramWindowFillsTheResultsPage) {
+  RegistryFolder settings;
+  TempDir dir;
+  WorkRun run({DemoProjectCopy(dir)});
+  run.Configure(5, 2000, otProgramWindow);
+  run.page().btnMultiplyClick();
+  EXPECT_TRUE(run.errors.empty());
+  ASSERT_TRUE(run.app->LastRun());
+  EXPECT_EQ(run.app->LastRun()->Articles, 5);
+  ResultsPage& res = run.window->ResPage();
+  EXPECT_EQ(run.window->Pages().currentWidget(), &res);
+  EXPECT_EQ(res.Articles()->count(), 5);
+  EXPECT_EQ(res.Articles()->currentText(), "Article: 1");
+  EXPECT_TRUE(res.Editor()->isEnabled());
+  EXPECT_GT(res.Editor()->text().size(), 50);
+  EXPECT_EQ(res.StatusValue(0).toLongLong(), run.app->LastRun() ? ResultArticleView(run.app->GeneratedArticles(), 0).Characters : -1);
+  EXPECT_EQ(run.page().StatisticsList()->count(),
+            static_cast<int>(run.app->LastRun()->StatisticsLines.size()));
+  EXPECT_TRUE(run.page().StatisticsList()->item(0)->text().startsWith("Time: "));
+  EXPECT_TRUE(run.page().MultiplyButton()->isEnabled());
+
+  res.Articles()->setCurrentIndex(4);
+  EXPECT_EQ(res.Editor()->text().toStdString().empty(), false);
+  res.HtmlHighlighting()->setChecked(true);
+  EXPECT_NE(res.Editor()->lexer(), nullptr);
+  res.HtmlHighlighting()->setChecked(false);
+  EXPECT_EQ(res.Editor()->lexer(), nullptr);
+}
+
+TEST(GenerationPage, MultiplyToFilesWritesThemIntoTheFolder) {
+  RegistryFolder settings;
+  TempDir dir;
+  WorkRun run({DemoProjectCopy(dir)});
+  run.Configure(3, 2000, otFiles);
+  run.control<QLineEdit>("edtGenTargetDir")->setText(QString::fromStdString(dir.Path().string()));
+  run.page().btnMultiplyClick();
+  EXPECT_TRUE(run.errors.empty());
+  int written = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+    written += entry.path().extension() == ".txt";
+  EXPECT_EQ(written, 3);
+}
+
+TEST(GenerationPage, AWriteFailureIsShownWithTheFile) {
+  RegistryFolder settings;
+  TempDir dir;
+  WorkRun run({DemoProjectCopy(dir)});
+  run.Configure(2, 500, otFiles);
+  const std::string missing = dir.File("no/such/folder");
+  run.control<QLineEdit>("edtGenTargetDir")->setText(QString::fromStdString(missing));
+  run.page().btnMultiplyClick();
+  ASSERT_EQ(run.errors.size(), 1u);
+  EXPECT_TRUE(run.errors.front().contains(QString::fromStdString(missing))) << run.errors.front().toStdString();
+  EXPECT_TRUE(run.window->centralWidget()->isEnabled());
+}
+
+TEST(GenerationPage, CancelStopsTheRunKeepingTheArticlesAndEnablesTheWindow) {
+  RegistryFolder settings;
+  TempDir dir;
+  WorkRun run({DemoProjectCopy(dir)});
+  // At most 20 % match: the run goes on for long.
+  run.Configure(65535, 500000, otProgramWindow, 20);
+  bool disabledDuringRun = false;
+  QTimer::singleShot(300, [&] {
+    disabledDuringRun = !run.window->centralWidget()->isEnabled();
+    auto* progress = run.window->findChild<TfrmProgress*>();
+    ASSERT_NE(progress, nullptr);
+    progress->CancelButton()->click();
+  });
+  run.page().btnMultiplyClick();
+  EXPECT_TRUE(disabledDuringRun);
+  ASSERT_TRUE(run.app->LastRun());
+  EXPECT_EQ(run.app->LastRun()->Outcome, TRunOutcome::Cancelled);
+  EXPECT_GT(run.app->LastRun()->Articles, 0);
+  EXPECT_LT(run.app->LastRun()->Articles, 65535);
+  EXPECT_EQ(run.window->ResPage().Articles()->count(), run.app->LastRun()->Articles);
+  EXPECT_TRUE(run.window->centralWidget()->isEnabled());
+  EXPECT_TRUE(run.page().MultiplyButton()->isEnabled());
+  EXPECT_EQ(run.window->findChild<TfrmProgress*>(), nullptr);
+}
+
+}  // namespace
+}  // namespace vb::ui
