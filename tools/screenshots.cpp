@@ -81,8 +81,9 @@ int main(int argc, char** argv) {
     window.ResPage().Articles()->setCurrentIndex(0);
     rows->setPlainText(lines.join("\n"));
   }
-  window.CompPage().PageHooks().ShowResults = [&](const std::vector<vb::TCompareStat>& stats) {
-    vb::ui::TfrmCompRes results(stats, app.Messages(), {}, &window);
+  window.CompPage().PageHooks().ShowResults = [&](const std::vector<vb::TCompareStat>& stats,
+                                                   const vb::TRowMatchSource& matches) {
+    vb::ui::TfrmCompRes results(stats, matches, app.Messages(), {}, &window);
     results.show();
     save(&results, "compare-results");
     vb::ui::TfrmSaveCond condition(&results);

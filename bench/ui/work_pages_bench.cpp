@@ -124,12 +124,29 @@ const std::vector<vb::TCompareStat>& TwoThousandResults() {
     for (int i = 0; i < 2000; ++i)
       for (int j = i + 1; j < 2000; ++j) {
         const int p = (i * 31 + j * 17) % 101;
-        s[static_cast<size_t>(i)].AddResult(p, j);
-        s[static_cast<size_t>(j)].AddResult(p, i);
+        s[static_cast<size_t>(i)].AddResult(p);
+        s[static_cast<size_t>(j)].AddResult(p);
       }
     return s;
   }();
   return stats;
+}
+
+// The same pair matches, computed when a row asks for them.
+const vb::TRowMatchSource& PairMatches() {
+  struct Formula : vb::TRowMatchSource {
+    void MatchesOf(size_t row, std::vector<vb::TRowMatch>& out) const override {
+      out.clear();
+      const int r = static_cast<int>(row);
+      for (int o = 0; o < 2000; ++o)
+        if (o != r) {
+          const int i = std::min(r, o), j = std::max(r, o);
+          out.push_back({o + 1, (i * 31 + j * 17) % 101});
+        }
+    }
+  };
+  static const Formula formula;
+  return formula;
 }
 
 void BM_OpenCompareResults2000(benchmark::State& state) {
@@ -139,7 +156,7 @@ void BM_OpenCompareResults2000(benchmark::State& state) {
   for (auto _ : state) {
     QElapsedTimer timer;
     timer.start();
-    vb::ui::TfrmCompRes window(stats, messages, {}, nullptr);
+    vb::ui::TfrmCompRes window(stats, PairMatches(), messages, {}, nullptr);
     window.show();
     QApplication::processEvents();
     window.repaint();
@@ -152,7 +169,7 @@ void BM_SelectCompareRow2000(benchmark::State& state) {
   const auto& stats = TwoThousandResults();
   vb::TMsgArray messages;
   vb::LoadProgramMessages(messages);
-  vb::ui::TfrmCompRes window(stats, messages, {}, nullptr);
+  vb::ui::TfrmCompRes window(stats, PairMatches(), messages, {}, nullptr);
   window.show();
   QApplication::processEvents();
   int row = 1;

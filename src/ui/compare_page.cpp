@@ -188,7 +188,7 @@ void ComparePage::btnCompareClick() {
     outcome_ = RunCompare(tab_, lists ? *lists : none, app_.Messages(), &progress);
   }
   if (tab_.CompareType == ctFileGroup) ShowFiles();
-  if (outcome_.ShowResults && hooks_.ShowResults) hooks_.ShowResults(outcome_.Stats);
+  if (outcome_.ShowResults && hooks_.ShowResults) hooks_.ShowResults(outcome_.Stats, outcome_.Matches);
 }
 
 }  // namespace vb::ui

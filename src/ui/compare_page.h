@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app/app_context.h"
-#include "generation/compare_command.h"
+#include "compare/compare_command.h"
 
 class QCheckBox;
 class QComboBox;
@@ -34,7 +34,7 @@ class ComparePage : public QWidget {
     // "Add files" (several) and the text file's "..." (one); empty: cancelled.
     std::function<std::vector<std::string>(bool several)> AskFiles;
     // Opens the compare results window over the statistics (modal).
-    std::function<void(const std::vector<TCompareStat>&)> ShowResults;
+    std::function<void(const std::vector<TCompareStat>&, const TRowMatchSource&)> ShowResults;
   };
   ComparePage(TAppContext& app, QWidget* progressOwner, Hooks hooks, QWidget* parent = nullptr);
 

@@ -149,9 +149,9 @@ void TfrmSaveCond::SetCondition(const TSaveCondition& c) {
 
 // --- Compare results ------------------------------------------------------------------
 
-TfrmCompRes::TfrmCompRes(const std::vector<TCompareStat>& stats, const TMsgArray& messages, Hooks hooks,
-                         QWidget* owner)
-    : QDialog(owner), results_(stats, messages), hooks_(std::move(hooks)) {
+TfrmCompRes::TfrmCompRes(const std::vector<TCompareStat>& stats, const TRowMatchSource& matches,
+                         const TMsgArray& messages, Hooks hooks, QWidget* owner)
+    : QDialog(owner), results_(stats, matches, messages), hooks_(std::move(hooks)) {
   setObjectName("frmCompRes");
   setWindowTitle("Compare results");
   resize(560, 420);

@@ -15,7 +15,7 @@
 #include <string>
 
 #include "config/msg_array.h"
-#include "generation/compare_results.h"
+#include "compare/compare_results.h"
 
 class QComboBox;
 class QDoubleSpinBox;
@@ -68,7 +68,8 @@ class TfrmCompRes : public QDialog {
     std::function<int(const QString& path)> AskReplace;
     std::function<void(const QString&)> ShowError;
   };
-  TfrmCompRes(const std::vector<TCompareStat>& stats, const TMsgArray& messages, Hooks hooks,
+  TfrmCompRes(const std::vector<TCompareStat>& stats, const TRowMatchSource& matches, const TMsgArray& messages,
+              Hooks hooks,
               QWidget* owner);
   ~TfrmCompRes() override;  // stores the window's place
 

@@ -313,14 +313,16 @@ void MainWindow::BuildWorkPages() {
     }
     return files;
   };
-  compareHooks.ShowResults = [this](const std::vector<TCompareStat>& stats) { ShowCompareResults(stats); };
+  compareHooks.ShowResults = [this](const std::vector<TCompareStat>& stats, const TRowMatchSource& matches) {
+    ShowCompareResults(stats, matches);
+  };
   compPage_ = new ComparePage(app_, this, std::move(compareHooks));
   compPage_->setObjectName("tsCompare");
   pcPages_->addTab(compPage_, "Compare");
 }
 
 // The compare results window over the statistics, modal.
-void MainWindow::ShowCompareResults(const std::vector<TCompareStat>& stats) {
+void MainWindow::ShowCompareResults(const std::vector<TCompareStat>& stats, const TRowMatchSource& matches) {
   TfrmCompRes::Hooks hooks;
   hooks.AskSaveFile = [this]() -> std::optional<std::string> {
     QFileDialog dialog(this, QString(), QString(), kTextFilter);
@@ -346,7 +348,7 @@ void MainWindow::ShowCompareResults(const std::vector<TCompareStat>& stats) {
                                  QMessageBox::No);
   };
   hooks.ShowError = [this](const QString& text) { ShowError(text); };
-  TfrmCompRes window(stats, app_.Messages(), std::move(hooks), this);
+  TfrmCompRes window(stats, matches, app_.Messages(), std::move(hooks), this);
   window.exec();
 }
 

@@ -102,7 +102,7 @@ class MainWindow : public QMainWindow {
   void BuildLinksPage();
   void BuildWorkPages();
   void ShowWorkPageSettings();
-  void ShowCompareResults(const std::vector<TCompareStat>& stats);
+  void ShowCompareResults(const std::vector<TCompareStat>& stats, const TRowMatchSource& matches);
   void BuildStatusBar();
   void StartUp();
   void BuildLanguageMenu();

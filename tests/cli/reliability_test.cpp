@@ -181,7 +181,7 @@ TEST_F(CliReliabilityTest, InterruptedCompareExits130) {
   // Far more rows than half a second compares.
   std::string rows;
   uint32_t x = 1;
-  for (int row = 0; row < 20000; ++row) {
+  for (int row = 0; row < 60000; ++row) {
     for (int w = 0; w < 60; ++w) {
       x = x * 1103515245u + 12345u;
       rows += "w" + std::to_string((x >> 16) % 500) + " ";
@@ -191,7 +191,7 @@ TEST_F(CliReliabilityTest, InterruptedCompareExits130) {
   const std::string file = Write("rows.txt", rows);
   // Whether the signal comes while the rows are read or while they are
   // compared, the run ends as interrupted.
-  auto r = RunCli("compare --rows '" + file + "' --format csv --quiet", "timeout --preserve-status -s INT 1.5");
+  auto r = RunCli("compare --rows '" + file + "' --format csv --quiet", "timeout --preserve-status -s INT 1.0");
   EXPECT_EQ(r.exit_code, 130) << r.err;
 }
 
@@ -200,11 +200,11 @@ TEST_F(CliReliabilityTest, InterruptedSynonymizeExits130AndKeepsWhatWasFound) {
   fs::copy_file(Src(kDemo), project);
   // A dictionary far longer than a fraction of a second reads.
   std::string dict = "garden\tyard,plot\r\n";
-  dict.reserve(80u << 20);
-  for (int i = 0; i < 4'000'000; ++i) dict += "word" + std::to_string(i) + "\tother,another\r\n";
+  dict.reserve(200u << 20);
+  for (int i = 0; i < 8'000'000; ++i) dict += "word" + std::to_string(i) + "\tother,another\r\n";
   const std::string file = Write("dict.txt", dict);
   auto r = RunCli("synonymize '" + project + "' --dict '" + file + "' --quiet",
-                  "timeout --preserve-status -s INT 0.3");
+                  "timeout --preserve-status -s INT 0.25");
   EXPECT_EQ(r.exit_code, 130) << r.err;
   EXPECT_NE(r.out.find("Interrupted"), std::string::npos) << r.out;
 }

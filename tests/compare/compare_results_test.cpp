@@ -204,7 +204,7 @@ TEST_F(CompareResults, ExistingFilesAreReplacedOnlyWhenTheQuestionSaysSo) {
       {TReplaceAnswer::Keep, {2, 3}, 1, false, "old one"},
       {TReplaceAnswer::Stop, {}, 0, true, "old one"},
   };
-  TCompareResults results(stats, messages);
+  TCompareResults results(stats, table, messages);
   for (const Case& c : cases) {
     fs::remove_all(dir / "out");
     fs::create_directories(dir / "out");

@@ -34,7 +34,7 @@ struct CompareRun {
     options.Presenter = &presenter;
     options.ErrorHandler = [this](const QString& text) { errors.push_back(text); };
     window = std::make_unique<MainWindow>(*app, options);
-    page().PageHooks().ShowResults = [this](const std::vector<TCompareStat>& stats) {
+    page().PageHooks().ShowResults = [this](const std::vector<TCompareStat>& stats, const TRowMatchSource&) {
       shownStats = stats;
       buttonDisabledWhileRunning = !page().CompareButton()->isEnabled();
     };
@@ -126,13 +126,12 @@ struct ThreeResults {
   explicit ThreeResults(const TempDir& dir) {
     stats = {TCompareStat(TTextItem{"alpha text", dir.File("a.txt")}), TCompareStat(TTextItem{"beta text", ""}),
              TCompareStat(TTextItem{"gamma text", dir.File("c.txt")})};
-    stats[0].AddResult(40, 1);
-    stats[1].AddResult(40, 0);
-    stats[0].AddResult(10, 2);
-    stats[2].AddResult(10, 0);
+    table.Add(0, 1, 40, stats);
+    table.Add(0, 2, 10, stats);
     LoadProgramMessages(messages);
   }
   std::vector<TCompareStat> stats;
+  vb::testing::PairTable table;
   TMsgArray messages;
 };
 
@@ -140,7 +139,7 @@ TEST(CompareResultsWindow, RowsAndTheLowerListOnlyForMoreThanTwoTexts) {
   RegistryFolder settings;
   TempDir dir;
   ThreeResults three(dir);
-  TfrmCompRes window(three.stats, three.messages, {}, nullptr);
+  TfrmCompRes window(three.stats, three.table, three.messages, {}, nullptr);
   ASSERT_EQ(window.Upper()->model()->rowCount(), 3);
   EXPECT_EQ(window.Upper()->model()->index(0, 1).data().toString(), "40%");
   EXPECT_FALSE(window.Lower()->isHidden());
@@ -151,7 +150,7 @@ TEST(CompareResultsWindow, RowsAndTheLowerListOnlyForMoreThanTwoTexts) {
   EXPECT_TRUE(window.SaveSelectedButton()->isEnabled());
 
   std::vector<TCompareStat> two(three.stats.begin(), three.stats.begin() + 2);
-  TfrmCompRes pair(two, three.messages, {}, nullptr);
+  TfrmCompRes pair(two, three.table, three.messages, {}, nullptr);
   EXPECT_EQ(pair.Upper()->model()->rowCount(), 1);
   EXPECT_TRUE(pair.Lower()->isHidden());
 }
@@ -165,7 +164,7 @@ TEST(CompareResultsWindow, SaveSelectedWritesOrShowsTheFailure) {
   TfrmCompRes::Hooks hooks;
   hooks.AskSaveFile = [&]() -> std::optional<std::string> { return target; };
   hooks.ShowError = [&](const QString& e) { errors.push_back(e); };
-  TfrmCompRes window(three.stats, three.messages, hooks, nullptr);
+  TfrmCompRes window(three.stats, three.table, three.messages, hooks, nullptr);
   window.SelectRow(1);
   window.mSaveSelClick();
   EXPECT_EQ(ReadFileBytes(target), "beta text\r\n");
@@ -199,7 +198,7 @@ TEST(CompareResultsWindow, SaveByConditionAsksBeforeReplacingASource) {
     hooks.AskFolder = [&]() -> std::optional<std::string> { return dir.Path().string(); };
     hooks.AskCondition = [] { return std::optional<TSaveCondition>(TSaveCondition{swMaxMatch, scLessOrEqual, 100}); };
     hooks.AskReplace = [&](const QString&) { return c.answers[std::min(asked++, c.answers.size() - 1)]; };
-    TfrmCompRes window(three.stats, three.messages, hooks, nullptr);
+    TfrmCompRes window(three.stats, three.table, three.messages, hooks, nullptr);
     window.mSaveClick();
     EXPECT_EQ(ReadFileBytes(dir.File("a.txt")), c.aAfter);
     EXPECT_EQ(ReadFileBytes(dir.File("c.txt")), c.cAfter);

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "config/msg_array.h"
+#include "similarity/compare_stat.h"
+#include <tuple>
 #include "config/wreg_test_support.h"
 
 namespace vb::testing {
@@ -48,6 +50,25 @@ inline std::string DemoProjectCopy(const TempDir& dir, const std::string& name =
                              std::filesystem::copy_options::overwrite_existing);
   return target;
 }
+
+// Pair matches given as a table, in place of a comparison: records each in
+// both rows' statistics and answers the rows' matches.
+class PairTable : public TRowMatchSource {
+ public:
+  void Add(size_t i, size_t j, int32_t percent, std::vector<TCompareStat>& stats) {
+    pairs_.push_back({i, j, percent});
+    stats[i].AddResult(percent);
+    stats[j].AddResult(percent);
+  }
+  void MatchesOf(size_t row, std::vector<TRowMatch>& out) const override {
+    out.clear();
+    for (const auto& [i, j, p] : pairs_)
+      if (i == row || j == row) out.push_back({static_cast<int32_t>((i == row ? j : i) + 1), p});
+  }
+
+ private:
+  std::vector<std::tuple<size_t, size_t, int32_t>> pairs_;
+};
 
 inline std::string DataFolder() { return std::string(VELBROOK_SOURCE_DIR) + "/data"; }
 
