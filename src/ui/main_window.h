@@ -31,6 +31,11 @@
 namespace vb::ui {
 
 class ArticleEditor;
+class ArticleAids;
+class BracketWorker;
+class LinksPage;
+class PreferencesDialog;
+class SynonymsPanel;
 class WindowLayoutSettings;
 
 struct MainWindowOptions {
@@ -52,6 +57,14 @@ class MainWindow : public QMainWindow {
 
   TAppContext& App() { return app_; }
   ArticleEditor& Editor() const { return *edtArticle_; }
+  ArticleAids& Aids() const { return *aids_; }
+  BracketWorker& Brackets() const { return *brackets_; }
+  LinksPage& Links() const { return *linksPage_; }
+  SynonymsPanel& Synonyms() const { return *synPanel_; }
+  QListView& SynonymWords() const { return *lbSynWords_; }
+  QListView& LinksList() const { return *lbLinks_; }
+  QLineEdit& LinkAddress() const { return *edtLink_; }
+  QPlainTextEdit& LinkAnchors() const { return *edtLinkAnchors_; }
   QTabWidget& Pages() const { return *pcPages_; }
   QDockWidget& SynonymsWindow() const { return *tbSyn_; }
   QToolBar& ArticleToolbar() const { return *tbArtButtons_; }
@@ -74,6 +87,9 @@ class MainWindow : public QMainWindow {
   void mExpSynClick();
   void mAboutClick();
   void btnLoadClick();
+  // "Edit preferences...": true when OK saved and applied them. Tests pass a
+  // runner that answers the dialog instead of showing it.
+  bool mEditorPropsClick(std::function<bool(PreferencesDialog&)> runner = {});
 
   // Shows an error of a command (file and reason) in a message box.
   void ShowError(const QString& text);
@@ -146,6 +162,12 @@ class MainWindow : public QMainWindow {
   QAction* actUndo_ = nullptr;
 
   std::unique_ptr<WindowLayoutSettings> layout_;
+
+  // Editor aids, bracket marks and the Links page commands.
+  ArticleAids* aids_ = nullptr;
+  BracketWorker* brackets_ = nullptr;
+  LinksPage* linksPage_ = nullptr;
+  SynonymsPanel* synPanel_ = nullptr;
 };
 
 }  // namespace vb::ui
