@@ -82,8 +82,8 @@ int ColorBox::Add(const QString& name, TColorValue value) {
 }
 
 TColorValue ColorBox::Value() const {
-  const QVariant data = currentData();
-  return data.isValid() ? static_cast<TColorValue>(data.toLongLong()) : itemData(0).toLongLong();
+  const QVariant value = currentData();
+  return static_cast<TColorValue>(value.isValid() ? value.toLongLong() : itemData(0).toLongLong());
 }
 
 void ColorBox::SetValue(TColorValue value) {

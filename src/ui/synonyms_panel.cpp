@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 
@@ -30,8 +31,10 @@ void SynonymWordDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
   initStyleOption(&red, index);
   red.palette.setColor(QPalette::Text, Qt::red);
   red.palette.setColor(QPalette::HighlightedText, QColor(255, 200, 200));
-  QStyledItemDelegate::paint(painter, red, QModelIndex());
-  // The text comes from the option; the mark sits at the right edge.
+  const QWidget* widget = option.widget;
+  QStyle* style = widget ? widget->style() : QApplication::style();
+  style->drawControl(QStyle::CE_ItemViewItem, &red, painter, widget);
+  // A mark at the right edge.
   const QRect r = option.rect;
   painter->save();
   painter->setPen(Qt::NoPen);

@@ -28,8 +28,8 @@ using vb::testing::DataFolder;
 using vb::testing::RegistryFolder;
 using vb::testing::ScriptedPresenter;
 
-struct Run {
-  Run() {
+struct EditorRun {
+  EditorRun() {
     TAppOptions appOptions;
     appOptions.DataFolders = {DataFolder()};
     app = std::make_unique<TAppContext>(appOptions);
@@ -59,7 +59,7 @@ int CaretColumn(ArticleEditor& e) {
 }
 
 TEST(EditorAids, MarkupAroundTheSelectionOrTheWordAtTheCaret) {
-  Run run;
+  EditorRun run;
   struct Case {
     const char* line;
     int caret;
@@ -96,7 +96,7 @@ TEST(EditorAids, MarkupAroundTheSelectionOrTheWordAtTheCaret) {
 }
 
 TEST(EditorAids, AddItemsNeedAWordAndRepeatRemembersTheChoice) {
-  Run run;
+  EditorRun run;
   run.SetText("");
   EXPECT_FALSE(run.Aids().AddAction(1).isEnabled());
   EXPECT_TRUE(run.Aids().AddAction(5).isEnabled());
@@ -119,7 +119,7 @@ TEST(EditorAids, AddItemsNeedAWordAndRepeatRemembersTheChoice) {
 }
 
 TEST(EditorAids, MarkingCommandsFencePassages) {
-  Run run;
+  EditorRun run;
   struct Case {
     int tag;
     const char* text;
@@ -146,7 +146,7 @@ TEST(EditorAids, MarkingCommandsFencePassages) {
 }
 
 TEST(EditorAids, FindAndReplaceWithOptionsAndNotFound) {
-  Run run;
+  EditorRun run;
   TSearchState& s = run.Aids().Search();
   run.SetText("Cat cat\r\nconcat cat");
   s.FindText = "cat";
@@ -185,7 +185,7 @@ TEST(EditorAids, FindAndReplaceWithOptionsAndNotFound) {
 }
 
 TEST(EditorAids, DialogsKeepTenHistoryEntriesAndFindNextGoesForward) {
-  Run run;
+  EditorRun run;
   run.SetText("one two one two");
   TSearchState& s = run.Aids().Search();
   s.FindHistory = "a\r\nb\r\nc\r\nd\r\ne\r\nf\r\ng\r\nh\r\ni\r\nj";
@@ -223,7 +223,7 @@ void WaitForMarks(BracketWorker& b, int before) {
 }
 
 TEST(BracketMarks, RunAfterTheDelayOnASnapshotAndPaintIndicators) {
-  Run run;
+  EditorRun run;
   BracketWorker& b = run.window->Brackets();
   run.SetText("x {a|[b|c]|d} y");
   run.Caret(0, 4);
@@ -262,7 +262,7 @@ TEST(BracketMarks, RunAfterTheDelayOnASnapshotAndPaintIndicators) {
 }
 
 TEST(Preferences, OkStoresEveryValueAndTheTypedSizeCancelStoresNothing) {
-  Run run;
+  EditorRun run;
   // Cancel after edits: nothing stored, nothing applied.
   EXPECT_FALSE(run.window->mEditorPropsClick([](PreferencesDialog& d) {
     d.SchemeItems().setCurrentRow(0);
@@ -302,7 +302,7 @@ TEST(Preferences, OkStoresEveryValueAndTheTypedSizeCancelStoresNothing) {
 }
 
 TEST(SynonymsPanel, AddDeleteNearMatchAndTheEditorFollowsTheSelection) {
-  Run run;
+  EditorRun run;
   SynonymsPanel& panel = run.window->Synonyms();
   // With a selection: the selection, in lower case.
   run.SetText("The Garden gate");
@@ -356,7 +356,7 @@ TEST(SynonymsPanel, AddDeleteNearMatchAndTheEditorFollowsTheSelection) {
 }
 
 TEST(LinksPage, EveryCommandAndEveryEditSetsModified) {
-  Run run;
+  EditorRun run;
   LinksPage& page = run.window->Links();
   TProject& project = run.app->Project();
   run.SetText("Buy Garden Tools now");
