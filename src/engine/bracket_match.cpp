@@ -58,7 +58,23 @@ bool FindBracket(std::string_view text, long P, bool backward, TBracketMark& mar
   long i = P - skip;
   if (backward) --i;
   std::vector<std::string_view> expected;
+  // Characters a token can start with (forward) or end with (backward):
+  // every other position is passed over at once.
+  static const auto edges = [] {
+    std::array<std::array<bool, 256>, 2> table{};
+    for (const TBracketPair& pair : kBracketPairs)
+      for (std::string_view token : {pair.open, pair.close}) {
+        table[0][static_cast<unsigned char>(token.front())] = true;
+        table[1][static_cast<unsigned char>(token.back())] = true;
+      }
+    return table;
+  }();
+  const std::array<bool, 256>& edge = edges[backward ? 1 : 0];
   while (i > 0 && i <= L) {
+    if (!edge[static_cast<unsigned char>(text[static_cast<size_t>(i - 1)])]) {
+      i = backward ? i - 1 : i + 1;
+      continue;
+    }
     long step = 1;
     int hitPair = 0, hitElement = 0;
     long hitStart = 0;
