@@ -48,6 +48,13 @@ std::string MakeProject(size_t bytes, size_t synonymLines) {
   return file;
 }
 
+// Answers every question of the catalogue at once (no language files in a
+// scratch settings folder would otherwise stop start-up with a message box).
+struct QuietPresenter : vb::TMsgPresenter {
+  vb::TMsgAnswer Present(const vb::TMsgDialog&) override { return {}; }
+};
+QuietPresenter quiet;
+
 void Settle() {
   for (int i = 0; i < 3; ++i) QApplication::processEvents();
 }
@@ -75,6 +82,7 @@ void KeystrokeIn(benchmark::State& state, size_t synonyms) {
   vb::TAppContext app;
   vb::ui::MainWindowOptions options;
   options.Arguments = {file};
+  options.Presenter = &quiet;
   vb::ui::MainWindow window(app, options);
   window.resize(1000, 700);
   window.show();
@@ -140,6 +148,7 @@ void BM_SelectAnotherSynonymWith50000Lines(benchmark::State& state) {
   vb::TAppContext app;
   vb::ui::MainWindowOptions options;
   options.Arguments = {file};
+  options.Presenter = &quiet;
   vb::ui::MainWindow window(app, options);
   window.resize(1000, 700);
   window.show();
