@@ -118,7 +118,7 @@ PreferencesDialog::PreferencesDialog(const TEditorPreferences& prefs, QWidget* p
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   layout->addWidget(buttons);
-  resize(520, 400);
+  resize(540, 480);
   lbAttri_->setCurrentRow(0);
   UpdateSample();
 }
