@@ -19,7 +19,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPlainTextEdit>
+#include "ui/bracket_worker.h"
 #include "ui/main_window.h"
+#include "ui/preferences_dialog.h"
 #include "ui/progress_window.h"
 #include "ui/qt_text.h"
 
@@ -57,8 +59,25 @@ int main(int argc, char** argv) {
   window.resize(980, 640);
   window.show();
   Settle();
-  // A synonym selected, so its highlighting shows.
+  // A synonym selected, so its highlighting shows, and the caret inside a
+  // block, so its brackets are marked.
   window.Editor().setCursorPosition(0, 0);
+  {
+    vb::ui::ArticleEditor& editor = window.Editor();
+    const long length = editor.SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+    long brace = -1;
+    for (long pos = 0; pos < length && pos < 4000; ++pos)
+      if (editor.SendScintilla(QsciScintillaBase::SCI_GETCHARAT, pos) == '{') {
+        brace = pos;
+        break;
+      }
+    if (brace >= 0) editor.SendScintilla(QsciScintillaBase::SCI_GOTOPOS, brace + 2);
+    if (window.SynonymWords().model()->rowCount() > 0)
+      window.SynonymWords().setCurrentIndex(window.SynonymWords().model()->index(0, 0));
+    const int before = window.Brackets().Results();
+    window.Brackets().QueueJob();
+    for (int i = 0; i < 100 && window.Brackets().Results() == before; ++i) Settle();
+  }
   save(&window, "main-window");
 
   // The work pages after real runs: a Multiply to the program window and a
@@ -104,6 +123,17 @@ int main(int argc, char** argv) {
   window.ArticleDocks().resizeDocks({&window.SynonymsWindow()}, {260}, Qt::Horizontal);
   save(&window, "synonyms-docked-left");
   window.ArticleDocks().addDockWidget(Qt::BottomDockWidgetArea, &window.SynonymsWindow());
+
+  // Every page of the preferences dialog.
+  {
+    vb::ui::PreferencesDialog prefs(window.Preferences(), &window);
+    prefs.show();
+    const char* names[] = {"prefs-editor", "prefs-display", "prefs-color-scheme", "prefs-files", "prefs-additional"};
+    for (int i = 0; i < prefs.Pages().count(); ++i) {
+      prefs.Pages().setCurrentIndex(i);
+      save(&prefs, names[i]);
+    }
+  }
 
   {
     vb::ui::ProgressWindowSink progress(&window, "Comparing texts...", 100);

@@ -12,6 +12,7 @@
 #include "app/app_context.h"
 #include "support/template_generator.h"
 #include "text/strings.h"
+#include "engine/bracket_match.h"
 #include "ui/article_editor.h"
 #include "ui/main_window.h"
 
@@ -47,6 +48,13 @@ std::string MakeProject(size_t bytes, size_t synonymLines) {
   return file;
 }
 
+// Answers every question of the catalogue at once (no language files in a
+// scratch settings folder would otherwise stop start-up with a message box).
+struct QuietPresenter : vb::TMsgPresenter {
+  vb::TMsgAnswer Present(const vb::TMsgDialog&) override { return {}; }
+};
+QuietPresenter quiet;
+
 void Settle() {
   for (int i = 0; i < 3; ++i) QApplication::processEvents();
 }
@@ -74,6 +82,7 @@ void KeystrokeIn(benchmark::State& state, size_t synonyms) {
   vb::TAppContext app;
   vb::ui::MainWindowOptions options;
   options.Arguments = {file};
+  options.Presenter = &quiet;
   vb::ui::MainWindow window(app, options);
   window.resize(1000, 700);
   window.show();
@@ -115,6 +124,48 @@ void BM_LoadProjectWith50000Synonyms(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LoadProjectWith50000Synonyms)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The worker's job at the end of the 300 KB template: the scans run back
+// through the whole text.
+void BM_BracketMatchAtEndOf300KB(benchmark::State& state) {
+  const vb::bench::GeneratedTemplate generated = vb::bench::GenerateTemplate(300'000, 7);
+  const std::vector<std::string> lines = vb::SplitLines(generated.Text);
+  std::string text;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (i) text += "\r\n";
+    text += lines[i];
+  }
+  const int lastLine = static_cast<int>(lines.size());
+  const int lastColumn = static_cast<int>(lines.back().size()) + 1;
+  for (auto _ : state) benchmark::DoNotOptimize(vb::MatchBrackets(text, lastColumn, lastLine));
+}
+BENCHMARK(BM_BracketMatchAtEndOf300KB)->Unit(benchmark::kMillisecond);
+
+// Selecting another word in the Synonyms list with 50,000 store lines: the
+// editor's selected-word highlighting is rebuilt and repainted.
+void BM_SelectAnotherSynonymWith50000Lines(benchmark::State& state) {
+  const std::string file = MakeProject(300'000, 50'000);
+  vb::TAppContext app;
+  vb::ui::MainWindowOptions options;
+  options.Arguments = {file};
+  options.Presenter = &quiet;
+  vb::ui::MainWindow window(app, options);
+  window.resize(1000, 700);
+  window.show();
+  Settle();
+  QListView& list = window.SynonymWords();
+  int row = 0;
+  for (auto _ : state) {
+    row = (row + 7919) % list.model()->rowCount();
+    QElapsedTimer timer;
+    timer.start();
+    list.setCurrentIndex(list.model()->index(row, 0));
+    window.Editor().viewport()->repaint();
+    state.SetIterationTime(static_cast<double>(timer.nsecsElapsed()) / 1e9);
+  }
+  app.Project().SetModified(false);
+}
+BENCHMARK(BM_SelectAnotherSynonymWith50000Lines)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 
 }  // namespace
 

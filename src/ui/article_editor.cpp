@@ -67,11 +67,55 @@ qint64 ArticleEditor::CharacterCount() const {
 }
 
 void ArticleEditor::keyPressEvent(QKeyEvent* event) {
+  const bool enter = (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !isReadOnly();
+  if (enter && trimSpaces_ && !hasSelectedText()) {
+    // Trailing blanks of the line being left, when the caret is behind them.
+    const long pos = SendScintilla(SCI_GETCURRENTPOS);
+    const long line = SendScintilla(SCI_LINEFROMPOSITION, pos);
+    const long lineEnd = SendScintilla(SCI_GETLINEENDPOSITION, line);
+    const long lineStart = SendScintilla(SCI_POSITIONFROMLINE, line);
+    if (pos == lineEnd) {
+      long from = lineEnd;
+      while (from > lineStart) {
+        const long c = SendScintilla(SCI_GETCHARAT, from - 1);
+        if (c != ' ' && c != '\t') break;
+        --from;
+      }
+      if (from < lineEnd) {
+        SendScintilla(SCI_BEGINUNDOACTION);
+        SendScintilla(SCI_DELETERANGE, from, lineEnd - from);
+        QsciScintilla::keyPressEvent(event);
+        SendScintilla(SCI_ENDUNDOACTION);
+        return;
+      }
+    }
+  }
+  if (!groupUndo_ && !event->text().isEmpty()) {
+    // A boundary around each keystroke keeps typing from merging into one step.
+    SendScintilla(SCI_BEGINUNDOACTION);
+    QsciScintilla::keyPressEvent(event);
+    SendScintilla(SCI_ENDUNDOACTION);
+    return;
+  }
   QsciScintilla::keyPressEvent(event);
   if (event->key() == Qt::Key_Insert && event->modifiers() == Qt::NoModifier) Q_EMIT statusChanged();
 }
 
+void ArticleEditor::SetDraggingEnabled(bool on) {
+  dragging_ = on;
+  viewport()->setAcceptDrops(on);
+}
+
 void ArticleEditor::mousePressEvent(QMouseEvent* event) {
+  if (!dragging_ && event->button() == Qt::LeftButton && hasSelectedText() &&
+      !(event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
+    // A press inside the selection would start dragging it: drop the
+    // selection first, so the press only places the caret.
+    const long pos = SendScintilla(SCI_POSITIONFROMPOINTCLOSE, static_cast<unsigned long>(event->position().x()),
+                                   static_cast<long>(event->position().y()));
+    const long from = SendScintilla(SCI_GETSELECTIONSTART), to = SendScintilla(SCI_GETSELECTIONEND);
+    if (pos >= from && pos < to) SendScintilla(SCI_SETEMPTYSELECTION, static_cast<unsigned long>(pos));
+  }
   if (event->button() == Qt::RightButton && rightMouseMoves_ && !hasSelectedText()) {
     const long pos = SendScintilla(SCI_POSITIONFROMPOINTCLOSE, static_cast<unsigned long>(event->position().x()),
                                    static_cast<long>(event->position().y()));
@@ -82,6 +126,9 @@ void ArticleEditor::mousePressEvent(QMouseEvent* event) {
 
 void ArticleEditor::ApplyPreferences(const TEditorPreferences& prefs) {
   SetRightMouseMovesCaret(prefs.RightMouseMovesCursor);
+  SetTrimTrailingSpaces(prefs.TrimTrailingSpaces);
+  SetGroupUndo(prefs.GroupUndo);
+  SetDraggingEnabled(!prefs.DisableDragging);
   ApplyEditorOptions(*this, prefs);
 }
 

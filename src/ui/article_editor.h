@@ -33,6 +33,12 @@ class ArticleEditor : public QsciScintilla {
   bool OverwriteMode() const { return overwriteMode(); }
 
   void SetRightMouseMovesCaret(bool on) { rightMouseMoves_ = on; }
+  // Options the editor component lacks: trailing spaces trimmed from a line
+  // when Enter leaves it; every keystroke its own undo step when group undo
+  // is off; no drag-and-drop of text when dragging is disabled.
+  void SetTrimTrailingSpaces(bool on) { trimSpaces_ = on; }
+  void SetGroupUndo(bool on) { groupUndo_ = on; }
+  void SetDraggingEnabled(bool on);
   void ApplyPreferences(const TEditorPreferences& prefs);
 
  Q_SIGNALS:
@@ -49,6 +55,9 @@ class ArticleEditor : public QsciScintilla {
   TemplateLexer* lexer_;
   bool settingText_ = false;
   bool rightMouseMoves_ = false;
+  bool trimSpaces_ = false;
+  bool groupUndo_ = true;
+  bool dragging_ = true;
 };
 
 }  // namespace vb::ui

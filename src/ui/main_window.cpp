@@ -20,12 +20,18 @@
 
 #include "text/cp1251.h"
 #include "text/strings.h"
+#include "ui/article_aids.h"
 #include "ui/article_editor.h"
 #include "ui/compare_page.h"
 #include "ui/compare_results_window.h"
 #include "ui/generation_page.h"
 #include "ui/results_page.h"
+#include "ui/bracket_worker.h"
+#include "ui/links_page.h"
+#include "ui/preferences_dialog.h"
+#include "ui/synonyms_panel.h"
 #include "ui/editor_setup.h"
+#include "ui/colors.h"
 #include "ui/qt_text.h"
 #include "ui/shell_open.h"
 #include "ui/template_lexer.h"
@@ -112,6 +118,7 @@ MainWindow::MainWindow(TAppContext& app, MainWindowOptions options, QWidget* par
 }
 
 MainWindow::~MainWindow() {
+  brackets_->Stop();
   app_.Project().SetLastProjectHandler(nullptr);
   app_.Commands().SetRefreshHandler(nullptr);
   app_.Project().Synonyms().SetModifiedHandler(nullptr);
@@ -177,6 +184,13 @@ void MainWindow::BuildArticlePage() {
   edtArticle_->addAction(btnLoad);
   edtArticle_->addAction(btnWordWrap_);
 
+  // Markup insertion, marking, find and replace; bracket marks.
+  aids_ = new ArticleAids(*edtArticle_, app_.Messages(), this);
+  aids_->SetErrorHandler([this](const QString& text) { ShowError(text); });
+  aids_->AddToToolbar(*tbArtButtons_);
+  brackets_ = new BracketWorker(*edtArticle_, this);
+  connect(edtArticle_, &QsciScintilla::cursorPositionChanged, brackets_, &BracketWorker::CaretMoved);
+
   // The Synonyms tool window: word list, splitter, synonyms memo.
   tbSyn_ = new QDockWidget("Synonyms", articleDocks_);
   tbSyn_->setObjectName("tbSyn");
@@ -218,6 +232,14 @@ void MainWindow::BuildArticlePage() {
     if (edtSynVars_->property("showing").toBool()) return;
     app_.Project().Synonyms().EditFromMemo(SplitLines(FromQt(edtSynVars_->toPlainText())));
   });
+  SynonymsPanel::Hooks synHooks;
+  synHooks.lowerCase = [this] { return prefs_.ConvertToLowercase; };
+  synHooks.showSelected = [this] { ShowSelectedSynonym(); };
+  synPanel_ = new SynonymsPanel(app_.Project(), app_.Messages(), *lbSynWords_, *synWordsModel_, *edtArticle_,
+                                *aids_, std::move(synHooks), this);
+  edtArticle_->addAction(&synPanel_->AddAction());
+  // The word list follows the word at the caret once it rests.
+  connect(edtArticle_, &QsciScintilla::cursorPositionChanged, synPanel_, [this] { synPanel_->CaretMoved(); });
   connect(edtArticle_, &ArticleEditor::textEdited, this, [this] { app_.Project().SetModified(true); });
   // The caret has moved only once the editor has handled the event: the
   // status bar follows right after.
@@ -275,6 +297,19 @@ void MainWindow::BuildLinksPage() {
   };
   connect(edtLink_, &QLineEdit::textEdited, this, edited);
   connect(edtLinkAnchors_, &QPlainTextEdit::textChanged, this, edited);
+
+  LinksPage::Hooks hooks;
+  hooks.selectedText = [this] { return edtArticle_->selectedText(); };
+  hooks.linksPageActive = [this] { return pcPages_->currentIndex() == 1; };
+  hooks.showLinksPage = [this] {
+    pcPages_->setCurrentIndex(1);
+    edtLink_->setFocus();
+  };
+  hooks.showSelected = [this] { ShowSelectedLink(); };
+  linksPage_ = new LinksPage(app_.Project(), app_.Messages(), *lbLinks_, *linksModel_, std::move(hooks), this);
+  edtArticle_->addAction(&linksPage_->AddAction());
+  connect(aids_, &ArticleAids::wordOrSelectionChanged, &linksPage_->AddAction(), &QAction::setEnabled);
+  connect(lbLinks_->selectionModel(), &QItemSelectionModel::currentChanged, linksPage_, &LinksPage::UpdateActions);
 }
 
 // --- Work pages ----------------------------------------------------------------
@@ -449,6 +484,10 @@ void MainWindow::BuildMenus() {
   opts->addAction(mCapSent_);
   opts->addAction(mInsSpace_);
   opts->addAction(mDelExtraSpaces_);
+  opts->addSeparator();
+  a = MakeAction(this, "mEditorProps", "Edit preferences...");
+  connect(a, &QAction::triggered, this, [this] { mEditorPropsClick(); });
+  opts->addAction(a);
 
   mmLang_ = bar->addMenu("&Article language");
   mmLang_->setObjectName("mmLang");
@@ -483,6 +522,11 @@ void MainWindow::BuildMenus() {
   a->setProperty("tag", 2);
   connect(a, &QAction::triggered, this, [this] { mSearchSynClick(TDictionarySearchKind::WithoutSynonyms); });
   synonymize->addAction(a);
+  tools->addSeparator();
+  aids_->AddMarkingItems(*tools);
+  QMenu* search = bar->addMenu("&Search");
+  search->setObjectName("mSearch");
+  aids_->AddSearchItems(*search);
 
   QMenu* help = bar->addMenu("&Help");
   help->setObjectName("mHelp");
@@ -572,8 +616,24 @@ void MainWindow::RebuildRecentMenu() {
 
 // --- Views -------------------------------------------------------------------
 
+bool MainWindow::mEditorPropsClick(std::function<bool(PreferencesDialog&)> runner) {
+  PreferencesDialog dialog(prefs_, this);
+  const bool ok = runner ? runner(dialog) : dialog.exec() == QDialog::Accepted;
+  if (!ok) return false;
+  prefs_ = dialog.Result();
+  if (!SaveEditorPreferences(prefs_, kApplicationRegistryPath))
+    ShowError("The editor preferences could not be saved.");
+  ApplyPreferences();
+  return true;
+}
+
 void MainWindow::ApplyPreferences() {
   edtArticle_->ApplyPreferences(prefs_);
+  for (int i = 0; i < 2; ++i) {
+    const TSchemeStyle style = prefs_.Scheme(i == 0 ? TSchemeItem::MatchedBrackets : TSchemeItem::InvalidBrackets);
+    brackets_->SetColors(i, ToQColor(style.Foreground), ToQColor(style.Background));
+  }
+  brackets_->SetEnabled(prefs_.HighlightBrackets);
   const QFont font = EditorFont(prefs_);
   for (QWidget* w : std::initializer_list<QWidget*>{lbSynWords_, edtSynVars_, lbLinks_, edtLinkAnchors_})
     w->setFont(font);
@@ -753,6 +813,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   }
   layout_->CaptureFromWidgets();
   Guard([this] { app_.SaveSettings(); });
+  brackets_->Stop();
   event->accept();
 }
 

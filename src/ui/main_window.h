@@ -37,6 +37,11 @@ class ArticleEditor;
 class ComparePage;
 class GenerationPage;
 class ResultsPage;
+class ArticleAids;
+class BracketWorker;
+class LinksPage;
+class PreferencesDialog;
+class SynonymsPanel;
 class WindowLayoutSettings;
 
 struct MainWindowOptions {
@@ -58,6 +63,14 @@ class MainWindow : public QMainWindow {
 
   TAppContext& App() { return app_; }
   ArticleEditor& Editor() const { return *edtArticle_; }
+  ArticleAids& Aids() const { return *aids_; }
+  BracketWorker& Brackets() const { return *brackets_; }
+  LinksPage& Links() const { return *linksPage_; }
+  SynonymsPanel& Synonyms() const { return *synPanel_; }
+  QListView& SynonymWords() const { return *lbSynWords_; }
+  QListView& LinksList() const { return *lbLinks_; }
+  QLineEdit& LinkAddress() const { return *edtLink_; }
+  QPlainTextEdit& LinkAnchors() const { return *edtLinkAnchors_; }
   QTabWidget& Pages() const { return *pcPages_; }
   QDockWidget& SynonymsWindow() const { return *tbSyn_; }
   QToolBar& ArticleToolbar() const { return *tbArtButtons_; }
@@ -88,6 +101,9 @@ class MainWindow : public QMainWindow {
   void mSearchSynClick(TDictionarySearchKind kind);
   void mImportSynAllClick(TSynonymImport kind);
   void mImportLinksClick();
+  // "Edit preferences...": true when OK saved and applied them. Tests pass a
+  // runner that answers the dialog instead of showing it.
+  bool mEditorPropsClick(std::function<bool(PreferencesDialog&)> runner = {});
 
   // Shows an error of a command (file and reason) in a message box.
   void ShowError(const QString& text);
@@ -169,6 +185,11 @@ class MainWindow : public QMainWindow {
   GenerationPage* genPage_ = nullptr;
   ResultsPage* resPage_ = nullptr;
   ComparePage* compPage_ = nullptr;
+  // Editor aids, bracket marks and the Links page commands.
+  ArticleAids* aids_ = nullptr;
+  BracketWorker* brackets_ = nullptr;
+  LinksPage* linksPage_ = nullptr;
+  SynonymsPanel* synPanel_ = nullptr;
 };
 
 }  // namespace vb::ui

@@ -1,0 +1,179 @@
+#include "ui/synonyms_panel.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+
+#include "project/project.h"
+#include "text/cp1251.h"
+#include "ui/article_aids.h"
+#include "ui/article_editor.h"
+#include "ui/qt_text.h"
+#include "ui/template_lexer.h"
+
+namespace vb::ui {
+
+bool SynonymWordDelegate::IsNearMatch(int row) const {
+  const TSynonymList& list = project_.Synonyms();
+  if (row < 0 || static_cast<size_t>(row) >= list.Count()) return false;
+  return list.IsNearMatch(list.Item(static_cast<size_t>(row)).StoreIndex);
+}
+
+void SynonymWordDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                                const QModelIndex& index) const {
+  if (!IsNearMatch(index.row())) {
+    QStyledItemDelegate::paint(painter, option, index);
+    return;
+  }
+  QStyleOptionViewItem red = option;
+  initStyleOption(&red, index);
+  red.palette.setColor(QPalette::Text, Qt::red);
+  red.palette.setColor(QPalette::HighlightedText, QColor(255, 200, 200));
+  const QWidget* widget = option.widget;
+  QStyle* style = widget ? widget->style() : QApplication::style();
+  style->drawControl(QStyle::CE_ItemViewItem, &red, painter, widget);
+  // A mark at the right edge.
+  const QRect r = option.rect;
+  painter->save();
+  painter->setPen(Qt::NoPen);
+  painter->setBrush(Qt::red);
+  painter->drawEllipse(QRect(r.right() - 8, r.center().y() - 3, 6, 6));
+  painter->restore();
+}
+
+SynonymsPanel::SynonymsPanel(TProject& project, TMsgArray& messages, QListView& list, QStringListModel& model,
+                             ArticleEditor& editor, ArticleAids& aids, Hooks hooks, QWidget* window)
+    : QObject(window), project_(project), messages_(messages), list_(list), model_(model), editor_(editor),
+      aids_(aids), hooks_(std::move(hooks)) {
+  delegate_ = new SynonymWordDelegate(project, this);
+  list_.setItemDelegate(delegate_);
+  delayedUpd_.setObjectName("DelayedUpd");
+  delayedUpd_.setSingleShot(true);
+  delayedUpd_.setInterval(300);
+  delayedUpd_.setProperty("tag", -1);
+  connect(&delayedUpd_, &QTimer::timeout, this, &SynonymsPanel::DelayedSelect);
+  editor_.viewport()->installEventFilter(this);
+
+  btnAddSyn_ = new QAction("Add synonym", this);
+  btnAddSyn_->setObjectName("btnAddSyn");
+  btnAddSyn_->setShortcut(QKeySequence("Ctrl+K"));
+  mDel_ = new QAction("Delete", this);
+  mDel_->setObjectName("mDel");
+  mDelAll_ = new QAction("Delete all", this);
+  mDelAll_->setObjectName("mDelAll");
+  connect(btnAddSyn_, &QAction::triggered, this, &SynonymsPanel::AddSynonym);
+  connect(mDel_, &QAction::triggered, this, &SynonymsPanel::Delete);
+  connect(mDelAll_, &QAction::triggered, this, &SynonymsPanel::DeleteAll);
+  window->addAction(btnAddSyn_);
+  list_.setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(&list_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    const TSynonymList& syn = project_.Synonyms();
+    mDel_->setEnabled(syn.CanDelete());
+    mDelAll_->setEnabled(syn.CanDeleteAll());
+    QMenu menu(&list_);
+    menu.setObjectName("popupSyn");
+    menu.addAction(btnAddSyn_);
+    menu.addSeparator();
+    menu.addAction(mDel_);
+    menu.addAction(mDelAll_);
+    menu.exec(list_.viewport()->mapToGlobal(at));
+  });
+}
+
+void SynonymsPanel::Refill() {
+  TSynonymList& syn = project_.Synonyms();
+  QStringList words;
+  words.reserve(static_cast<qsizetype>(syn.Count()));
+  for (const auto& item : syn.Items()) words.push_back(ToQt(item.Text));
+  {
+    QSignalBlocker block(list_.selectionModel());
+    model_.setStringList(words);
+    if (syn.Selected() >= 0) list_.setCurrentIndex(model_.index(syn.Selected()));
+  }
+  editor_.Lexer().SetSynonymWords(syn.KeywordTexts());
+  if (hooks_.showSelected) hooks_.showSelected();
+}
+
+void SynonymsPanel::Changed() {
+  project_.SetModified(true);
+  Refill();
+}
+
+void SynonymsPanel::AddSynonym() {
+  TAddSynonymRequest request;
+  request.SelectedText = FromQt(editor_.selectedText());
+  const ArticleAids::Word w = aids_.WordAtCaret();
+  if (!w.Empty()) {
+    const std::string line = FromQt(editor_.text(w.line));
+    request.WordAtCaret = line.substr(static_cast<size_t>(w.from), static_cast<size_t>(w.to - w.from));
+  }
+  request.LowerCase = hooks_.lowerCase ? hooks_.lowerCase() : true;
+  request.Prompt = FromQt(btnAddSyn_->text());
+  if (hooks_.askWord) {
+    request.AskWord = hooks_.askWord;
+  } else {
+    QWidget* parent = list_.window();
+    request.AskWord = [parent](const std::string& prompt, size_t maxLength) -> std::optional<std::string> {
+      QInputDialog box(parent);
+      box.setWindowTitle(QString());
+      box.setLabelText(ToQt(prompt));
+      box.setTextValue(QString());
+      if (auto* edit = box.findChild<QLineEdit*>()) edit->setMaxLength(static_cast<int>(maxLength));
+      if (box.exec() != QDialog::Accepted) return std::nullopt;
+      return FromQt(box.textValue());
+    };
+  }
+  // An existing word is only selected; the list shows that all the same.
+  if (project_.Synonyms().AddSynonym(request)) project_.SetModified(true);
+  Refill();
+}
+
+void SynonymsPanel::Delete() {
+  if (project_.Synonyms().DeleteSelected()) Changed();
+}
+
+void SynonymsPanel::DeleteAll() {
+  if (project_.Synonyms().DeleteAll(messages_)) Changed();
+}
+
+bool SynonymsPanel::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == editor_.viewport()) {
+    if (event->type() == QEvent::MouseButtonPress) mouseHeld_ = true;
+    else if (event->type() == QEvent::MouseButtonRelease) mouseHeld_ = false;
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+void SynonymsPanel::CaretMoved() {
+  const ArticleAids::Word w = aids_.WordAtCaret();
+  if (w.Empty()) return;
+  const std::string line = FromQt(editor_.text(w.line));
+  const std::string word = AnsiLowerCase(line.substr(static_cast<size_t>(w.from), static_cast<size_t>(w.to - w.from)));
+  const TSynonymList& syn = project_.Synonyms();
+  int found = syn.IndexOfText(word);
+  if (found < 0) {
+    for (size_t i = 0; i < syn.Count(); ++i) {
+      // The list's texts are lower case already.
+      if (syn.Item(i).Text.find(word) != std::string::npos) {
+        found = static_cast<int>(i);
+        break;
+      }
+    }
+  }
+  if (found < 0 || found == syn.Selected()) return;
+  delayedUpd_.setProperty("tag", found);
+  delayedUpd_.start();
+}
+
+void SynonymsPanel::DelayedSelect() {
+  delayedUpd_.stop();
+  if (mouseHeld_ || (QApplication::keyboardModifiers() & Qt::ShiftModifier)) return;
+  const int row = delayedUpd_.property("tag").toInt();
+  if (row < 0 || row >= model_.rowCount()) return;
+  list_.setCurrentIndex(model_.index(row));  // the list's own handler selects and shows it
+  list_.scrollTo(model_.index(row));
+}
+
+}  // namespace vb::ui

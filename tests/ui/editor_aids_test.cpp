@@ -1,0 +1,397 @@
+// The article editor's aids, bracket marks, preferences, synonyms panel and
+// links page on the real window.
+#include <Qsci/qsciscintilla.h>
+
+#include <QCloseEvent>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "config/editor_preferences.h"
+#include "engine/bracket_match.h"
+#include "project/project_form.h"
+#include "ui/article_aids.h"
+#include "ui/article_editor.h"
+#include "ui/bracket_worker.h"
+#include "ui/links_page.h"
+#include "ui/main_window.h"
+#include "ui/preferences_dialog.h"
+#include "ui/qt_text.h"
+#include "ui/search_dialog.h"
+#include "ui/synonyms_panel.h"
+#include "ui/template_lexer.h"
+#include "ui/ui_test_support.h"
+
+namespace vb::ui {
+namespace {
+
+using vb::testing::DataFolder;
+using vb::testing::RegistryFolder;
+using vb::testing::ScriptedPresenter;
+
+struct EditorRun {
+  EditorRun() {
+    TAppOptions appOptions;
+    appOptions.DataFolders = {DataFolder()};
+    app = std::make_unique<TAppContext>(appOptions);
+    MainWindowOptions options;
+    options.Presenter = &presenter;
+    options.ErrorHandler = [this](const QString& text) { errors.push_back(text); };
+    window = std::make_unique<MainWindow>(*app, options);
+  }
+  ArticleEditor& Editor() { return window->Editor(); }
+  ArticleAids& Aids() { return window->Aids(); }
+  // Text with '^' at the caret and, optionally, '[' ... ']' around the
+  // selection is not used: selections are given as columns.
+  void SetText(const QString& text) { Editor().setText(text); }
+  void Caret(int line, int column) { Editor().setCursorPosition(line, column); }
+  RegistryFolder settings;
+  ScriptedPresenter presenter;
+  std::vector<QString> errors;
+  std::unique_ptr<TAppContext> app;
+  std::unique_ptr<MainWindow> window;
+};
+
+// Caret column (characters) on its line.
+int CaretColumn(ArticleEditor& e) {
+  int line = 0, index = 0;
+  e.getCursorPosition(&line, &index);
+  return index;
+}
+
+TEST(EditorAids, MarkupAroundTheSelectionOrTheWordAtTheCaret) {
+  EditorRun run;
+  struct Case {
+    const char* line;
+    int caret;
+    int selFrom, selTo;  // -1: no selection
+    int kind;
+    const char* text;
+    int caretAfter;
+  };
+  const Case cases[] = {
+      {"dog", 1, -1, -1, 3, "<h1>dog</h1>", 12},
+      {"dog", 1, -1, -1, 1, "d<br>og", 5},
+      {"big red dog", 5, -1, -1, 6, "<b>big red dog</b>", 18},
+      {"my dear, friend", 7, -1, -1, 6, "<b>my dear</b>, friend", 14},
+      {"my dear, friend", 8, -1, -1, 6, "my dear,<b> friend</b>", 22},
+      {"big red dog", 0, 4, 7, 10, "big [red|] dog", 9},
+      {"big red dog", 0, 4, 7, 11, "big {red|} dog", 9},
+      {"big red dog", 0, 4, 7, 12, "big red| dog", 8},
+      {"word", 2, -1, -1, 12, "word|", 5},
+      {"", 0, -1, -1, 12, "|", 1},
+      {"a", 1, -1, -1, 9, "(((a)))", 7},
+      {"a", 1, -1, -1, 8, "<<<a>>>", 7},
+      {"a", 1, -1, -1, 2, "<a href=\"\">a</a>", 16},
+      {"a", 1, -1, -1, 13, "a", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.line) + " kind " + std::to_string(c.kind));
+    run.SetText(c.line);
+    if (c.selFrom >= 0) run.Editor().setSelection(0, c.selFrom, 0, c.selTo);
+    else run.Caret(0, c.caret);
+    run.Aids().InsertMarkup(c.kind);
+    EXPECT_EQ(run.Editor().text(), c.text);
+    EXPECT_EQ(CaretColumn(run.Editor()), c.caretAfter);
+  }
+}
+
+TEST(EditorAids, AddItemsNeedAWordAndRepeatRemembersTheChoice) {
+  EditorRun run;
+  run.SetText("");
+  EXPECT_FALSE(run.Aids().AddAction(1).isEnabled());
+  EXPECT_TRUE(run.Aids().AddAction(5).isEnabled());
+  run.SetText("red apple");
+  run.Caret(0, 2);
+  EXPECT_TRUE(run.Aids().AddAction(1).isEnabled());
+  EXPECT_EQ(run.Aids().AddAction(1).shortcut(), QKeySequence("F2"));
+
+  run.Aids().Repeat();  // before a choice: only selects the word
+  EXPECT_EQ(run.Editor().selectedText(), "red apple");
+  EXPECT_EQ(run.Editor().text(), "red apple");
+  run.Aids().ComboAddChanged(6);
+  EXPECT_EQ(run.Aids().ComboAdd().currentIndex(), 0);
+  EXPECT_EQ(run.Editor().text(), "<b>red apple</b>");
+  run.SetText("pie");
+  run.Editor().setSelection(0, 0, 0, 3);
+  run.Aids().Repeat();
+  EXPECT_EQ(run.Editor().text(), "<b>pie</b>");
+  EXPECT_TRUE(run.app->Project().Modified());
+}
+
+TEST(EditorAids, MarkingCommandsFencePassages) {
+  EditorRun run;
+  struct Case {
+    int tag;
+    const char* text;
+    const char* marked;
+  };
+  const Case cases[] = {
+      {0, "Try \"Red Apple Pie\" today", "Try (((\"Red Apple Pie\"))) today"},
+      {0, "A \"b (c)\" only", "A \"b (c)\" only"},
+      {1, "Say 'hi' or 'it\"s'", "Say ((('hi'))) or 'it\"s'"},
+      {2, "We ate Red Apple Pie.", "We ate (((Red Apple Pie)))."},
+      {2, "only Apple here", "only Apple here"},
+      {2, "Big\r\nTown ok", "(((Big\r\nTown )))ok"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    run.SetText(c.text);
+    run.Aids().MarkUnchangeable(c.tag);
+    EXPECT_EQ(run.Editor().text(), c.marked);
+  }
+  // Cyrillic capitals count too (Windows-1251 ranges).
+  run.SetText(ToQt("\xcc\xee\xf1\xea\xe2\xe0 \xcf\xf0\xe8\xe2\xe5\xf2"));
+  run.Aids().MarkUnchangeable(2);
+  EXPECT_EQ(FromQt(run.Editor().text()), "(((\xcc\xee\xf1\xea\xe2\xe0 \xcf\xf0\xe8\xe2\xe5\xf2)))");
+}
+
+TEST(EditorAids, FindAndReplaceWithOptionsAndNotFound) {
+  EditorRun run;
+  TSearchState& s = run.Aids().Search();
+  run.SetText("Cat cat\r\nconcat cat");
+  s.FindText = "cat";
+  s.ContinueFromCaret = true;
+  run.Caret(0, 1);
+  ASSERT_TRUE(run.Aids().RunSearch(false, false));
+  EXPECT_EQ(run.Editor().selectedText(), "cat");
+  EXPECT_EQ(CaretColumn(run.Editor()), 7);
+  s.FindWholeWords = true;
+  ASSERT_TRUE(run.Aids().RunSearch(false, false));
+  int l1, i1, l2, i2;
+  run.Editor().getSelection(&l1, &i1, &l2, &i2);
+  EXPECT_EQ(l1, 1);
+  EXPECT_EQ(i1, 7);
+  ASSERT_TRUE(run.Aids().RunSearch(false, true));  // backward from the match's start
+  run.Editor().getSelection(&l1, &i1, &l2, &i2);
+  EXPECT_EQ(l1, 0);
+  EXPECT_EQ(i1, 4);
+  EXPECT_FALSE(run.presenter.WasShown("MsgNoText"));
+
+  s.FindText = "dog";
+  EXPECT_FALSE(run.Aids().RunSearch(false, false));
+  EXPECT_TRUE(run.presenter.WasShown("MsgNoText"));
+  EXPECT_FALSE(run.Editor().hasSelectedText());
+
+  s.FindText = "c(a)t";
+  s.FindRegex = true;
+  s.FindWholeWords = false;
+  s.ReplaceWith = "[$1]";
+  s.ContinueFromCaret = false;
+  ASSERT_TRUE(run.Aids().RunSearch(true, false));
+  EXPECT_EQ(run.Editor().text(), "[a] [a]\r\ncon[a] [a]");
+  s.FindText = "(";
+  EXPECT_FALSE(run.Aids().RunSearch(false, false));
+  EXPECT_EQ(run.errors.size(), 1u);
+}
+
+TEST(EditorAids, DialogsKeepTenHistoryEntriesAndFindNextGoesForward) {
+  EditorRun run;
+  run.SetText("one two one two");
+  TSearchState& s = run.Aids().Search();
+  s.FindHistory = "a\r\nb\r\nc\r\nd\r\ne\r\nf\r\ng\r\nh\r\ni\r\nj";
+  s.FindBackward = true;
+  run.Aids().SetDialogRunner([](SearchDialog& d) {
+    EXPECT_TRUE(d.Backward());
+    EXPECT_FALSE(d.RegularExpression().isChecked());
+    d.SearchText().setCurrentText("two");
+    d.SetBackward(false);
+    return true;
+  });
+  run.Caret(0, 0);
+  run.Aids().OpenSearchDialog(false);
+  EXPECT_EQ(s.FindText, "two");
+  EXPECT_EQ(s.FindHistory, "two\r\na\r\nb\r\nc\r\nd\r\ne\r\nf\r\ng\r\nh\r\ni");
+  EXPECT_TRUE(s.ContinueFromCaret);
+  EXPECT_EQ(run.Editor().selectedText(), "two");
+  s.FindBackward = true;
+  run.Aids().FindNext();  // always forward
+  int l1, i1, l2, i2;
+  run.Editor().getSelection(&l1, &i1, &l2, &i2);
+  EXPECT_EQ(i1, 12);
+  // Cancel changes nothing.
+  run.Aids().SetDialogRunner([](SearchDialog& d) {
+    d.SearchText().setCurrentText("zzz");
+    return false;
+  });
+  run.Aids().OpenSearchDialog(true);
+  EXPECT_EQ(s.FindText, "two");
+}
+
+// Waits for the worker's answer to the job just queued.
+void WaitForMarks(BracketWorker& b, int before) {
+  QTRY_VERIFY_WITH_TIMEOUT(b.Results() > before, 5000);
+}
+
+TEST(BracketMarks, RunAfterTheDelayOnASnapshotAndPaintIndicators) {
+  EditorRun run;
+  BracketWorker& b = run.window->Brackets();
+  // The editor reports caret moves when it updates its view.
+  run.window->show();
+  run.SetText("x {a|[b|c]|d} y");
+  run.Caret(0, 4);
+  QTRY_VERIFY_WITH_TIMEOUT(b.Timer().isActive(), 2000);
+  EXPECT_EQ(b.Timer().interval(), 300);
+  int before = b.Results();
+  b.QueueJob();
+  // The editor changes at once; the job works on the snapshot taken above.
+  run.SetText("nothing here");
+  b.Timer().stop();
+  WaitForMarks(b, before);
+  EXPECT_EQ(b.Marks().open.Token(), "{");
+  EXPECT_EQ(b.Marks().close.Token(), "}");
+  EXPECT_EQ(b.Marks().close.colorIndex, 0);
+
+  run.SetText("{a|b]");
+  run.Caret(0, 2);
+  before = b.Results();
+  b.QueueJob();
+  WaitForMarks(b, before);
+  EXPECT_EQ(b.Marks().open.colorIndex, 1);
+  EXPECT_EQ(b.Marks().close.colorIndex, 1);
+  // Invalid marks are painted with the invalid indicators (background 9).
+  EXPECT_EQ(run.Editor().SendScintilla(QsciScintillaBase::SCI_INDICATORVALUEAT, 9, 0L), 1);
+  EXPECT_EQ(run.Editor().SendScintilla(QsciScintillaBase::SCI_INDICATORVALUEAT, 9, 4L), 1);
+  EXPECT_EQ(run.Editor().SendScintilla(QsciScintillaBase::SCI_INDICATORVALUEAT, 9, 2L), 0);
+
+  b.SetEnabled(false);  // the marks go at once, caret moves queue nothing
+  EXPECT_EQ(run.Editor().SendScintilla(QsciScintillaBase::SCI_INDICATORVALUEAT, 9, 0L), 0);
+  run.Caret(0, 1);
+  QTest::qWait(20);
+  EXPECT_FALSE(b.Timer().isActive());
+
+  b.Stop();  // as at close: later jobs are dropped
+  b.QueueJob();
+  QTest::qWait(50);
+}
+
+TEST(Preferences, OkStoresEveryValueAndTheTypedSizeCancelStoresNothing) {
+  EditorRun run;
+  // Cancel after edits: nothing stored, nothing applied.
+  EXPECT_FALSE(run.window->mEditorPropsClick([](PreferencesDialog& d) {
+    d.SchemeItems().setCurrentRow(0);
+    d.Background().SetValue(0x00FFFF);
+    return false;
+  }));
+  EXPECT_TRUE(LoadEditorPreferences(kApplicationRegistryPath).ColorScheme.empty());
+
+  ASSERT_TRUE(run.window->mEditorPropsClick([](PreferencesDialog& d) {
+    EXPECT_EQ(d.Pages().count(), 5);
+    d.findChild<QCheckBox*>("chkShowLineNum")->setChecked(true);
+    d.findChild<QCheckBox*>("chkConvLC")->setChecked(false);
+    d.findChild<QSpinBox*>("edtTabStops")->setValue(4);
+    d.FontSize().setEditText("15");  // typed, not in the list
+    d.SchemeItems().setCurrentRow(0);
+    d.Background().SetValue(0x00FFFF);
+    Q_EMIT d.Background().valueChanged();
+    EXPECT_EQ(d.Attributes().item(3)->checkState(), Qt::Unchecked);
+    d.SchemeItems().setCurrentRow(2);
+    d.Foreground().SetValue(clWindowText);
+    Q_EMIT d.Foreground().valueChanged();
+    return true;
+  }));
+  const TEditorPreferences stored = LoadEditorPreferences(kApplicationRegistryPath);
+  EXPECT_TRUE(stored.ShowLineNumbers);
+  EXPECT_FALSE(stored.ConvertToLowercase);
+  EXPECT_EQ(stored.TabStops, 4);
+  EXPECT_EQ(stored.FontSize(), 15);
+  EXPECT_EQ(stored.FontSizeIndex, -1);
+  ASSERT_GE(stored.ColorScheme.size(), 3u);
+  EXPECT_EQ(stored.ColorScheme[0], "-16777208|65535|0");
+  EXPECT_EQ(stored.ColorScheme[2], "-16777208|-16777211|8");
+  EXPECT_EQ(run.window->Preferences().FontSize(), 15);
+  EXPECT_EQ(run.Editor().tabWidth(), 4);
+  // A damaged line reads as the item's defaults.
+  EXPECT_EQ(ReadSchemeItem({"", "", "x|y|z"}, 2, clWindow).Foreground, clRed);
+}
+
+TEST(SynonymsPanel, AddDeleteNearMatchAndTheEditorFollowsTheSelection) {
+  EditorRun run;
+  SynonymsPanel& panel = run.window->Synonyms();
+  // With a selection: the selection, in lower case.
+  run.SetText("The Garden gate");
+  run.Editor().setSelection(0, 4, 0, 10);
+  panel.AddSynonym();
+  ASSERT_EQ(run.app->Project().Synonyms().Count(), 1u);
+  EXPECT_EQ(run.app->Project().Synonyms().Item(0).Text, "garden");  // lower-case option on
+  EXPECT_TRUE(run.app->Project().Modified());
+  EXPECT_EQ(run.window->SynonymWords().model()->rowCount(), 1);
+
+  // Without a selection the word at the caret is taken.
+  run.SetText("red apple, pie");
+  run.Caret(0, 2);
+  panel.AddSynonym();
+  EXPECT_EQ(run.app->Project().Synonyms().Count(), 2u);
+  EXPECT_GE(run.app->Project().Synonyms().IndexOfText("red apple"), 0);
+
+  // The word list follows the caret after the delay; the editor shows the
+  // selected word in its style.
+  run.SetText("x,garden,y");
+  run.app->Project().Synonyms().Select(-1);
+  run.Caret(0, 4);
+  panel.CaretMoved();
+  EXPECT_TRUE(panel.Timer().isActive());
+  panel.DelayedSelect();
+  const int row = run.app->Project().Synonyms().Selected();
+  ASSERT_GE(row, 0);
+  EXPECT_EQ(run.app->Project().Synonyms().Item(static_cast<size_t>(row)).Text, "garden");
+  run.Editor().Lexer().Restyle();
+  EXPECT_EQ(run.Editor().SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, 3L), TemplateLexer::SelectedSynonym);
+
+  // Near-match entries are drawn marked.
+  run.app->Project().Synonyms().Store().SetNearMatch(0, true);
+  run.app->Project().Synonyms().Rebuild();
+  panel.Refill();
+  bool any = false;
+  for (int i = 0; i < 2; ++i) any = any || panel.Delegate().IsNearMatch(i);
+  EXPECT_TRUE(any);
+
+  // Delete takes the selected entry; Delete all asks first.
+  run.window->SynonymWords().setCurrentIndex(run.window->SynonymWords().model()->index(0, 0));
+  const size_t count = run.app->Project().Synonyms().Count();
+  panel.Delete();
+  EXPECT_EQ(run.app->Project().Synonyms().Count(), count - 1);
+  run.presenter.Answer("MsgSure", mrNo);
+  panel.DeleteAll();
+  EXPECT_EQ(run.app->Project().Synonyms().Count(), count - 1);
+  run.presenter.Answer("MsgSure", mrYes);
+  panel.DeleteAll();
+  EXPECT_EQ(run.app->Project().Synonyms().Count(), 0u);
+  EXPECT_EQ(run.window->SynonymWords().model()->rowCount(), 0);
+}
+
+TEST(LinksPage, EveryCommandAndEveryEditSetsModified) {
+  EditorRun run;
+  LinksPage& page = run.window->Links();
+  TProject& project = run.app->Project();
+  run.SetText("Buy Garden Tools now");
+  run.Editor().setSelection(0, 4, 0, 16);
+  page.AddLinkWithAnchor();
+  ASSERT_EQ(project.Links().Count(), 1u);
+  EXPECT_EQ(project.Links().Entry(0), " [garden tools]");
+  EXPECT_EQ(run.window->Pages().currentIndex(), 1);
+
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+  };
+  const Step steps[] = {
+      {"address", [&] { QTest::keyClicks(&run.window->LinkAddress(), "http://a.example"); }},
+      {"anchors", [&] { run.window->LinkAnchors().appendPlainText("tools"); }},
+      {"add", [&] { page.AddLinkWithAnchor(); }},
+      {"up", [&] { page.MoveUp(); }},
+      {"down", [&] { page.MoveDown(); }},
+      {"delete", [&] { page.Delete(); }},
+      {"backspace", [&] { QTest::keyClick(&run.window->LinksList(), Qt::Key_Backspace); }},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    project.SetModified(false);
+    step.act();
+    EXPECT_TRUE(project.Modified());
+  }
+  EXPECT_EQ(project.Links().Count(), 0u);
+  EXPECT_EQ(run.window->LinksList().model()->rowCount(), 0);
+}
+
+}  // namespace
+}  // namespace vb::ui
