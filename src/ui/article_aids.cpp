@@ -108,7 +108,7 @@ ArticleAids::ArticleAids(ArticleEditor& editor, TMsgArray& messages, QWidget* wi
   connect(actFind_, &QAction::triggered, this, [this] { OpenSearchDialog(false); });
   actReplace_ = new QAction("&Replace...", this);
   actReplace_->setObjectName("actReplace");
-  actReplace_->setShortcut(QKeySequence("Ctrl+R"));
+  actReplace_->setShortcut(QKeySequence("Ctrl+H"));
   connect(actReplace_, &QAction::triggered, this, [this] { OpenSearchDialog(true); });
   mSearchNext_ = new QAction("Find &next", this);
   mSearchNext_->setObjectName("mSearchNext");

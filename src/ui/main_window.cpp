@@ -473,6 +473,9 @@ void MainWindow::BuildMenus() {
     if (std::string_view(s.name) == "actUndo") actUndo_ = act;
     if (std::string_view(s.name) == "actRedo") actRedo_ = act;
   }
+  // Find, Find next and Replace belong to the Edit menu.
+  edit->addSeparator();
+  aids_->AddSearchItems(*edit);
   connect(edit, &QMenu::aboutToShow, this, [this] {
     // Redo is offered exactly when the article editor can redo.
     actRedo_->setEnabled(!edtArticle_->isReadOnly() && edtArticle_->isRedoAvailable());
@@ -524,9 +527,6 @@ void MainWindow::BuildMenus() {
   synonymize->addAction(a);
   tools->addSeparator();
   aids_->AddMarkingItems(*tools);
-  QMenu* search = bar->addMenu("&Search");
-  search->setObjectName("mSearch");
-  aids_->AddSearchItems(*search);
 
   QMenu* help = bar->addMenu("&Help");
   help->setObjectName("mHelp");
