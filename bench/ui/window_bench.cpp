@@ -59,14 +59,22 @@ void Settle() {
   for (int i = 0; i < 3; ++i) QApplication::processEvents();
 }
 
+// The article languages the program ships, as an installed program finds them.
+vb::TAppOptions ShippedLanguages() {
+  vb::TAppOptions options;
+  options.DataFolders = {std::string(VELBROOK_SOURCE_DIR) + "/data"};
+  return options;
+}
+
 void BM_StartupToFirstPaint(benchmark::State& state) {
   const std::string file = MakeProject(300'000, 200);
   for (auto _ : state) {
     QElapsedTimer timer;
     timer.start();
-    vb::TAppContext app;
+    vb::TAppContext app(ShippedLanguages());
     vb::ui::MainWindowOptions options;
     options.Arguments = {file};
+    options.Presenter = &quiet;
     vb::ui::MainWindow window(app, options);
     window.show();
     window.repaint();
@@ -108,8 +116,9 @@ BENCHMARK(BM_KeystrokeIn300KBWith50000Synonyms)->UseManualTime()->Unit(benchmark
 
 void BM_LoadProjectWith50000Synonyms(benchmark::State& state) {
   const std::string file = MakeProject(300'000, 50'000);
-  vb::TAppContext app;
+  vb::TAppContext app(ShippedLanguages());
   vb::ui::MainWindowOptions options;
+  options.Presenter = &quiet;
   vb::ui::MainWindow window(app, options);
   window.show();
   Settle();
