@@ -29,7 +29,14 @@ constexpr int kInsideUnchanged = 1;
 }  // namespace
 
 std::string KeywordKey(const char* utf8, int length) {
-  return AnsiLowerCase(Utf8ToCp1251(std::string_view(utf8, static_cast<size_t>(length))));
+  // Plain ASCII words, by far the most, are lower-cased directly.
+  std::string key(utf8, static_cast<size_t>(length));
+  for (char& c : key) {
+    if (static_cast<unsigned char>(c) >= 0x80)
+      return AnsiLowerCase(Utf8ToCp1251(std::string_view(utf8, static_cast<size_t>(length))));
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return key;
 }
 
 void TemplateLexer::PhraseSet::Add(const std::string& phrase) {
@@ -129,8 +136,10 @@ int TemplateLexer::StyleLine(const QByteArray& text, int from, int to, int state
   int pos = from;
   int runStart = from;
   int runStyle = state == kInsideUnchanged ? Unchanged : Text;
+  // The line's styles are collected and handed over in one call.
+  lineStyles_.clear();
   auto flush = [&](int upTo) {
-    if (upTo > runStart) setStyling(upTo - runStart, runStyle);
+    if (upTo > runStart) lineStyles_.append(static_cast<size_t>(upTo - runStart), static_cast<char>(runStyle));
     runStart = upTo;
   };
   auto put = [&](int length, int style) {
@@ -189,6 +198,9 @@ int TemplateLexer::StyleLine(const QByteArray& text, int from, int to, int state
     put(matchEnd - pos, style);
   }
   flush(pos);
+  if (!lineStyles_.empty())
+    editor()->SendScintilla(QsciScintillaBase::SCI_SETSTYLINGEX, static_cast<unsigned long>(lineStyles_.size()),
+                            lineStyles_.data());
   return state;
 }
 

@@ -65,6 +65,7 @@ class TemplateLexer : public QsciLexerCustom {
   int MatchPhrase(const QByteArray& text, int pos, int to, const std::string& firstWord,
                   int wordEnd, const PhraseSet& set) const;
 
+  std::string lineStyles_;  // the styles of the line being styled
   PhraseSet synonyms_;
   PhraseSet selected_;
   bool highlighting_ = true;
