@@ -279,7 +279,12 @@ TEST(Preferences, OkStoresEveryValueAndTheTypedSizeCancelStoresNothing) {
     d.findChild<QCheckBox*>("chkShowLineNum")->setChecked(true);
     d.findChild<QCheckBox*>("chkConvLC")->setChecked(false);
     d.findChild<QSpinBox*>("edtTabStops")->setValue(4);
-    d.FontSize().setEditText("15");  // typed, not in the list
+    // A size typed in, not chosen from the list: only digits get into the
+    // box, and Backspace is ignored as well.
+    d.FontSize().setEditText("");
+    QTest::keyClicks(d.FontSize().lineEdit(), "1x5");
+    QTest::keyClick(d.FontSize().lineEdit(), Qt::Key_Backspace);
+    EXPECT_EQ(d.FontSize().currentText(), "15");
     d.SchemeItems().setCurrentRow(0);
     d.Background().SetValue(0x00FFFF);
     Q_EMIT d.Background().valueChanged();
