@@ -17,7 +17,14 @@ cd "$(dirname "$0")/.."
 build=${1:-build}
 start=$SECONDS
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+# cmake --install rewrites the build's install_manifest.txt, which lists what
+# a real install put where (for uninstalling): keep it as it was.
+manifest="$build/install_manifest.txt"
+[ -e "$manifest" ] && cp -p "$manifest" "$work/install_manifest.txt"
+restore_manifest() {
+  if [ -e "$work/install_manifest.txt" ]; then cp -p "$work/install_manifest.txt" "$manifest"; else rm -f "$manifest"; fi
+}
+trap 'restore_manifest; rm -rf "$work"' EXIT
 failures=0
 fail() {
   echo "FAIL: $*" >&2
