@@ -28,6 +28,7 @@ fi
 [ -n "$mirror" ] || skip "no Debian mirror known (set VELBROOK_DEBIAN_MIRROR)"
 
 root=$(mktemp -d)
+chmod 755 "$root"  # apt downloads as the _apt user
 cleanup() {
   umount "$root/proc" 2>/dev/null || true
   rm -rf --one-file-system "$root"
@@ -59,10 +60,11 @@ echo "   $(in_root dpkg-query -W -f='${binary:Package} ${Version}' velbrook), wi
 
 failed=0
 if in_root velbrook-cli multiply /usr/share/velbrook/demo/garden.velproj --count 3 --links 2 \
-    --lang Russian --out files:/tmp/out:html --quiet && [ -s "$root/tmp/out/article3.html" ]; then
+    --lang Russian --out files:/tmp/out:html --quiet >"$root/tmp/multiply.log" 2>&1 &&
+    [ -s "$root/tmp/out/article3.html" ]; then
   echo "ok: velbrook-cli multiplied the installed demo project"
 else
-  echo "FAIL: velbrook-cli multiply" >&2
+  echo "FAIL: velbrook-cli multiply: $(tail -3 "$root/tmp/multiply.log")" >&2
   failed=1
 fi
 if in_root velbrook --version | grep -q '^Velbrook'; then
