@@ -107,11 +107,12 @@ Command ImportCommand() {
           "take synonyms or links over from another project",
           "Usage: velbrook-cli import PROJECT.velproj --from OTHER.velproj WHAT [OPTIONS]\n\n"
           "Merges part of another project into this one and saves it. WHAT is one of:\n"
-          "  --synonyms           every synonym line of the other project\n"
-          "  --synonyms-for-words only lines whose word or phrase occurs in this article\n"
-          "  --links              the links this project does not have yet\n\n"
+          "  --synonyms             every synonym line of the other project\n"
+          "  --synonyms-for-words   only lines whose word or phrase occurs in this article\n"
+          "  --links                the links this project does not have yet\n\n"
           "Options:\n"
-          "  --lang NAME|FILE     article language for --synonyms-for-words\n",
+          "  --from OTHER.velproj   the project to take them from (required)\n"
+          "  --lang NAME|FILE       article language for --synonyms-for-words\n",
           {{"from", 1}, {"synonyms", 0}, {"synonyms-for-words", 0}, {"links", 0},
            {"lang", 1}},
           RunImport};

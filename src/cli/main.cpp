@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
     return args.empty() ? 2 : 0;
   }
   if (args[0] == "--version") {
-    std::cout << "velbrook-cli 0.1.0\n";
+    std::cout << "velbrook-cli " VELBROOK_VERSION_STRING "\n";
     return 0;
   }
   const Command* command = nullptr;

@@ -47,9 +47,11 @@ const TLanguageWordLists& Session::UseLanguage(const std::string& name_or_file) 
                      ": not a language options file (it has no [LanguageSpecific.Common] section)");
   } else if (!app_.ChooseLanguageByCaption(name_or_file)) {
     const std::vector<std::string> captions = app_.LanguageCaptions();
-    if (captions.empty())
-      throw CliError("no *.lngopt language file found next to the program or in " +
-                     std::string(VELBROOK_DATA_INSTALL_DIR));
+    if (captions.empty()) {
+      std::string folders;
+      for (const auto& folder : app_.DataFolders()) folders += (folders.empty() ? "" : ", ") + folder;
+      throw CliError("no *.lngopt language file found in " + folders);
+    }
     std::string known;
     for (const auto& caption : captions) known += (known.empty() ? "" : ", ") + caption;
     throw CliError("unknown language '" + name_or_file + "' (available: " + known + ")");

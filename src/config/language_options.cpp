@@ -102,19 +102,28 @@ std::string ExecutableFolder() {
   return exe.parent_path().string();
 }
 
-std::vector<std::string> ProgramDataFolders() {
+std::vector<std::string> DataFoldersFor(const std::string& executableFolder,
+                                        const std::string& installFolder) {
+  namespace fs = std::filesystem;
   std::vector<std::string> folders;
-  auto add = [&folders](const std::string& folder) {
+  auto add = [&folders](const fs::path& folder) {
     if (folder.empty()) return;
+    std::string normal = folder.lexically_normal().string();
+    if (normal.size() > 1 && normal.back() == '/') normal.pop_back();
     std::error_code ec;
     for (const std::string& known : folders) {
-      if (known == folder || std::filesystem::equivalent(known, folder, ec)) return;
+      if (known == normal || fs::equivalent(known, normal, ec)) return;
     }
-    folders.push_back(folder);
+    folders.push_back(normal);
   };
-  add(ExecutableFolder());
-  add(VELBROOK_DATA_INSTALL_DIR);
+  add(executableFolder);
+  if (!executableFolder.empty()) add(fs::path(executableFolder) / ".." / "share" / "velbrook");
+  add(installFolder);
   return folders;
+}
+
+std::vector<std::string> ProgramDataFolders() {
+  return DataFoldersFor(ExecutableFolder(), VELBROOK_DATA_INSTALL_DIR);
 }
 
 std::vector<TLanguageMenuItem> ListLanguageFiles(const std::vector<std::string>& folders) {

@@ -35,8 +35,15 @@ std::string ProfileValue(std::string_view raw);
 // it cannot be found.
 std::string ExecutableFolder();
 
-// Where the program's data files are looked for, in order: next to the
-// executable, then the installed data folder. A folder is listed once.
+// Where the data files of a program in `executableFolder` are looked for, in
+// order: that folder, "../share/velbrook" beside it (an installation under
+// any prefix, moved or unpacked anywhere), then `installFolder` (the one the
+// build was configured for). Empty entries are left out and a folder is
+// listed once, however it is spelled.
+std::vector<std::string> DataFoldersFor(const std::string& executableFolder,
+                                        const std::string& installFolder);
+
+// DataFoldersFor the running executable and the configured install folder.
 std::vector<std::string> ProgramDataFolders();
 
 // One item of the "&Article language" menu.

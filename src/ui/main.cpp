@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/app_context.h"
+#include "ui/app_icon.h"
 #include "ui/main_window.h"
 #include "ui/qt_text.h"
 #include "ui/version.h"
@@ -51,6 +52,7 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName("Velbrook");
   QApplication::setOrganizationName("Velbrook");
   QApplication::setApplicationVersion(QString("%1.%2.%3").arg(VELBROOK_VERSION_MAJOR).arg(VELBROOK_VERSION_MINOR).arg(VELBROOK_VERSION_PATCH));
+  vb::ui::SetApplicationIcon();
 
   vb::ui::MainWindowOptions options;
   const QStringList args = QApplication::arguments();

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "config/ini_file.h"
+#include "config/language_options.h"
 #include "text/cp1251.h"
 #include "ui/qt_text.h"
 
@@ -27,7 +28,7 @@ bool OpenFileOrUrl(const std::string& target, int options, const std::string& pr
   if ((options & kResolveInProgramDir) && bare) {
     namespace fs = std::filesystem;
     std::error_code ec;
-    const std::vector<std::string> folders = {programDir, VELBROOK_DATA_INSTALL_DIR};
+    const std::vector<std::string> folders = DataFoldersFor(programDir, VELBROOK_DATA_INSTALL_DIR);
     resolved.clear();
     for (const std::string& folder : folders) {
       if (folder.empty()) continue;

@@ -6,9 +6,9 @@
 
 namespace vb::ui {
 
-// Option bits: resolve a bare file name against the program's folder (then
-// the installed data folder); do not try the fallback of an Internet
-// shortcut's address.
+// Option bits: resolve a bare file name against the program's data folders
+// (its own folder, share/velbrook beside it, then the installed data
+// folder); do not try the fallback of an Internet shortcut's address.
 inline constexpr int kResolveInProgramDir = 1;
 inline constexpr int kNoFallback = 2;
 

@@ -188,6 +188,25 @@ TEST(LanguageMenu, ProgramDataFoldersStartNextToTheExecutable) {
   EXPECT_EQ(folders.back(), VELBROOK_DATA_INSTALL_DIR);
 }
 
+// An installation finds its data under any prefix: next to the program, in
+// share/velbrook beside its bin folder, then where the build meant to go.
+TEST(LanguageMenu, DataFoldersFollowTheExecutable) {
+  const struct {
+    const char* exe;
+    const char* install;
+    Strings expected;
+  } cases[] = {
+      {"/tmp/x/bin", "/usr/local/share/velbrook",
+       {"/tmp/x/bin", "/tmp/x/share/velbrook", "/usr/local/share/velbrook"}},
+      {"/usr/bin", "/usr/share/velbrook", {"/usr/bin", "/usr/share/velbrook"}},
+      {"/usr/bin/", "/usr/share/velbrook/", {"/usr/bin", "/usr/share/velbrook"}},
+      {"/opt/vb/bin/../bin", "/usr/share/velbrook",
+       {"/opt/vb/bin", "/opt/vb/share/velbrook", "/usr/share/velbrook"}},
+      {"", "/usr/share/velbrook", {"/usr/share/velbrook"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DataFoldersFor(c.exe, c.install), c.expected) << c.exe;
+}
+
 // The shipped language files load into usable lists.
 TEST(ShippedLanguageFiles, LoadWithRealLists) {
   const struct {
