@@ -45,32 +45,48 @@ std::string LanguageFile(const TempDir& dir,
 
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
-TEST(InterfaceTranslation, MainWindowMenusHintsPagesAndMessagesInRussian) {
+// A program run with private settings whose main window is translated into
+// Russian from `languageFile`, or has its texts collected into `collectFile`.
+struct RussianRun {
+  explicit RussianRun(const std::string& languageFile, std::string collectFile = {}) {
+    TAppOptions appOptions;
+    appOptions.DataFolders = {DataFolder()};
+    app = std::make_unique<TAppContext>(appOptions);
+    MainWindowOptions options;
+    options.Presenter = &presenter;
+    options.ErrorHandler = [](const QString&) {};
+    options.LanguageFile = languageFile;
+    options.InterfaceLanguage = "RU";
+    if (!collectFile.empty()) {
+      options.Collect = TTranslationCollecting::Untranslated;
+      options.CollectFile = std::move(collectFile);
+    }
+    window = std::make_unique<MainWindow>(*app, options);
+  }
   RegistryFolder settings;
-  TempDir dir;
-  TAppOptions appOptions;
-  appOptions.DataFolders = {DataFolder()};
-  TAppContext app(appOptions);
   TScriptedMsgPresenter presenter;
-  MainWindowOptions options;
-  options.Presenter = &presenter;
-  options.ErrorHandler = [](const QString&) {};
-  options.LanguageFile =
-      LanguageFile(dir, {{"&File", "&Файл"},
-                         {"Load project", "Загрузить проект"},
-                         {"Cut|Cuts the selection and puts it on the Clipboard",
-                          "Вырезать|Вырезает выделенное в буфер обмена"},
-                         {"Links", "Ссылки"},
-                         {"Synonyms", "Синонимы"},
-                         {"Sequential", "Последовательно"},
-                         {"Random", "Случайно"},
-                         {"Insert", "Вставка"},
-                         {"Do you want to save project before?", "Сохранить проект?"},
-                         {"Question", "Вопрос"},
-                         {"Article number", "Номер статьи"},
-                         {"Editor", "Редактор"}});
-  options.InterfaceLanguage = "RU";
-  MainWindow window(app, options);
+  std::unique_ptr<TAppContext> app;
+  std::unique_ptr<MainWindow> window;
+};
+
+TEST(InterfaceTranslation, MainWindowMenusHintsPagesAndMessagesInRussian) {
+  TempDir dir;
+  RussianRun run(LanguageFile(dir, {{"&File", "&Файл"},
+                                    {"Load project", "Загрузить проект"},
+                                    {"Cut|Cuts the selection and puts it on the Clipboard",
+                                     "Вырезать|Вырезает выделенное в буфер обмена"},
+                                    {"Links", "Ссылки"},
+                                    {"Synonyms", "Синонимы"},
+                                    {"Sequential", "Последовательно"},
+                                    {"Random", "Случайно"},
+                                    {"Insert", "Вставка"},
+                                    {"Do you want to save project before?", "Сохранить проект?"},
+                                    {"Question", "Вопрос"},
+                                    {"Article number", "Номер статьи"},
+                                    {"Editor", "Редактор"}}));
+  MainWindow& window = *run.window;
+  TAppContext& app = *run.app;
+  const TScriptedMsgPresenter& presenter = run.presenter;
 
   EXPECT_EQ(window.findChild<QMenu*>("mFile")->title(), U("&Файл"));
   EXPECT_EQ(window.findChild<QAction*>("mLoadPrj")->text(), U("Загрузить проект"));
@@ -137,25 +153,13 @@ TEST(InterfaceTranslation, ComboSelectionEditTextsMarksAndLineBreaks) {
 }
 
 TEST(InterfaceTranslation, CollectingListsTheTextsOfEveryWindow) {
-  RegistryFolder settings;
   TempDir dir;
-  TAppOptions appOptions;
-  appOptions.DataFolders = {DataFolder()};
-  TAppContext app(appOptions);
-  TScriptedMsgPresenter presenter;
-  MainWindowOptions options;
-  options.Presenter = &presenter;
-  options.ErrorHandler = [](const QString&) {};
-  options.LanguageFile = LanguageFile(dir, {{"&File", "&Файл"}});
-  options.InterfaceLanguage = "RU";
-  options.Collect = TTranslationCollecting::Untranslated;
-  options.CollectFile = dir.File("out.lng");
   {
-    MainWindow window(app, options);
-    CreateEveryWindow(window);
-    EXPECT_EQ(window.findChild<QMenu*>("mFile")->title(),
-              "&File");  // collecting translates nothing
-  }
+    RussianRun run(LanguageFile(dir, {{"&File", "&Файл"}}), dir.File("out.lng"));
+    CreateEveryWindow(*run.window);
+    // Collecting translates nothing.
+    EXPECT_EQ(run.window->findChild<QMenu*>("mFile")->title(), "&File");
+  }  // the file is written when the main window goes
   const std::string written = Cp1251ToUtf8(vb::testing::ReadFileBytes(dir.File("out.lng")));
   for (const char* text :
        {"EN:>Load project\r\nRU:>\r\n", "EN:>Editor properties\r\n", "EN:>Article number\r\n",
@@ -171,23 +175,11 @@ TEST(InterfaceTranslation, CollectingListsTheTextsOfEveryWindow) {
 TEST(ShippedRussianTranslation, EveryVisibleTextHasARussianEntry) {
   const std::string shipped = DataFolder() + "/velbrook.lng";
   if (!std::filesystem::exists(shipped)) GTEST_SKIP() << "no data/velbrook.lng yet";
-  RegistryFolder settings;
   TempDir dir;
-  TAppOptions appOptions;
-  appOptions.DataFolders = {DataFolder()};
-  TAppContext app(appOptions);
-  TScriptedMsgPresenter presenter;
-  MainWindowOptions options;
-  options.Presenter = &presenter;
-  options.ErrorHandler = [](const QString&) {};
-  options.LanguageFile = shipped;
-  options.InterfaceLanguage = "RU";
-  options.Collect = TTranslationCollecting::Untranslated;
-  options.CollectFile = dir.File("missing.lng");
-  MainWindow window(app, options);
-  CreateEveryWindow(window);
+  RussianRun run(shipped, dir.File("missing.lng"));
+  CreateEveryWindow(*run.window);
   std::string missing;
-  for (const auto& entry : window.Translator().Core().Collected())
+  for (const auto& entry : run.window->Translator().Core().Collected())
     missing += "  " + Cp1251ToUtf8(entry.Source) + "\n";
   EXPECT_TRUE(missing.empty()) << "texts without a RU entry in data/velbrook.lng:\n" << missing;
 }
