@@ -157,7 +157,7 @@ int main(int argc, char** argv) {
   // The main window and the preferences in Russian, when the program has
   // a language file with Russian texts.
   const std::string languageFile =
-      vb::FindLanguageFile(vb::ui::PathFromQt(QApplication::applicationFilePath()));
+      vb::FindLanguageFile(vb::ui::PathFromQt(QApplication::applicationDirPath() + "/velbrook"));
   if (vb::LanguageFileHasEntriesFor(languageFile, "RU")) {
     vb::TAppContext appRu;
     options.LanguageFile = languageFile;
