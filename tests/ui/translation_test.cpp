@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProcess>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -168,6 +169,27 @@ TEST(InterfaceTranslation, CollectingListsTheTextsOfEveryWindow) {
     EXPECT_NE(written.find(text), std::string::npos) << text;
   EXPECT_EQ(written.find("EN:>&File\r\n"), std::string::npos);   // translated already
   EXPECT_EQ(written.find("EN:>Insert\r\n"), std::string::npos);  // never translated
+}
+
+TEST(InterfaceTranslation, CollectUntranslatedOptionWritesAFileToStartALanguage) {
+  TempDir dir;
+  const QString out = PathToQt(dir.File("new.lng"));
+  QProcess program;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("QT_QPA_PLATFORM", "offscreen");
+  env.insert("VELBROOK_UI_LANG", "EN");  // no language chosen: texts for a new one
+  program.setProcessEnvironment(env);
+  program.start(VELBROOK_GUI_PATH, {"--collect-untranslated", out});
+  ASSERT_TRUE(program.waitForFinished(60000));
+  EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+  EXPECT_EQ(QString::fromLocal8Bit(program.readAllStandardOutput()).trimmed(), out);
+  const std::string written = vb::testing::ReadFileBytes(dir.File("new.lng"));
+  EXPECT_EQ(
+      written.rfind("[Languages]\r\n$EN = #1\r\n$XX = #2 (Default)\r\nDefault = XX\r\n\r\n", 0),
+      0u);
+  for (const char* text : {"EN:>Load project\r\nXX:>\r\n\r\n", "EN:>Editor properties\r\n",
+                           "EN:>Compare results\r\n", "EN:>Search Text\r\n", "EN:>Progress\r\n"})
+    EXPECT_NE(written.find(text), std::string::npos) << text;
 }
 
 // The shipped Russian file must cover every text a window shows, so the
