@@ -247,11 +247,12 @@ UiTranslator::UiTranslator(std::string languageFile, std::string language, QObje
   release_.setSingleShot(true);
   release_.setInterval(static_cast<int>(TInterfaceTranslator::kReleaseDelay.count()));
   connect(&release_, &QTimer::timeout, this, [this] { core_.Release(); });
+  previous_ = g_active;
   g_active = this;
 }
 
 UiTranslator::~UiTranslator() {
-  if (g_active == this) g_active = nullptr;
+  if (g_active == this) g_active = previous_;
   core_.Finish();
 }
 

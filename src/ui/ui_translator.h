@@ -56,11 +56,12 @@ class UiTranslator : public QObject {
   // (the message catalogue) are translated with it.
   void Translate(QWidget* window, std::vector<TTranslationNode*> extra = {});
 
-  // The translator windows use from their constructors (the main window's),
-  // or null.
+  // The translator windows use from their constructors (that of the main
+  // window made last), or null.
   static UiTranslator* Active();
 
  private:
+  UiTranslator* previous_ = nullptr;  // active before this one
   TInterfaceTranslator core_;
   std::string language_;
   QTimer release_;
