@@ -4,12 +4,6 @@
 # once the velbrook-cli and velbrook targets exist.
 set(VELBROOK_PACKAGING_DIR ${CMAKE_CURRENT_LIST_DIR})
 
-# The interface translation, when the source tree has one.
-file(GLOB VELBROOK_UI_LANGUAGE_FILE CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/velbrook.lng)
-if(VELBROOK_UI_LANGUAGE_FILE)
-  install(FILES ${VELBROOK_UI_LANGUAGE_FILE} DESTINATION share/velbrook)
-endif()
-
 if(TARGET velbrook)
   # The window icon is built into the program.
   set_target_properties(velbrook PROPERTIES AUTORCC ON)

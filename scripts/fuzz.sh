@@ -24,6 +24,7 @@ seeds() {
     ini) echo data/demo/garden.velproj data/*.lngopt ;;
     dictionary) echo data/demo/synonyms.txt ;;
     language) echo data/*.lngopt ;;
+    translation) ls data/*.lng 2>/dev/null ;;
   esac
 }
 

@@ -2,6 +2,8 @@
 # Renders every window built so far under Xvfb into PNG files (default
 # build/screenshots/) for people to look at; the main window's picture is
 # also copied to docs/main-window.png for the README.
+# When velbrook.lng has Russian texts, the main window and the preferences
+# are also rendered in Russian (main-window-ru.png, prefs-editor-ru.png).
 # Usage: scripts/screenshots.sh [OUT_DIR]
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -10,6 +10,8 @@
 #include <cstdio>
 
 #include "app/app_context.h"
+#include "config/interface_language.h"
+#include "config/translation_file.h"
 #include "ui/article_editor.h"
 #include "ui/compare_page.h"
 #include "ui/compare_results_window.h"
@@ -151,5 +153,24 @@ int main(int argc, char** argv) {
   app.Messages().ShowMsg("MsgSave");
   app.Project().SetModified(false);
   window.close();
+
+  // The main window and the preferences in Russian, when the program has
+  // a language file with Russian texts.
+  const std::string languageFile =
+      vb::FindLanguageFile(vb::ui::PathFromQt(QApplication::applicationDirPath() + "/velbrook"));
+  if (vb::LanguageFileHasEntriesFor(languageFile, "RU")) {
+    vb::TAppContext appRu;
+    options.LanguageFile = languageFile;
+    options.InterfaceLanguage = "RU";
+    vb::ui::MainWindow windowRu(appRu, options);
+    windowRu.resize(980, 640);
+    windowRu.show();
+    save(&windowRu, "main-window-ru");
+    vb::ui::PreferencesDialog prefs(windowRu.Preferences(), &windowRu);
+    prefs.show();
+    save(&prefs, "prefs-editor-ru");
+    appRu.Project().SetModified(false);
+    windowRu.close();
+  }
   return 0;
 }

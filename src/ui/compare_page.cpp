@@ -53,6 +53,7 @@ ComparePage::ComparePage(TAppContext& app, QWidget* progressOwner, Hooks hooks, 
 
   nbComp_ = new QStackedWidget(this);
   nbComp_->setObjectName("nbComp");
+  nbComp_->setProperty("tag", 9999);  // never translated
   // 0: two texts side by side.
   auto* two = new QWidget;
   auto* twoLayout = new QHBoxLayout(two);

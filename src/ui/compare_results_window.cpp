@@ -17,6 +17,7 @@
 #include "config/registry_store.h"
 #include "project/project_form.h"
 #include "ui/qt_text.h"
+#include "ui/ui_translator.h"
 
 namespace vb::ui {
 namespace {
@@ -54,6 +55,8 @@ struct StoredValues {
 
 CompareRowsModel::CompareRowsModel(const TCompareResults& results, bool details, QObject* parent)
     : QAbstractTableModel(parent), results_(results), details_(details) {
+  headers_ = details_ ? QStringList{"Compared with article", "Match"}
+                      : QStringList{"Article number", "Max match", "Min match", "Average match"};
   Reload();
 }
 
@@ -83,10 +86,18 @@ QVariant CompareRowsModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant CompareRowsModel::headerData(int section, Qt::Orientation orientation, int role) const {
-  if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
-  static const char* const kUpper[] = {"Article number", "Max match", "Min match", "Average match"};
-  static const char* const kLower[] = {"Compared with article", "Match"};
-  return details_ ? kLower[section] : kUpper[section];
+  if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= headers_.size())
+    return {};
+  return headers_[section];
+}
+
+bool CompareRowsModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant& value, int role) {
+  if (orientation != Qt::Horizontal || (role != Qt::EditRole && role != Qt::DisplayRole) || section < 0 ||
+      section >= headers_.size())
+    return false;
+  headers_[section] = value.toString();
+  emit headerDataChanged(orientation, section, section);
+  return true;
 }
 
 // --- Select condition ---------------------------------------------------------------
@@ -125,6 +136,7 @@ TfrmSaveCond::TfrmSaveCond(QWidget* owner) : QDialog(owner) {
   if (auto v = stored.Float("Value")) condition.Value = *v;
   ClampSaveCondition(condition);
   SetCondition(condition);
+  TranslateNewWindow(this);
 }
 
 TfrmSaveCond::~TfrmSaveCond() {
@@ -229,6 +241,7 @@ TfrmCompRes::TfrmCompRes(const std::vector<TCompareStat>& stats, const TRowMatch
   const auto width = stored.Int("Width"), height = stored.Int("Height");
   if (width && height && *width > 100 && *height > 100) resize(*width, *height);
   if (left && top) move(*left, *top);
+  TranslateNewWindow(this);
 }
 
 TfrmCompRes::~TfrmCompRes() {

@@ -34,10 +34,14 @@ class CompareRowsModel : public QAbstractTableModel {
   int columnCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+  // Column captions can be replaced (the interface translation does).
+  bool setHeaderData(int section, Qt::Orientation orientation, const QVariant& value,
+                     int role = Qt::EditRole) override;
 
  private:
   const TCompareResults& results_;
   bool details_;
+  QStringList headers_;
   int rows_ = 0;
 };
 

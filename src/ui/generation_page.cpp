@@ -99,6 +99,7 @@ GenerationPage::GenerationPage(TAppContext& app, QWidget* progressOwner, Hooks h
   connect(btnMultiply_, &QPushButton::clicked, this, &GenerationPage::btnMultiplyClick);
   lblStat_ = new QListWidget(this);
   lblStat_->setObjectName("lblStat");
+  lblStat_->setProperty("tag", 9999);  // run statistics: never translated
   // Three columns of lines, as many rows as fit.
   lblStat_->setFlow(QListView::TopToBottom);
   lblStat_->setWrapping(true);

@@ -2,13 +2,16 @@
 // line (or the last one, when the user asked for that) in the main window.
 #include <QApplication>
 #include <QDir>
+#include <QTemporaryDir>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "app/app_context.h"
+#include "config/interface_language.h"
 #include "ui/app_icon.h"
+#include "ui/every_window.h"
 #include "ui/main_window.h"
 #include "ui/qt_text.h"
 #include "ui/version.h"
@@ -23,6 +26,7 @@ void PrintVersion() {
 void PrintHelp() {
   std::printf(
       "Usage: velbrook [PROJECT.velproj]\n"
+      "       velbrook --collect-untranslated [FILE]\n"
       "\n"
       "Velbrook makes many distinct versions of one web article from a template.\n"
       "Opens PROJECT in the main window; without one, the last project when\n"
@@ -30,15 +34,62 @@ void PrintHelp() {
       "\n"
       "  -h, --help     show this help and exit\n"
       "  --version      show the version and exit\n"
+      "  --collect-untranslated [FILE]\n"
+      "                 create every window once, write the texts that have no\n"
+      "                 translation in the interface language to FILE (default:\n"
+      "                 the language file's name with \".new\", numbered when it\n"
+      "                 exists) as a language file to fill in, and exit\n"
+      "\n"
+      "The interface language: VELBROOK_UI_LANG=XX when set (EN: English), else\n"
+      "\"Default\" of the [Languages] section of velbrook.lng (beside the program,\n"
+      "else in the installed share/velbrook), else the locale's language (LC_ALL,\n"
+      "LC_MESSAGES, LANG) when velbrook.lng has texts for it.\n"
       "\n"
       "Settings are kept in ~/.config/velbrook/user.reg (VELBROOK_CONFIG_DIR=DIR\n"
       "keeps them in DIR); velbrook-cli, the command-line twin, shares them.\n");
 }
 
+// Every window created once with its texts collected instead of translated;
+// the user's settings are neither read nor written.
+int CollectUntranslated(vb::ui::MainWindowOptions options, const std::string& file) {
+  QTemporaryDir settings;
+  qputenv("VELBROOK_CONFIG_DIR", settings.path().toLocal8Bit());
+  // With no interface language, the texts are listed for a new language XX.
+  if (options.InterfaceLanguage.empty()) options.InterfaceLanguage = "XX";
+  options.Collect = vb::TTranslationCollecting::Untranslated;
+  options.CollectFile = file;
+  vb::TScriptedMsgPresenter quiet;
+  options.Presenter = &quiet;
+  options.ErrorHandler = [](const QString& text) { std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData()); };
+  std::string error, written;
+  {
+    vb::TAppContext app;
+    vb::ui::MainWindow window(app, options);
+    vb::ui::CreateEveryWindow(window);
+    if (!window.Translator().Core().Finish(&error)) {
+      std::fprintf(stderr, "velbrook: %s\n", error.c_str());
+      return 1;
+    }
+    written = window.Translator().Core().WrittenFile();
+  }
+  if (written.empty())
+    std::printf("Every text has a translation into %s; nothing written.\n", options.InterfaceLanguage.c_str());
+  else
+    std::printf("%s\n", written.c_str());
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  bool collect = false;
+  std::string collectFile;
   for (int i = 1; i < argc; ++i) {
+    if (!std::strcmp(argv[i], "--collect-untranslated")) {
+      collect = true;
+      if (i + 1 < argc && argv[i + 1][0] != '-') collectFile = argv[++i];
+      continue;
+    }
     if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h")) {
       PrintHelp();
       return 0;
@@ -55,9 +106,12 @@ int main(int argc, char** argv) {
   vb::ui::SetApplicationIcon();
 
   vb::ui::MainWindowOptions options;
+  options.ProgramDir = vb::ui::PathFromQt(QApplication::applicationDirPath());
+  options.LanguageFile = vb::FindLanguageFile(vb::ui::PathFromQt(QApplication::applicationFilePath()));
+  options.InterfaceLanguage = vb::ChooseInterfaceLanguage(options.LanguageFile, vb::ProcessEnvironment());
+  if (collect) return CollectUntranslated(std::move(options), collectFile);
   const QStringList args = QApplication::arguments();
   for (qsizetype i = 1; i < args.size(); ++i) options.Arguments.push_back(vb::ui::PathFromQt(args[i]));
-  options.ProgramDir = vb::ui::PathFromQt(QApplication::applicationDirPath());
 
   vb::TAppContext app;
   vb::ui::MainWindow window(app, options);

@@ -552,7 +552,23 @@ void MainWindow::BuildStatusBar() {
 
 // --- Start-up ------------------------------------------------------------------
 
+// The window and the message catalogue are translated before anything else
+// of start-up; every other window translates itself when it is created.
+void MainWindow::TranslateWindow() {
+  translator_ = std::make_unique<UiTranslator>(options_.LanguageFile, options_.InterfaceLanguage);
+  if (options_.Collect != TTranslationCollecting::Off) {
+    translator_->Core().SetCollecting(options_.Collect);
+    translator_->Core().SetCollectedFile(options_.CollectFile);
+  }
+  // The caption is the product's name and version; what the window holds is
+  // translated.
+  setProperty("tag", kTagChildrenOnly);
+  msgNode_ = std::make_unique<TMsgArrayNode>(app_.Messages());
+  translator_->Translate(this, {msgNode_.get()});
+}
+
 void MainWindow::StartUp() {
+  TranslateWindow();
   versionedCaption_ = QString("Velbrook %1.%2.%3 build %4")
                           .arg(VELBROOK_VERSION_MAJOR)
                           .arg(VELBROOK_VERSION_MINOR)
@@ -594,6 +610,7 @@ void MainWindow::BuildLanguageMenu() {
     a->setCheckable(true);
     a->setChecked(items[i].Checked);
     a->setStatusTip(PathToQt(items[i].Hint));
+    a->setProperty("tag", 9999);  // the language's own name
     langGroup_->addAction(a);
     connect(a, &QAction::triggered, this, [this, i] {
       app_.ChooseLanguage(i);
@@ -609,6 +626,7 @@ void MainWindow::RebuildRecentMenu() {
     const std::string file = items[i];
     QAction* a = mRecent_->addAction(QString("&%1 %2").arg(i + 1).arg(PathToQt(file)));
     a->setObjectName(QString("MRU%1").arg(i));
+    a->setProperty("tag", 9999);  // a path
     connect(a, &QAction::triggered, this, [this, file] { mruPrjFilesClick(file); });
   }
   mRecent_->setEnabled(!items.empty());

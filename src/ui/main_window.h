@@ -30,6 +30,8 @@
 #include "config/editor_preferences.h"
 #include "ui/file_dialogs.h"
 #include "ui/message_box_presenter.h"
+#include "config/msg_array_node.h"
+#include "ui/ui_translator.h"
 
 namespace vb::ui {
 
@@ -51,6 +53,14 @@ struct MainWindowOptions {
   // receiving error texts instead of a message box.
   TMsgPresenter* Presenter = nullptr;
   std::function<void(const QString&)> ErrorHandler;
+  // Interface translation: the language file and the language to translate
+  // into (empty: English). Collecting: the texts of every window are
+  // gathered instead and written to CollectFile (empty: beside the language
+  // file) when the window is destroyed.
+  std::string LanguageFile;
+  std::string InterfaceLanguage;
+  TTranslationCollecting Collect = TTranslationCollecting::Off;
+  std::string CollectFile;
 };
 
 class MainWindow : public QMainWindow {
@@ -82,6 +92,7 @@ class MainWindow : public QMainWindow {
   ResultsPage& ResPage() const { return *resPage_; }
   ComparePage& CompPage() const { return *compPage_; }
   MessageBoxPresenter& Presenter() { return presenter_; }
+  UiTranslator& Translator() const { return *translator_; }
   const TEditorPreferences& Preferences() const { return prefs_; }
   // The caption before " [path]": "Velbrook 0.3.0 build 12".
   QString VersionedCaption() const { return versionedCaption_; }
@@ -121,6 +132,7 @@ class MainWindow : public QMainWindow {
   void ShowCompareResults(const std::vector<TCompareStat>& stats, const TRowMatchSource& matches);
   void BuildStatusBar();
   void StartUp();
+  void TranslateWindow();
   void BuildLanguageMenu();
   void RebuildRecentMenu();
   void RefreshViews();
@@ -180,6 +192,9 @@ class MainWindow : public QMainWindow {
   QAction* actUndo_ = nullptr;
 
   std::unique_ptr<WindowLayoutSettings> layout_;
+  // The interface translator and the message catalogue as it sees it.
+  std::unique_ptr<TMsgArrayNode> msgNode_;
+  std::unique_ptr<UiTranslator> translator_;
 
   // The work pages.
   GenerationPage* genPage_ = nullptr;

@@ -16,6 +16,7 @@
 #include "ui/editor_setup.h"
 #include "ui/qt_text.h"
 #include "ui/template_lexer.h"
+#include "ui/ui_translator.h"
 
 namespace vb::ui {
 
@@ -121,6 +122,7 @@ PreferencesDialog::PreferencesDialog(const TEditorPreferences& prefs, QWidget* p
   resize(540, 480);
   lbAttri_->setCurrentRow(0);
   UpdateSample();
+  TranslateNewWindow(this);
 }
 
 QCheckBox* PreferencesDialog::Check(QWidget* page, const char* name, const char* caption, bool on) {
@@ -292,6 +294,7 @@ QWidget* PreferencesDialog::BuildColorPage() {
   apply->setToolTip("Apply this background to all color scheme items");
   SynEditSamp_ = new QsciScintilla(page);
   SynEditSamp_->setObjectName("SynEditSamp");
+  SynEditSamp_->setProperty("tag", 9999);  // never translated
   SynEditSamp_->setUtf8(true);
   synHL_ = new TemplateLexer(SynEditSamp_);
   synHL_->setObjectName("synHL");

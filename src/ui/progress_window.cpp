@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "ui/qt_text.h"
+#include "ui/ui_translator.h"
 
 namespace vb::ui {
 
@@ -50,6 +51,7 @@ TfrmProgress::TfrmProgress(QWidget* owner)
   timerProgress_->setInterval(500);
   connect(timerProgress_, &QTimer::timeout, this, [] { QCoreApplication::processEvents(); });
   connect(btnCancel_, &QPushButton::clicked, this, &TfrmProgress::btnCancelClick);
+  TranslateNewWindow(this);
   CenterOverOwner();
 }
 

@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "ui/ui_translator.h"
+
 namespace vb::ui {
 
 SearchDialog::SearchDialog(bool replace, QWidget* parent) : QDialog(parent), replace_(replace) {
@@ -72,6 +74,7 @@ SearchDialog::SearchDialog(bool replace, QWidget* parent) : QDialog(parent), rep
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   layout->addWidget(buttons);
+  TranslateNewWindow(this);
 }
 
 void SearchDialog::PushHistory(QComboBox& box) {

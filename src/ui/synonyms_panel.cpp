@@ -12,6 +12,7 @@
 #include "ui/article_editor.h"
 #include "ui/qt_text.h"
 #include "ui/template_lexer.h"
+#include "ui/ui_translator.h"
 
 namespace vb::ui {
 
@@ -120,6 +121,7 @@ void SynonymsPanel::AddSynonym() {
       box.setWindowTitle(QString());
       box.setLabelText(ToQt(prompt));
       box.setTextValue(QString());
+      TranslateNewWindow(&box);
       if (auto* edit = box.findChild<QLineEdit*>()) edit->setMaxLength(static_cast<int>(maxLength));
       if (box.exec() != QDialog::Accepted) return std::nullopt;
       return FromQt(box.textValue());

@@ -22,6 +22,8 @@ trap cleanup EXIT
 
 cp "$source_dir/data/demo/garden.velproj" "$work/garden.velproj"
 export VELBROOK_CONFIG_DIR="$work/settings"
+# The checks below look for the English texts, whatever the locale says.
+export VELBROOK_UI_LANG=EN
 unset QT_QPA_PLATFORM
 
 # A display of our own: Xvfb picks a free number and writes it to the pipe.

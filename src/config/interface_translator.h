@@ -1,0 +1,135 @@
+// TInterfaceTranslator: the interface translator. Owns the dictionary read
+// from the language file, the modes its directives set and the texts
+// collected for translators; translates a window given as a tree of
+// TTranslationNode, by the marks and property names the windows agree on.
+// The dictionary is dropped 20 s after the last translation: the window
+// that owns the translator calls ReleaseIfDue from a timer. The collected
+// texts are written once, by Finish or at destruction. One thread (the
+// user-interface thread); no locking.
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "config/translation_file.h"
+#include "config/translation_node.h"
+
+namespace vb {
+
+// Marks on components (their Tag and help context).
+constexpr int kTagNeverTranslate = 9999;
+constexpr int kTagChildrenOnly = 9998;
+
+class TInterfaceTranslator {
+ public:
+  using Clock = std::chrono::steady_clock;
+  static constexpr std::chrono::milliseconds kReleaseDelay{20000};
+
+  TInterfaceTranslator();
+  ~TInterfaceTranslator();
+  TInterfaceTranslator(const TInterfaceTranslator&) = delete;
+  TInterfaceTranslator& operator=(const TInterfaceTranslator&) = delete;
+
+  // "app.lng" until set.
+  const std::string& LanguageFile() const { return language_file_; }
+  void SetLanguageFile(std::string file) { language_file_ = std::move(file); }
+
+  // The property names translated on every component, in order: initially
+  // "CAPTION", "HINT", "TEXT", "TITLE", "CAPTIONS".
+  std::vector<std::string>& ComponentProperties() { return properties_; }
+  // Appends the program's further names: "Columns", "Panels", the five
+  // caption names of the message catalogue, "MessagesText", "Strings",
+  // "Items".
+  void AddProgramProperties();
+
+  // Translates `form` (its own properties unless it is marked 9998, then
+  // everything it owns) from `source` into `target`. An empty target means
+  // no translation. While a collecting mode is on, nothing changes and the
+  // texts are collected instead.
+  void TranslateForm(std::string_view target, TTranslationNode& form,
+                     std::string_view source = "EN", Clock::time_point now = Clock::now());
+
+  struct Lookup {
+    std::string Text;
+    bool Found = false;
+  };
+  // One text through the loaded dictionary: looked up trimmed and encoded;
+  // a found translation replaces the whole text. Line-break codes in the
+  // translation are decoded only when the text itself has line breaks.
+  Lookup Translate(std::string_view text) const;
+
+  // The release timer: due 20 s after the last translation.
+  std::optional<Clock::time_point> ReleaseTime() const { return release_at_; }
+  bool ReleaseDue(Clock::time_point now) const { return release_at_ && now >= *release_at_; }
+  void ReleaseIfDue(Clock::time_point now) {
+    if (ReleaseDue(now)) Release();
+  }
+  // Drops the dictionary; the next translation reads the file again.
+  void Release();
+
+  // Entries of the loaded dictionary; -1 when the file could not be read.
+  int EntryCount() const { return entry_count_; }
+  bool Loaded() const { return loaded_; }
+  // How often the language file was read (for tests and diagnostics).
+  int FileReads() const { return file_reads_; }
+
+  TTranslationOutputMode OutputMode() const { return output_mode_; }
+  void SetOutputMode(TTranslationOutputMode mode) { output_mode_ = mode; }
+  TTranslationCollecting Collecting() const { return collecting_; }
+  void SetCollecting(TTranslationCollecting mode) { collecting_ = mode; }
+
+  // What would be written now: collected texts with the translation known
+  // for them (for unused entries and "all"), unsorted.
+  std::vector<TTranslationDictionary::Entry> Collected() const;
+  // Where the collected texts go; empty: the name the output mode gives
+  // beside the language file. A file set here is rewritten.
+  void SetCollectedFile(std::string file) { collected_file_ = std::move(file); }
+  // Writes the collected texts when a collecting mode is on and there is
+  // something to write; later calls (and destruction) write nothing. False,
+  // with `error`, when the file cannot be written.
+  bool Finish(std::string* error = nullptr);
+  // The file Finish wrote, or empty.
+  const std::string& WrittenFile() const { return written_file_; }
+
+ private:
+  void Load();
+  void TranslateProperties(TTranslationNode& node);
+  void WalkChildren(TTranslationNode& container);
+  void TranslateListProperty(TTranslationNode& node, const std::string& property);
+  // The text that `property` of `node` gets: translated, or (collecting)
+  // recorded and kept.
+  std::string Pass(const TTranslationNode& node, std::string_view property,
+                   const std::string& text);
+  void Collect(const TTranslationNode& node, std::string_view property, const std::string& text,
+               bool found);
+
+  std::string language_file_ = "app.lng";
+  std::vector<std::string> properties_;
+  TTranslationDictionary dictionary_;
+  bool loaded_ = false;
+  std::string dictionary_key_;
+  int entry_count_ = 0;
+  int file_reads_ = 0;
+  TTranslationOutputMode output_mode_ = TTranslationOutputMode::NewFile;
+  TTranslationCollecting collecting_ = TTranslationCollecting::Off;
+  std::string last_target_, last_source_;
+  const std::string current_language_;  // stays empty: forms are switched one at a time
+  std::optional<Clock::time_point> release_at_;
+
+  // Collected texts: in order of collection, with a key set against repeats.
+  std::vector<TTranslationDictionary::Entry> collected_;
+  std::unordered_set<std::string> collected_keys_;
+  // Unused entries: seeded from the dictionary when it is first read.
+  std::unordered_map<std::string, TTranslationDictionary::Entry> unused_;
+  bool unused_seeded_ = false;
+  std::string collected_file_;
+  std::string written_file_;
+  bool finished_ = false;
+};
+
+}  // namespace vb

@@ -1,0 +1,41 @@
+#include "ui/every_window.h"
+
+#include <vector>
+
+#include "similarity/compare_rows.h"
+#include "ui/compare_results_window.h"
+#include "ui/main_window.h"
+#include "ui/preferences_dialog.h"
+#include "ui/progress_window.h"
+#include "ui/search_dialog.h"
+
+namespace vb::ui {
+
+void CreateEveryWindow(MainWindow& window, const std::function<void(QWidget&)>& visit) {
+  auto seen = [&visit](QWidget& w) {
+    if (visit) visit(w);
+  };
+  seen(window);
+  {
+    PreferencesDialog prefs(window.Preferences(), &window);
+    seen(prefs);
+  }
+  for (bool replace : {false, true}) {
+    SearchDialog search(replace, &window);
+    seen(search);
+  }
+  {
+    TfrmProgress progress(&window);
+    seen(progress);
+  }
+  {
+    const std::vector<TCompareStat> stats;
+    const TRowMatches matches;
+    TfrmCompRes results(stats, matches, window.App().Messages(), {}, &window);
+    seen(results);
+    TfrmSaveCond condition(&results);
+    seen(condition);
+  }
+}
+
+}  // namespace vb::ui
