@@ -77,7 +77,9 @@ ColorBox::ColorBox(TColorValue defaultValue, QWidget* parent) : QComboBox(parent
 void ColorBox::SetCustomAnswer(std::function<QColor()> answer) { CustomAnswer() = std::move(answer); }
 
 int ColorBox::Add(const QString& name, TColorValue value) {
-  const int at = count() > 0 && itemText(count() - 1) == "Custom..." ? count() - 1 : count();
+  // The chooser entry is the last one and the only one without a colour; its
+  // text may be translated.
+  const int at = count() > 0 && !itemData(count() - 1).isValid() ? count() - 1 : count();
   insertItem(at, Swatch(ToQColor(value)), name, QVariant::fromValue<qlonglong>(value));
   return at;
 }
@@ -201,6 +203,7 @@ QWidget* PreferencesDialog::BuildDisplayPage() {
   cbEditorFont_ = new QFontComboBox(font);
   cbEditorFont_->setObjectName("cbEditorFont");
   cbEditorFont_->setFontFilters(QFontComboBox::MonospacedFonts);
+  cbEditorFont_->setProperty("tag", 9999);  // font names are never translated
   cbEditorFont_->setCurrentFont(QFont(ToQt(prefs_.FontName)));
   cbEditorFont_->setEditText(ToQt(prefs_.FontName));
   edtFontSize_ = new QComboBox(font);

@@ -398,5 +398,25 @@ TEST(LinksPage, EveryCommandAndEveryEditSetsModified) {
   EXPECT_EQ(run.window->LinksList().model()->rowCount(), 0);
 }
 
+// The colour chooser stays the last entry when its caption is translated: an
+// unnamed colour goes in before it, and choosing it still asks for a colour.
+TEST(Preferences, ColorBoxCustomEntryWorksUnderAnyCaption) {
+  ColorBox box(0x000000);
+  box.setItemText(box.count() - 1, QString::fromUtf8("\u0414\u0440\u0443\u0433\u043e\u0439..."));
+  const int chooser = box.count() - 1;
+  box.SetValue(0x123456);
+  EXPECT_EQ(box.count(), chooser + 2);
+  EXPECT_EQ(box.currentIndex(), chooser);
+  EXPECT_EQ(box.Value(), 0x123456);
+  EXPECT_FALSE(box.itemData(box.count() - 1).isValid());
+
+  ColorBox::SetCustomAnswer([] { return QColor(0x10, 0x20, 0x30); });
+  box.setCurrentIndex(box.count() - 1);
+  Q_EMIT box.activated(box.count() - 1);
+  ColorBox::SetCustomAnswer({});
+  EXPECT_EQ(box.Value(), 0x302010);
+  EXPECT_FALSE(box.itemData(box.count() - 1).isValid());
+}
+
 }  // namespace
 }  // namespace vb::ui
