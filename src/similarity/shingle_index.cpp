@@ -78,10 +78,12 @@ TShingleIndex::~TShingleIndex() = default;
 void TShingleIndex::Clear() {
   for (size_t i = 0; i < segments_.size(); ++i) {
     Segment& segment = segments_[i];
-    segment.cells.assign(kMinSlots + i / 2, Slot{0, kEmpty});
-    segment.cells.shrink_to_fit();
+    segment.cells.Release();
+    segment.cells.Resize(kMinSlots + i / 2);
+    segment.cells.Fill(Slot{0, kEmpty});
     segment.used = 0;
   }
+  rehash_.Release();
   pages_.clear();
   pages_.shrink_to_fit();
   pageWords_ = {};
@@ -125,7 +127,8 @@ uint64_t TShingleIndex::CommonNeeded(int maxPercent, uint64_t totalLength) {
 size_t TShingleIndex::MemoryBytes() const {
   size_t bytes = sizeof(*this) + CapacityBytes(pages_) + CapacityBytes(pageWords_) +
                  CapacityBytes(lengths_);
-  for (const Segment& segment : segments_) bytes += CapacityBytes(segment.cells);
+  for (const Segment& segment : segments_) bytes += segment.cells.MemoryBytes();
+  bytes += rehash_.MemoryBytes();
   for (size_t words : pageWords_) bytes += words * sizeof(uint32_t);
   for (const auto& freed : free_) bytes += CapacityBytes(freed);
   const TShingleQuery& q = prepared_;
@@ -178,11 +181,19 @@ TShingleIndex::Slot* TShingleIndex::FindSlot(uint32_t value) {
 }
 
 void TShingleIndex::Resize(Segment& segment, size_t slotCount) {
-  std::vector<Slot> old(slotCount, Slot{0, kEmpty});
-  old.swap(segment.cells);
+  // The occupied cells go to the scratch array, in order; the segment grows
+  // in place and takes them back at their new homes.
+  if (rehash_.size() < segment.used) rehash_.Resize(segment.used);
+  Slot* kept = rehash_.data();
+  size_t keptCount = 0;
+  const Slot* old = segment.cells.data();
+  for (size_t i = 0, n = segment.cells.size(); i < n; ++i)
+    if (old[i].ref != kEmpty) kept[keptCount++] = old[i];
+  segment.cells.Resize(slotCount);
+  segment.cells.Fill(Slot{0, kEmpty});
   Slot* cells = segment.cells.data();
-  for (const Slot& slot : old) {
-    if (slot.ref == kEmpty) continue;
+  for (size_t k = 0; k < keptCount; ++k) {
+    const Slot& slot = kept[k];
     size_t i = HomeIn(Mix(slot.value), slotCount, kLowBits);
     while (cells[i].ref != kEmpty)
       if (++i == slotCount) i = 0;

@@ -15,6 +15,7 @@
 #include <optional>
 #include <vector>
 
+#include "similarity/remap_array.h"
 #include "similarity/shingles.h"
 
 namespace vb {
@@ -153,9 +154,11 @@ class TShingleIndex {
     uint32_t ref;
   };
 
-  // One part of the table: open addressing, linear probing.
+  // One part of the table: open addressing, linear probing. Its cells grow
+  // in place, so a growth neither copies them nor touches fresh memory for
+  // the part already held.
   struct Segment {
-    std::vector<Slot> cells;
+    TRemapArray<Slot> cells;
     size_t used = 0;
   };
   static constexpr int kSegmentBits = 6;
@@ -165,7 +168,7 @@ class TShingleIndex {
   const Slot* HomeSlot(uint32_t value) const;
   const Slot* FindSlot(uint32_t value) const;  // the slot holding `value`, or a free one
   Slot* FindSlot(uint32_t value);
-  static void Resize(Segment& segment, size_t slotCount);
+  void Resize(Segment& segment, size_t slotCount);
   void Insert(uint32_t value, TShingleListId id, uint32_t count);
   uint32_t* Block(uint32_t handle) const;
   uint32_t Allocate(uint32_t capacity);
@@ -188,6 +191,7 @@ class TShingleIndex {
   static void ResetCounts(TShingleQuery& query, size_t touched);
 
   std::array<Segment, size_t{1} << kSegmentBits> segments_;  // by the top bits of Mix(value)
+  TRemapArray<Slot> rehash_;  // scratch of Resize: the cells of the segment being grown
   // Pages of posting blocks; a handle is (page << kPageBits) | offset.
   std::vector<std::unique_ptr<uint32_t[]>> pages_;
   std::vector<size_t> pageWords_;
