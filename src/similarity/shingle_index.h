@@ -50,6 +50,12 @@ class TShingleQuery {
   std::vector<uint32_t> common_;
   std::vector<TShingleListId> touched_;
   std::vector<uint32_t> refs_;
+  // Where the last look-up found each value (its slot, or the free slot where
+  // it would go), valid while that index's cells have not moved: adding the
+  // list then writes there without searching again.
+  std::vector<const void*> slots_;
+  const class TShingleIndex* lookedUpIn_ = nullptr;
+  uint64_t lookedUpLayout_ = 0;
   // Scratch of a filtered probe: whether each value is left out of the
   // count, and the left-out values by position.
   std::vector<uint8_t> skip_;
@@ -169,7 +175,10 @@ class TShingleIndex {
   const Slot* FindSlot(uint32_t value) const;  // the slot holding `value`, or a free one
   Slot* FindSlot(uint32_t value);
   void Resize(Segment& segment, size_t slotCount);
-  void Insert(uint32_t value, TShingleListId id, uint32_t count);
+  // `hint`: where a look-up under the layout `hintLayout` found the value,
+  // or null.
+  void Insert(uint32_t value, TShingleListId id, uint32_t count, const void* hint,
+              uint64_t hintLayout);
   uint32_t* Block(uint32_t handle) const;
   uint32_t Allocate(uint32_t capacity);
   void Release(uint32_t handle, uint32_t capacity);
@@ -192,6 +201,7 @@ class TShingleIndex {
 
   std::array<Segment, size_t{1} << kSegmentBits> segments_;  // by the top bits of Mix(value)
   TRemapArray<Slot> rehash_;  // scratch of Resize: the cells of the segment being grown
+  uint64_t layout_ = 0;       // changes whenever cells move (a segment grows, a clear)
   // Pages of posting blocks; a handle is (page << kPageBits) | offset.
   std::vector<std::unique_ptr<uint32_t[]>> pages_;
   std::vector<size_t> pageWords_;
