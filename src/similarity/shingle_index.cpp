@@ -221,15 +221,22 @@ void TShingleIndex::Resize(Segment& segment, size_t slotCount) {
   // The occupied cells go to the scratch array, in order; the segment grows
   // in place and takes them back at their new homes.
   ++layout_;
-  if (rehash_.size() < segment.used) rehash_.Resize(segment.used);
+  // The copy writes one cell past the last one it keeps.
+  if (rehash_.size() <= segment.used) rehash_.Resize(segment.used + 1);
   Slot* kept = rehash_.data();
   size_t keptCount = 0;
-  const Slot* old = segment.cells.data();
-  for (size_t i = 0, n = segment.cells.size(); i < n; ++i)
-    if (old[i].ref != kEmpty) kept[keptCount++] = old[i];
+  // One pass takes each cell out and leaves it free; only the added cells
+  // need filling after the growth.
+  Slot* old = segment.cells.data();
+  const size_t oldCount = segment.cells.size();
+  for (size_t i = 0; i < oldCount; ++i) {
+    kept[keptCount] = old[i];
+    keptCount += old[i].ref != kEmpty;
+    old[i] = Slot{0, kEmpty};
+  }
   segment.cells.Resize(slotCount);
-  segment.cells.Fill(Slot{0, kEmpty});
   Slot* cells = segment.cells.data();
+  std::fill(cells + oldCount, cells + slotCount, Slot{0, kEmpty});
   for (size_t k = 0; k < keptCount; ++k) {
     const Slot& slot = kept[k];
     size_t i = HomeIn(Mix(slot.value), slotCount, kLowBits);
@@ -390,10 +397,13 @@ void TShingleIndex::LookUp(TShingleQuery& query) const {
   query.slots_.resize(k);
   query.lookedUpIn_ = this;
   query.lookedUpLayout_ = layout_;
-  // The cells and blocks lie all over memory: ask for them all before using
-  // any, so the fetches overlap.
-  for (size_t i = 0; i < k; ++i) __builtin_prefetch(HomeSlot(values[i]));
+  // The cells and blocks lie all over memory: ask for each cell a fixed
+  // distance ahead of its use, so the fetches overlap and are still in the
+  // cache when read.
+  constexpr size_t kAhead = 24;
+  for (size_t i = 0; i < std::min(k, kAhead); ++i) __builtin_prefetch(HomeSlot(values[i]));
   for (size_t i = 0; i < k; ++i) {
+    if (i + kAhead < k) __builtin_prefetch(HomeSlot(values[i + kAhead]));
     const Slot* slot = FindSlot(values[i]);
     const uint32_t ref = slot->ref;
     query.slots_[i] = slot;
