@@ -1,6 +1,8 @@
 #include "similarity/remap_array.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <utility>
 
@@ -13,6 +15,9 @@ namespace vb {
 namespace {
 
 #if defined(__linux__)
+// From this size on an array has a mapping of its own.
+constexpr size_t kMapBytes = size_t{1} << 20;
+
 size_t PageRounded(size_t bytes) {
   static const auto page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
   return (bytes + page - 1) / page * page;
@@ -40,7 +45,10 @@ TRemapBytes& TRemapBytes::operator=(TRemapBytes&& other) noexcept {
 
 void TRemapBytes::Release() {
 #if defined(__linux__)
-  if (data_) munmap(data_, mapped_);
+  if (mapped_ != 0)
+    munmap(data_, mapped_);
+  else
+    std::free(data_);
 #else
   std::free(data_);
 #endif
@@ -55,22 +63,35 @@ void TRemapBytes::Resize(size_t bytes) {
     return;
   }
 #if defined(__linux__)
-  const size_t mapped = PageRounded(bytes);
-  if (mapped != mapped_) {
-    void* p =
-        data_ ? mremap(data_, mapped_, mapped, MREMAP_MAYMOVE)
-              : mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (p == MAP_FAILED) throw std::bad_alloc();
-    data_ = p;
-    mapped_ = mapped;
+  // Small arrays stay on the heap, where a growth is cheaper than a system
+  // call and fresh pages; large ones get a mapping of their own.
+  if (bytes >= kMapBytes || mapped_ != 0) {
+    const size_t mapped = PageRounded(bytes);
+    if (mapped != mapped_) {
+      void* p = MAP_FAILED;
+      if (mapped_ != 0) {
+        p = mremap(data_, mapped_, mapped, MREMAP_MAYMOVE);
+      } else {
+        p = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (p != MAP_FAILED && data_) {
+          std::memcpy(p, data_, std::min(bytes_, bytes));
+          std::free(data_);
+        }
+      }
+      if (p == MAP_FAILED) throw std::bad_alloc();
+      data_ = p;
+      mapped_ = mapped;
+    }
+    bytes_ = bytes;
+    return;
   }
-#else
+#endif
   void* p = std::realloc(data_, bytes);
   if (!p) throw std::bad_alloc();
   data_ = p;
-  mapped_ = bytes;
-#endif
   bytes_ = bytes;
 }
+
+size_t TRemapBytes::Reserved() const { return mapped_ != 0 ? mapped_ : bytes_; }
 
 }  // namespace vb

@@ -1,9 +1,9 @@
 // TRemapArray: a resizable array of trivially copyable elements for large
-// tables that grow many times. On Linux its storage is a mapping of its own,
+// tables that grow many times. On Linux a large one has a mapping of its own,
 // grown with mremap: the pages already in use move with the mapping instead
 // of being copied into fresh memory, so a growth costs no copy and no new
-// page faults for the part that was there. Elsewhere it falls back to
-// realloc. Not thread-safe; the owner serialises access.
+// page faults for the part that was there. Small ones, and all elsewhere,
+// use realloc. Not thread-safe; the owner serialises access.
 #pragma once
 
 #include <cstddef>
@@ -26,13 +26,13 @@ class TRemapBytes {
   void Release();
   void* Data() const { return data_; }
   size_t Bytes() const { return bytes_; }
-  // Bytes held from the system (the size rounded up to whole pages).
-  size_t Reserved() const { return mapped_; }
+  // Bytes held (a mapping's size is rounded up to whole pages).
+  size_t Reserved() const;
 
  private:
   void* data_ = nullptr;
   size_t bytes_ = 0;
-  size_t mapped_ = 0;
+  size_t mapped_ = 0;  // size of the mapping; 0 while on the heap
 };
 
 template <typename T>
