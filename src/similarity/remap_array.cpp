@@ -57,7 +57,7 @@ void TRemapBytes::Release() {
   mapped_ = 0;
 }
 
-void TRemapBytes::Resize(size_t bytes) {
+void TRemapBytes::Resize(size_t bytes, bool keep) {
   if (bytes == 0) {
     Release();
     return;
@@ -74,7 +74,7 @@ void TRemapBytes::Resize(size_t bytes) {
       } else {
         p = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (p != MAP_FAILED && data_) {
-          std::memcpy(p, data_, std::min(bytes_, bytes));
+          if (keep) std::memcpy(p, data_, std::min(bytes_, bytes));
           std::free(data_);
         }
       }
@@ -86,7 +86,16 @@ void TRemapBytes::Resize(size_t bytes) {
     return;
   }
 #endif
-  void* p = std::realloc(data_, bytes);
+  void* p = nullptr;
+  if (keep || !data_) {
+    p = std::realloc(data_, bytes);
+  } else {
+    // Nothing to carry over: a fresh block instead of a copy.
+    std::free(data_);
+    data_ = nullptr;
+    bytes_ = 0;
+    p = std::malloc(bytes);
+  }
   if (!p) throw std::bad_alloc();
   data_ = p;
   bytes_ = bytes;

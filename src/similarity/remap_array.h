@@ -22,7 +22,8 @@ class TRemapBytes {
 
   // Keeps the first min(old, new) bytes; bytes beyond them are unspecified.
   // Throws std::bad_alloc when the memory cannot be had.
-  void Resize(size_t bytes);
+  // Without `keep` nothing need be kept (a mapping keeps its pages anyway).
+  void Resize(size_t bytes, bool keep = true);
   void Release();
   void* Data() const { return data_; }
   size_t Bytes() const { return bytes_; }
@@ -43,6 +44,11 @@ class TRemapArray {
   // Keeps the first elements; new ones are unspecified until written.
   void Resize(size_t count) {
     bytes_.Resize(count * sizeof(T));
+    size_ = count;
+  }
+  // The same when the elements need not be kept: every one is unspecified.
+  void ResizeDiscarding(size_t count) {
+    bytes_.Resize(count * sizeof(T), false);
     size_ = count;
   }
   // Every element set to `fill`, the size kept.

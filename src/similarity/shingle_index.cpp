@@ -222,21 +222,17 @@ void TShingleIndex::Resize(Segment& segment, size_t slotCount) {
   // in place and takes them back at their new homes.
   ++layout_;
   // The copy writes one cell past the last one it keeps.
-  if (rehash_.size() <= segment.used) rehash_.Resize(segment.used + 1);
+  if (rehash_.size() <= segment.used) rehash_.ResizeDiscarding(segment.used + 1);
   Slot* kept = rehash_.data();
   size_t keptCount = 0;
-  // One pass takes each cell out and leaves it free; only the added cells
-  // need filling after the growth.
-  Slot* old = segment.cells.data();
-  const size_t oldCount = segment.cells.size();
-  for (size_t i = 0; i < oldCount; ++i) {
+  const Slot* old = segment.cells.data();
+  for (size_t i = 0, n = segment.cells.size(); i < n; ++i) {
     kept[keptCount] = old[i];
     keptCount += old[i].ref != kEmpty;
-    old[i] = Slot{0, kEmpty};
   }
-  segment.cells.Resize(slotCount);
+  segment.cells.ResizeDiscarding(slotCount);
+  segment.cells.Fill(Slot{0, kEmpty});
   Slot* cells = segment.cells.data();
-  std::fill(cells + oldCount, cells + slotCount, Slot{0, kEmpty});
   for (size_t k = 0; k < keptCount; ++k) {
     const Slot& slot = kept[k];
     size_t i = HomeIn(Mix(slot.value), slotCount, kLowBits);
