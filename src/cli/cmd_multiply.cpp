@@ -168,7 +168,11 @@ int RunMultiply(const Args& args) {
   const bool to_stdout = settings.OutputType == otProgramWindow;
   if (to_stdout) {
     const auto& list = articles.BeginRead();
-    for (const auto& item : list) WriteOut(item->Text + "\r\n", enc);
+    static const std::string kLineEnd = "\r\n";
+    for (const auto& item : list) {
+      WriteOut(item->Text, enc);
+      WriteOut(kLineEnd, enc);
+    }
     articles.EndRead();
     std::fflush(stdout);
   }

@@ -102,9 +102,23 @@ const std::string& TerminalCodeset() {
   return codeset;
 }
 
+// Whether the stream is a terminal, asked once per stream (the answer does
+// not change during a run, and thousands of articles may be written).
+bool IsTerminal(std::FILE* stream) {
+  static const bool out = ::isatty(::fileno(stdout)) != 0;
+  static const bool err = ::isatty(::fileno(stderr)) != 0;
+  if (stream == stdout) return out;
+  if (stream == stderr) return err;
+  return ::isatty(::fileno(stream)) != 0;
+}
+
 void Write(std::FILE* stream, const std::string& cp1251_text, Encoding enc) {
+  if (!IsTerminal(stream) && enc == Encoding::kCp1251 && !g_lf_line_ends) {
+    std::fwrite(cp1251_text.data(), 1, cp1251_text.size(), stream);  // as it is: no copy
+    return;
+  }
   std::string out;
-  if (::isatty(::fileno(stream))) {
+  if (IsTerminal(stream)) {
     out = ForTerminalCodeset(cp1251_text, TerminalCodeset());
   } else {
     out = enc == Encoding::kCp1251 ? cp1251_text : Cp1251ToUtf8(cp1251_text);

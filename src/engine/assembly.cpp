@@ -285,6 +285,9 @@ bool MoveBlock(TParserSentence& b, TGenerationMode mode, bool any_child_changed,
                RandomSource& random) {
   if (mode == gmRandom) {
     b.Current = static_cast<int32_t>(random.Draw(static_cast<uint32_t>(b.Variants.size())));
+    // The assembly that follows reads this variant: fetch it now, while the
+    // other blocks are drawn, rather than wait for it there.
+    __builtin_prefetch(b.Variants.data() + b.Current);
     return true;
   }
   if (b.Current >= b.VariantCount() - 1) return any_child_changed;

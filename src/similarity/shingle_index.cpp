@@ -38,12 +38,48 @@ size_t CapacityBytes(const std::vector<T>& v) {
   return v.capacity() * sizeof(T);
 }
 
+// `out` = `list` in ascending order; `spare` is scratch. Long lists are
+// sorted by their four bytes, lowest first (stable counting passes, all four
+// counted in one read); short ones by comparison.
+void SortValues(const TShingleList& list, std::vector<uint32_t>& out,
+                std::vector<uint32_t>& spare) {
+  const size_t n = list.size();
+  if (n < 256) {
+    out.assign(list.begin(), list.end());
+    std::sort(out.begin(), out.end());
+    return;
+  }
+  std::array<std::array<uint32_t, 256>, 4> counts{};
+  for (uint32_t v : list) {
+    ++counts[0][v & 0xFF];
+    ++counts[1][(v >> 8) & 0xFF];
+    ++counts[2][(v >> 16) & 0xFF];
+    ++counts[3][v >> 24];
+  }
+  out.resize(n);
+  spare.resize(n);
+  const uint32_t* from = list.data();
+  uint32_t* buffers[2] = {spare.data(), out.data()};
+  for (int pass = 0; pass < 4; ++pass) {
+    std::array<uint32_t, 256>& start = counts[static_cast<size_t>(pass)];
+    uint32_t sum = 0;
+    for (uint32_t& c : start) sum += std::exchange(c, sum);
+    uint32_t* to = buffers[pass & 1];  // the last pass writes `out`
+    const int shift = pass * 8;
+    for (size_t i = 0; i < n; ++i) {
+      const uint32_t v = from[i];
+      to[start[(v >> shift) & 0xFF]++] = v;
+    }
+    from = to;
+  }
+}
+
 }  // namespace
 
 void TShingleQuery::Assign(const TShingleList& list) {
+  lookedUpIn_ = nullptr;
   length_ = list.size();
-  sorted_.assign(list.begin(), list.end());
-  std::sort(sorted_.begin(), sorted_.end());
+  SortValues(list, sorted_, values_);
   values_.clear();
   counts_.clear();
   for (size_t i = 0; i < sorted_.size();) {
@@ -78,10 +114,13 @@ TShingleIndex::~TShingleIndex() = default;
 void TShingleIndex::Clear() {
   for (size_t i = 0; i < segments_.size(); ++i) {
     Segment& segment = segments_[i];
-    segment.cells.assign(kMinSlots + i / 2, Slot{0, kEmpty});
-    segment.cells.shrink_to_fit();
+    segment.cells.Release();
+    segment.cells.Resize(kMinSlots + i / 2);
+    segment.cells.Fill(Slot{0, kEmpty});
     segment.used = 0;
   }
+  rehash_.Release();
+  ++layout_;
   pages_.clear();
   pages_.shrink_to_fit();
   pageWords_ = {};
@@ -125,7 +164,8 @@ uint64_t TShingleIndex::CommonNeeded(int maxPercent, uint64_t totalLength) {
 size_t TShingleIndex::MemoryBytes() const {
   size_t bytes = sizeof(*this) + CapacityBytes(pages_) + CapacityBytes(pageWords_) +
                  CapacityBytes(lengths_);
-  for (const Segment& segment : segments_) bytes += CapacityBytes(segment.cells);
+  for (const Segment& segment : segments_) bytes += segment.cells.MemoryBytes();
+  bytes += rehash_.MemoryBytes();
   for (size_t words : pageWords_) bytes += words * sizeof(uint32_t);
   for (const auto& freed : free_) bytes += CapacityBytes(freed);
   const TShingleQuery& q = prepared_;
@@ -178,11 +218,23 @@ TShingleIndex::Slot* TShingleIndex::FindSlot(uint32_t value) {
 }
 
 void TShingleIndex::Resize(Segment& segment, size_t slotCount) {
-  std::vector<Slot> old(slotCount, Slot{0, kEmpty});
-  old.swap(segment.cells);
+  // The occupied cells go to the scratch array, in order; the segment grows
+  // in place and takes them back at their new homes.
+  ++layout_;
+  // The copy writes one cell past the last one it keeps.
+  if (rehash_.size() <= segment.used) rehash_.ResizeDiscarding(segment.used + 1);
+  Slot* kept = rehash_.data();
+  size_t keptCount = 0;
+  const Slot* old = segment.cells.data();
+  for (size_t i = 0, n = segment.cells.size(); i < n; ++i) {
+    kept[keptCount] = old[i];
+    keptCount += old[i].ref != kEmpty;
+  }
+  segment.cells.ResizeDiscarding(slotCount);
+  segment.cells.Fill(Slot{0, kEmpty});
   Slot* cells = segment.cells.data();
-  for (const Slot& slot : old) {
-    if (slot.ref == kEmpty) continue;
+  for (size_t k = 0; k < keptCount; ++k) {
+    const Slot& slot = kept[k];
     size_t i = HomeIn(Mix(slot.value), slotCount, kLowBits);
     while (cells[i].ref != kEmpty)
       if (++i == slotCount) i = 0;
@@ -235,11 +287,16 @@ void TShingleIndex::Release(uint32_t handle, uint32_t capacity) {
   free_[ClassOf(capacity)].push_back(handle);
 }
 
-void TShingleIndex::Insert(uint32_t value, TShingleListId id, uint32_t count) {
+void TShingleIndex::Insert(uint32_t value, TShingleListId id, uint32_t count, const void* hint,
+                           uint64_t hintLayout) {
   Segment& segment = segments_[Mix(value) >> kLowBits];
   if (Crowded(segment.used + 1, segment.cells.size()))
     Resize(segment, Grown(segment.cells.size()));
-  Slot* slot = FindSlot(value);
+  // Cells never empty again and only move when the layout changes: a hinted
+  // slot that is still free is where the value goes (every cell from its home
+  // up to there was taken at the look-up), and one holding the value is its.
+  Slot* slot = hint && hintLayout == layout_ ? static_cast<Slot*>(const_cast<void*>(hint)) : nullptr;
+  if (!slot || (slot->ref != kEmpty && slot->value != value)) slot = FindSlot(value);
   const uint32_t ref = slot->ref;
   if (ref == kEmpty && count == 1) {
     *slot = Slot{value, id};
@@ -281,8 +338,17 @@ TShingleListId TShingleIndex::AddPrepared(const TShingleQuery& list) {
   if (lengths_.size() >= kMaxLists) throw std::length_error("Shingle index: too many lists");
   if (list.Length() > UINT32_MAX) throw std::length_error("Shingle index: list too long");
   const auto id = static_cast<TShingleListId>(lengths_.size());
-  for (uint32_t value : list.values_) __builtin_prefetch(HomeSlot(value));
-  for (size_t k = 0; k < list.values_.size(); ++k) Insert(list.values_[k], id, list.counts_[k]);
+  const size_t k = list.values_.size();
+  const bool hinted = list.lookedUpIn_ == this && list.lookedUpLayout_ == layout_ &&
+                      list.slots_.size() == k;
+  if (hinted) {
+    for (const void* slot : list.slots_) __builtin_prefetch(slot);
+  } else {
+    for (uint32_t value : list.values_) __builtin_prefetch(HomeSlot(value));
+  }
+  for (size_t i = 0; i < k; ++i)
+    Insert(list.values_[i], id, list.counts_[i], hinted ? list.slots_[i] : nullptr,
+           list.lookedUpLayout_);
   lengths_.push_back(static_cast<uint32_t>(list.Length()));
   entries_ += list.Length();
   const auto length = static_cast<uint32_t>(list.Length());
@@ -324,11 +390,19 @@ void TShingleIndex::LookUp(TShingleQuery& query) const {
   const auto& values = query.values_;
   const size_t k = values.size();
   query.refs_.resize(k);
-  // The cells and blocks lie all over memory: ask for them all before using
-  // any, so the fetches overlap.
-  for (size_t i = 0; i < k; ++i) __builtin_prefetch(HomeSlot(values[i]));
+  query.slots_.resize(k);
+  query.lookedUpIn_ = this;
+  query.lookedUpLayout_ = layout_;
+  // The cells and blocks lie all over memory: ask for each cell a fixed
+  // distance ahead of its use, so the fetches overlap and are still in the
+  // cache when read.
+  constexpr size_t kAhead = 24;
+  for (size_t i = 0; i < std::min(k, kAhead); ++i) __builtin_prefetch(HomeSlot(values[i]));
   for (size_t i = 0; i < k; ++i) {
-    const uint32_t ref = FindSlot(values[i])->ref;
+    if (i + kAhead < k) __builtin_prefetch(HomeSlot(values[i + kAhead]));
+    const Slot* slot = FindSlot(values[i]);
+    const uint32_t ref = slot->ref;
+    query.slots_[i] = slot;
     query.refs_[i] = ref;
     if (ref != kEmpty && (ref & kBlockFlag)) __builtin_prefetch(Block(ref & ~kBlockFlag));
   }

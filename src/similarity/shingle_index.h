@@ -15,6 +15,7 @@
 #include <optional>
 #include <vector>
 
+#include "similarity/remap_array.h"
 #include "similarity/shingles.h"
 
 namespace vb {
@@ -49,6 +50,12 @@ class TShingleQuery {
   std::vector<uint32_t> common_;
   std::vector<TShingleListId> touched_;
   std::vector<uint32_t> refs_;
+  // Where the last look-up found each value (its slot, or the free slot where
+  // it would go), valid while that index's cells have not moved: adding the
+  // list then writes there without searching again.
+  std::vector<const void*> slots_;
+  const class TShingleIndex* lookedUpIn_ = nullptr;
+  uint64_t lookedUpLayout_ = 0;
   // Scratch of a filtered probe: whether each value is left out of the
   // count, and the left-out values by position.
   std::vector<uint8_t> skip_;
@@ -153,9 +160,11 @@ class TShingleIndex {
     uint32_t ref;
   };
 
-  // One part of the table: open addressing, linear probing.
+  // One part of the table: open addressing, linear probing. Its cells grow
+  // in place, so a growth neither copies them nor touches fresh memory for
+  // the part already held.
   struct Segment {
-    std::vector<Slot> cells;
+    TRemapArray<Slot> cells;
     size_t used = 0;
   };
   static constexpr int kSegmentBits = 6;
@@ -165,8 +174,11 @@ class TShingleIndex {
   const Slot* HomeSlot(uint32_t value) const;
   const Slot* FindSlot(uint32_t value) const;  // the slot holding `value`, or a free one
   Slot* FindSlot(uint32_t value);
-  static void Resize(Segment& segment, size_t slotCount);
-  void Insert(uint32_t value, TShingleListId id, uint32_t count);
+  void Resize(Segment& segment, size_t slotCount);
+  // `hint`: where a look-up under the layout `hintLayout` found the value,
+  // or null.
+  void Insert(uint32_t value, TShingleListId id, uint32_t count, const void* hint,
+              uint64_t hintLayout);
   uint32_t* Block(uint32_t handle) const;
   uint32_t Allocate(uint32_t capacity);
   void Release(uint32_t handle, uint32_t capacity);
@@ -188,6 +200,8 @@ class TShingleIndex {
   static void ResetCounts(TShingleQuery& query, size_t touched);
 
   std::array<Segment, size_t{1} << kSegmentBits> segments_;  // by the top bits of Mix(value)
+  TRemapArray<Slot> rehash_;  // scratch of Resize: the cells of the segment being grown
+  uint64_t layout_ = 0;       // changes whenever cells move (a segment grows, a clear)
   // Pages of posting blocks; a handle is (page << kPageBits) | offset.
   std::vector<std::unique_ptr<uint32_t[]>> pages_;
   std::vector<size_t> pageWords_;

@@ -281,6 +281,36 @@ TEST(ShingleIndex, ClearForgetsEverything) {
   EXPECT_EQ(index.PercentWithLast(query), 100);
 }
 
+// A list probed and then added goes where its probe found room. Between the
+// probe and the add other lists sharing its values are added first, and the
+// table grows under some of them: every value must still end up in one slot.
+TEST(ShingleIndex, ListsAddedAfterTheirProbeAgreeWithTheLiteralPercentages) {
+  const auto lists = RandomLists(31, 600, 65536, 400);
+  TShingleIndex index;
+  index.Reserve(600, 600 * 200);  // most adds then find the table as their probe saw it
+  std::vector<TShingleQuery> probed(3);
+  std::vector<TShingleList> added;
+  for (size_t i = 0; i + probed.size() <= lists.size(); i += probed.size()) {
+    for (size_t k = 0; k < probed.size(); ++k) {
+      probed[k].Assign(lists[i + k]);
+      index.Probe(probed[k], 50, 0);
+    }
+    // Added in the reverse order of their probes.
+    for (size_t k = probed.size(); k-- > 0;) {
+      index.AddPrepared(probed[k]);
+      added.push_back(lists[i + k]);
+    }
+  }
+  TShingleQuery query;
+  std::vector<int> got;
+  for (size_t q = 0; q < added.size(); q += 37) {
+    query.Assign(added[q]);
+    index.Percentages(query, 0, static_cast<TShingleListId>(added.size()), got);
+    for (size_t id = 0; id < added.size(); ++id)
+      ASSERT_EQ(got[id], ShingleMatchPercent(added[id], added[q])) << q << " " << id;
+  }
+}
+
 // Readers share the index; each brings its own query object.
 TEST(ShingleIndex, ConcurrentReadersAgree) {
   const auto lists = RandomLists(11, 300, 200, 80);
