@@ -208,10 +208,7 @@ TCloneOptions FillCloneOptions(const TGenerationSettings& s) {
   o.ArticlePrefix = s.ArticlePrefix;
   o.ArticleSuffix = s.ArticleSuffix;
   o.OnePerRow = OptionChecked(o.OutputOptions, ooOnePerRow);
-  o.DeleteSpaces = s.DeleteSpaces;
-  o.InsertSpaces = s.InsertSpaces;
-  o.DeleteExtraSpaces = s.DeleteExtraSpaces;
-  o.CapitalizeSentences = s.CapitalizeSentences;
+  o.Cleanup = s.Cleanup;
   o.OutputType = s.OutputType;
   o.TargetFile = s.TargetFile;
   o.TargetDir = s.TargetDir;
@@ -287,10 +284,10 @@ TGenerationSettingsComponent::TGenerationSettingsComponent(TGenerationSettings& 
   TGenerationSettings* s = &settings;
   PublishGenerationControls(
       settings, [this](std::string_view control) -> TSimpleComponent& { return AddControl(control); });
-  AddControl("mDeleteSpaces").AddBool("Checked", &s->DeleteSpaces);
-  AddControl("mInsSpace").AddBool("Checked", &s->InsertSpaces);
-  AddControl("mDelExtraSpaces").AddBool("Checked", &s->DeleteExtraSpaces);
-  AddControl("mCapSent").AddBool("Checked", &s->CapitalizeSentences);
+  AddControl("mDeleteSpaces").AddBool("Checked", &s->Cleanup.DeleteSpaces);
+  AddControl("mInsSpace").AddBool("Checked", &s->Cleanup.InsertSpaces);
+  AddControl("mDelExtraSpaces").AddBool("Checked", &s->Cleanup.DeleteExtraSpaces);
+  AddControl("mCapSent").AddBool("Checked", &s->Cleanup.CapitalizeSentences);
 }
 
 TGenerationSettingsComponent::~TGenerationSettingsComponent() {

@@ -16,6 +16,7 @@
 
 #include "config/property_host_simple.h"
 #include "finishing/link_placement.h"
+#include "project/cleanup_flags.h"
 #include "text/random.h"
 
 namespace vb {
@@ -81,12 +82,9 @@ struct TCloneOptions {
   std::vector<bool> LinkOptions = std::vector<bool>(kLinkOptionCount, false);
   std::string ArticlePrefix = std::string(D::ArticlePrefix);
   std::string ArticleSuffix = std::string(D::ArticleSuffix);
-  // The clean-up flags, passed together in this order.
+  // The clean-up flags: "One article per row" and the project's four.
   bool OnePerRow = false;
-  bool DeleteSpaces = true;
-  bool InsertSpaces = true;
-  bool DeleteExtraSpaces = true;
-  bool CapitalizeSentences = true;
+  TCleanupFlags Cleanup;
   int32_t OutputType = D::OutputType;
   std::string TargetFile;
   std::string TargetDir;
@@ -160,10 +158,7 @@ struct TGenerationSettings {
 
   // Clean-up flags of the project (menu items mDeleteSpaces, mInsSpace,
   // mDelExtraSpaces, mCapSent); checked in a new project.
-  bool DeleteSpaces = true;
-  bool InsertSpaces = true;
-  bool DeleteExtraSpaces = true;
-  bool CapitalizeSentences = true;
+  TCleanupFlags Cleanup;
 };
 
 // Kinds of control on the tab, with the property the binder stores.

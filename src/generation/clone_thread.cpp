@@ -98,8 +98,9 @@ TWorkerEnd TCloneThread::RunIterations() {
 
 std::optional<TWorkerEnd> TCloneThread::Finish(std::string& article, TShingleList& shingles,
                                                TSimilarityVerdict verdict) {
-  CleanUpArticle(article, Options.OnePerRow, Options.DeleteSpaces, Options.InsertSpaces,
-                 Options.DeleteExtraSpaces, Options.CapitalizeSentences);
+  const TCleanupFlags& cleanup = Options.Cleanup;
+  CleanUpArticle(article, Options.OnePerRow, cleanup.DeleteSpaces, cleanup.InsertSpaces,
+                 cleanup.DeleteExtraSpaces, cleanup.CapitalizeSentences);
   const std::string sizeCopy = SizeCopy(article);
   if (Options.CheckSize) {
     // The full length still counts any no-link fences; the copy does not.

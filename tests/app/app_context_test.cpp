@@ -255,8 +255,8 @@ TEST_F(AppContextTest, MultiplyTakesTheProjectsCleanUpAndKeepsTheRun) {
   settings.ArticleSuffix.clear();
 
   auto prepared = PrepareMultiply(app->Project(), settings, nullptr, false);
-  EXPECT_FALSE(prepared->Request.Options.DeleteSpaces);
-  EXPECT_TRUE(prepared->Request.Options.InsertSpaces);
+  EXPECT_FALSE(prepared->Request.Options.Cleanup.DeleteSpaces);
+  EXPECT_TRUE(prepared->Request.Options.Cleanup.InsertSpaces);
   EXPECT_EQ(prepared->Request.Synonyms, &prepared->Synonyms);
   EXPECT_EQ(prepared->Request.Mode, 0);
 

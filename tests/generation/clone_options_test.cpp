@@ -92,7 +92,8 @@ TEST(GenerationSettings, DefaultsGiveTheDefaultCloneOptions) {
   EXPECT_EQ(o.LinkOptions, d.LinkOptions);
   EXPECT_EQ(o.ArticlePrefix, "<article>");
   EXPECT_EQ(o.ArticleSuffix, "</article>");
-  EXPECT_TRUE(o.DeleteSpaces && o.InsertSpaces && o.DeleteExtraSpaces && o.CapitalizeSentences);
+  EXPECT_TRUE(o.Cleanup.DeleteSpaces && o.Cleanup.InsertSpaces && o.Cleanup.DeleteExtraSpaces &&
+              o.Cleanup.CapitalizeSentences);
   EXPECT_EQ(o.OutputType, otSingleFile);
   EXPECT_EQ(o.FileExtension, "txt");
 }
@@ -106,7 +107,7 @@ TEST(GenerationSettings, FillCopiesEveryControlAsItStands) {
   s.OutputOptions.SetChecked(ooOnePerRow, true);
   s.OutputOptions.SetChecked(ooHtmlEncode, true);
   s.LinkOptions.SetChecked(loRandomMatch, true);
-  s.DeleteExtraSpaces = false;
+  s.Cleanup.DeleteExtraSpaces = false;
   s.OutputType = otFiles;
   s.TargetDir = "/tmp/out";
   s.FileExtension = "html";
@@ -119,7 +120,7 @@ TEST(GenerationSettings, FillCopiesEveryControlAsItStands) {
   EXPECT_EQ(o.OutputOptions, (std::vector<bool>{true, false, false, true, false, false}));
   EXPECT_TRUE(o.HasLinkOption(loRandomMatch));
   EXPECT_FALSE(o.HasLinkOption(loRotateLinks));
-  EXPECT_FALSE(o.DeleteExtraSpaces);
+  EXPECT_FALSE(o.Cleanup.DeleteExtraSpaces);
   EXPECT_EQ(o.OutputType, otFiles);
   EXPECT_EQ(o.TargetDir, "/tmp/out");
   EXPECT_EQ(o.FileExtension, "html");
@@ -203,7 +204,7 @@ TEST(GenerationSettingsComponent, PublishesControlsByName) {
   property("edtGenBeg", "Text")->SetText("Part %d: ");
   EXPECT_EQ(s.ArticlePrefix, "Part %d: ");
   property("mDelExtraSpaces", "Checked")->SetEnumName("False");
-  EXPECT_FALSE(s.DeleteExtraSpaces);
+  EXPECT_FALSE(s.Cleanup.DeleteExtraSpaces);
 
   property("comboGenOutOpt", "Hint")->SetText("[0][3]");
   EXPECT_FALSE(s.OutputOptions.Checked(0)) << "applied only by LoadCheckedItems";

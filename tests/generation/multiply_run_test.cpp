@@ -250,8 +250,8 @@ TEST(MultiplyRun, ConcurrentWorkersNeverAcceptCloseArticles) {
   request.Options.MaxMatch = 20;
   request.Options.ArticleCount = 100;
   request.Options.MaxIterations = 60;
-  request.Options.DeleteSpaces = request.Options.InsertSpaces = true;
-  request.Options.DeleteExtraSpaces = request.Options.CapitalizeSentences = true;
+  request.Options.Cleanup.DeleteSpaces = request.Options.Cleanup.InsertSpaces = true;
+  request.Options.Cleanup.DeleteExtraSpaces = request.Options.Cleanup.CapitalizeSentences = true;
   for (uint32_t seed = 1; seed <= 20; ++seed) {
     const auto out = RunMultiply(request, Workers(4, seed));
     std::set<std::string> texts;

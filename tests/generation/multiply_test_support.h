@@ -19,7 +19,7 @@ inline TMultiplyRequest QuietRequest(std::string templateText, int32_t mode = gm
   o.OutputType = otProgramWindow;
   o.ArticlePrefix.clear();
   o.ArticleSuffix.clear();
-  o.DeleteSpaces = o.InsertSpaces = o.DeleteExtraSpaces = o.CapitalizeSentences = false;
+  o.Cleanup = {false, false, false, false};
   o.Compare = false;
   return request;
 }
