@@ -46,13 +46,13 @@ TSaveCondition ParseSaveCondition(const std::string& spec) {
   std::string where, cmp, value;
   in >> where >> cmp >> value;
   TSaveCondition c;
-  if (where == "max") c.Where = swMaxMatch;
-  else if (where == "min") c.Where = swMinMatch;
-  else if (where == "avg") c.Where = swAverageMatch;
+  if (where == "max") c.Where = ToStored(TSaveWhere::swMaxMatch);
+  else if (where == "min") c.Where = ToStored(TSaveWhere::swMinMatch);
+  else if (where == "avg") c.Where = ToStored(TSaveWhere::swAverageMatch);
   else throw UsageError("--save-if: the statistic must be max, min or avg, not '" + where + "'");
-  if (cmp == "<=") c.Comparison = scLessOrEqual;
-  else if (cmp == ">") c.Comparison = scGreater;
-  else if (cmp == "=") c.Comparison = scEqual;
+  if (cmp == "<=") c.Comparison = ToStored(TSaveComparison::scLessOrEqual);
+  else if (cmp == ">") c.Comparison = ToStored(TSaveComparison::scGreater);
+  else if (cmp == "=") c.Comparison = ToStored(TSaveComparison::scEqual);
   else throw UsageError("--save-if: the comparison must be <=, > or =, not '" + cmp + "'");
   char* end = nullptr;
   c.Value = std::strtod(value.c_str(), &end);
@@ -150,19 +150,19 @@ int RunCompareCommand(const Args& args) {
   const Encoding enc = EncodingOption(args.Has("utf8"), args.Has("lossy"));
   if (args.Has("two")) {
     if (files.size() != 2) throw UsageError("--two needs exactly two files");
-    tab.CompareType = ctTwoTexts;
+    tab.CompareType = ToStored(TCompareType::ctTwoTexts);
     tab.Text1 = ReadText(files[0], enc);
     tab.Text2 = ReadText(files[1], enc);
   } else if (args.Has("files")) {
     if (files.size() < 2) throw UsageError("--files needs at least two files");
-    tab.CompareType = ctFileGroup;
+    tab.CompareType = ToStored(TCompareType::ctFileGroup);
     AddCompareFiles(tab, files);
   } else {
     if (!files.empty()) throw UsageError("unexpected argument '" + files[0] + "'");
-    tab.CompareType = ctRowsOfFile;
+    tab.CompareType = ToStored(TCompareType::ctRowsOfFile);
     tab.ArticlesFile = *args.Value("rows");
     if (enc != Encoding::kCp1251) {
-      tab.CompareType = ctRows;
+      tab.CompareType = ToStored(TCompareType::ctRows);
       tab.Articles = ReadText(tab.ArticlesFile, enc);
     }
   }
@@ -173,7 +173,7 @@ int RunCompareCommand(const Args& args) {
   const bool interrupted = outcome.Cancelled || progress.Cancelled();
   if (!outcome.Compared) return interrupted ? 130 : 1;
   if (outcome.Cancelled) std::fprintf(stderr, "Interrupted: showing what was compared.\n");
-  if (tab.CompareType == ctTwoTexts && format == "table") {
+  if (ToCompareType(tab.CompareType) == TCompareType::ctTwoTexts && format == "table") {
     WriteOut("Compare result: " + std::to_string(outcome.Match) + "%\n", Encoding::kCp1251);
   } else {
     WriteResults(outcome.Stats, outcome.Matches, format, args.Has("details"));

@@ -83,12 +83,12 @@ void ApplyOverrides(const Args& args, TGenerationSettings& s) {
   if (auto v = args.Value("suffix")) s.ArticleSuffix = *v;
   if (auto out = args.Value("out")) {
     if (*out == "stdout") {
-      s.OutputType = otProgramWindow;
+      s.OutputType = ToStored(TOutputType::otProgramWindow);
     } else if (out->rfind("single:", 0) == 0 && out->size() > 7) {
-      s.OutputType = otSingleFile;
+      s.OutputType = ToStored(TOutputType::otSingleFile);
       s.TargetFile = out->substr(7);
     } else if (out->rfind("files:", 0) == 0 && out->size() > 6) {
-      s.OutputType = otFiles;
+      s.OutputType = ToStored(TOutputType::otFiles);
       std::string rest = out->substr(6);
       // files:DIR[:EXT] — the extension is what follows the last ':' when it
       // holds no '/'.
@@ -101,9 +101,9 @@ void ApplyOverrides(const Args& args, TGenerationSettings& s) {
     } else {
       throw UsageError("--out must be single:FILE, files:DIR[:EXT] or stdout, not '" + *out + "'");
     }
-  } else if ((s.OutputType == otSingleFile && s.TargetFile.empty()) ||
-             (s.OutputType == otFiles && s.TargetDir.empty()) || s.OutputType < 0) {
-    s.OutputType = otProgramWindow;  // nowhere to write: show them
+  } else if ((ToOutputType(s.OutputType) == TOutputType::otSingleFile && s.TargetFile.empty()) ||
+             (ToOutputType(s.OutputType) == TOutputType::otFiles && s.TargetDir.empty()) || s.OutputType < 0) {
+    s.OutputType = ToStored(TOutputType::otProgramWindow);  // nowhere to write: show them
   }
 }
 
@@ -138,7 +138,7 @@ int RunMultiply(const Args& args) {
     throw UsageError("--workers above 1 needs --type random (sequential and parallel runs use one)");
 
   // The articles must not overwrite what the run reads.
-  if (settings.OutputType == otSingleFile) {
+  if (ToOutputType(settings.OutputType) == TOutputType::otSingleFile) {
     std::vector<std::string> inputs = {args.Positional()[0]};
     if (auto lang = args.Value("lang")) inputs.push_back(*lang);
     for (const std::string& input : inputs)
@@ -149,8 +149,8 @@ int RunMultiply(const Args& args) {
   // Every argument has been checked: only now is the missing folder the
   // articles go to made.
   std::string folder;
-  if (settings.OutputType == otFiles) folder = settings.TargetDir;
-  if (settings.OutputType == otSingleFile)
+  if (ToOutputType(settings.OutputType) == TOutputType::otFiles) folder = settings.TargetDir;
+  if (ToOutputType(settings.OutputType) == TOutputType::otSingleFile)
     folder = std::filesystem::path(settings.TargetFile).parent_path().string();
   if (!folder.empty()) {
     std::error_code ec;
@@ -165,7 +165,7 @@ int RunMultiply(const Args& args) {
   progress.Finish();
   TGeneratedArticles& articles = app.GeneratedArticles();
 
-  const bool to_stdout = settings.OutputType == otProgramWindow;
+  const bool to_stdout = ToOutputType(settings.OutputType) == TOutputType::otProgramWindow;
   if (to_stdout) {
     const auto& list = articles.BeginRead();
     for (const auto& item : list) WriteOut(item->Text + "\r\n", enc);
@@ -182,7 +182,7 @@ int RunMultiply(const Args& args) {
   // Paths are the system's own bytes: printed as they are.
   if (!to_stdout)
     std::printf("Written to %s\n",
-                (settings.OutputType == otFiles ? settings.TargetDir : settings.TargetFile).c_str());
+                (ToOutputType(settings.OutputType) == TOutputType::otFiles ? settings.TargetDir : settings.TargetFile).c_str());
   std::fflush(stdout);
 
   for (const TSkippedAnchor& skipped : TakeSkippedAnchors())

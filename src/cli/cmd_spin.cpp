@@ -18,7 +18,7 @@ int RunSpin(const Args& args) {
   if (args.Positional().size() != 1) throw UsageError("expected one TEMPLATE_FILE or PROJECT.velproj");
   const Encoding enc = EncodingOption(args.Has("utf8"), args.Has("lossy"));
   UseLfLineEnds(args.Has("lf"));
-  const auto mode = static_cast<TGenerationMode>(args.Choice("mode", kModeNames).value_or(gmRandom));
+  const auto mode = static_cast<TGenerationMode>(args.Choice("mode", kModeNames).value_or(ToStored(TGenerationMode::gmRandom)));
   const auto count = args.IntOr("count", 10, 1, 1'000'000);
   std::unique_ptr<RandomSource> seeded;
   if (args.Has("seed"))

@@ -207,7 +207,7 @@ TCloneOptions FillCloneOptions(const TGenerationSettings& s) {
   o.LinkOptions = s.LinkOptions.CheckedStates();
   o.ArticlePrefix = s.ArticlePrefix;
   o.ArticleSuffix = s.ArticleSuffix;
-  o.OnePerRow = OptionChecked(o.OutputOptions, ooOnePerRow);
+  o.OnePerRow = OptionChecked(o.OutputOptions, TOutputOption::ooOnePerRow);
   o.Cleanup = s.Cleanup;
   o.OutputType = s.OutputType;
   o.TargetFile = s.TargetFile;
@@ -221,10 +221,11 @@ TGenerationTabState GenerationTabState(const TGenerationSettings& s) {
   t.CompareOptionsEnabled = s.Compare;
   t.SizeControlsEnabled = s.CheckSize;
   t.LinksOptionsEnabled = s.LinksPerArticle > 0;
-  t.TargetDirVisible = s.OutputType == otFiles;
+  const std::optional<TOutputType> output = ToOutputType(s.OutputType);
+  t.TargetDirVisible = output == TOutputType::otFiles;
   t.TargetDirEnabled = t.TargetDirVisible;
   t.TargetFileVisible = !t.TargetDirVisible;
-  t.TargetFileEnabled = s.OutputType == otSingleFile;
+  t.TargetFileEnabled = output == TOutputType::otSingleFile;
   return t;
 }
 

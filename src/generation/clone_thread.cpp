@@ -151,11 +151,12 @@ std::optional<TWorkerEnd> TCloneThread::Keep(const std::string& article,
   text += Options.ArticleSuffix;
   // A file output that writes nothing is a failure, also when no target is set.
   TWriteFailure failure;
-  const bool toFile = Options.OutputType == otSingleFile || Options.OutputType == otFiles;
+  const std::optional<TOutputType> output = ToOutputType(Options.OutputType);
+  const bool toFile = output == TOutputType::otSingleFile || output == TOutputType::otFiles;
   if (!WriteArticle(text, number, Options, std::nullopt, &failure) && toFile && !text.empty()) {
     if (failure.Path.empty() && failure.Reason.empty())
-      failure.Reason = Options.OutputType == otFiles ? "no target folder is set"
-                                                     : "no target file is set";
+      failure.Reason = output == TOutputType::otFiles ? "no target folder is set"
+                                                      : "no target file is set";
     ShareData.ReportWriteFailure(failure);
   }
   list->Add(std::make_unique<TVariantItem>(TVariantItem{std::move(text), number}));

@@ -85,9 +85,9 @@ TEST(GenerationPage, EnablingRules) {
     bool optEnabled, sizeEnabled, linksEnabled, dirShown, fileShown, fileEnabled;
   };
   const Case cases[] = {
-      {true, false, 0, otSingleFile, true, false, false, false, true, true},
-      {false, true, 1, otFiles, false, true, true, true, false, false},
-      {true, true, 255, otProgramWindow, true, true, true, false, true, false},
+      {true, false, 0, ToStored(TOutputType::otSingleFile), true, false, false, false, true, true},
+      {false, true, 1, ToStored(TOutputType::otFiles), false, true, true, true, false, false},
+      {true, true, 255, ToStored(TOutputType::otProgramWindow), true, true, true, false, true, false},
   };
   RegistryFolder settings;
   WorkRun run;
@@ -145,9 +145,9 @@ TEST(GenerationPage, TheTargetButtonAsksForAFileOrAFolder) {
     asked.push_back(folder);
     return folder ? "/tmp/articles" : "/tmp/all.txt";
   };
-  run.control<QComboBox>("comboGenOut")->setCurrentIndex(otSingleFile);
+  run.control<QComboBox>("comboGenOut")->setCurrentIndex(ToStored(TOutputType::otSingleFile));
   run.page().btnGenTargetClick();
-  run.control<QComboBox>("comboGenOut")->setCurrentIndex(otFiles);
+  run.control<QComboBox>("comboGenOut")->setCurrentIndex(ToStored(TOutputType::otFiles));
   run.page().btnGenTargetClick();
   EXPECT_EQ(asked, (std::vector<bool>{false, true}));
   EXPECT_EQ(run.app->Generation().TargetFile, "/tmp/all.txt");
@@ -158,7 +158,7 @@ TEST(GenerationPage, MultiplyToTheProgramWindowFillsTheResultsPage) {
   RegistryFolder settings;
   TempDir dir;
   WorkRun run({DemoProjectCopy(dir)});
-  run.Configure(5, 2000, otProgramWindow);
+  run.Configure(5, 2000, ToStored(TOutputType::otProgramWindow));
   run.page().btnMultiplyClick();
   EXPECT_TRUE(run.errors.empty());
   ASSERT_TRUE(run.app->LastRun());
@@ -187,7 +187,7 @@ TEST(GenerationPage, MultiplyToFilesWritesThemIntoTheFolder) {
   RegistryFolder settings;
   TempDir dir;
   WorkRun run({DemoProjectCopy(dir)});
-  run.Configure(3, 2000, otFiles);
+  run.Configure(3, 2000, ToStored(TOutputType::otFiles));
   run.control<QLineEdit>("edtGenTargetDir")->setText(QString::fromStdString(dir.Path().string()));
   run.page().btnMultiplyClick();
   EXPECT_TRUE(run.errors.empty());
@@ -201,7 +201,7 @@ TEST(GenerationPage, AWriteFailureIsShownWithTheFile) {
   RegistryFolder settings;
   TempDir dir;
   WorkRun run({DemoProjectCopy(dir)});
-  run.Configure(2, 500, otFiles);
+  run.Configure(2, 500, ToStored(TOutputType::otFiles));
   const std::string missing = dir.File("no/such/folder");
   run.control<QLineEdit>("edtGenTargetDir")->setText(QString::fromStdString(missing));
   run.page().btnMultiplyClick();
@@ -215,7 +215,7 @@ TEST(GenerationPage, CancelStopsTheRunKeepingTheArticlesAndEnablesTheWindow) {
   TempDir dir;
   WorkRun run({DemoProjectCopy(dir)});
   // At most 20 % match: the run goes on for long.
-  run.Configure(65535, 500000, otProgramWindow, 20);
+  run.Configure(65535, 500000, ToStored(TOutputType::otProgramWindow), 20);
   bool disabledDuringRun = false;
   QTimer::singleShot(300, [&] {
     disabledDuringRun = !run.window->centralWidget()->isEnabled();
