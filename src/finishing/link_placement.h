@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "text/random.h"
+#include "text/stored_enum.h"
 
 namespace vb {
 
