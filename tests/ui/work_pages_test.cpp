@@ -25,22 +25,9 @@ using vb::testing::RegistryFolder;
 using vb::testing::ScriptedPresenter;
 using vb::testing::TempDir;
 
-struct WorkRun {
-  explicit WorkRun(std::vector<std::string> args = {}) {
-    TAppOptions appOptions;
-    appOptions.DataFolders = {DataFolder()};
-    app = std::make_unique<TAppContext>(appOptions);
-    MainWindowOptions options;
-    options.Arguments = std::move(args);
-    options.Presenter = &presenter;
-    options.ErrorHandler = [this](const QString& text) { errors.push_back(text); };
-    window = std::make_unique<MainWindow>(*app, options);
+struct WorkRun : vb::testing::WindowRun {
+  explicit WorkRun(std::vector<std::string> args = {}) : WindowRun(std::move(args)) {
     page().SetRunOptions(TMultiplyRunOptions{.WorkerCount = 1, .Seed = 7});
-  }
-  bool Close() {
-    QCloseEvent event;
-    QApplication::sendEvent(window.get(), &event);
-    return event.isAccepted();
   }
   GenerationPage& page() { return window->GenPage(); }
   template <class W>
@@ -54,10 +41,6 @@ struct WorkRun {
     control<QSpinBox>("spGenMax")->setValue(maxIterations);
     control<QComboBox>("comboGenOut")->setCurrentIndex(outputType);
   }
-  ScriptedPresenter presenter;
-  std::vector<QString> errors;
-  std::unique_ptr<TAppContext> app;
-  std::unique_ptr<MainWindow> window;
 };
 
 TEST(GenerationPage, ControlsCarryTheirNamesRangesAndDefaults) {
