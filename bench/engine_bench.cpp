@@ -18,11 +18,11 @@ const vb::bench::GeneratedTemplate& Template(size_t bytes) {
 void AddBlockCounters(benchmark::State& state, const vb::TSentenceList& blocks) {
   vb::TTemplateReport report = vb::AnalyzeBlocks(blocks);
   state.counters["blocks"] = static_cast<double>(report.TotalBlocks());
-  state.counters["spin"] = static_cast<double>(report.BlocksByKind[vb::skChoice] +
-                                               report.BlocksByKind[vb::skPickList] +
-                                               report.BlocksByKind[vb::skShuffle] +
-                                               report.BlocksByKind[vb::skNone]);
-  state.counters["synonym"] = static_cast<double>(report.BlocksByKind[vb::skSynonym]);
+  state.counters["spin"] = static_cast<double>(report.BlocksByKind[vb::ToStored(vb::TSentenceKind::skChoice)] +
+                                               report.BlocksByKind[vb::ToStored(vb::TSentenceKind::skPickList)] +
+                                               report.BlocksByKind[vb::ToStored(vb::TSentenceKind::skShuffle)] +
+                                               report.BlocksByKind[vb::ToStored(vb::TSentenceKind::skNone)]);
+  state.counters["synonym"] = static_cast<double>(report.BlocksByKind[vb::ToStored(vb::TSentenceKind::skSynonym)]);
 }
 
 void BM_ParseTemplate(benchmark::State& state, size_t bytes) {
@@ -49,7 +49,7 @@ void BM_AdvanceAssembleRandom3KB(benchmark::State& state) {
   vb::LocalRandom random(7);
   std::string article;
   for (auto _ : state) {
-    vb::AdvanceTemplate(parsed.Blocks, vb::gmRandom, random);
+    vb::AdvanceTemplate(parsed.Blocks, vb::TGenerationMode::gmRandom, random);
     vb::AssembleArticle(parsed.Blocks, parsed.TemplateText, article, random);
     benchmark::DoNotOptimize(article.data());
   }
@@ -66,7 +66,7 @@ void BM_AdvanceAssembleRandom3KBGlobalRandom(benchmark::State& state) {
       vb::ParseTemplateCopy(t.Text, vb::TSynonymSource::FromStoreLines(t.SynonymLines));
   std::string article;
   for (auto _ : state) {
-    vb::AdvanceTemplate(parsed.Blocks, vb::gmRandom);
+    vb::AdvanceTemplate(parsed.Blocks, vb::TGenerationMode::gmRandom);
     vb::AssembleArticle(parsed.Blocks, parsed.TemplateText, article);
     benchmark::DoNotOptimize(article.data());
   }

@@ -30,7 +30,7 @@ vb::TAppOptions Options() {
 void ProgramWindowRun(vb::TGenerationSettings& s, int count, int maxIterations, bool compare) {
   s.ArticleCount = count;
   s.MaxIterations = maxIterations;
-  s.OutputType = vb::otProgramWindow;
+  s.OutputType = vb::ToStored(vb::TOutputType::otProgramWindow);
   s.Compare = compare;
   s.GenerationType = 1;
 }

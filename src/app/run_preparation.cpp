@@ -5,11 +5,7 @@
 namespace vb {
 
 void CopyCleanupFlags(const TProject& project, TGenerationSettings& settings) {
-  const TCleanupFlags& flags = project.CleanupFlags();
-  settings.DeleteSpaces = flags.DeleteSpaces;
-  settings.InsertSpaces = flags.InsertSpaces;
-  settings.DeleteExtraSpaces = flags.DeleteExtraSpaces;
-  settings.CapitalizeSentences = flags.CapitalizeSentences;
+  settings.Cleanup = project.CleanupFlags();
 }
 
 std::unique_ptr<TPreparedMultiply> PrepareMultiply(const TProject& project,

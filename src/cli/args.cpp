@@ -96,3 +96,25 @@ std::optional<int> Args::Choice(const std::string& name,
 }
 
 }  // namespace vb::cli
+
+namespace vb::cli {
+
+const std::string& Args::OnlyPositional(const std::string& what) const {
+  if (positional_.size() != 1) throw UsageError("expected one " + what);
+  return positional_[0];
+}
+
+std::optional<bool> Args::Switch(const std::string& on, const std::string& off) const {
+  if (Has(on) && Has(off)) throw UsageError("--" + on + " and --" + off + " exclude each other");
+  if (Has(on)) return true;
+  if (Has(off)) return false;
+  return std::nullopt;
+}
+
+TTextEncoding Args::TextEncoding() const {
+  const bool utf8 = Has("utf8"), lossy = Has("lossy");
+  if (lossy && !utf8) throw UsageError("--lossy needs --utf8");
+  return !utf8 ? TTextEncoding::kCp1251 : lossy ? TTextEncoding::kUtf8Lossy : TTextEncoding::kUtf8;
+}
+
+}  // namespace vb::cli

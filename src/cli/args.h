@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "app/input_text.h"
+
 namespace vb::cli {
 
 class UsageError : public std::runtime_error {
@@ -34,6 +36,15 @@ class Args {
   int64_t IntOr(const std::string& name, int64_t fallback, int64_t lo, int64_t hi) const;
   // The index of the option's value among `choices`; UsageError otherwise.
   std::optional<int> Choice(const std::string& name, const std::vector<std::string>& choices) const;
+
+  // The options most commands share.
+  // The one positional argument; UsageError "expected one <what>" otherwise.
+  const std::string& OnlyPositional(const std::string& what) const;
+  // A flag and its opposite ("--compare", "--no-compare"): true, false, or
+  // nothing when neither is given; UsageError when both are.
+  std::optional<bool> Switch(const std::string& on, const std::string& off) const;
+  // --utf8 and --lossy: how text files are read and printed text written.
+  TTextEncoding TextEncoding() const;
 
  private:
   std::vector<std::string> positional_;

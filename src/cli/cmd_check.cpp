@@ -2,25 +2,26 @@
 // articles each multiply type can produce.
 #include <string>
 
+#include "app/template_input.h"
 #include "cli/command.h"
 #include "cli/io.h"
-#include "cli/template_input.h"
+#include "cli/session.h"
 #include "engine/template_report.h"
 
 namespace vb::cli {
 namespace {
 
 int RunCheck(const Args& args) {
-  if (args.Positional().size() != 1) throw UsageError("expected one TEMPLATE_FILE or PROJECT.velproj");
-  const Encoding enc = EncodingOption(args.Has("utf8"), args.Has("lossy"));
+  const std::string& source = args.OnlyPositional("TEMPLATE_FILE or PROJECT.velproj");
+  const Encoding enc = args.TextEncoding();
   Session session;
-  TemplateInput input = LoadTemplateInput(session, args.Positional()[0], args.Value("synonyms"),
+  TTemplateInput input = LoadTemplateInput(session.app(), source, args.Value("synonyms"),
                                           args.Has("no-original"), enc);
-  TTemplateReport report = AnalyzeTemplate(input.text, input.synonyms);
+  TTemplateReport report = AnalyzeTemplate(input.Text, input.Synonyms);
 
   static const char* const kKindNames[6] = {"empty pick list", "unchanged", "synonym",
                                             "choice",          "pick list", "shuffle"};
-  std::string out = "Template: " + args.Positional()[0] + "\n";
+  std::string out = "Template: " + source + "\n";
   out += "Blocks: " + std::to_string(report.TotalBlocks());
   std::string parts;
   for (int k : {3, 4, 5, 2, 1, 0}) {

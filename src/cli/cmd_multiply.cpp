@@ -3,14 +3,15 @@
 // application settings, overridden by options), writes them and prints the
 // run statistics.
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "app/app_context.h"
+#include "app/output_target.h"
+#include "app/run_summary.h"
 #include "cli/command.h"
 #include "cli/console_progress.h"
 #include "cli/io.h"
-#include "app/app_context.h"
 #include "cli/session.h"
 #include "finishing/link_placement.h"
 #include "generation/clone_options.h"
@@ -56,10 +57,7 @@ void ApplyOverrides(const Args& args, TGenerationSettings& s) {
   s.ShingleLength = Bounded(args, "shingle", "spGenShingle", s.ShingleLength);
   s.MaxMatch = Bounded(args, "max-match", "spGenMaxMatch", s.MaxMatch);
   if (auto type = args.Choice("type", kModeNames)) s.GenerationType = *type;
-  if (args.Has("compare") && args.Has("no-compare"))
-    throw UsageError("--compare and --no-compare exclude each other");
-  if (args.Has("compare")) s.Compare = true;
-  if (args.Has("no-compare")) s.Compare = false;
+  s.Compare = args.Switch("compare", "no-compare").value_or(s.Compare);
   if (args.Has("pseudo")) s.PseudoLemma = true;
   if (auto size = args.Value("check-size")) {
     auto parts = SplitByString(*size, ":");
@@ -71,10 +69,7 @@ void ApplyOverrides(const Args& args, TGenerationSettings& s) {
     s.MinSize = static_cast<int32_t>(lo);
     s.MaxSize = static_cast<int32_t>(hi);
   }
-  if (args.Has("include-crlf") && args.Has("no-include-crlf"))
-    throw UsageError("--include-crlf and --no-include-crlf exclude each other");
-  if (args.Has("include-crlf")) s.IncludeCrLf = true;
-  if (args.Has("no-include-crlf")) s.IncludeCrLf = false;
+  s.IncludeCrLf = args.Switch("include-crlf", "no-include-crlf").value_or(s.IncludeCrLf);
   if (auto v = args.Value("link-options"))
     ApplyOptionList(s.LinkOptions, "link-options", *v, kLinkOptionNames, kLinkOptionCount);
   if (auto v = args.Value("output-options"))
@@ -83,12 +78,12 @@ void ApplyOverrides(const Args& args, TGenerationSettings& s) {
   if (auto v = args.Value("suffix")) s.ArticleSuffix = *v;
   if (auto out = args.Value("out")) {
     if (*out == "stdout") {
-      s.OutputType = otProgramWindow;
+      s.OutputType = ToStored(TOutputType::otProgramWindow);
     } else if (out->rfind("single:", 0) == 0 && out->size() > 7) {
-      s.OutputType = otSingleFile;
+      s.OutputType = ToStored(TOutputType::otSingleFile);
       s.TargetFile = out->substr(7);
     } else if (out->rfind("files:", 0) == 0 && out->size() > 6) {
-      s.OutputType = otFiles;
+      s.OutputType = ToStored(TOutputType::otFiles);
       std::string rest = out->substr(6);
       // files:DIR[:EXT] — the extension is what follows the last ':' when it
       // holds no '/'.
@@ -101,30 +96,21 @@ void ApplyOverrides(const Args& args, TGenerationSettings& s) {
     } else {
       throw UsageError("--out must be single:FILE, files:DIR[:EXT] or stdout, not '" + *out + "'");
     }
-  } else if ((s.OutputType == otSingleFile && s.TargetFile.empty()) ||
-             (s.OutputType == otFiles && s.TargetDir.empty()) || s.OutputType < 0) {
-    s.OutputType = otProgramWindow;  // nowhere to write: show them
+  } else if ((ToOutputType(s.OutputType) == TOutputType::otSingleFile && s.TargetFile.empty()) ||
+             (ToOutputType(s.OutputType) == TOutputType::otFiles && s.TargetDir.empty()) || s.OutputType < 0) {
+    s.OutputType = ToStored(TOutputType::otProgramWindow);  // nowhere to write: show them
   }
 }
 
-// True when both names lead to one file (existing or not).
-bool SameFile(const std::string& a, const std::string& b) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  if (fs::exists(a, ec) && fs::exists(b, ec)) return fs::equivalent(a, b, ec);
-  const fs::path ca = fs::weakly_canonical(a, ec), cb = fs::weakly_canonical(b, ec);
-  return !ec && ca == cb;
-}
-
 int RunMultiply(const Args& args) {
-  if (args.Positional().size() != 1) throw UsageError("expected one PROJECT.velproj");
+  const std::string& project_file = args.OnlyPositional("PROJECT.velproj");
   const Encoding enc = args.Has("utf8") ? Encoding::kUtf8 : Encoding::kCp1251;
   UseLfLineEnds(args.Has("lf"));
   Session session;
   TAppContext& app = session.app();
   // The tab's settings as the window left them; read, never written back.
   session.LoadSettings();
-  session.LoadProject(args.Positional()[0]);
+  session.LoadProject(project_file);
   session.UseLanguage(args.ValueOr("lang", ""));
 
   TGenerationSettings settings = app.Generation();
@@ -134,29 +120,19 @@ int RunMultiply(const Args& args) {
     run_options.Seed = static_cast<uint32_t>(args.IntOr("seed", 0, 0, 0xFFFFFFFFll));
   run_options.WorkerCount = static_cast<int32_t>(args.IntOr("workers", 0, 0, 256));
   // Sequential and parallel workers would each walk the same combinations.
-  if (run_options.WorkerCount > 1 && settings.GenerationType != 1)
+  if (run_options.WorkerCount > 1 &&
+      ToGenerationMode(settings.GenerationType) != TGenerationMode::gmRandom)
     throw UsageError("--workers above 1 needs --type random (sequential and parallel runs use one)");
 
   // The articles must not overwrite what the run reads.
-  if (settings.OutputType == otSingleFile) {
-    std::vector<std::string> inputs = {args.Positional()[0]};
-    if (auto lang = args.Value("lang")) inputs.push_back(*lang);
-    for (const std::string& input : inputs)
-      if (SameFile(settings.TargetFile, input))
-        throw UsageError("--out: '" + settings.TargetFile + "' is one of the run's inputs (" + input + ")");
-  }
+  std::vector<std::string> inputs = {project_file};
+  if (auto lang = args.Value("lang")) inputs.push_back(*lang);
+  if (auto input = OutputOverwrites(settings, inputs))
+    throw UsageError("--out: '" + settings.TargetFile + "' is one of the run's inputs (" + *input + ")");
 
   // Every argument has been checked: only now is the missing folder the
   // articles go to made.
-  std::string folder;
-  if (settings.OutputType == otFiles) folder = settings.TargetDir;
-  if (settings.OutputType == otSingleFile)
-    folder = std::filesystem::path(settings.TargetFile).parent_path().string();
-  if (!folder.empty()) {
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    if (ec) throw CliError(folder + ": " + ec.message());
-  }
+  if (auto error = MakeFolder(OutputFolder(settings))) throw CliError(*error);
 
   TakeSkippedAnchors();  // only this run's
   ConsoleProgress progress(args.Has("quiet"));
@@ -165,7 +141,7 @@ int RunMultiply(const Args& args) {
   progress.Finish();
   TGeneratedArticles& articles = app.GeneratedArticles();
 
-  const bool to_stdout = settings.OutputType == otProgramWindow;
+  const bool to_stdout = ToOutputType(settings.OutputType) == TOutputType::otProgramWindow;
   if (to_stdout) {
     const auto& list = articles.BeginRead();
     static const std::string kLineEnd = "\r\n";
@@ -176,36 +152,23 @@ int RunMultiply(const Args& args) {
     articles.EndRead();
     std::fflush(stdout);
   }
-  std::string stats;
-  for (const auto& line : result.StatisticsLines) stats += line + "\n";
-  stats += "Ended: " + RunOutcomeText(app.Messages(), result.Outcome);
-  stats += " (" + std::to_string(result.Iterations) + " iterations, " +
-           std::to_string(result.WorkerCount) + " worker" + (result.WorkerCount == 1 ? "" : "s") + ")\n";
-  if (to_stdout) WriteErr(stats, enc);
-  else WriteOut(stats, enc);
+  const std::string summary = RunSummaryText(app.Messages(), result);
+  if (to_stdout) WriteErr(summary, enc);
+  else WriteOut(summary, enc);
   // Paths are the system's own bytes: printed as they are.
-  if (!to_stdout)
-    std::printf("Written to %s\n",
-                (settings.OutputType == otFiles ? settings.TargetDir : settings.TargetFile).c_str());
+  if (!to_stdout) std::printf("Written to %s\n", OutputDestination(settings).c_str());
   std::fflush(stdout);
 
   for (const TSkippedAnchor& skipped : TakeSkippedAnchors())
     std::fprintf(stderr, "warning: link anchor '%s' skipped: %s\n", ForTerminal(skipped.Anchor).c_str(),
                  ForTerminal(skipped.Reason).c_str());
-
-  bool failed = false;
-  for (const auto& e : result.Problems.Errors) {
+  for (const auto& e : result.Problems.Errors)
     std::fprintf(stderr, "error: %s\n", ForTerminal(e).c_str());
-    failed = true;
-  }
-  if (result.Problems.WriteFailures > 0) {
+  if (result.Problems.WriteFailures > 0)
     std::fprintf(stderr, "error: %d article(s) could not be written; first: %s\n",
                  result.Problems.WriteFailures,
                  ForTerminal(result.Problems.FirstWriteFailure.Describe()).c_str());
-    failed = true;
-  }
-  if (failed) return 1;
-  return result.Outcome == TRunOutcome::Cancelled ? 130 : 0;
+  return ExitCode(MultiplyEnd(result));
 }
 
 }  // namespace

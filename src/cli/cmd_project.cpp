@@ -2,23 +2,18 @@
 // and save it.
 #include <string>
 
+#include "app/project_updates.h"
 #include "cli/command.h"
 #include "cli/console_progress.h"
 #include "cli/io.h"
 #include "cli/session.h"
-#include "project/dictionary_search.h"
 #include "project/project_import.h"
 
 namespace vb::cli {
 namespace {
 
-std::string RequireProject(const Args& args) {
-  if (args.Positional().size() != 1) throw UsageError("expected one PROJECT.velproj");
-  return args.Positional()[0];
-}
-
 int RunSynonymize(const Args& args) {
-  const std::string file = RequireProject(args);
+  const std::string& file = args.OnlyPositional("PROJECT.velproj");
   auto dict = args.Value("dict");
   if (!dict) throw UsageError("--dict FILE is required");
   Session session;
@@ -27,26 +22,24 @@ int RunSynonymize(const Args& args) {
   TDictionarySearchOptions options;
   if (args.Has("only-new")) options.Kind = TDictionarySearchKind::WithoutSynonyms;
   ConsoleProgress progress(args.Has("quiet"));
-  const size_t before = session.project().Synonyms().Store().Count();
-  TDictionarySearchStats stats = SearchDictionary(session.project().Synonyms(), lists,
-                                                  session.project().ArticleText(), *dict, options,
-                                                  &progress, nullptr);
+  const TSynonymizeSummary summary =
+      SynonymizeProject(session.project(), lists, *dict, options, &progress);
   progress.Finish();
-  const bool changed = session.project().Modified();
-  if (changed) session.SaveProject();
+  if (summary.Changed) session.SaveProject();
+  const TDictionarySearchStats& stats = summary.Stats;
   std::string out = "Dictionary: " + *dict + " (" + std::to_string(stats.LinesRead) + " lines)\n";
-  out += "Store lines: " + std::to_string(before) + " -> " +
-         std::to_string(session.project().Synonyms().Store().Count()) + " (" +
-         std::to_string(stats.EntriesAdded) + " new, " + std::to_string(stats.EntriesExtended) +
-         " extended, " + std::to_string(stats.NearMatches) + " near matches to check)\n";
+  out += "Store lines: " + std::to_string(summary.LinesBefore) + " -> " +
+         std::to_string(summary.LinesAfter) + " (" + std::to_string(stats.EntriesAdded) + " new, " +
+         std::to_string(stats.EntriesExtended) + " extended, " +
+         std::to_string(stats.NearMatches) + " near matches to check)\n";
   if (stats.Cancelled) out += "Interrupted: what was found so far is kept.\n";
-  out += changed ? "Saved " + file + "\n" : "Nothing changed; " + file + " left as it was.\n";
+  out += summary.Changed ? "Saved " + file + "\n" : "Nothing changed; " + file + " left as it was.\n";
   WriteOut(out, Encoding::kCp1251);
-  return stats.Cancelled ? 130 : 0;
+  return ExitCode(stats.Cancelled ? TCommandEnd::Interrupted : TCommandEnd::Done);
 }
 
 int RunImport(const Args& args) {
-  const std::string file = RequireProject(args);
+  const std::string& file = args.OnlyPositional("PROJECT.velproj");
   auto from = args.Value("from");
   if (!from) throw UsageError("--from OTHER.velproj is required");
   const int kinds = args.Has("synonyms") + args.Has("synonyms-for-words") + args.Has("links");

@@ -2,23 +2,21 @@
 #include <memory>
 #include <string>
 
+#include "app/article_spinner.h"
+#include "app/template_input.h"
 #include "cli/command.h"
 #include "cli/io.h"
-#include "cli/template_input.h"
-#include "engine/assembly.h"
-#include "engine/template_parser.h"
-#include "finishing/link_placement.h"
-#include "finishing/text_cleanup.h"
-#include "text/random.h"
+#include "cli/session.h"
 
 namespace vb::cli {
 namespace {
 
 int RunSpin(const Args& args) {
-  if (args.Positional().size() != 1) throw UsageError("expected one TEMPLATE_FILE or PROJECT.velproj");
-  const Encoding enc = EncodingOption(args.Has("utf8"), args.Has("lossy"));
+  const std::string& source = args.OnlyPositional("TEMPLATE_FILE or PROJECT.velproj");
+  const Encoding enc = args.TextEncoding();
   UseLfLineEnds(args.Has("lf"));
-  const auto mode = static_cast<TGenerationMode>(args.Choice("mode", kModeNames).value_or(gmRandom));
+  const TGenerationMode mode = ToGenerationMode(args.Choice("mode", kModeNames).value_or(-1))
+                                   .value_or(TGenerationMode::gmRandom);
   const auto count = args.IntOr("count", 10, 1, 1'000'000);
   std::unique_ptr<RandomSource> seeded;
   if (args.Has("seed"))
@@ -27,20 +25,12 @@ int RunSpin(const Args& args) {
   RandomSource& random = seeded ? *seeded : GlobalRandom::Instance();
 
   Session session;
-  TemplateInput input = LoadTemplateInput(session, args.Positional()[0], args.Value("synonyms"),
+  TTemplateInput input = LoadTemplateInput(session.app(), source, args.Value("synonyms"),
                                           args.Has("no-original"), enc);
-  TParsedTemplate parsed = ParseTemplateCopy(input.text, input.synonyms);
-  const bool raw = args.Has("raw");
+  TArticleSpinner spinner(input, mode, random, args.Has("raw"));
   std::string article;
   int64_t produced = 0;
-  while (produced < count && AdvanceTemplate(parsed.Blocks, mode, random)) {
-    AssembleArticle(parsed.Blocks, parsed.TemplateText, article, random);
-    if (!raw) {
-      const TCleanupFlags& f = input.cleanup;
-      CleanUpArticle(article, false, f.DeleteSpaces, f.InsertSpaces, f.DeleteExtraSpaces,
-                     f.CapitalizeSentences);
-      RemoveNoLinkMarks(article);
-    }
+  while (produced < count && spinner.Next(article)) {
     ++produced;
     if (!article.empty() && article.back() != '\n') article += "\r\n";
     article += "---------- " + std::to_string(produced) + " ----------\r\n";

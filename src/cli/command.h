@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/command_end.h"
 #include "cli/args.h"
 
 namespace vb::cli {
@@ -17,6 +18,12 @@ struct Command {
   std::vector<OptionSpec> options;
   std::function<int(const Args&)> run;  // returns the exit code
 };
+
+// The exit code of a command that ended so: 0 done, 1 failed, 130
+// interrupted (as after Ctrl+C).
+inline int ExitCode(TCommandEnd end) {
+  return end == TCommandEnd::Failed ? 1 : end == TCommandEnd::Interrupted ? 130 : 0;
+}
 
 // Names of the multiply types, by TGenerationMode value.
 inline const std::vector<std::string> kModeNames = {"sequential", "random", "parallel"};

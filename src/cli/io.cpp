@@ -7,45 +7,11 @@
 #include <iconv.h>
 #include <langinfo.h>
 #include <locale.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include "cli/args.h"
-#include "config/atomic_file.h"
 #include "text/cp1251.h"
 
 namespace vb::cli {
-
-std::string ReadFileBytes(const std::string& path) {
-  struct stat st{};
-  if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
-    throw CliError(path + ": is a folder, not a file");
-  std::string bytes, reason;
-  if (!ReadFileContents(path, bytes, &reason)) throw CliError(path + ": " + reason);
-  return bytes;
-}
-
-Encoding EncodingOption(bool utf8, bool lossy) {
-  if (lossy && !utf8) throw UsageError("--lossy needs --utf8");
-  return !utf8 ? Encoding::kCp1251 : lossy ? Encoding::kUtf8Lossy : Encoding::kUtf8;
-}
-
-std::string ReadText(const std::string& path, Encoding enc) {
-  std::string bytes = ReadFileBytes(path);
-  if (enc == Encoding::kCp1251) return bytes;
-  size_t skipped = 0;
-  if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) {
-    bytes.erase(0, 3);
-    skipped = 3;
-  }
-  if (enc == Encoding::kUtf8) {
-    if (auto bad = FirstUnconvertibleUtf8(bytes))
-      throw CliError(path + ": byte " + std::to_string(*bad + skipped) +
-                     " is not UTF-8 or is a character Windows-1251 cannot hold "
-                     "(--lossy replaces such characters with '?')");
-  }
-  return Utf8ToCp1251(bytes);
-}
 
 namespace {
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "app/input_text.h"
+
 namespace vb::cli {
 
 class CliError : public std::runtime_error {
@@ -14,20 +16,9 @@ class CliError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// kUtf8 refuses input it cannot convert exactly; kUtf8Lossy (--lossy) puts
-// '?' in its place.
-enum class Encoding { kCp1251, kUtf8, kUtf8Lossy };
-
-// --utf8 and --lossy as a command line gives them.
-Encoding EncodingOption(bool utf8, bool lossy);
-
-// Reads a whole file; CliError "<path>: <reason>" when it cannot (a folder,
-// a FIFO or device, no permission).
-std::string ReadFileBytes(const std::string& path);
-// Reads a text file and converts it to Windows-1251 when it is UTF-8. With
-// kUtf8, bytes that are not UTF-8 or a character Windows-1251 cannot hold
-// are a CliError naming the file and the byte offset of the first one.
-std::string ReadText(const std::string& path, Encoding enc);
+// How text is printed: as the input was read (--utf8, --lossy), see
+// TTextEncoding.
+using Encoding = TTextEncoding;
 
 // A message for the terminal: texts of the core are Windows-1251, but file
 // names inside them are the system's own bytes (UTF-8). Text that already is

@@ -68,6 +68,10 @@ int main(int argc, char** argv) {
     std::cerr << "velbrook-cli " << command->name << ": " << e.what() << "\n"
               << "Run 'velbrook-cli " << command->name << " --help' for usage.\n";
     return 2;
+  } catch (const vb::TUnconvertibleText& e) {
+    std::cerr << "velbrook-cli " << command->name << ": error: " << ForTerminal(e.what())
+              << " (--lossy replaces such characters with '?')\n";
+    return 1;
   } catch (const std::exception& e) {
     std::cerr << "velbrook-cli " << command->name << ": error: " << ForTerminal(e.what()) << "\n";
     return 1;

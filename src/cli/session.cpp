@@ -65,8 +65,4 @@ const TLanguageWordLists& Session::Language() {
   return *lists_;
 }
 
-bool IsProjectFile(const std::string& path) {
-  return std::filesystem::path(path).extension() == ".velproj";
-}
-
 }  // namespace vb::cli

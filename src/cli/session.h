@@ -56,6 +56,4 @@ class Session {
   std::shared_ptr<const TLanguageWordLists> lists_;
 };
 
-bool IsProjectFile(const std::string& path);
-
 }  // namespace vb::cli

@@ -111,8 +111,9 @@ TCompareOutcome ComputeCompare(const TCompareTab& tab, const TLanguageWordLists&
   auto notice = [&outcome](std::string id, std::vector<FormatArg> args = {}) {
     outcome.Notices.push_back({std::move(id), std::move(args)});
   };
-  const int32_t type = tab.CompareType;
-  if (type < ctTwoTexts || type > ctRowsOfFile) return outcome;
+  const std::optional<TCompareType> selected = ToCompareType(tab.CompareType);
+  if (!selected) return outcome;
+  const TCompareType type = *selected;
   TProgressReporter reporter(progress);
   const int shingleLength = std::clamp(tab.ShingleLength, kCompareShingleMin, kCompareShingleMax);
   TRowCollector rows(lists, shingleLength, tab.PseudoLemma, options.BuildThreads);
@@ -120,12 +121,12 @@ TCompareOutcome ComputeCompare(const TCompareTab& tab, const TLanguageWordLists&
 
   // Collect the texts.
   bool cancelled = false;
-  if (type == ctTwoTexts) {
+  if (type == TCompareType::ctTwoTexts) {
     rows.Add(tab.Text1, {}, true);
     rows.Add(tab.Text2, {}, true);
     rows.Flush();
     reporter.Report(2, 2, StatusText(messages, calcId, 2, 2));
-  } else if (type == ctFileGroup) {
+  } else if (type == TCompareType::ctFileGroup) {
     const size_t n = tab.Files.size();
     if (n < 2) {
       notice("MsgNeedMore");
@@ -153,7 +154,7 @@ TCompareOutcome ComputeCompare(const TCompareTab& tab, const TLanguageWordLists&
     }
   } else {
     std::vector<std::string> lines;
-    if (type == ctRows) {
+    if (type == TCompareType::ctRows) {
       lines = SplitLines(tab.Articles);
     } else {
       std::string bytes, reason;
@@ -202,10 +203,10 @@ TCompareOutcome ComputeCompare(const TCompareTab& tab, const TLanguageWordLists&
 
   // What to show is left to FinishCompare.
   switch (type) {
-    case ctTwoTexts:
+    case TCompareType::ctTwoTexts:
       outcome.Match = outcome.Stats[0].Stat().Max;
       break;
-    case ctFileGroup:
+    case TCompareType::ctFileGroup:
       outcome.AskDetails = true;
       break;
     default:
@@ -223,11 +224,11 @@ void FinishCompare(TCompareTab& tab, TCompareOutcome& outcome, TMsgArray& messag
       messages.ShowMsgFmt(n.Id, n.Args);
   }
   if (!outcome.Compared) return;
-  switch (tab.CompareType) {
-    case ctTwoTexts:
+  switch (ToCompareType(tab.CompareType).value_or(TCompareType::ctRows)) {
+    case TCompareType::ctTwoTexts:
       ShowPercentMessage(messages, "MsgCompRes", outcome.Match);
       break;
-    case ctFileGroup: {
+    case TCompareType::ctFileGroup: {
       const size_t n = outcome.Stats.size();
       for (size_t r = 0; r < tab.Files.size(); ++r) {
         TCompareFileRow& row = tab.Files[r];

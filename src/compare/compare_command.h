@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,16 +17,21 @@
 #include "similarity/compare_stat.h"
 #include "similarity/language_lists.h"
 #include "text/format.h"
+#include "text/stored_enum.h"
 
 namespace vb {
 
 // Items of "Compare type:".
-enum TCompareType : int32_t {
+enum class TCompareType : int32_t {
   ctTwoTexts = 0,    // "Two texts"
   ctFileGroup = 1,   // "Group of files"
   ctRows = 2,        // "Several articles (one per row)"
   ctRowsOfFile = 3,  // "Several articles in file (one per row)"
 };
+// The compare type a stored item index names; nothing for -1 or an unknown one.
+inline std::optional<TCompareType> ToCompareType(int32_t stored) {
+  return EnumFromStored(stored, TCompareType::ctTwoTexts, TCompareType::ctRowsOfFile);
+}
 
 // Shingle length range of the tab, and its default.
 inline constexpr int32_t kCompareShingleMin = 3;
@@ -41,7 +47,7 @@ struct TCompareFileRow {
 
 // The tab's controls as data.
 struct TCompareTab {
-  int32_t CompareType = ctTwoTexts;  // comboCompType; -1 when nothing is selected
+  int32_t CompareType = ToStored(TCompareType::ctTwoTexts);  // comboCompType; -1: none selected
   int32_t ShingleLength = kCompareShingleDefault;  // spCompShingle
   bool PseudoLemma = false;                         // chkPseudoLemma
   std::string Text1, Text2;                         // edtCompText1, edtCompText2

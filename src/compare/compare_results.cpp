@@ -18,9 +18,9 @@ std::string WithFileName(std::string caption, const std::string& fileName) {
 }
 
 int32_t Statistic(const TValueStat& stat, int32_t where) {
-  switch (where) {
-    case swMinMatch: return stat.Min;
-    case swAverageMatch: return stat.Average;
+  switch (ToSaveWhere(where).value_or(TSaveWhere::swMaxMatch)) {
+    case TSaveWhere::swMinMatch: return stat.Min;
+    case TSaveWhere::swAverageMatch: return stat.Average;
     default: return stat.Max;
   }
 }
@@ -34,18 +34,18 @@ std::string FileNamePart(const std::string& path) {
 }  // namespace
 
 void ClampSaveCondition(TSaveCondition& condition) {
-  if (condition.Where < swMaxMatch || condition.Where > swAverageMatch) condition.Where = swMaxMatch;
-  if (condition.Comparison < scLessOrEqual || condition.Comparison > scEqual)
-    condition.Comparison = scLessOrEqual;
+  condition.Where = ToStored(ToSaveWhere(condition.Where).value_or(TSaveWhere::swMaxMatch));
+  condition.Comparison =
+      ToStored(ToSaveComparison(condition.Comparison).value_or(TSaveComparison::scLessOrEqual));
   if (std::isnan(condition.Value)) condition.Value = TSaveCondition{}.Value;
   condition.Value = std::fmin(std::fmax(condition.Value, kSaveValueMin), kSaveValueMax);
 }
 
 bool SaveConditionHolds(const TSaveCondition& condition, int32_t statistic) {
   const auto s = static_cast<double>(statistic);
-  switch (condition.Comparison) {
-    case scGreater: return s > condition.Value;
-    case scEqual: return s == condition.Value;
+  switch (ToSaveComparison(condition.Comparison).value_or(TSaveComparison::scLessOrEqual)) {
+    case TSaveComparison::scGreater: return s > condition.Value;
+    case TSaveComparison::scEqual: return s == condition.Value;
     default: return s <= condition.Value;
   }
 }
@@ -99,7 +99,7 @@ TSaveByConditionResult TCompareResults::SaveByCondition(const std::string& folde
                                                         const TSaveCondition& condition,
                                                         const TReplaceQuestion& askReplace) const {
   TCloneOptions options;
-  options.OutputType = otFiles;
+  options.OutputType = ToStored(TOutputType::otFiles);
   options.TargetDir = folder;
   options.FileExtension = "txt";
 

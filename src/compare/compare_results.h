@@ -16,6 +16,7 @@
 #include "config/msg_array.h"
 #include "generation/article_writer.h"
 #include "similarity/compare_stat.h"
+#include "text/stored_enum.h"
 
 namespace vb {
 
@@ -26,14 +27,21 @@ inline constexpr const char* kSaveConditionKey = "Save condition";
 
 // "Select condition": the statistic ("Where"), the comparison ("Condition")
 // and the value ("Value", 0.00001 to 100).
-enum TSaveWhere : int32_t { swMaxMatch = 0, swMinMatch = 1, swAverageMatch = 2 };
-enum TSaveComparison : int32_t { scLessOrEqual = 0, scGreater = 1, scEqual = 2 };
+enum class TSaveWhere : int32_t { swMaxMatch = 0, swMinMatch = 1, swAverageMatch = 2 };
+enum class TSaveComparison : int32_t { scLessOrEqual = 0, scGreater = 1, scEqual = 2 };
+// The item a stored index names; nothing for -1 or an unknown one.
+inline std::optional<TSaveWhere> ToSaveWhere(int32_t stored) {
+  return EnumFromStored(stored, TSaveWhere::swMaxMatch, TSaveWhere::swAverageMatch);
+}
+inline std::optional<TSaveComparison> ToSaveComparison(int32_t stored) {
+  return EnumFromStored(stored, TSaveComparison::scLessOrEqual, TSaveComparison::scEqual);
+}
 inline constexpr double kSaveValueMin = 0.00001;
 inline constexpr double kSaveValueMax = 100;
 
 struct TSaveCondition {
-  int32_t Where = swMaxMatch;          // comboWhere
-  int32_t Comparison = scLessOrEqual;  // comboCond
+  int32_t Where = ToStored(TSaveWhere::swMaxMatch);                // comboWhere
+  int32_t Comparison = ToStored(TSaveComparison::scLessOrEqual);  // comboCond
   double Value = 20;                   // spValue
 };
 

@@ -147,14 +147,14 @@ class Expander {
   // Starts a block's text: appends it at once when nothing in it needs
   // expanding, otherwise pushes a frame for it. False when no frame was pushed.
   bool Begin(const TParserSentence& b) {
-    if (b.Kind == skNone || !IsValidCurrent(b)) return false;
+    if (b.Kind == TSentenceKind::skNone || !IsValidCurrent(b)) return false;
     std::string_view text;
-    if (b.Kind == skShuffle || b.Kind == skPickList) {
+    if (b.Kind == TSentenceKind::skShuffle || b.Kind == TSentenceKind::skPickList) {
       size_t depth = frames_.size();
       while (composed_.size() <= depth) composed_.emplace_back();
       std::string& s = composed_[depth];
       s.clear();
-      if (b.Kind == skShuffle) ComposeShuffle(b, s);
+      if (b.Kind == TSentenceKind::skShuffle) ComposeShuffle(b, s);
       else ComposePickList(b, s);
       text = s;
     } else {
@@ -206,14 +206,14 @@ class Expander {
   // as written.
   void Finish(const TParserSentence* block, size_t out_start) {
     if (!block) return;
-    if (block->Kind == skShuffle) {
+    if (block->Kind == TSentenceKind::skShuffle) {
       size_t e = out_.size();
       while (e > out_start && static_cast<unsigned char>(out_[e - 1]) <= 32) --e;
       out_.resize(e);
       size_t b = out_start;
       while (b < e && static_cast<unsigned char>(out_[b]) <= 32) ++b;
       out_.erase(out_start, b - out_start);
-    } else if (block->Kind == skSynonym) {
+    } else if (block->Kind == TSentenceKind::skSynonym) {
       const std::string& source = block->SourceText;
       bool all_upper =
           std::all_of(source.begin(), source.end(), [](char c) { return Upper(c) == c; });
@@ -270,7 +270,7 @@ class Expander {
 
 }  // namespace
 
-bool IsFixedKind(TSentenceKind kind) { return kind == skNone || kind == skUnchanged; }
+bool IsFixedKind(TSentenceKind kind) { return kind == TSentenceKind::skNone || kind == TSentenceKind::skUnchanged; }
 
 namespace {
 
@@ -283,7 +283,7 @@ struct AdvanceFrame {
 // Moves one block that has no children, or is the last of its frame.
 bool MoveBlock(TParserSentence& b, TGenerationMode mode, bool any_child_changed,
                RandomSource& random) {
-  if (mode == gmRandom) {
+  if (mode == TGenerationMode::gmRandom) {
     b.Current = static_cast<int32_t>(random.Draw(static_cast<uint32_t>(b.Variants.size())));
     // The assembly that follows reads this variant: fetch it now, while the
     // other blocks are drawn, rather than wait for it there.
@@ -310,7 +310,7 @@ bool Advance(TParserSentence& block, TGenerationMode mode, RandomSource& random)
     if (has_returned) {
       has_returned = false;
       if (returned) {
-        if (mode == gmSequential) {
+        if (mode == TGenerationMode::gmSequential) {
           // The first child that moved ends the step for every enclosing block.
           stack.pop_back();
           if (stack.empty()) return true;
@@ -351,7 +351,7 @@ bool AdvanceTemplate(const TSentenceList& blocks, TGenerationMode mode, RandomSo
     if (!b) continue;
     if (AdvanceSentence(*b, mode, random)) {
       any = true;
-      if (mode == gmSequential) break;
+      if (mode == TGenerationMode::gmSequential) break;
     }
   }
   return any;

@@ -6,19 +6,25 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "engine/parser_sentences.h"
 #include "text/random.h"
+#include "text/stored_enum.h"
 
 namespace vb {
 
-enum TGenerationMode : uint8_t {
+enum class TGenerationMode : uint8_t {
   gmSequential = 0,  // one block moves one variant forward per iteration
   gmRandom = 1,      // every movable block takes a random variant
   gmParallel = 2,    // every block not yet at its last variant moves forward
 };
+// The mode a stored item index names; nothing for -1 or an unknown one.
+inline std::optional<TGenerationMode> ToGenerationMode(int32_t stored) {
+  return EnumFromStored(stored, TGenerationMode::gmSequential, TGenerationMode::gmParallel);
+}
 
 // True for kinds that never move (skNone, skUnchanged); nothing inside them moves either.
 bool IsFixedKind(TSentenceKind kind);

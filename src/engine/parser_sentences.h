@@ -10,9 +10,11 @@
 #include <string_view>
 #include <vector>
 
+#include "text/stored_enum.h"
+
 namespace vb {
 
-enum TSentenceKind : uint8_t {
+enum class TSentenceKind : uint8_t {
   skNone = 0,       // a "[#...#]" block without a positive count or without items
   skUnchanged = 1,  // a "(((...)))" passage
   skSynonym = 2,    // a word or phrase of the synonym word list

@@ -200,7 +200,7 @@ void ExtractSpinBlocks(std::string& text, TSentenceList& result, TIdAllocator& i
         }
       }
 
-      auto block = std::make_unique<TParserSentence>(skNone, ids.Next());
+      auto block = std::make_unique<TParserSentence>(TSentenceKind::skNone, ids.Next());
       for (size_t from = 0;;) {
         size_t bar = content.find('|', from);
         block->AddVariant(std::string(content.substr(from, bar - from)));

@@ -55,13 +55,13 @@ uint64_t CombinationsOf(const TParserSentence& b,
   };
   const size_t n = b.Variants.size();
   switch (b.Kind) {
-    case skShuffle: {
+    case TSentenceKind::skShuffle: {
       uint64_t total = 1;
       for (size_t i = 2; i <= n; ++i) total = SatMul(total, i);
       for (const auto& v : b.Variants) total = SatMul(total, product_in(v.Text));
       return total;
     }
-    case skPickList: {
+    case TSentenceKind::skPickList: {
       const size_t k = std::min(static_cast<size_t>(std::max(b.PickCount, 0)), n);
       // Ordered choices of k variants: k! times the elementary symmetric sum.
       std::vector<uint64_t> e(k + 1, 0);
@@ -125,7 +125,7 @@ TTemplateReport AnalyzeBlocks(const TSentenceList& blocks) {
   // Reverse pre-order visits every child before its parent.
   for (auto it = order.rbegin(); it != order.rend(); ++it) {
     const TParserSentence& b = *it->block;
-    ++report.BlocksByKind[std::min<size_t>(b.Kind, 5)];
+    ++report.BlocksByKind[std::min<size_t>(static_cast<size_t>(b.Kind), 5)];
     if (!it->movable) {
       counts[&b] = 1;
       continue;

@@ -121,7 +121,7 @@ std::vector<TLinkRecord> TLinkPlacer::BuildCandidates(const std::vector<std::str
   for (size_t i = 0; i < links.size(); ++i) {
     TPlacementEntry entry = ParsePlacementEntry(links[i]);
     if (entry.Anchors.empty()) continue;
-    if (settings_.Has(loRotateLinks)) {
+    if (settings_.Has(TLinkOption::loRotateLinks)) {
       rotation.push_back(std::move(entry));
       rotation_index.push_back(static_cast<int>(i));
       continue;
@@ -214,8 +214,8 @@ bool TLinkPlacer::TryAccept(const TRoundMatch& match, std::vector<TRoundMatch>& 
 void TLinkPlacer::SearchAnchor(const std::string& anchor, std::vector<TRoundMatch>& accepted) {
   const size_t accepted_mark = accepted.size();
   const int placed_mark = placed_;
-  const bool random_match = settings_.Has(loRandomMatch);
-  const bool first_only = settings_.Has(loOneMatchPerAnchor);
+  const bool random_match = settings_.Has(TLinkOption::loRandomMatch);
+  const bool first_only = settings_.Has(TLinkOption::loOneMatchPerAnchor);
   const auto limit = settings_.LinksPerArticle;
   const TCompiledAnchor& compiled = AnchorRegex(anchor);
   const Regex* re = compiled.regex.get();
@@ -321,7 +321,7 @@ std::string TLinkPlacer::ValueOf(const TLinkRecord& record) const {
   if (address.find(kAnchorMarker) != std::string::npos)
     return ReplaceAllExact(address, kAnchorMarker, record.SourceText);
   std::string value = "<a href=\"" + address + "\"";
-  if (settings_.Has(loTitleAttribute)) value += " title=\"" + record.SourceText + "\"";
+  if (settings_.Has(TLinkOption::loTitleAttribute)) value += " title=\"" + record.SourceText + "\"";
   value += ">" + record.SourceText + "</a>";
   return value;
 }
@@ -352,13 +352,13 @@ int TLinkPlacer::Run(std::string& text, const std::vector<std::string>& links) {
     RemoveNoLinkMarks(text);
     return 0;
   }
-  if (settings_.Has(loLastParagraphOnly)) SplitLastParagraph(text);
+  if (settings_.Has(TLinkOption::loLastParagraphOnly)) SplitLastParagraph(text);
   else work_ = text;
   ReplaceNoLinkBlocks();
 
   while (placed_ < settings_.LinksPerArticle && !candidates.empty()) {
     size_t index = 0;
-    if (candidates.size() > 1 && settings_.Has(loIdenticalPriority))
+    if (candidates.size() > 1 && settings_.Has(TLinkOption::loIdenticalPriority))
       index = random_.Draw(static_cast<uint32_t>(candidates.size()));
     TLinkRecord candidate = std::move(candidates[index]);
     candidates.erase(candidates.begin() + static_cast<std::ptrdiff_t>(index));

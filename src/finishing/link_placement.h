@@ -8,11 +8,12 @@
 #include <vector>
 
 #include "text/random.h"
+#include "text/stored_enum.h"
 
 namespace vb {
 
 // Items of the links-option list, by index.
-enum TLinkOption : int {
+enum class TLinkOption : int {
   loIdenticalPriority = 0,   // "All links have identical priority"
   loLastParagraphOnly = 1,   // "Place links to last paragraph only"
   loTitleAttribute = 2,      // "Add title attribute to links"

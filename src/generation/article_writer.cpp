@@ -103,8 +103,8 @@ std::string HttpEncodeText(std::string_view text) {
 
 std::string FormatArticlePrefix(std::string_view prefix, const std::vector<bool>& outputOptions,
                                 int32_t number) {
-  if (!OptionChecked(outputOptions, ooAddCounter)) return std::string(prefix);
-  int64_t n = OptionChecked(outputOptions, ooZeroBased) ? int64_t{number} - 1 : int64_t{number};
+  if (!OptionChecked(outputOptions, TOutputOption::ooAddCounter)) return std::string(prefix);
+  int64_t n = OptionChecked(outputOptions, TOutputOption::ooZeroBased) ? int64_t{number} - 1 : int64_t{number};
   if (prefix.find('%') == std::string_view::npos) return std::string(prefix) + std::to_string(n);
   // A template without directives ("Save 50%", "100%%") leaves the counter out.
   if (ValidateFormat(prefix, {})) return FormatText(prefix, {});
@@ -113,10 +113,10 @@ std::string FormatArticlePrefix(std::string_view prefix, const std::vector<bool>
 
 std::string ArticleOutputPath(int32_t number, const TCloneOptions& options,
                               const std::optional<std::string>& fileName) {
-  switch (options.OutputType) {
-    case otSingleFile:
+  switch (ToOutputType(options.OutputType).value_or(TOutputType::otProgramWindow)) {
+    case TOutputType::otSingleFile:
       return fileName ? *fileName : options.TargetFile;
-    case otFiles: {
+    case TOutputType::otFiles: {
       // No folder means no file, never the root of the file system.
       if (options.TargetDir.empty()) return {};
       std::string path = options.TargetDir;
@@ -191,9 +191,10 @@ bool AppendArticle(const std::string& path, std::string_view content, bool& cutB
 
 bool WriteArticle(std::string_view text, int32_t number, const TCloneOptions& options,
                   const std::optional<std::string>& fileName, TWriteFailure* failure) {
-  if (options.OutputType != otSingleFile && options.OutputType != otFiles) return false;
+  const std::optional<TOutputType> output = ToOutputType(options.OutputType);
+  if (output != TOutputType::otSingleFile && output != TOutputType::otFiles) return false;
   const std::string path = ArticleOutputPath(number, options, fileName);
-  if (options.OutputType == otSingleFile) {
+  if (output == TOutputType::otSingleFile) {
     if (number == 1 && !path.empty()) ::unlink(path.c_str());  // each run starts afresh
   } else if (!path.empty()) {
     ::unlink(path.c_str());
@@ -202,7 +203,7 @@ bool WriteArticle(std::string_view text, int32_t number, const TCloneOptions& op
 
   std::string content(text);
   bool ok = false, cutBack = false;
-  if (options.OutputType == otSingleFile) {
+  if (output == TOutputType::otSingleFile) {
     content += "\r\n";
     ok = AppendArticle(path, content, cutBack);
   } else {
@@ -217,10 +218,10 @@ bool WriteArticle(std::string_view text, int32_t number, const TCloneOptions& op
 
 std::string FinishArticle(std::string article, const TCloneOptions& options,
                           const std::vector<std::string>& links, RandomSource& random) {
-  if (options.HasOutputOption(ooHtmlEncode)) article = HtmlEncodeArticle(article);
+  if (options.HasOutputOption(TOutputOption::ooHtmlEncode)) article = HtmlEncodeArticle(article);
   PlaceLinks(article, options, links, random);
-  if (options.HasOutputOption(ooHttpEncode)) {
-    article = options.HasOutputOption(ooSimpleHttp) ? SimpleHttpEncode(article)
+  if (options.HasOutputOption(TOutputOption::ooHttpEncode)) {
+    article = options.HasOutputOption(TOutputOption::ooSimpleHttp) ? SimpleHttpEncode(article)
                                                     : HttpEncodeText(article);
   }
   return article;

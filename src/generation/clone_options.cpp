@@ -207,11 +207,8 @@ TCloneOptions FillCloneOptions(const TGenerationSettings& s) {
   o.LinkOptions = s.LinkOptions.CheckedStates();
   o.ArticlePrefix = s.ArticlePrefix;
   o.ArticleSuffix = s.ArticleSuffix;
-  o.OnePerRow = OptionChecked(o.OutputOptions, ooOnePerRow);
-  o.DeleteSpaces = s.DeleteSpaces;
-  o.InsertSpaces = s.InsertSpaces;
-  o.DeleteExtraSpaces = s.DeleteExtraSpaces;
-  o.CapitalizeSentences = s.CapitalizeSentences;
+  o.OnePerRow = OptionChecked(o.OutputOptions, TOutputOption::ooOnePerRow);
+  o.Cleanup = s.Cleanup;
   o.OutputType = s.OutputType;
   o.TargetFile = s.TargetFile;
   o.TargetDir = s.TargetDir;
@@ -224,10 +221,11 @@ TGenerationTabState GenerationTabState(const TGenerationSettings& s) {
   t.CompareOptionsEnabled = s.Compare;
   t.SizeControlsEnabled = s.CheckSize;
   t.LinksOptionsEnabled = s.LinksPerArticle > 0;
-  t.TargetDirVisible = s.OutputType == otFiles;
+  const std::optional<TOutputType> output = ToOutputType(s.OutputType);
+  t.TargetDirVisible = output == TOutputType::otFiles;
   t.TargetDirEnabled = t.TargetDirVisible;
   t.TargetFileVisible = !t.TargetDirVisible;
-  t.TargetFileEnabled = s.OutputType == otSingleFile;
+  t.TargetFileEnabled = output == TOutputType::otSingleFile;
   return t;
 }
 
@@ -287,10 +285,10 @@ TGenerationSettingsComponent::TGenerationSettingsComponent(TGenerationSettings& 
   TGenerationSettings* s = &settings;
   PublishGenerationControls(
       settings, [this](std::string_view control) -> TSimpleComponent& { return AddControl(control); });
-  AddControl("mDeleteSpaces").AddBool("Checked", &s->DeleteSpaces);
-  AddControl("mInsSpace").AddBool("Checked", &s->InsertSpaces);
-  AddControl("mDelExtraSpaces").AddBool("Checked", &s->DeleteExtraSpaces);
-  AddControl("mCapSent").AddBool("Checked", &s->CapitalizeSentences);
+  AddControl("mDeleteSpaces").AddBool("Checked", &s->Cleanup.DeleteSpaces);
+  AddControl("mInsSpace").AddBool("Checked", &s->Cleanup.InsertSpaces);
+  AddControl("mDelExtraSpaces").AddBool("Checked", &s->Cleanup.DeleteExtraSpaces);
+  AddControl("mCapSent").AddBool("Checked", &s->Cleanup.CapitalizeSentences);
 }
 
 TGenerationSettingsComponent::~TGenerationSettingsComponent() {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -16,15 +17,21 @@
 
 #include "config/property_host_simple.h"
 #include "finishing/link_placement.h"
+#include "project/cleanup_flags.h"
 #include "text/random.h"
+#include "text/stored_enum.h"
 
 namespace vb {
 
 // Items of "Output type:".
-enum TOutputType : int32_t { otSingleFile = 0, otFiles = 1, otProgramWindow = 2 };
+enum class TOutputType : int32_t { otSingleFile = 0, otFiles = 1, otProgramWindow = 2 };
+// The output type a stored item index names; nothing for -1 or an unknown one.
+inline std::optional<TOutputType> ToOutputType(int32_t stored) {
+  return EnumFromStored(stored, TOutputType::otSingleFile, TOutputType::otProgramWindow);
+}
 
 // Items of the output-option list, by index.
-enum TOutputOption : int {
+enum class TOutputOption : int {
   ooOnePerRow = 0,     // "One article per row"
   ooAddCounter = 1,    // "Add counter to prefix"
   ooZeroBased = 2,     // "Zero based counter"
@@ -34,8 +41,11 @@ enum TOutputOption : int {
 };
 inline constexpr int kOutputOptionCount = 6;
 
-// One flag of a checked-state array; items beyond the array are unchecked.
-inline bool OptionChecked(const std::vector<bool>& options, int index) {
+// One flag of a checked-state array, by its item (TOutputOption,
+// TLinkOption); items beyond the array are unchecked.
+template <typename Item>
+bool OptionChecked(const std::vector<bool>& options, Item item) {
+  const int32_t index = ToStored(item);
   return index >= 0 && static_cast<size_t>(index) < options.size() &&
          options[static_cast<size_t>(index)];
 }
@@ -55,7 +65,7 @@ struct TGenerationDefaults {
   static constexpr bool CheckSize = false;
   static constexpr bool IncludeCrLf = true;
   static constexpr bool PseudoLemma = false;
-  static constexpr int32_t OutputType = otSingleFile;
+  static constexpr int32_t OutputType = ToStored(TOutputType::otSingleFile);
   static constexpr std::string_view FileExtension = "txt";
   // A fresh installation's prefix; a stored setting keeps what the user set.
   static constexpr std::string_view ArticlePrefix = "<article>";
@@ -81,12 +91,9 @@ struct TCloneOptions {
   std::vector<bool> LinkOptions = std::vector<bool>(kLinkOptionCount, false);
   std::string ArticlePrefix = std::string(D::ArticlePrefix);
   std::string ArticleSuffix = std::string(D::ArticleSuffix);
-  // The clean-up flags, passed together in this order.
+  // The clean-up flags: "One article per row" and the project's four.
   bool OnePerRow = false;
-  bool DeleteSpaces = true;
-  bool InsertSpaces = true;
-  bool DeleteExtraSpaces = true;
-  bool CapitalizeSentences = true;
+  TCleanupFlags Cleanup;
   int32_t OutputType = D::OutputType;
   std::string TargetFile;
   std::string TargetDir;
@@ -160,10 +167,7 @@ struct TGenerationSettings {
 
   // Clean-up flags of the project (menu items mDeleteSpaces, mInsSpace,
   // mDelExtraSpaces, mCapSent); checked in a new project.
-  bool DeleteSpaces = true;
-  bool InsertSpaces = true;
-  bool DeleteExtraSpaces = true;
-  bool CapitalizeSentences = true;
+  TCleanupFlags Cleanup;
 };
 
 // Kinds of control on the tab, with the property the binder stores.

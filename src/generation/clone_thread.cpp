@@ -98,8 +98,9 @@ TWorkerEnd TCloneThread::RunIterations() {
 
 std::optional<TWorkerEnd> TCloneThread::Finish(std::string& article, TShingleList& shingles,
                                                TSimilarityVerdict verdict) {
-  CleanUpArticle(article, Options.OnePerRow, Options.DeleteSpaces, Options.InsertSpaces,
-                 Options.DeleteExtraSpaces, Options.CapitalizeSentences);
+  const TCleanupFlags& cleanup = Options.Cleanup;
+  CleanUpArticle(article, Options.OnePerRow, cleanup.DeleteSpaces, cleanup.InsertSpaces,
+                 cleanup.DeleteExtraSpaces, cleanup.CapitalizeSentences);
   const std::string sizeCopy = SizeCopy(article);
   if (Options.CheckSize) {
     // The full length still counts any no-link fences; the copy does not.
@@ -150,11 +151,12 @@ std::optional<TWorkerEnd> TCloneThread::Keep(const std::string& article,
   text += Options.ArticleSuffix;
   // A file output that writes nothing is a failure, also when no target is set.
   TWriteFailure failure;
-  const bool toFile = Options.OutputType == otSingleFile || Options.OutputType == otFiles;
+  const std::optional<TOutputType> output = ToOutputType(Options.OutputType);
+  const bool toFile = output == TOutputType::otSingleFile || output == TOutputType::otFiles;
   if (!WriteArticle(text, number, Options, std::nullopt, &failure) && toFile && !text.empty()) {
     if (failure.Path.empty() && failure.Reason.empty())
-      failure.Reason = Options.OutputType == otFiles ? "no target folder is set"
-                                                     : "no target file is set";
+      failure.Reason = output == TOutputType::otFiles ? "no target folder is set"
+                                                      : "no target file is set";
     ShareData.ReportWriteFailure(failure);
   }
   list->Add(std::make_unique<TVariantItem>(TVariantItem{std::move(text), number}));

@@ -63,7 +63,7 @@ int32_t ProcessorCount() {
 }
 
 int32_t CloneWorkerCount(int32_t processors, int32_t maxIterations, int32_t mode) {
-  if (processors <= 0 || maxIterations < 50 || mode != gmRandom) return 1;
+  if (processors <= 0 || maxIterations < 50 || ToGenerationMode(mode) != TGenerationMode::gmRandom) return 1;
   return processors;
 }
 
@@ -139,8 +139,9 @@ TMultiplyResult TMultiplyRun::Execute(const TMultiplyRequest& request) {
   TAcceptedShingles acceptedShingles(options_.Similarity);
   TCloneThreadShareData shareData;
   generatedArticles_.Clear();
-  if (request.Mode < gmSequential || request.Mode > gmParallel) return result;
-  const auto mode = static_cast<TGenerationMode>(request.Mode);
+  const std::optional<TGenerationMode> selected = ToGenerationMode(request.Mode);
+  if (!selected) return result;
+  const TGenerationMode mode = *selected;
   const TCloneOptions& options = request.Options;
   const TLanguageWordLists& languages = request.Languages ? *request.Languages : NoLanguage();
   const TSynonymSource& synonyms = request.Synonyms ? *request.Synonyms : NoSynonyms();
@@ -148,7 +149,7 @@ TMultiplyResult TMultiplyRun::Execute(const TMultiplyRequest& request) {
   const auto started = std::chrono::steady_clock::now();
   const int32_t workerCount =
       options_.WorkerCount > 0 ? options_.WorkerCount
-                               : CloneWorkerCount(ProcessorCount(), options.MaxIterations, mode);
+                               : CloneWorkerCount(ProcessorCount(), options.MaxIterations, ToStored(mode));
   result.WorkerCount = workerCount;
 
   // Every worker gets its own parse, links, options and generator; the

@@ -48,7 +48,7 @@ struct TMultiplyRequest {
   const TSynonymSource* Synonyms = nullptr;      // none: no synonym points
   std::vector<std::string> Links;                 // link entries, in list order
   TCloneOptions Options;                          // copied for every worker
-  int32_t Mode = gmRandom;                        // "Multiply type:" item; -1 none selected
+  int32_t Mode = ToStored(TGenerationMode::gmRandom);  // "Multiply type:" item; -1 none selected
   const TLanguageWordLists* Languages = nullptr;  // none: no language chosen
 };
 

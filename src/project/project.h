@@ -6,8 +6,8 @@
 //
 // The four clean-up options are held here and nowhere else: the project
 // file stores them, the Options menu toggles them, and the multiply command
-// copies CleanupFlags() into its generation settings (the four clean-up
-// fields of TGenerationSettings) when a run starts, so a run never sees a
+// copies CleanupFlags() into its generation settings (their Cleanup member)
+// when a run starts, so a run never sees a
 // later change.
 #pragma once
 
@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "project/cleanup_flags.h"
 #include "project/links_list.h"
 #include "project/recent_files.h"
 #include "project/synonym_list.h"
@@ -41,13 +42,6 @@ enum class TProjectChange {
   Modified,     // the Modified flag changed
   LastProject,  // LastProject was set
   Content,      // everything was cleared for a new project
-};
-
-struct TCleanupFlags {
-  bool DeleteSpaces = true;
-  bool InsertSpaces = true;
-  bool DeleteExtraSpaces = true;
-  bool CapitalizeSentences = true;
 };
 
 class TProject {

@@ -96,7 +96,7 @@ TEST_F(AppContextTest, LoadingReadsTheSettingsAndNeverWritesTheStore) {
   {
     auto window = Make();
     window->Generation().ArticleCount = 33;
-    window->Generation().OutputOptions.SetChecked(ooHtmlEncode, true);
+    window->Generation().OutputOptions.SetChecked(ToStored(TOutputOption::ooHtmlEncode), true);
     window->WindowSettings().LoadLastProject = true;
     window->WindowSettings().LanguageHint = "Russian";
     window->WindowSettings().Compare.ShingleLength = 7;
@@ -110,7 +110,7 @@ TEST_F(AppContextTest, LoadingReadsTheSettingsAndNeverWritesTheStore) {
   auto cli = Make();
   ASSERT_TRUE(cli->LoadSettings());
   EXPECT_EQ(cli->Generation().ArticleCount, 33);
-  EXPECT_TRUE(cli->Generation().OutputOptions.Checked(ooHtmlEncode));  // checked set applied
+  EXPECT_TRUE(cli->Generation().OutputOptions.Checked(ToStored(TOutputOption::ooHtmlEncode)));  // checked set applied
   EXPECT_TRUE(cli->WindowSettings().LoadLastProject);
   EXPECT_EQ(cli->WindowSettings().LanguageHint, "Russian");
   EXPECT_EQ(cli->WindowSettings().Compare.ShingleLength, 7);
@@ -250,13 +250,13 @@ TEST_F(AppContextTest, MultiplyTakesTheProjectsCleanUpAndKeepsTheRun) {
   TGenerationSettings settings = app->Generation();
   settings.GenerationType = 0;
   settings.Compare = false;
-  settings.OutputType = otProgramWindow;
+  settings.OutputType = ToStored(TOutputType::otProgramWindow);
   settings.ArticlePrefix.clear();
   settings.ArticleSuffix.clear();
 
   auto prepared = PrepareMultiply(app->Project(), settings, nullptr, false);
-  EXPECT_FALSE(prepared->Request.Options.DeleteSpaces);
-  EXPECT_TRUE(prepared->Request.Options.InsertSpaces);
+  EXPECT_FALSE(prepared->Request.Options.Cleanup.DeleteSpaces);
+  EXPECT_TRUE(prepared->Request.Options.Cleanup.InsertSpaces);
   EXPECT_EQ(prepared->Request.Synonyms, &prepared->Synonyms);
   EXPECT_EQ(prepared->Request.Mode, 0);
 

@@ -140,7 +140,7 @@ TEST_F(CompareResults, TwoTextsOrNone) {
   EXPECT_EQ(two.Rows()[0].MaxMatch, "37%");
   EXPECT_EQ(two.Rows()[0].MinMatch, "37%");
   EXPECT_EQ(two.Rows()[0].AverageMatch, "37%");
-  EXPECT_EQ(two.SaveByCondition((dir / "out").string(), {swMaxMatch, scGreater, 30}).Saved,
+  EXPECT_EQ(two.SaveByCondition((dir / "out").string(), {ToStored(TSaveWhere::swMaxMatch), ToStored(TSaveComparison::scGreater), 30}).Saved,
             (std::vector<int32_t>{1}));  // only the listed row is considered
 
   const std::vector<TCompareStat> none;
@@ -155,12 +155,12 @@ TEST_F(CompareResults, SaveByConditionFilters) {
     TSaveCondition condition;
     std::vector<int32_t> saved;
   } cases[] = {
-      {{swMaxMatch, scLessOrEqual, 20}, {1, 2, 3}},  // text 4 has no statistic
-      {{swMaxMatch, scLessOrEqual, 19.5}, {2}},
-      {{swMinMatch, scGreater, 10}, {3}},
-      {{swAverageMatch, scEqual, 12.5}, {}},  // averages are whole numbers
-      {{swAverageMatch, scEqual, 12}, {2}},
-      {{swAverageMatch, scGreater, 0.00001}, {1, 2, 3}},
+      {{ToStored(TSaveWhere::swMaxMatch), ToStored(TSaveComparison::scLessOrEqual), 20}, {1, 2, 3}},  // text 4 has no statistic
+      {{ToStored(TSaveWhere::swMaxMatch), ToStored(TSaveComparison::scLessOrEqual), 19.5}, {2}},
+      {{ToStored(TSaveWhere::swMinMatch), ToStored(TSaveComparison::scGreater), 10}, {3}},
+      {{ToStored(TSaveWhere::swAverageMatch), ToStored(TSaveComparison::scEqual), 12.5}, {}},  // averages are whole numbers
+      {{ToStored(TSaveWhere::swAverageMatch), ToStored(TSaveComparison::scEqual), 12}, {2}},
+      {{ToStored(TSaveWhere::swAverageMatch), ToStored(TSaveComparison::scGreater), 0.00001}, {1, 2, 3}},
   };
   TCompareResults results(stats, table, messages);
   for (const auto& c : cases) {
@@ -184,7 +184,7 @@ TEST_F(CompareResults, SavedUnderTheirOwnNames) {
   EXPECT_EQ(ReadFile(dir / "out" / "article2.txt"), "text two");
 
   std::ofstream(dir / "three.txt", std::ios::binary) << "old text";
-  result = results.SaveByCondition(dir.string(), {swMinMatch, scGreater, 10});
+  result = results.SaveByCondition(dir.string(), {ToStored(TSaveWhere::swMinMatch), ToStored(TSaveComparison::scGreater), 10});
   EXPECT_EQ(result.Saved, (std::vector<int32_t>{3}));
   EXPECT_EQ(ReadFile(dir / "three.txt"), "text three\nnext");
 }
@@ -211,7 +211,7 @@ TEST_F(CompareResults, ExistingFilesAreReplacedOnlyWhenTheQuestionSaysSo) {
     std::ofstream(dir / "out" / "one.txt", std::ios::binary) << "old one";
     std::vector<std::string> asked;
     const TSaveByConditionResult result =
-        results.SaveByCondition((dir / "out").string(), {swMaxMatch, scLessOrEqual, 100},
+        results.SaveByCondition((dir / "out").string(), {ToStored(TSaveWhere::swMaxMatch), ToStored(TSaveComparison::scLessOrEqual), 100},
                                 [&](const std::string& path) {
                                   asked.push_back(path);
                                   return c.answer;
@@ -255,8 +255,8 @@ TEST_F(CompareResults, SaveSelectedWritesLinesWithCrLf) {
 TEST(SaveCondition, ClampAndCompare) {
   TSaveCondition c{-1, 7, 1000};
   ClampSaveCondition(c);
-  EXPECT_EQ(c.Where, swMaxMatch);
-  EXPECT_EQ(c.Comparison, scLessOrEqual);
+  EXPECT_EQ(c.Where, ToStored(TSaveWhere::swMaxMatch));
+  EXPECT_EQ(c.Comparison, ToStored(TSaveComparison::scLessOrEqual));
   EXPECT_EQ(c.Value, 100);
   c.Value = 0;
   ClampSaveCondition(c);
@@ -265,11 +265,11 @@ TEST(SaveCondition, ClampAndCompare) {
   ClampSaveCondition(c);
   EXPECT_EQ(c.Value, TSaveCondition{}.Value);
 
-  EXPECT_TRUE(SaveConditionHolds({0, scLessOrEqual, 20}, 20));
-  EXPECT_FALSE(SaveConditionHolds({0, scGreater, 20}, 20));
-  EXPECT_TRUE(SaveConditionHolds({0, scGreater, 19.99}, 20));
-  EXPECT_TRUE(SaveConditionHolds({0, scEqual, 20}, 20));
-  EXPECT_FALSE(SaveConditionHolds({0, scEqual, 12.5}, 12));
+  EXPECT_TRUE(SaveConditionHolds({0, ToStored(TSaveComparison::scLessOrEqual), 20}, 20));
+  EXPECT_FALSE(SaveConditionHolds({0, ToStored(TSaveComparison::scGreater), 20}, 20));
+  EXPECT_TRUE(SaveConditionHolds({0, ToStored(TSaveComparison::scGreater), 19.99}, 20));
+  EXPECT_TRUE(SaveConditionHolds({0, ToStored(TSaveComparison::scEqual), 20}, 20));
+  EXPECT_FALSE(SaveConditionHolds({0, ToStored(TSaveComparison::scEqual), 12.5}, 12));
 }
 
 }  // namespace

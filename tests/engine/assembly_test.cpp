@@ -46,18 +46,18 @@ TEST(Assembly, SequentialAndParallelRuns) {
     TGenerationMode mode;
     Articles expected;
   } cases[] = {
-      {"{A|B|C} {x|y}", gmSequential, {"B x", "C x", "C y"}},
-      {"{A|B|C} {x|y}", gmParallel, {"B y", "C y"}},
-      {"{a {x|y}|b}", gmSequential, {"a y", "b"}},
-      {"{a {x|y}|b}", gmParallel, {"b"}},
-      {"{A|B}", gmSequential, {"B"}},
-      {"{A}", gmSequential, {}},
-      {"{A}", gmParallel, {}},
-      {"(((x)))", gmSequential, {}},
-      {"(((x)))", gmParallel, {}},
-      {"[#, |0|a|b#] {p|q}", gmSequential, {" q"}},  // a skNone block never moves, outputs nothing
+      {"{A|B|C} {x|y}", TGenerationMode::gmSequential, {"B x", "C x", "C y"}},
+      {"{A|B|C} {x|y}", TGenerationMode::gmParallel, {"B y", "C y"}},
+      {"{a {x|y}|b}", TGenerationMode::gmSequential, {"a y", "b"}},
+      {"{a {x|y}|b}", TGenerationMode::gmParallel, {"b"}},
+      {"{A|B}", TGenerationMode::gmSequential, {"B"}},
+      {"{A}", TGenerationMode::gmSequential, {}},
+      {"{A}", TGenerationMode::gmParallel, {}},
+      {"(((x)))", TGenerationMode::gmSequential, {}},
+      {"(((x)))", TGenerationMode::gmParallel, {}},
+      {"[#, |0|a|b#] {p|q}", TGenerationMode::gmSequential, {" q"}},  // a skNone block never moves, outputs nothing
       // Synonym points outside spin blocks come first in the list, so they move first.
-      {"{a|b} friend", gmSequential, {"a buddy", "b buddy"}},
+      {"{a|b} friend", TGenerationMode::gmSequential, {"a buddy", "b buddy"}},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(RunArticles(c.templ, c.mode, random, store), c.expected) << c.templ << " mode " << int(c.mode);
@@ -67,18 +67,18 @@ TEST(Assembly, SequentialAndParallelRuns) {
 TEST(Assembly, RandomRunsCoverEveryCombination) {
   LocalRandom random(12345);
   std::set<std::string> seen;
-  for (const auto& a : RunArticles("{A|B|C} {x|y}", gmRandom, random, {}, 200)) seen.insert(a);
+  for (const auto& a : RunArticles("{A|B|C} {x|y}", TGenerationMode::gmRandom, random, {}, 200)) seen.insert(a);
   EXPECT_EQ(seen, (std::set<std::string>{"A x", "A y", "B x", "B y", "C x", "C y"}));
 
   // One-variant blocks keep producing the same text; a fixed template produces nothing.
-  EXPECT_EQ(RunArticles("{A}", gmRandom, random, {}, 3), (Articles{"A", "A", "A"}));
-  EXPECT_TRUE(RunArticles("(((x)))", gmRandom, random).empty());
+  EXPECT_EQ(RunArticles("{A}", TGenerationMode::gmRandom, random, {}, 3), (Articles{"A", "A", "A"}));
+  EXPECT_TRUE(RunArticles("(((x)))", TGenerationMode::gmRandom, random).empty());
 }
 
 TEST(Assembly, RandomAdvanceDrawsChildrenFirstFromTheGivenSource) {
   TParsedTemplate parsed = ParseTemplateCopy("{a {x|y|z}|b} {p|q}", {});
   ScriptedRandom random({2, 0, 1});
-  ASSERT_TRUE(AdvanceTemplate(parsed.Blocks, gmRandom, random));
+  ASSERT_TRUE(AdvanceTemplate(parsed.Blocks, TGenerationMode::gmRandom, random));
   EXPECT_EQ(random.bounds, (std::vector<uint32_t>{3, 2, 2}));
   EXPECT_EQ(AssembleArticle(parsed.Blocks, parsed.TemplateText, random), "a z q");
 }
@@ -127,7 +127,7 @@ TEST(Assembly, SynonymTakesTheLetterCaseOfTheWord) {
       {"Friend", "", ""},
   };
   for (const auto& c : cases) {
-    TParserSentence s(skSynonym, 1);
+    TParserSentence s(TSentenceKind::skSynonym, 1);
     s.SetSourceText(c.written);
     s.AddVariant(c.synonym);
     EXPECT_EQ(SentenceText(s), c.expected) << c.written;
@@ -135,10 +135,10 @@ TEST(Assembly, SynonymTakesTheLetterCaseOfTheWord) {
 }
 
 TEST(Assembly, SentenceTextOfEmptyKinds) {
-  TParserSentence none(skNone, 1);
+  TParserSentence none(TSentenceKind::skNone, 1);
   none.AddVariant("x");
   EXPECT_EQ(SentenceText(none), "");
-  TParserSentence out_of_range(skChoice, 2);
+  TParserSentence out_of_range(TSentenceKind::skChoice, 2);
   out_of_range.AddVariant("x");
   out_of_range.Current = 1;
   EXPECT_EQ(SentenceText(out_of_range), "");
@@ -146,9 +146,9 @@ TEST(Assembly, SentenceTextOfEmptyKinds) {
 
 TEST(Assembly, ExpandPlaceholdersResolvesOnlyTheListInScope) {
   TSentenceList list;
-  list.push_back(std::make_unique<TParserSentence>(skChoice, 0x10));
+  list.push_back(std::make_unique<TParserSentence>(TSentenceKind::skChoice, 0x10));
   list.back()->AddVariant("ten");
-  list.push_back(std::make_unique<TParserSentence>(skChoice, 0x2A));
+  list.push_back(std::make_unique<TParserSentence>(TSentenceKind::skChoice, 0x2A));
   list.back()->AddVariant("forty-two");
 
   struct Case {
@@ -173,8 +173,8 @@ TEST(Assembly, ReplacementsAreNotSearchedAgain) {
   // A variant that itself holds placeholder text of a top-level block: it
   // belongs to the block's own (empty) children, so it disappears.
   TSentenceList list;
-  list.push_back(std::make_unique<TParserSentence>(skChoice, 1));
-  list.push_back(std::make_unique<TParserSentence>(skChoice, 2));
+  list.push_back(std::make_unique<TParserSentence>(TSentenceKind::skChoice, 1));
+  list.push_back(std::make_unique<TParserSentence>(TSentenceKind::skChoice, 2));
   list[0]->AddVariant("<" + list[1]->Placeholder + ">");
   list[1]->AddVariant("two");
   std::string text = list[0]->Placeholder + list[1]->Placeholder;
@@ -184,9 +184,9 @@ TEST(Assembly, ReplacementsAreNotSearchedAgain) {
 
 TEST(Assembly, UnsortedListsStillResolve) {
   TSentenceList list;
-  list.push_back(std::make_unique<TParserSentence>(skChoice, 9));
+  list.push_back(std::make_unique<TParserSentence>(TSentenceKind::skChoice, 9));
   list.back()->AddVariant("nine");
-  list.push_back(std::make_unique<TParserSentence>(skChoice, 3));
+  list.push_back(std::make_unique<TParserSentence>(TSentenceKind::skChoice, 3));
   list.back()->AddVariant("three");
   std::string text = "(%PSI00000003%)(%PSI00000009%)";
   ExpandPlaceholders(list, text);

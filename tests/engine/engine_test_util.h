@@ -9,7 +9,10 @@
 namespace vb::test {
 
 // One letter per kind: N U S C P H (shuffle).
-inline char KindLetter(TSentenceKind kind) { return "NUSCPH"[kind <= 5 ? kind : 0]; }
+inline char KindLetter(TSentenceKind kind) {
+  const auto k = static_cast<int>(kind);
+  return "NUSCPH"[k <= 5 ? k : 0];
+}
 
 // The text with every placeholder of `scope` replaced by its block written as
 // Kind{variant|variant}; a pick list shows Kind{separator|count|items...}.
@@ -27,7 +30,7 @@ inline std::string Render(const std::string& text, const TSentenceList& scope) {
         out += KindLetter(found->Kind);
         out += '{';
         bool first = true;
-        if (found->Kind == skPickList) {
+        if (found->Kind == TSentenceKind::skPickList) {
           out += Render(found->Separator, found->Children) + "|" + std::to_string(found->PickCount);
           first = false;
         }

@@ -36,7 +36,7 @@ void LiteralStage1(std::string& t, TSentenceList& r, parser_stages::TIdAllocator
   Regex re("\\(\\(\\((.*?)\\)\\)\\)");
   RegexMatch m;
   while (re.Search(t, 0, m)) {
-    auto block = std::make_unique<TParserSentence>(skUnchanged, ids.Next());
+    auto block = std::make_unique<TParserSentence>(TSentenceKind::skUnchanged, ids.Next());
     block->SetSourceText(std::string(m.Group(0)));
     block->AddVariant(std::string(m.Group(1)), 0);
     block->Position = static_cast<int32_t>(m.Start() + 1);
@@ -62,7 +62,7 @@ void LiteralStage4(std::string& t, TSentenceList& r, parser_stages::TIdAllocator
         continue;
       }
     }
-    auto block = std::make_unique<TParserSentence>(skNone, ids.Next());
+    auto block = std::make_unique<TParserSentence>(TSentenceKind::skNone, ids.Next());
     block->SplitVariants(g3, "|");
     block->SetSourceText(whole);
     parser_stages::SetSpinKind(*block, g1[0], g2);

@@ -12,7 +12,7 @@ std::string Texts(const TParserSentence& b) {
 }
 
 TEST(ParserSentence, CreatedEmpty) {
-  TParserSentence b(skChoice, 0x00A3F210u);
+  TParserSentence b(TSentenceKind::skChoice, 0x00A3F210u);
   EXPECT_EQ(b.Id, "PSI00A3F210");
   EXPECT_EQ(b.Placeholder, "(%PSI00A3F210%)");
   EXPECT_EQ(b.Current, 0);
@@ -20,12 +20,12 @@ TEST(ParserSentence, CreatedEmpty) {
   EXPECT_EQ(b.Parent, nullptr);
   EXPECT_TRUE(b.SourceText.empty() && b.Separator.empty() && b.Variants.empty() && b.Children.empty());
 
-  TParserSentence a(skNone), c(skNone);
+  TParserSentence a(TSentenceKind::skNone), c(TSentenceKind::skNone);
   EXPECT_NE(a.IdNumber, c.IdNumber);
 }
 
 TEST(ParserSentence, AddVariantNumbering) {
-  TParserSentence b(skChoice, 1);
+  TParserSentence b(TSentenceKind::skChoice, 1);
   b.AddVariant("a");
   b.AddVariant("b", 7);
   b.AddVariant("c");
@@ -47,14 +47,14 @@ TEST(ParserSentence, SplitVariants) {
       {"a||b||c", "||", 3, "<a:0><b:1><c:2>"},
   };
   for (const auto& c : cases) {
-    TParserSentence b(skChoice, 1);
+    TParserSentence b(TSentenceKind::skChoice, 1);
     EXPECT_EQ(b.SplitVariants(c.text, c.delimiter), c.count) << c.text;
     EXPECT_EQ(Texts(b), c.variants) << c.text;
   }
 }
 
 TEST(ParserSentence, AddVariantsTextAndSource) {
-  TParserSentence b(skSynonym, 1);
+  TParserSentence b(TSentenceKind::skSynonym, 1);
   EXPECT_EQ(b.AddVariants({"x", "y"}), 2);
   EXPECT_EQ(Texts(b), "<x:0><y:1>");
   EXPECT_EQ(b.VariantText(1), "y");

@@ -73,9 +73,9 @@ TEST(PlaceLinks, Cases) {
        "red shoes, blue shoes", "red " + A("page.html", "shoes") + ", blue " + A("page.html", "shoes"), 2},
       {"limit stops the search", {"page.html [shoes]"}, Settings(1),
        "red shoes, blue shoes", "red " + A("page.html", "shoes") + ", blue shoes", 1},
-      {"option 4: first match only", {"page.html [shoes]"}, Settings(5, {loOneMatchPerAnchor}),
+      {"option 4: first match only", {"page.html [shoes]"}, Settings(5, {TLinkOption::loOneMatchPerAnchor}),
        "red shoes, blue shoes", "red " + A("page.html", "shoes") + ", blue shoes", 1},
-      {"option 2: title attribute", {"page.html [shoes]"}, Settings(5, {loTitleAttribute}),
+      {"option 2: title attribute", {"page.html [shoes]"}, Settings(5, {TLinkOption::loTitleAttribute}),
        "red Shoes", "red <a href=\"page.html\" title=\"Shoes\">Shoes</a>", 1},
       {"end of a longer word, not its start", {"p [car]"}, Settings(5), "scar cart car.",
        "s" + A("p", "car") + " cart " + A("p", "car") + ".", 2},
@@ -90,11 +90,11 @@ TEST(PlaceLinks, Cases) {
        "cheap shoes " + A("p", "shoes"), 1},
       {"unclosed fence protects nothing", {"p [shoes]"}, Settings(1), "<<<cheap shoes",
        "cheap " + A("p", "shoes"), 1},
-      {"option 1: last paragraph only", {"p [shoes]"}, Settings(5, {loLastParagraphOnly}),
+      {"option 1: last paragraph only", {"p [shoes]"}, Settings(5, {TLinkOption::loLastParagraphOnly}),
        "first shoes\r\nsecond shoes\r\n\r\n", "first shoes\r\nsecond " + A("p", "shoes") + "\r\n\r\n", 1},
       {"list order: first link takes the limit", {"a [x]", "b [y]"}, Settings(2),
        "y x x x", "y " + A("a", "x") + " " + A("a", "x") + " x", 2},
-      {"option 3: a1, b1, a2, a3", {"a [a1,a2,a3]", "b [b1]"}, Settings(2, {loRotateLinks}),
+      {"option 3: a1, b1, a2, a3", {"a [a1,a2,a3]", "b [b1]"}, Settings(2, {TLinkOption::loRotateLinks}),
        "a3 a2 b1 a1", "a3 a2 " + A("b", "b1") + " " + A("a", "a1"), 2},
       {"later round cannot link inside an earlier link", {"a [red shoes]", "b [shoes]"}, Settings(5),
        "red shoes", A("a", "red shoes"), 1},
@@ -147,7 +147,7 @@ TEST(PlaceLinks, RandomMatchPicksDrawnOccurrence) {
   for (uint32_t seed = 1; seed <= 30; ++seed) {
     std::string text = "x x x";
     LocalRandom random(seed), twin(seed);
-    ASSERT_EQ(PlaceLinks(text, Settings(1, {loRandomMatch}), {"p [x]"}, random), 1);
+    ASSERT_EQ(PlaceLinks(text, Settings(1, {TLinkOption::loRandomMatch}), {"p [x]"}, random), 1);
     size_t want = twin.Draw(3);
     size_t at = text.find("<a");
     ASSERT_NE(at, std::string::npos);
@@ -162,7 +162,7 @@ TEST(PlaceLinks, RandomMatchSkipsOverlapsAndFillsLimit) {
   for (uint32_t seed = 1; seed <= 20; ++seed) {
     std::string text = "red shoes red shoes";
     LocalRandom random(seed);
-    int placed = PlaceLinks(text, Settings(9, {loRandomMatch}), {"p [shoes,red shoes]"}, random);
+    int placed = PlaceLinks(text, Settings(9, {TLinkOption::loRandomMatch}), {"p [shoes,red shoes]"}, random);
     EXPECT_EQ(placed, 2);
     EXPECT_EQ(text, "red " + A("p", "shoes") + " red " + A("p", "shoes"));
   }
@@ -173,7 +173,7 @@ TEST(PlaceLinks, IdenticalPriorityDrawsTheCandidate) {
   for (uint32_t seed = 1; seed <= 30; ++seed) {
     std::string text = "x y";
     LocalRandom random(seed), twin(seed);
-    ASSERT_EQ(PlaceLinks(text, Settings(1, {loIdenticalPriority}), {"a [x]", "b [y]"}, random), 1);
+    ASSERT_EQ(PlaceLinks(text, Settings(1, {TLinkOption::loIdenticalPriority}), {"a [x]", "b [y]"}, random), 1);
     std::string want = twin.Draw(2) == 0 ? A("a", "x") + " y" : "x " + A("b", "y");
     EXPECT_EQ(text, want);
     firsts.insert(text);

@@ -62,25 +62,25 @@ TEST(FormatArticlePrefix, CounterRules) {
   } cases[] = {
       {"<artible>", Out({}), 3, "<artible>"},
       {"Part %d", Out({}), 3, "Part %d"},
-      {"<artible>", Out({ooAddCounter}), 1, "<artible>1"},
-      {"<artible>", Out({ooAddCounter}), 2, "<artible>2"},
-      {"<artible>", Out({ooAddCounter, ooZeroBased}), 1, "<artible>0"},
-      {"Part ", Out({ooZeroBased}), 1, "Part "},
-      {"Article %d: ", Out({ooAddCounter}), 1, "Article 1: "},
-      {"%.3d. ", Out({ooAddCounter}), 1, "001. "},
-      {"[%-4d]", Out({ooAddCounter}), 7, "[7   ]"},
-      {"[%4u]", Out({ooAddCounter}), 7, "[   7]"},
-      {"#%x", Out({ooAddCounter}), 255, "#FF"},
-      {"Save 50%", Out({ooAddCounter}), 4, "Save 50"},
-      {"100%% %d", Out({ooAddCounter}), 4, "100% 4"},
-      {"100%%", Out({ooAddCounter}), 4, "100%"},
-      {"", Out({ooAddCounter}), 4, "4"},
+      {"<artible>", Out({TOutputOption::ooAddCounter}), 1, "<artible>1"},
+      {"<artible>", Out({TOutputOption::ooAddCounter}), 2, "<artible>2"},
+      {"<artible>", Out({TOutputOption::ooAddCounter, TOutputOption::ooZeroBased}), 1, "<artible>0"},
+      {"Part ", Out({TOutputOption::ooZeroBased}), 1, "Part "},
+      {"Article %d: ", Out({TOutputOption::ooAddCounter}), 1, "Article 1: "},
+      {"%.3d. ", Out({TOutputOption::ooAddCounter}), 1, "001. "},
+      {"[%-4d]", Out({TOutputOption::ooAddCounter}), 7, "[7   ]"},
+      {"[%4u]", Out({TOutputOption::ooAddCounter}), 7, "[   7]"},
+      {"#%x", Out({TOutputOption::ooAddCounter}), 255, "#FF"},
+      {"Save 50%", Out({TOutputOption::ooAddCounter}), 4, "Save 50"},
+      {"100%% %d", Out({TOutputOption::ooAddCounter}), 4, "100% 4"},
+      {"100%%", Out({TOutputOption::ooAddCounter}), 4, "100%"},
+      {"", Out({TOutputOption::ooAddCounter}), 4, "4"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(FormatArticlePrefix(c.prefix, c.options, c.number), c.want) << c.prefix;
 
   for (const char* bad : {"%s", "%d %d", "%q", "%.2147483648d", "%4294967297d", "%99999999999x"})
-    EXPECT_THROW(FormatArticlePrefix(bad, Out({ooAddCounter}), 1), FormatError) << bad;
+    EXPECT_THROW(FormatArticlePrefix(bad, Out({TOutputOption::ooAddCounter}), 1), FormatError) << bad;
   EXPECT_EQ(FormatArticlePrefix("%s", Out({}), 1), "%s");
 }
 
@@ -107,7 +107,7 @@ class WriteArticleTest : public ::testing::Test {
 };
 
 TEST_F(WriteArticleTest, SingleFileCollectsOneRunAndRestartsAtArticleOne) {
-  TCloneOptions o = Options(otSingleFile);
+  TCloneOptions o = Options(ToStored(TOutputType::otSingleFile));
   for (int run = 0; run < 2; ++run) {
     int n = 1;
     for (const char* a : {"A", "B", "C"}) EXPECT_TRUE(WriteArticle(a, n++, o));
@@ -120,7 +120,7 @@ TEST_F(WriteArticleTest, SingleFileCollectsOneRunAndRestartsAtArticleOne) {
 }
 
 TEST_F(WriteArticleTest, FilesOnePerArticleReplacedEachTime) {
-  TCloneOptions o = Options(otFiles);
+  TCloneOptions o = Options(ToStored(TOutputType::otFiles));
   EXPECT_EQ(ArticleOutputPath(12, o), (dir_ / "article12.txt").string());
   EXPECT_TRUE(WriteArticle("first", 1, o));
   EXPECT_TRUE(WriteArticle("second", 2, o));
@@ -137,13 +137,13 @@ TEST_F(WriteArticleTest, FilesOnePerArticleReplacedEachTime) {
 }
 
 TEST_F(WriteArticleTest, NothingWrittenWithoutTextPathOrFileOutput) {
-  TCloneOptions window = Options(otProgramWindow);
+  TCloneOptions window = Options(ToStored(TOutputType::otProgramWindow));
   EXPECT_FALSE(WriteArticle("A", 1, window));
   window.OutputType = 7;
   EXPECT_FALSE(WriteArticle("A", 1, window));
   EXPECT_TRUE(fs::is_empty(dir_));
 
-  TCloneOptions single = Options(otSingleFile);
+  TCloneOptions single = Options(ToStored(TOutputType::otSingleFile));
   EXPECT_TRUE(WriteArticle("A", 1, single));
   TWriteFailure failure;
   EXPECT_FALSE(WriteArticle("", 1, single, std::nullopt, &failure));
@@ -152,7 +152,7 @@ TEST_F(WriteArticleTest, NothingWrittenWithoutTextPathOrFileOutput) {
 
   single.TargetFile.clear();
   EXPECT_FALSE(WriteArticle("A", 2, single, std::nullopt, &failure));
-  TCloneOptions files = Options(otFiles);
+  TCloneOptions files = Options(ToStored(TOutputType::otFiles));
   files.TargetDir.clear();  // never the root folder
   EXPECT_EQ(ArticleOutputPath(1, files), "");
   EXPECT_FALSE(WriteArticle("A", 1, files, std::nullopt, &failure));
@@ -161,7 +161,7 @@ TEST_F(WriteArticleTest, NothingWrittenWithoutTextPathOrFileOutput) {
 }
 
 TEST_F(WriteArticleTest, FailureTellsPathAndReason) {
-  TCloneOptions o = Options(otFiles);
+  TCloneOptions o = Options(ToStored(TOutputType::otFiles));
   o.TargetDir = (dir_ / "missing").string();
   TWriteFailure failure;
   EXPECT_FALSE(WriteArticle("A", 5, o, std::nullopt, &failure));
@@ -169,7 +169,7 @@ TEST_F(WriteArticleTest, FailureTellsPathAndReason) {
   EXPECT_EQ(failure.Reason, std::strerror(ENOENT));
   EXPECT_EQ(failure.Describe(), failure.Path + ": " + failure.Reason);
 
-  TCloneOptions single = Options(otSingleFile);
+  TCloneOptions single = Options(ToStored(TOutputType::otSingleFile));
   single.TargetFile = dir_.string();  // a folder cannot take an article
   EXPECT_FALSE(WriteArticle("A", 2, single, std::nullopt, &failure));
   EXPECT_EQ(failure.Path, dir_.string());
@@ -187,13 +187,13 @@ TEST(FinishArticle, EncodingsAroundLinks) {
   } cases[] = {
       {Out({}), "<<<cheap shoes>>> shoes", "cheap shoes <a href=\"p.html\">shoes</a>"},
       // Mended: with HTML encoding the fences still protect and never leak.
-      {Out({ooHtmlEncode}), "<<<a & shoes>>> shoes\r\n<<<x",
+      {Out({TOutputOption::ooHtmlEncode}), "<<<a & shoes>>> shoes\r\n<<<x",
        "a &amp; shoes <a href=\"p.html\">shoes</a><br>\r\nx"},
-      {Out({ooHtmlEncode}), "shoes <b>", "<a href=\"p.html\">shoes</a> &lt;b&gt;"},
-      {Out({ooHttpEncode}), "a b&c", "a+b%26c"},
-      {Out({ooHttpEncode, ooSimpleHttp}), "a b&c", "a b&c"},
-      {Out({ooSimpleHttp}), "a b&c", "a b&c"},
-      {Out({ooHttpEncode}), "shoes", "%3Ca+href%3D%22p.html%22%3Eshoes%3C%2Fa%3E"},
+      {Out({TOutputOption::ooHtmlEncode}), "shoes <b>", "<a href=\"p.html\">shoes</a> &lt;b&gt;"},
+      {Out({TOutputOption::ooHttpEncode}), "a b&c", "a+b%26c"},
+      {Out({TOutputOption::ooHttpEncode, TOutputOption::ooSimpleHttp}), "a b&c", "a b&c"},
+      {Out({TOutputOption::ooSimpleHttp}), "a b&c", "a b&c"},
+      {Out({TOutputOption::ooHttpEncode}), "shoes", "%3Ca+href%3D%22p.html%22%3Eshoes%3C%2Fa%3E"},
   };
   for (const auto& c : cases) {
     o.OutputOptions = c.options;

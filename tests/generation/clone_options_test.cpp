@@ -92,8 +92,9 @@ TEST(GenerationSettings, DefaultsGiveTheDefaultCloneOptions) {
   EXPECT_EQ(o.LinkOptions, d.LinkOptions);
   EXPECT_EQ(o.ArticlePrefix, "<article>");
   EXPECT_EQ(o.ArticleSuffix, "</article>");
-  EXPECT_TRUE(o.DeleteSpaces && o.InsertSpaces && o.DeleteExtraSpaces && o.CapitalizeSentences);
-  EXPECT_EQ(o.OutputType, otSingleFile);
+  EXPECT_TRUE(o.Cleanup.DeleteSpaces && o.Cleanup.InsertSpaces && o.Cleanup.DeleteExtraSpaces &&
+              o.Cleanup.CapitalizeSentences);
+  EXPECT_EQ(o.OutputType, ToStored(TOutputType::otSingleFile));
   EXPECT_EQ(o.FileExtension, "txt");
 }
 
@@ -103,11 +104,11 @@ TEST(GenerationSettings, FillCopiesEveryControlAsItStands) {
   s.ShingleLength = 7;
   s.MaxMatch = 55;
   s.PseudoLemma = true;
-  s.OutputOptions.SetChecked(ooOnePerRow, true);
-  s.OutputOptions.SetChecked(ooHtmlEncode, true);
-  s.LinkOptions.SetChecked(loRandomMatch, true);
-  s.DeleteExtraSpaces = false;
-  s.OutputType = otFiles;
+  s.OutputOptions.SetChecked(ToStored(TOutputOption::ooOnePerRow), true);
+  s.OutputOptions.SetChecked(ToStored(TOutputOption::ooHtmlEncode), true);
+  s.LinkOptions.SetChecked(ToStored(TLinkOption::loRandomMatch), true);
+  s.Cleanup.DeleteExtraSpaces = false;
+  s.OutputType = ToStored(TOutputType::otFiles);
   s.TargetDir = "/tmp/out";
   s.FileExtension = "html";
   TCloneOptions o = FillCloneOptions(s);
@@ -117,10 +118,10 @@ TEST(GenerationSettings, FillCopiesEveryControlAsItStands) {
   EXPECT_TRUE(o.PseudoLemma);
   EXPECT_TRUE(o.OnePerRow);
   EXPECT_EQ(o.OutputOptions, (std::vector<bool>{true, false, false, true, false, false}));
-  EXPECT_TRUE(o.HasLinkOption(loRandomMatch));
-  EXPECT_FALSE(o.HasLinkOption(loRotateLinks));
-  EXPECT_FALSE(o.DeleteExtraSpaces);
-  EXPECT_EQ(o.OutputType, otFiles);
+  EXPECT_TRUE(o.HasLinkOption(TLinkOption::loRandomMatch));
+  EXPECT_FALSE(o.HasLinkOption(TLinkOption::loRotateLinks));
+  EXPECT_FALSE(o.Cleanup.DeleteExtraSpaces);
+  EXPECT_EQ(o.OutputType, ToStored(TOutputType::otFiles));
   EXPECT_EQ(o.TargetDir, "/tmp/out");
   EXPECT_EQ(o.FileExtension, "html");
   EXPECT_EQ(LinkPlacementSettings(o).LinkOptions, o.LinkOptions);
@@ -169,8 +170,8 @@ TEST(GenerationSettings, TabEnablingRules) {
   const struct {
     int32_t type;
     bool dir, file, fileEnabled;
-  } outs[] = {{otSingleFile, false, true, true}, {otFiles, true, false, false},
-              {otProgramWindow, false, true, false}};
+  } outs[] = {{ToStored(TOutputType::otSingleFile), false, true, true}, {ToStored(TOutputType::otFiles), true, false, false},
+              {ToStored(TOutputType::otProgramWindow), false, true, false}};
   for (const auto& c : outs) {
     s.OutputType = c.type;
     TGenerationTabState t = GenerationTabState(s);
@@ -203,7 +204,7 @@ TEST(GenerationSettingsComponent, PublishesControlsByName) {
   property("edtGenBeg", "Text")->SetText("Part %d: ");
   EXPECT_EQ(s.ArticlePrefix, "Part %d: ");
   property("mDelExtraSpaces", "Checked")->SetEnumName("False");
-  EXPECT_FALSE(s.DeleteExtraSpaces);
+  EXPECT_FALSE(s.Cleanup.DeleteExtraSpaces);
 
   property("comboGenOutOpt", "Hint")->SetText("[0][3]");
   EXPECT_FALSE(s.OutputOptions.Checked(0)) << "applied only by LoadCheckedItems";

@@ -26,9 +26,9 @@ TEST(CloneWorkerCount, OnePerProcessorOnlyForLongRandomRuns) {
   const struct {
     int32_t processors, maxIterations, mode, expected;
   } cases[] = {
-      {8, 5000, gmSequential, 1}, {8, 5000, gmParallel, 1}, {8, 5000, gmRandom, 8},
-      {8, 49, gmRandom, 1},       {8, 50, gmRandom, 8},     {0, 5000, gmRandom, 1},
-      {2, 500000, gmRandom, 2},
+      {8, 5000, ToStored(TGenerationMode::gmSequential), 1}, {8, 5000, ToStored(TGenerationMode::gmParallel), 1}, {8, 5000, ToStored(TGenerationMode::gmRandom), 8},
+      {8, 49, ToStored(TGenerationMode::gmRandom), 1},       {8, 50, ToStored(TGenerationMode::gmRandom), 8},     {0, 5000, ToStored(TGenerationMode::gmRandom), 1},
+      {2, 500000, ToStored(TGenerationMode::gmRandom), 2},
   };
   for (const auto& c : cases)
     EXPECT_EQ(CloneWorkerCount(c.processors, c.maxIterations, c.mode), c.expected)
@@ -37,7 +37,7 @@ TEST(CloneWorkerCount, OnePerProcessorOnlyForLongRandomRuns) {
 }
 
 TEST(MultiplyRun, SequentialChoiceEndsWhenCombinationsRunOut) {
-  auto request = QuietRequest("{A|B|C}\r\n", gmSequential);
+  auto request = QuietRequest("{A|B|C}\r\n", ToStored(TGenerationMode::gmSequential));
   request.Options.ArticleCount = 10;
   request.Options.ArticlePrefix = "<p>";
   request.Options.ArticleSuffix = "</p>";
@@ -78,10 +78,10 @@ TEST(MultiplyRun, PrefixCounterAndRecordNumbers) {
       {true, {"Chapter 0y", "Chapter 1z", "Chapter 2w"}},
   };
   for (const auto& c : cases) {
-    auto request = QuietRequest("{x|y|z|w}", gmSequential);
+    auto request = QuietRequest("{x|y|z|w}", ToStored(TGenerationMode::gmSequential));
     request.Options.ArticlePrefix = "Chapter ";
-    request.Options.OutputOptions[ooAddCounter] = true;
-    request.Options.OutputOptions[ooZeroBased] = c.zeroBased;
+    request.Options.OutputOptions[ToStored(TOutputOption::ooAddCounter)] = true;
+    request.Options.OutputOptions[ToStored(TOutputOption::ooZeroBased)] = c.zeroBased;
     const auto out = RunMultiply(request);
     EXPECT_EQ(Texts(out.Articles), c.expected);
     for (size_t i = 0; i < out.Articles.size(); ++i)
@@ -127,7 +127,7 @@ TEST(MultiplyRun, SizeCheckCountsFencesOnlyWithLineBreaks) {
     size_t articles;
   } cases[] = {{false, 1}, {true, 0}};
   for (const auto& c : cases) {
-    auto request = QuietRequest("<<<{x|abcdef}>>>", gmSequential);
+    auto request = QuietRequest("<<<{x|abcdef}>>>", ToStored(TGenerationMode::gmSequential));
     request.Options.CheckSize = true;
     request.Options.MinSize = request.Options.MaxSize = 6;
     request.Options.IncludeCrLf = c.includeCrLf;
@@ -174,7 +174,7 @@ TEST(MultiplyRun, CancelStopsEveryWorkerAndKeepsTheArticles) {
 TEST(MultiplyRun, WorkerErrorIsReportedNotSwallowed) {
   auto request = QuietRequest("{a|b|c} {d|e|f}\r\n");
   request.Options.ArticlePrefix = "No %s here";
-  request.Options.OutputOptions[ooAddCounter] = true;
+  request.Options.OutputOptions[ToStored(TOutputOption::ooAddCounter)] = true;
   request.Options.MaxIterations = 100;
   const auto out = RunMultiply(request, Workers(2));
   EXPECT_EQ(out.Result.Outcome, TRunOutcome::Error);
@@ -193,17 +193,17 @@ TEST(MultiplyRun, FailedWritesAreCountedAndTheArticlesKept) {
     const char* path;
     const char* reason;  // null: the system's text
   } cases[] = {
-      {otFiles, "/nonexistent-velbrook-folder", "/nonexistent-velbrook-folder/article1.txt",
+      {ToStored(TOutputType::otFiles), "/nonexistent-velbrook-folder", "/nonexistent-velbrook-folder/article1.txt",
        nullptr},
-      {otSingleFile, "/nonexistent-velbrook-folder/out.txt", "/nonexistent-velbrook-folder/out.txt",
+      {ToStored(TOutputType::otSingleFile), "/nonexistent-velbrook-folder/out.txt", "/nonexistent-velbrook-folder/out.txt",
        nullptr},
-      {otFiles, "", "", "no target folder is set"},
-      {otSingleFile, "", "", "no target file is set"},
+      {ToStored(TOutputType::otFiles), "", "", "no target folder is set"},
+      {ToStored(TOutputType::otSingleFile), "", "", "no target file is set"},
   };
   for (const auto& c : cases) {
-    auto request = QuietRequest("{a|b|c}", gmSequential);
+    auto request = QuietRequest("{a|b|c}", ToStored(TGenerationMode::gmSequential));
     request.Options.OutputType = c.outputType;
-    (c.outputType == otFiles ? request.Options.TargetDir : request.Options.TargetFile) = c.target;
+    (c.outputType == ToStored(TOutputType::otFiles) ? request.Options.TargetDir : request.Options.TargetFile) = c.target;
     const auto out = RunMultiply(request);
     SCOPED_TRACE(c.path);
     EXPECT_EQ(out.Result.Outcome, TRunOutcome::Exhausted);
@@ -250,8 +250,8 @@ TEST(MultiplyRun, ConcurrentWorkersNeverAcceptCloseArticles) {
   request.Options.MaxMatch = 20;
   request.Options.ArticleCount = 100;
   request.Options.MaxIterations = 60;
-  request.Options.DeleteSpaces = request.Options.InsertSpaces = true;
-  request.Options.DeleteExtraSpaces = request.Options.CapitalizeSentences = true;
+  request.Options.Cleanup.DeleteSpaces = request.Options.Cleanup.InsertSpaces = true;
+  request.Options.Cleanup.DeleteExtraSpaces = request.Options.Cleanup.CapitalizeSentences = true;
   for (uint32_t seed = 1; seed <= 20; ++seed) {
     const auto out = RunMultiply(request, Workers(4, seed));
     std::set<std::string> texts;

@@ -11,15 +11,15 @@
 
 namespace vb::test {
 
-inline TMultiplyRequest QuietRequest(std::string templateText, int32_t mode = gmRandom) {
+inline TMultiplyRequest QuietRequest(std::string templateText, int32_t mode = ToStored(TGenerationMode::gmRandom)) {
   TMultiplyRequest request;
   request.TemplateText = std::move(templateText);
   request.Mode = mode;
   TCloneOptions& o = request.Options;
-  o.OutputType = otProgramWindow;
+  o.OutputType = ToStored(TOutputType::otProgramWindow);
   o.ArticlePrefix.clear();
   o.ArticleSuffix.clear();
-  o.DeleteSpaces = o.InsertSpaces = o.DeleteExtraSpaces = o.CapitalizeSentences = false;
+  o.Cleanup = {false, false, false, false};
   o.Compare = false;
   return request;
 }

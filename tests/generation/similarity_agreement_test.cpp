@@ -155,7 +155,7 @@ TEST(MultiplyRun, IndexAndLiteralMethodsGiveTheSameRun) {
     request.Options.PseudoLemma = c.pseudoLemma;
     request.Options.ArticleCount = 300;
     request.Options.MaxIterations = 600;
-    request.Options.DeleteExtraSpaces = request.Options.CapitalizeSentences = true;
+    request.Options.Cleanup.DeleteExtraSpaces = request.Options.Cleanup.CapitalizeSentences = true;
 
     test::TRunOutput runs[std::size(kMethods)];
     for (size_t m = 0; m < std::size(kMethods); ++m) {

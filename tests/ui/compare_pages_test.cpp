@@ -68,8 +68,8 @@ std::vector<std::string> LicenceCopies(const TempDir& dir) {
 TEST(ComparePage, TwoTextsShowTheirMatch) {
   RegistryFolder settings;
   CompareRun run;
-  run.page().CompareType()->setCurrentIndex(ctTwoTexts);
-  EXPECT_EQ(run.child<QWidget>("nbComp")->property("currentIndex").toInt(), ctTwoTexts);
+  run.page().CompareType()->setCurrentIndex(ToStored(TCompareType::ctTwoTexts));
+  EXPECT_EQ(run.child<QWidget>("nbComp")->property("currentIndex").toInt(), ToStored(TCompareType::ctTwoTexts));
   const QString text = "the quick brown fox jumps over the lazy dog and runs far away into the green wood";
   run.child<QPlainTextEdit>("edtCompText1")->setPlainText(text);
   run.child<QPlainTextEdit>("edtCompText2")->setPlainText(text);
@@ -85,7 +85,7 @@ TEST(ComparePage, AGroupOfFilesFillsTheListAndOpensDetailsOnYes) {
   const std::vector<std::string> files = LicenceCopies(dir);
   if (files.empty()) GTEST_SKIP() << "no licence texts on this system";
   CompareRun run;
-  run.page().CompareType()->setCurrentIndex(ctFileGroup);
+  run.page().CompareType()->setCurrentIndex(ToStored(TCompareType::ctFileGroup));
   run.page().PageHooks().AskFiles = [&](bool several) {
     EXPECT_TRUE(several);
     return files;
@@ -111,7 +111,7 @@ TEST(ComparePage, AGroupOfFilesFillsTheListAndOpensDetailsOnYes) {
 TEST(ComparePage, RowsOfTheEditorOpenTheResultsWindow) {
   RegistryFolder settings;
   CompareRun run;
-  run.page().CompareType()->setCurrentIndex(ctRows);
+  run.page().CompareType()->setCurrentIndex(ToStored(TCompareType::ctRows));
   run.child<QPlainTextEdit>("edtCompArticles")
       ->setPlainText("one two three four five six seven eight nine ten eleven twelve\n"
                      "one two three four five six seven eight nine ten eleven thirteen\n"
@@ -196,7 +196,7 @@ TEST(CompareResultsWindow, SaveByConditionAsksBeforeReplacingASource) {
     size_t asked = 0;
     TfrmCompRes::Hooks hooks;
     hooks.AskFolder = [&]() -> std::optional<std::string> { return dir.Path().string(); };
-    hooks.AskCondition = [] { return std::optional<TSaveCondition>(TSaveCondition{swMaxMatch, scLessOrEqual, 100}); };
+    hooks.AskCondition = [] { return std::optional<TSaveCondition>(TSaveCondition{ToStored(TSaveWhere::swMaxMatch), ToStored(TSaveComparison::scLessOrEqual), 100}); };
     hooks.AskReplace = [&](const QString&) { return c.answers[std::min(asked++, c.answers.size() - 1)]; };
     TfrmCompRes window(three.stats, three.table, three.messages, hooks, nullptr);
     window.mSaveClick();
@@ -211,11 +211,11 @@ TEST(CompareResultsWindow, SaveConditionIsStored) {
   {
     TfrmSaveCond dialog(nullptr);
     EXPECT_EQ(dialog.Condition().Value, 20);
-    dialog.SetCondition({swAverageMatch, scEqual, 12.5});
+    dialog.SetCondition({ToStored(TSaveWhere::swAverageMatch), ToStored(TSaveComparison::scEqual), 12.5});
   }
   TfrmSaveCond again(nullptr);
-  EXPECT_EQ(again.Condition().Where, swAverageMatch);
-  EXPECT_EQ(again.Condition().Comparison, scEqual);
+  EXPECT_EQ(again.Condition().Where, ToStored(TSaveWhere::swAverageMatch));
+  EXPECT_EQ(again.Condition().Comparison, ToStored(TSaveComparison::scEqual));
   EXPECT_DOUBLE_EQ(again.Condition().Value, 12.5);
 }
 

@@ -20,30 +20,7 @@ using vb::testing::RegistryFolder;
 using vb::testing::ScriptedPresenter;
 using vb::testing::TempDir;
 
-// One program run: a context and its window, with scripted answers and the
-// errors the window would have shown.
-struct ProgramRun {
-  explicit ProgramRun(std::vector<std::string> args = {}, std::vector<std::string> dataFolders = {DataFolder()}) {
-    TAppOptions appOptions;
-    appOptions.DataFolders = std::move(dataFolders);
-    app = std::make_unique<TAppContext>(appOptions);
-    MainWindowOptions options;
-    options.Arguments = std::move(args);
-    options.Presenter = &presenter;
-    options.ErrorHandler = [this](const QString& text) { errors.push_back(text); };
-    window = std::make_unique<MainWindow>(*app, options);
-  }
-  // Closes as the close box does; true when the window accepted.
-  bool Close() {
-    QCloseEvent event;
-    QApplication::sendEvent(window.get(), &event);
-    return event.isAccepted();
-  }
-  ScriptedPresenter presenter;
-  std::vector<QString> errors;
-  std::unique_ptr<TAppContext> app;
-  std::unique_ptr<MainWindow> window;
-};
+using ProgramRun = vb::testing::WindowRun;
 
 TEST(MainWindow, StartsWithAnEmptyProjectWithoutArguments) {
   RegistryFolder settings;

@@ -17,26 +17,13 @@ using vb::testing::RegistryFolder;
 using vb::testing::ScriptedPresenter;
 using vb::testing::TempDir;
 
-struct ToolsRun {
-  explicit ToolsRun(std::vector<std::string> args = {}) {
-    TAppOptions appOptions;
-    appOptions.DataFolders = {DataFolder()};
-    app = std::make_unique<TAppContext>(appOptions);
-    MainWindowOptions options;
-    options.Arguments = std::move(args);
-    options.Presenter = &presenter;
-    options.ErrorHandler = [this](const QString& text) { errors.push_back(text); };
-    window = std::make_unique<MainWindow>(*app, options);
-  }
+struct ToolsRun : vb::testing::WindowRun {
+  using WindowRun::WindowRun;
   // Every file dialog answers `file`.
   void Answer(const std::string& file) {
     window->Dialogs().SetAnswerer([file](const char*) { return std::optional<std::string>(file); });
   }
   int WordRows() { return window->findChild<QListView*>("lbSynWords")->model()->rowCount(); }
-  ScriptedPresenter presenter;
-  std::vector<QString> errors;
-  std::unique_ptr<TAppContext> app;
-  std::unique_ptr<MainWindow> window;
 };
 
 TEST(SynonymizeMenu, ADictionaryAddsEntriesAndTheListShowsThem) {

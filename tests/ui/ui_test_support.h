@@ -1,8 +1,11 @@
 // What the window tests share: a private settings folder, a presenter that
-// answers the catalogue's questions from a script, and a demo project copy.
+// answers the catalogue's questions from a script, a demo project copy, and
+// one program run (a context and its main window).
 #pragma once
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <memory>
 #include <deque>
 #include <filesystem>
 #include <map>
@@ -13,6 +16,7 @@
 #include "similarity/compare_stat.h"
 #include <tuple>
 #include "config/wreg_test_support.h"
+#include "ui/main_window.h"
 
 namespace vb::testing {
 
@@ -71,5 +75,31 @@ class PairTable : public TRowMatchSource {
 };
 
 inline std::string DataFolder() { return std::string(VELBROOK_SOURCE_DIR) + "/data"; }
+
+// One program run: a context and its window, with scripted answers and the
+// errors the window would have shown.
+struct WindowRun {
+  explicit WindowRun(std::vector<std::string> args = {},
+                     std::vector<std::string> dataFolders = {DataFolder()}) {
+    TAppOptions appOptions;
+    appOptions.DataFolders = std::move(dataFolders);
+    app = std::make_unique<TAppContext>(appOptions);
+    ui::MainWindowOptions options;
+    options.Arguments = std::move(args);
+    options.Presenter = &presenter;
+    options.ErrorHandler = [this](const QString& text) { errors.push_back(text); };
+    window = std::make_unique<ui::MainWindow>(*app, options);
+  }
+  // Closes as the close box does; true when the window accepted.
+  bool Close() {
+    QCloseEvent event;
+    QApplication::sendEvent(window.get(), &event);
+    return event.isAccepted();
+  }
+  ScriptedPresenter presenter;
+  std::vector<QString> errors;
+  std::unique_ptr<TAppContext> app;
+  std::unique_ptr<ui::MainWindow> window;
+};
 
 }  // namespace vb::testing

@@ -25,22 +25,9 @@ using vb::testing::RegistryFolder;
 using vb::testing::ScriptedPresenter;
 using vb::testing::TempDir;
 
-struct WorkRun {
-  explicit WorkRun(std::vector<std::string> args = {}) {
-    TAppOptions appOptions;
-    appOptions.DataFolders = {DataFolder()};
-    app = std::make_unique<TAppContext>(appOptions);
-    MainWindowOptions options;
-    options.Arguments = std::move(args);
-    options.Presenter = &presenter;
-    options.ErrorHandler = [this](const QString& text) { errors.push_back(text); };
-    window = std::make_unique<MainWindow>(*app, options);
+struct WorkRun : vb::testing::WindowRun {
+  explicit WorkRun(std::vector<std::string> args = {}) : WindowRun(std::move(args)) {
     page().SetRunOptions(TMultiplyRunOptions{.WorkerCount = 1, .Seed = 7});
-  }
-  bool Close() {
-    QCloseEvent event;
-    QApplication::sendEvent(window.get(), &event);
-    return event.isAccepted();
   }
   GenerationPage& page() { return window->GenPage(); }
   template <class W>
@@ -54,10 +41,6 @@ struct WorkRun {
     control<QSpinBox>("spGenMax")->setValue(maxIterations);
     control<QComboBox>("comboGenOut")->setCurrentIndex(outputType);
   }
-  ScriptedPresenter presenter;
-  std::vector<QString> errors;
-  std::unique_ptr<TAppContext> app;
-  std::unique_ptr<MainWindow> window;
 };
 
 TEST(GenerationPage, ControlsCarryTheirNamesRangesAndDefaults) {
@@ -85,9 +68,9 @@ TEST(GenerationPage, EnablingRules) {
     bool optEnabled, sizeEnabled, linksEnabled, dirShown, fileShown, fileEnabled;
   };
   const Case cases[] = {
-      {true, false, 0, otSingleFile, true, false, false, false, true, true},
-      {false, true, 1, otFiles, false, true, true, true, false, false},
-      {true, true, 255, otProgramWindow, true, true, true, false, true, false},
+      {true, false, 0, ToStored(TOutputType::otSingleFile), true, false, false, false, true, true},
+      {false, true, 1, ToStored(TOutputType::otFiles), false, true, true, true, false, false},
+      {true, true, 255, ToStored(TOutputType::otProgramWindow), true, true, true, false, true, false},
   };
   RegistryFolder settings;
   WorkRun run;
@@ -145,9 +128,9 @@ TEST(GenerationPage, TheTargetButtonAsksForAFileOrAFolder) {
     asked.push_back(folder);
     return folder ? "/tmp/articles" : "/tmp/all.txt";
   };
-  run.control<QComboBox>("comboGenOut")->setCurrentIndex(otSingleFile);
+  run.control<QComboBox>("comboGenOut")->setCurrentIndex(ToStored(TOutputType::otSingleFile));
   run.page().btnGenTargetClick();
-  run.control<QComboBox>("comboGenOut")->setCurrentIndex(otFiles);
+  run.control<QComboBox>("comboGenOut")->setCurrentIndex(ToStored(TOutputType::otFiles));
   run.page().btnGenTargetClick();
   EXPECT_EQ(asked, (std::vector<bool>{false, true}));
   EXPECT_EQ(run.app->Generation().TargetFile, "/tmp/all.txt");
@@ -158,7 +141,7 @@ TEST(GenerationPage, MultiplyToTheProgramWindowFillsTheResultsPage) {
   RegistryFolder settings;
   TempDir dir;
   WorkRun run({DemoProjectCopy(dir)});
-  run.Configure(5, 2000, otProgramWindow);
+  run.Configure(5, 2000, ToStored(TOutputType::otProgramWindow));
   run.page().btnMultiplyClick();
   EXPECT_TRUE(run.errors.empty());
   ASSERT_TRUE(run.app->LastRun());
@@ -187,7 +170,7 @@ TEST(GenerationPage, MultiplyToFilesWritesThemIntoTheFolder) {
   RegistryFolder settings;
   TempDir dir;
   WorkRun run({DemoProjectCopy(dir)});
-  run.Configure(3, 2000, otFiles);
+  run.Configure(3, 2000, ToStored(TOutputType::otFiles));
   run.control<QLineEdit>("edtGenTargetDir")->setText(QString::fromStdString(dir.Path().string()));
   run.page().btnMultiplyClick();
   EXPECT_TRUE(run.errors.empty());
@@ -201,7 +184,7 @@ TEST(GenerationPage, AWriteFailureIsShownWithTheFile) {
   RegistryFolder settings;
   TempDir dir;
   WorkRun run({DemoProjectCopy(dir)});
-  run.Configure(2, 500, otFiles);
+  run.Configure(2, 500, ToStored(TOutputType::otFiles));
   const std::string missing = dir.File("no/such/folder");
   run.control<QLineEdit>("edtGenTargetDir")->setText(QString::fromStdString(missing));
   run.page().btnMultiplyClick();
@@ -215,7 +198,7 @@ TEST(GenerationPage, CancelStopsTheRunKeepingTheArticlesAndEnablesTheWindow) {
   TempDir dir;
   WorkRun run({DemoProjectCopy(dir)});
   // At most 20 % match: the run goes on for long.
-  run.Configure(65535, 500000, otProgramWindow, 20);
+  run.Configure(65535, 500000, ToStored(TOutputType::otProgramWindow), 20);
   bool disabledDuringRun = false;
   QTimer::singleShot(300, [&] {
     disabledDuringRun = !run.window->centralWidget()->isEnabled();

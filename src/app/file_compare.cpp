@@ -1,0 +1,52 @@
+#include "app/file_compare.h"
+
+#include "app/output_target.h"
+
+namespace vb {
+
+TCompareTab MakeCompareTab(const TFileCompare& compare) {
+  TCompareTab tab;
+  tab.ShingleLength = compare.ShingleLength;
+  tab.PseudoLemma = compare.PseudoLemma;
+  tab.CompareType = ToStored(compare.Type);
+  switch (compare.Type) {
+    case TCompareType::ctTwoTexts:
+      if (compare.Files.size() > 0) tab.Text1 = ReadInputText(compare.Files[0], compare.Encoding);
+      if (compare.Files.size() > 1) tab.Text2 = ReadInputText(compare.Files[1], compare.Encoding);
+      break;
+    case TCompareType::ctFileGroup:
+      AddCompareFiles(tab, compare.Files);
+      break;
+    default:
+      if (!compare.Files.empty()) tab.ArticlesFile = compare.Files[0];
+      // The compare reads a Windows-1251 file itself; any other is converted here.
+      if (compare.Encoding != TTextEncoding::kCp1251) {
+        tab.CompareType = ToStored(TCompareType::ctRows);
+        tab.Articles = ReadInputText(tab.ArticlesFile, compare.Encoding);
+      } else {
+        tab.CompareType = ToStored(TCompareType::ctRowsOfFile);
+      }
+      break;
+  }
+  return tab;
+}
+
+TSaveByConditionResult SaveComparedTexts(const TCompareOutcome& outcome, const TMsgArray& messages,
+                                         const std::string& folder, const TSaveCondition& condition,
+                                         std::string& error) {
+  if (auto failed = MakeFolder(folder)) {
+    error = *failed;
+    return {};
+  }
+  TCompareResults results(outcome.Stats, outcome.Matches, messages);
+  return results.SaveByCondition(folder, condition);
+}
+
+TCommandEnd CompareEnd(const TCompareOutcome& outcome, bool interrupted,
+                       const TSaveByConditionResult* saved) {
+  if (!outcome.Compared) return interrupted ? TCommandEnd::Interrupted : TCommandEnd::Failed;
+  if (saved && saved->Failed > 0) return TCommandEnd::Failed;
+  return interrupted ? TCommandEnd::Interrupted : TCommandEnd::Done;
+}
+
+}  // namespace vb

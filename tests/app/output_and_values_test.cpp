@@ -1,0 +1,89 @@
+// Stored numbers turned into enums with a check, and where a run's articles
+// go: the folder to make and a single output file that is one of the run's
+// inputs.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
+#include "app/output_target.h"
+#include "compare/compare_command.h"
+#include "compare/compare_results.h"
+#include "engine/assembly.h"
+#include "generation/clone_options.h"
+
+namespace vb {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(StoredValues, EveryItemAndNothingElse) {
+  // -1 is "nothing selected"; one past the last item is unknown.
+  for (int32_t v : {-1, 0, 1, 2, 3, 4}) {
+    SCOPED_TRACE(v);
+    EXPECT_EQ(ToCompareType(v).has_value(), v >= 0 && v <= 3);
+    EXPECT_EQ(ToOutputType(v).has_value(), v >= 0 && v <= 2);
+    EXPECT_EQ(ToGenerationMode(v).has_value(), v >= 0 && v <= 2);
+    EXPECT_EQ(ToSaveWhere(v).has_value(), v >= 0 && v <= 2);
+    EXPECT_EQ(ToSaveComparison(v).has_value(), v >= 0 && v <= 2);
+    if (ToCompareType(v)) {
+      EXPECT_EQ(ToStored(*ToCompareType(v)), v);
+    }
+  }
+  EXPECT_EQ(ToCompareType(3), TCompareType::ctRowsOfFile);
+  EXPECT_EQ(ToOutputType(2), TOutputType::otProgramWindow);
+  EXPECT_EQ(ToGenerationMode(1), TGenerationMode::gmRandom);
+}
+
+class OutputTarget : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("velbrook-output-" + std::to_string(::getpid()));
+    fs::create_directories(dir_);
+    project_ = (dir_ / "a.velproj").string();
+    std::ofstream(project_) << "x";
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  fs::path dir_;
+  std::string project_;
+};
+
+TEST_F(OutputTarget, SingleFileNamingAnInputIsCaughtHoweverSpelled) {
+  TGenerationSettings s;
+  s.OutputType = ToStored(TOutputType::otSingleFile);
+  s.TargetFile = (dir_ / "sub" / ".." / "a.velproj").string();
+  EXPECT_EQ(OutputOverwrites(s, {"other.lngopt", project_}), project_);
+  s.TargetFile = (dir_ / "articles.txt").string();
+  EXPECT_EQ(OutputOverwrites(s, {project_}), std::nullopt);
+  // One file per article never overwrites a named input.
+  s.OutputType = ToStored(TOutputType::otFiles);
+  s.TargetFile = project_;
+  EXPECT_EQ(OutputOverwrites(s, {project_}), std::nullopt);
+}
+
+TEST_F(OutputTarget, FolderToMake) {
+  TGenerationSettings s;
+  s.OutputType = ToStored(TOutputType::otSingleFile);
+  s.TargetFile = (dir_ / "new" / "out.txt").string();
+  EXPECT_EQ(OutputFolder(s), (dir_ / "new").string());
+  s.OutputType = ToStored(TOutputType::otFiles);
+  s.TargetDir = (dir_ / "many").string();
+  EXPECT_EQ(OutputFolder(s), s.TargetDir);
+  EXPECT_EQ(OutputDestination(s), s.TargetDir);
+  for (int32_t nowhere : {ToStored(TOutputType::otProgramWindow), -1}) {
+    s.OutputType = nowhere;
+    EXPECT_EQ(OutputFolder(s), "");
+  }
+
+  EXPECT_EQ(MakeFolder((dir_ / "x" / "y").string()), std::nullopt);
+  EXPECT_TRUE(fs::is_directory(dir_ / "x" / "y"));
+  // A file stands where a folder is wanted: the reason names the folder.
+  const std::optional<std::string> error = MakeFolder((dir_ / "a.velproj" / "z").string());
+  ASSERT_TRUE(error.has_value());
+  EXPECT_EQ(error->rfind((dir_ / "a.velproj" / "z").string() + ": ", 0), 0u) << *error;
+}
+
+}  // namespace
+}  // namespace vb
