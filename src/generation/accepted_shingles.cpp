@@ -38,6 +38,11 @@ size_t TAcceptedShingles::CountLocked() const {
   return lists_.size();
 }
 
+void TAcceptedShingles::ExpectLists(size_t lists) {
+  std::unique_lock lock(lock_);
+  index_.ExpectLists(lists);
+}
+
 size_t TAcceptedShingles::Count() const {
   std::shared_lock lock(lock_);
   return CountLocked();

@@ -69,6 +69,10 @@ class TAcceptedShingles {
   TSimilarityVerdict AddIfDistinct(TShingleList list, int32_t maxMatch,
                                    const TSimilarityVerdict& earlier, TSimilarityScratch& scratch);
 
+  // How many lists the run means to accept in all: the store grows towards
+  // that size in fewer, larger steps. Call before the workers start.
+  void ExpectLists(size_t lists);
+
   size_t Count() const;
   // Entries of all accepted lists together.
   uint64_t Entries() const;

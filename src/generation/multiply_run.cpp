@@ -145,6 +145,7 @@ TMultiplyResult TMultiplyRun::Execute(const TMultiplyRequest& request) {
   const TCloneOptions& options = request.Options;
   const TLanguageWordLists& languages = request.Languages ? *request.Languages : NoLanguage();
   const TSynonymSource& synonyms = request.Synonyms ? *request.Synonyms : NoSynonyms();
+  acceptedShingles.ExpectLists(static_cast<size_t>(std::max<int32_t>(options.ArticleCount, 0)));
 
   const auto started = std::chrono::steady_clock::now();
   const int32_t workerCount =

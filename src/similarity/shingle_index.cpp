@@ -242,6 +242,22 @@ void TShingleIndex::Resize(Segment& segment, size_t slotCount) {
   }
 }
 
+size_t TShingleIndex::GrownSize(const Segment& segment) const {
+  const size_t cells = segment.cells.size();
+  const size_t step = Grown(cells);
+  // Lists added so far; the one being added counts as well.
+  const size_t lists = lengths_.size() + 1;
+  // A projection from a handful of lists says little.
+  constexpr size_t kProjectFrom = 32;
+  if (expectedLists_ <= lists || lists < kProjectFrom) return step;
+  // Distinct values grow at most linearly with the lists; aim at 85 % full
+  // at the end, below the growth threshold.
+  const double projected = static_cast<double>(segment.used) *
+                           static_cast<double>(expectedLists_) / static_cast<double>(lists);
+  const auto wanted = static_cast<size_t>(projected / 0.85);
+  return std::max(step, std::min(wanted, cells * 2));
+}
+
 uint32_t* TShingleIndex::Block(uint32_t handle) const {
   return pages_[handle >> kPageBits].get() + (handle & (kPageWords - 1));
 }
@@ -291,7 +307,7 @@ void TShingleIndex::Insert(uint32_t value, TShingleListId id, uint32_t count, co
                            uint64_t hintLayout) {
   Segment& segment = segments_[Mix(value) >> kLowBits];
   if (Crowded(segment.used + 1, segment.cells.size()))
-    Resize(segment, Grown(segment.cells.size()));
+    Resize(segment, GrownSize(segment));
   // Cells never empty again and only move when the layout changes: a hinted
   // slot that is still free is where the value goes (every cell from its home
   // up to there was taken at the look-up), and one holding the value is its.

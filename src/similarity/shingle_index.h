@@ -106,6 +106,11 @@ class TShingleIndex {
   TShingleListId AddPrepared(const TShingleQuery& list);
   // Makes room for `lists` lists holding `entries` entries in all.
   void Reserve(size_t lists, size_t entries);
+  // How many lists the caller expects to add in all (0: unknown). A part of
+  // the table that fills up then grows towards what it will need at the end
+  // at the rate seen so far, at most doubling at a time, instead of by the
+  // usual small step: fewer growths, each moving the cells once.
+  void ExpectLists(size_t lists) { expectedLists_ = lists; }
   void Clear();
 
   // Number of indexed lists; the next id.
@@ -175,6 +180,8 @@ class TShingleIndex {
   const Slot* FindSlot(uint32_t value) const;  // the slot holding `value`, or a free one
   Slot* FindSlot(uint32_t value);
   void Resize(Segment& segment, size_t slotCount);
+  // The new cell count of a segment that is full.
+  size_t GrownSize(const Segment& segment) const;
   // `hint`: where a look-up under the layout `hintLayout` found the value,
   // or null.
   void Insert(uint32_t value, TShingleListId id, uint32_t count, const void* hint,
@@ -210,6 +217,7 @@ class TShingleIndex {
   std::array<std::vector<uint32_t>, 32> free_;  // released blocks by log2(capacity)
   std::vector<uint32_t> lengths_;                // entries of every list, by id
   uint64_t entries_ = 0;
+  size_t expectedLists_ = 0;  // ExpectLists
   uint32_t shortest_ = 0;  // entries of the shortest list that is not empty (0: none)
   TShingleQuery prepared_;  // scratch of Add for a list not prepared
 };

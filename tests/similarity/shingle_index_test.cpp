@@ -311,6 +311,33 @@ TEST(ShingleIndex, ListsAddedAfterTheirProbeAgreeWithTheLiteralPercentages) {
   }
 }
 
+// An index told how many lists will come grows in fewer, larger steps: the
+// same percentages, and no more memory than growing step by step when the
+// expectation holds; when it falls short, at most one doubling more.
+TEST(ShingleIndex, ExpectedListCountChangesGrowthOnly) {
+  const auto lists = RandomLists(47, 2000, 1u << 24, 300);
+  TShingleIndex plain, told, overTold;
+  told.ExpectLists(lists.size());
+  overTold.ExpectLists(lists.size() * 10);
+  for (const auto& list : lists) {
+    plain.Add(list);
+    told.Add(list);
+    overTold.Add(list);
+  }
+  TShingleQuery query;
+  std::vector<int> expected, got;
+  for (size_t q = 0; q < lists.size(); q += 97) {
+    query.Assign(lists[q]);
+    plain.Percentages(query, 0, static_cast<TShingleListId>(lists.size()), expected);
+    told.Percentages(query, 0, static_cast<TShingleListId>(lists.size()), got);
+    ASSERT_EQ(got, expected) << q;
+    overTold.Percentages(query, 0, static_cast<TShingleListId>(lists.size()), got);
+    ASSERT_EQ(got, expected) << q;
+  }
+  EXPECT_LE(told.MemoryBytes(), plain.MemoryBytes() * 11 / 10);
+  EXPECT_LE(overTold.MemoryBytes(), plain.MemoryBytes() * 5 / 2);
+}
+
 // Readers share the index; each brings its own query object.
 TEST(ShingleIndex, ConcurrentReadersAgree) {
   const auto lists = RandomLists(11, 300, 200, 80);
