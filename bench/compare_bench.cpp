@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "config/msg_array.h"
 #include "compare/compare_command.h"
+#include "config/msg_array.h"
 #include "similarity/compare_rows.h"
 #include "similarity/shingle_index.h"
 #include "support/article_text.h"
@@ -76,7 +76,8 @@ void BM_CompareBuildShingles(benchmark::State& state) {
     benchmark::DoNotOptimize(built.data());
   }
   size_t words = 0;
-  for (const std::string& row : Rows()) words += static_cast<size_t>(std::count(row.begin(), row.end(), ' '));
+  for (const std::string& row : Rows())
+    words += static_cast<size_t>(std::count(row.begin(), row.end(), ' '));
   state.counters["words_per_row"] = static_cast<double>(words) / static_cast<double>(kRows);
   state.SetLabel(state.range(0) == 1 ? "2000 rows, 1 thread" : "2000 rows, all processors");
 }
@@ -103,7 +104,8 @@ void BM_ComparePairs(benchmark::State& state) {
   }
   state.SetLabel(method == vb::TCompareMethod::Index ? "2000 rows, all pairs, index"
                                                      : "2000 rows, all pairs, literal");
-  state.counters["entries_per_row"] = static_cast<double>(entries) / static_cast<double>(rows.size());
+  state.counters["entries_per_row"] =
+      static_cast<double>(entries) / static_cast<double>(rows.size());
   state.counters["nonzero_matches"] = static_cast<double>(nonZero);
 }
 BENCHMARK(BM_ComparePairs)

@@ -24,15 +24,16 @@ constexpr size_t kArticleWords = 2000;
 // installed; lists of the same kind when it is nowhere.
 std::shared_ptr<const vb::TLanguageWordLists> Language(const std::string& file) {
   std::vector<std::string> folders = vb::ProgramDataFolders();
-  folders.insert(folders.begin() + 1, (std::filesystem::path(vb::ExecutableFolder()) / "..").string());
+  folders.insert(folders.begin() + 1,
+                 (std::filesystem::path(vb::ExecutableFolder()) / "..").string());
   for (const std::string& folder : folders) {
     vb::TLanguageOptions options;
-    if (options.LoadFile((std::filesystem::path(folder) / file).string())) return options.WordLists();
+    if (options.LoadFile((std::filesystem::path(folder) / file).string()))
+      return options.WordLists();
   }
-  return std::make_shared<const vb::TLanguageWordLists>(vb::bench::kBenchStopSymbols,
-                                                        vb::bench::EnglishStopWords(),
-                                                        std::vector<std::string>{"est", "er", "ful"},
-                                                        std::vector<std::string>{"es", "ing", "s"});
+  return std::make_shared<const vb::TLanguageWordLists>(
+      vb::bench::kBenchStopSymbols, vb::bench::EnglishStopWords(),
+      std::vector<std::string>{"est", "er", "ful"}, std::vector<std::string>{"es", "ing", "s"});
 }
 
 struct Workload {
@@ -69,7 +70,8 @@ void RunSearch(benchmark::State& state, bool literal) {
   const int which = static_cast<int>(state.range(0));
   const Workload w = MakeWorkload(which);
   if (w.dictionary.empty()) {
-    state.SkipWithError("thesaurus not found: run bench/make_thesaurus.sh, set VELBROOK_THESAURUS_DIR");
+    state.SkipWithError(
+        "thesaurus not found: run bench/make_thesaurus.sh, set VELBROOK_THESAURUS_DIR");
     return;
   }
   vb::TDictionarySearchOptions options;

@@ -18,11 +18,13 @@ const vb::bench::GeneratedTemplate& Template(size_t bytes) {
 void AddBlockCounters(benchmark::State& state, const vb::TSentenceList& blocks) {
   vb::TTemplateReport report = vb::AnalyzeBlocks(blocks);
   state.counters["blocks"] = static_cast<double>(report.TotalBlocks());
-  state.counters["spin"] = static_cast<double>(report.BlocksByKind[vb::ToStored(vb::TSentenceKind::skChoice)] +
-                                               report.BlocksByKind[vb::ToStored(vb::TSentenceKind::skPickList)] +
-                                               report.BlocksByKind[vb::ToStored(vb::TSentenceKind::skShuffle)] +
-                                               report.BlocksByKind[vb::ToStored(vb::TSentenceKind::skNone)]);
-  state.counters["synonym"] = static_cast<double>(report.BlocksByKind[vb::ToStored(vb::TSentenceKind::skSynonym)]);
+  state.counters["spin"] =
+      static_cast<double>(report.BlocksByKind[vb::ToStored(vb::TSentenceKind::skChoice)] +
+                          report.BlocksByKind[vb::ToStored(vb::TSentenceKind::skPickList)] +
+                          report.BlocksByKind[vb::ToStored(vb::TSentenceKind::skShuffle)] +
+                          report.BlocksByKind[vb::ToStored(vb::TSentenceKind::skNone)]);
+  state.counters["synonym"] =
+      static_cast<double>(report.BlocksByKind[vb::ToStored(vb::TSentenceKind::skSynonym)]);
 }
 
 void BM_ParseTemplate(benchmark::State& state, size_t bytes) {
@@ -33,7 +35,8 @@ void BM_ParseTemplate(benchmark::State& state, size_t bytes) {
     vb::TSentenceList blocks = vb::ParseTemplate(text, store);
     benchmark::DoNotOptimize(blocks.data());
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(t.Text.size()));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(t.Text.size()));
   std::string text = t.Text;
   AddBlockCounters(state, vb::ParseTemplate(text, store));
   state.counters["bytes"] = static_cast<double>(t.Text.size());

@@ -146,7 +146,8 @@ Measured RunOnce(int64_t kind, int32_t articles, vb::TSimilarityMethod method, i
                  .Execute(Request(kind, articles));
   m.CpuSeconds = ProcessCpuSeconds() - cpuBefore;
   vb::TGeneratedArticles::TReadAccess list(generated);
-  for (const vb::TVariantItem* item : *list) m.ArticleBytes += static_cast<double>(item->Text.size());
+  for (const vb::TVariantItem* item : *list)
+    m.ArticleBytes += static_cast<double>(item->Text.size());
   return m;
 }
 
@@ -155,8 +156,8 @@ void Report(benchmark::State& state, const Measured& m, vb::TSimilarityMethod me
   state.counters["articles"] = r.Articles;
   state.counters["iterations"] = r.Iterations;
   state.counters["articles/s"] = benchmark::Counter(r.Articles, benchmark::Counter::kIsRate);
-  state.counters["us/article"] = benchmark::Counter(
-      r.Articles, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["us/article"] =
+      benchmark::Counter(r.Articles, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   // Processor time per article, all threads: less sensitive to other load.
   state.counters["cpu_us/article"] = r.Articles ? m.CpuSeconds * 1e6 / r.Articles : 0;
   state.SetLabel(std::string(vb::RunOutcomeName(r.Outcome)) + ", " +
@@ -168,9 +169,12 @@ void Report(benchmark::State& state, const Measured& m, vb::TSimilarityMethod me
 // posting counted (the way before the filter).
 vb::TSimilarityMethod MethodOf(int64_t arg) {
   switch (arg) {
-    case 1: return vb::TSimilarityMethod::Literal;
-    case 2: return vb::TSimilarityMethod::FullIndex;
-    default: return vb::TSimilarityMethod::Index;
+    case 1:
+      return vb::TSimilarityMethod::Literal;
+    case 2:
+      return vb::TSimilarityMethod::FullIndex;
+    default:
+      return vb::TSimilarityMethod::Index;
   }
 }
 

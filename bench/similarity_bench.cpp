@@ -10,10 +10,9 @@
 namespace {
 
 const vb::TLanguageWordLists& EnglishLists() {
-  static const vb::TLanguageWordLists lists(vb::bench::kBenchStopSymbols,
-                                            vb::bench::EnglishStopWords(),
-                                            {"est", "er", "ful", "ly"},
-                                            {"ing", "ed", "es", "s", "tion"});
+  static const vb::TLanguageWordLists lists(
+      vb::bench::kBenchStopSymbols, vb::bench::EnglishStopWords(), {"est", "er", "ful", "ly"},
+      {"ing", "ed", "es", "s", "tion"});
   return lists;
 }
 

@@ -25,7 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       vb::TSynonymSource::FromStoreLines(std::move(store), (flags & 0x20) != 0);
   vb::TParsedTemplate parsed = vb::ParseTemplateCopy(templ, synonyms);
   vb::LocalRandom random(seed);
-  for (vb::TGenerationMode mode : {vb::TGenerationMode::gmSequential, vb::TGenerationMode::gmRandom, vb::TGenerationMode::gmParallel}) {
+  for (vb::TGenerationMode mode : {vb::TGenerationMode::gmSequential, vb::TGenerationMode::gmRandom,
+                                   vb::TGenerationMode::gmParallel}) {
     for (int k = 0; k < 4; ++k) {
       std::string article = vb::AssembleArticle(parsed.Blocks, parsed.TemplateText, random);
       // Placeholders typed into the template may repeat a block, but nothing

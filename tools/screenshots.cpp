@@ -9,23 +9,23 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "app/app_context.h"
-#include "config/interface_language.h"
-#include "config/translation_file.h"
-#include "ui/article_editor.h"
-#include "ui/compare_page.h"
-#include "ui/compare_results_window.h"
-#include "ui/generation_page.h"
-#include "ui/results_page.h"
 #include <Qsci/qsciscintilla.h>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPlainTextEdit>
+#include "app/app_context.h"
+#include "config/interface_language.h"
+#include "config/translation_file.h"
+#include "ui/article_editor.h"
 #include "ui/bracket_worker.h"
+#include "ui/compare_page.h"
+#include "ui/compare_results_window.h"
+#include "ui/generation_page.h"
 #include "ui/main_window.h"
 #include "ui/preferences_dialog.h"
 #include "ui/progress_window.h"
 #include "ui/qt_text.h"
+#include "ui/results_page.h"
 
 namespace {
 
@@ -49,8 +49,10 @@ int main(int argc, char** argv) {
   auto save = [&out](QWidget* w, const char* name) {
     Settle();
     const QString file = out + "/" + name + ".png";
-    if (!w->grab().save(file)) std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
-    else std::printf("%s\n", qPrintable(file));
+    if (!w->grab().save(file))
+      std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+    else
+      std::printf("%s\n", qPrintable(file));
   };
 
   vb::TAppContext app;
@@ -103,7 +105,7 @@ int main(int argc, char** argv) {
     rows->setPlainText(lines.join("\n"));
   }
   window.CompPage().PageHooks().ShowResults = [&](const std::vector<vb::TCompareStat>& stats,
-                                                   const vb::TRowMatchSource& matches) {
+                                                  const vb::TRowMatchSource& matches) {
     vb::ui::TfrmCompRes results(stats, matches, app.Messages(), {}, &window);
     results.show();
     save(&results, "compare-results");
@@ -113,7 +115,8 @@ int main(int argc, char** argv) {
   };
   window.CompPage().btnCompareClick();
 
-  const char* pages[] = {"page-article", "page-links", "page-generate", "page-results", "page-compare"};
+  const char* pages[] = {"page-article", "page-links", "page-generate", "page-results",
+                         "page-compare"};
   for (int i = 0; i < window.Pages().count(); ++i) {
     window.Pages().setCurrentIndex(i);
     save(&window, pages[i]);
@@ -130,7 +133,8 @@ int main(int argc, char** argv) {
   {
     vb::ui::PreferencesDialog prefs(window.Preferences(), &window);
     prefs.show();
-    const char* names[] = {"prefs-editor", "prefs-display", "prefs-color-scheme", "prefs-files", "prefs-additional"};
+    const char* names[] = {"prefs-editor", "prefs-display", "prefs-color-scheme", "prefs-files",
+                           "prefs-additional"};
     for (int i = 0; i < prefs.Pages().count(); ++i) {
       prefs.Pages().setCurrentIndex(i);
       save(&prefs, names[i]);

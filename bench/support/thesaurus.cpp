@@ -20,8 +20,8 @@ bool IsPlainWord(const std::string& word) {
   return true;
 }
 
-const char* const kSyllables[] = {"ka", "lo", "mi", "ner", "sta", "vu", "tre", "on", "il", "dar",
-                                  "pe", "gor", "shi", "an", "bel", "ru", "ost", "ze", "fin", "ma"};
+const char* const kSyllables[] = {"ka", "lo",  "mi",  "ner", "sta", "vu", "tre", "on", "il",  "dar",
+                                  "pe", "gor", "shi", "an",  "bel", "ru", "ost", "ze", "fin", "ma"};
 
 std::string MadeUpWord(Lcg& random) {
   std::string word;
@@ -74,14 +74,16 @@ std::vector<std::string> SampleHeadwords(const std::string& path, size_t count, 
   return sample;
 }
 
-std::string MakeWordArticle(const std::vector<std::string>& words, const std::vector<std::string>& fillers,
-                            size_t wordCount, uint32_t seed) {
+std::string MakeWordArticle(const std::vector<std::string>& words,
+                            const std::vector<std::string>& fillers, size_t wordCount,
+                            uint32_t seed) {
   Lcg random(seed);
   std::string text;
   size_t inSentence = 0, sentenceLength = 6 + random.Below(14), sentences = 0;
   for (size_t i = 0; i < wordCount; ++i) {
     const bool fromWords = fillers.empty() || (!words.empty() && random.Below(100) < 55);
-    std::string word = fromWords ? words[random.Below(words.size())] : fillers[random.Below(fillers.size())];
+    std::string word =
+        fromWords ? words[random.Below(words.size())] : fillers[random.Below(fillers.size())];
     if (inSentence == 0 && !word.empty()) word[0] = AnsiUpperChar(word[0]);
     text += word;
     if (++inSentence == sentenceLength || i + 1 == wordCount) {
@@ -102,7 +104,8 @@ const std::string& SyntheticDictionary(size_t targetBytes, uint32_t seed) {
   if (!slot) {
     slot = std::make_unique<TempFile>();
     slot->path = (std::filesystem::temp_directory_path() /
-                  ("velbrook-bench-dict-" + std::to_string(targetBytes) + "-" + std::to_string(seed) + ".txt"))
+                  ("velbrook-bench-dict-" + std::to_string(targetBytes) + "-" +
+                   std::to_string(seed) + ".txt"))
                      .string();
     std::ofstream out(slot->path, std::ios::binary | std::ios::trunc);
     Lcg random(seed);

@@ -22,8 +22,9 @@ std::vector<std::string> SampleHeadwords(const std::string& path, size_t count, 
 // An article of exactly `wordCount` words: every other word or so from
 // `words`, the rest from `fillers`, in sentences with commas and full stops,
 // paragraphs separated by CR LF.
-std::string MakeWordArticle(const std::vector<std::string>& words, const std::vector<std::string>& fillers,
-                            size_t wordCount, uint32_t seed);
+std::string MakeWordArticle(const std::vector<std::string>& words,
+                            const std::vector<std::string>& fillers, size_t wordCount,
+                            uint32_t seed);
 
 // A dictionary of about `targetBytes` in the "||" form: one line per made-up
 // headword (each a different one) with made-up synonyms; written once per

@@ -66,8 +66,8 @@ int main(int argc, char** argv) {
   project.SetArticleLines(vb::SplitLines(generated.Text));
   project.Synonyms().Store().SetLines(generated.SynonymLines);
   if (!fromFile)
-    project.Links().SetEntries({"https://example.com/a.html [garden,tools]",
-                                "https://example.com/b.html [water]"});
+    project.Links().SetEntries(
+        {"https://example.com/a.html [garden,tools]", "https://example.com/b.html [water]"});
   try {
     commands.SaveProjectAs();
   } catch (const std::exception& e) {

@@ -27,8 +27,8 @@ int main(int argc, char** argv) {
   std::vector<std::vector<std::string>> base(bases);
   for (size_t b = 0; b < bases; ++b) {
     // About 6.5 bytes a word; take exactly `words` of them.
-    const std::string text =
-        vb::ReplaceAllExact(vb::bench::MakeArticle(static_cast<uint32_t>(b + 1), words * 8), "\r\n", " ");
+    const std::string text = vb::ReplaceAllExact(
+        vb::bench::MakeArticle(static_cast<uint32_t>(b + 1), words * 8), "\r\n", " ");
     for (const std::string& w : vb::SplitByString(text, " "))
       if (!w.empty() && base[b].size() < words) base[b].push_back(w);
   }
@@ -43,7 +43,8 @@ int main(int argc, char** argv) {
     const auto& second = base[(k * 37 + 11 + (k / bases) * 101) % bases];
     std::string row;
     for (size_t w = 0; w < first.size() / 2; ++w) row += first[w] + " ";
-    for (size_t w = second.size() / 2; w < second.size(); ++w) row += second[w] + (w + 1 < second.size() ? " " : "");
+    for (size_t w = second.size() / 2; w < second.size(); ++w)
+      row += second[w] + (w + 1 < second.size() ? " " : "");
     row += "\r\n";
     std::fwrite(row.data(), 1, row.size(), out);
   }

@@ -10,9 +10,9 @@
 #include <filesystem>
 
 #include "app/app_context.h"
+#include "engine/bracket_match.h"
 #include "support/template_generator.h"
 #include "text/strings.h"
-#include "engine/bracket_match.h"
 #include "ui/article_editor.h"
 #include "ui/main_window.h"
 
@@ -31,7 +31,9 @@ struct NamedDialogs : vb::TProjectDialogs {
 std::string MakeProject(size_t bytes, size_t synonymLines) {
   const fs::path dir = fs::temp_directory_path() / "velbrook-window-bench";
   fs::create_directories(dir);
-  const std::string file = (dir / ("p" + std::to_string(bytes) + "-" + std::to_string(synonymLines) + ".velproj")).string();
+  const std::string file =
+      (dir / ("p" + std::to_string(bytes) + "-" + std::to_string(synonymLines) + ".velproj"))
+          .string();
   if (fs::exists(file)) return file;
   vb::bench::GeneratedTemplate generated = vb::bench::GenerateTemplate(bytes, 7);
   vb::TAppContext app;
@@ -40,7 +42,8 @@ std::string MakeProject(size_t bytes, size_t synonymLines) {
   app.SetDialogs(&dialogs);
   std::vector<std::string> lines = generated.SynonymLines;
   for (size_t i = lines.size(); i < synonymLines; ++i)
-    lines.push_back("term" + std::to_string(i) + "||term" + std::to_string(i) + "||synonym" + std::to_string(i));
+    lines.push_back("term" + std::to_string(i) + "||term" + std::to_string(i) + "||synonym" +
+                    std::to_string(i));
   app.Project().SetArticleLines(vb::SplitLines(generated.Text));
   app.Project().Synonyms().Store().SetLines(lines);
   app.Commands().SaveProjectAs();
@@ -112,7 +115,10 @@ void KeystrokeIn(benchmark::State& state, size_t synonyms) {
 void BM_KeystrokeIn300KB(benchmark::State& state) { KeystrokeIn(state, 200); }
 void BM_KeystrokeIn300KBWith50000Synonyms(benchmark::State& state) { KeystrokeIn(state, 50'000); }
 BENCHMARK(BM_KeystrokeIn300KB)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
-BENCHMARK(BM_KeystrokeIn300KBWith50000Synonyms)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_KeystrokeIn300KBWith50000Synonyms)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(200);
 
 void BM_LoadProjectWith50000Synonyms(benchmark::State& state) {
   const std::string file = MakeProject(300'000, 50'000);
@@ -132,7 +138,10 @@ void BM_LoadProjectWith50000Synonyms(benchmark::State& state) {
     app.Project().SetModified(false);
   }
 }
-BENCHMARK(BM_LoadProjectWith50000Synonyms)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_LoadProjectWith50000Synonyms)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 // The worker's job at the end of the 300 KB template: the scans run back
 // through the whole text.
@@ -174,12 +183,16 @@ void BM_SelectAnotherSynonymWith50000Lines(benchmark::State& state) {
   }
   app.Project().SetModified(false);
 }
-BENCHMARK(BM_SelectAnotherSynonymWith50000Lines)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_SelectAnotherSynonymWith50000Lines)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(30);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+  qputenv("QT_QPA_PLATFORM",
+          qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
   // Settings go to a scratch folder, never the user's.
   const fs::path settings = fs::temp_directory_path() / "velbrook-window-bench" / "settings";
   fs::create_directories(settings);

@@ -61,7 +61,10 @@ void BM_ShowResultsFor65535Articles(benchmark::State& state) {
   }
   state.counters["articles"] = window.ResPage().Articles()->count();
 }
-BENCHMARK(BM_ShowResultsFor65535Articles)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ShowResultsFor65535Articles)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 constexpr int kRunArticles = 3000;
 
@@ -120,7 +123,8 @@ const std::vector<vb::TCompareStat>& TwoThousandResults() {
     std::vector<vb::TCompareStat> s;
     s.reserve(2000);
     for (int i = 0; i < 2000; ++i)
-      s.emplace_back(vb::TTextItem{"text " + std::to_string(i), "/tmp/text" + std::to_string(i) + ".txt"});
+      s.emplace_back(
+          vb::TTextItem{"text " + std::to_string(i), "/tmp/text" + std::to_string(i) + ".txt"});
     for (int i = 0; i < 2000; ++i)
       for (int j = i + 1; j < 2000; ++j) {
         const int p = (i * 31 + j * 17) % 101;

@@ -57,7 +57,7 @@ struct TStartingProject {
     None,         // nothing opened; LastProject is empty
   };
   TSource Source = TSource::None;
-  std::string File;   // the file opened or tried; empty for None
+  std::string File;  // the file opened or tried; empty for None
   bool Loaded = false;
   std::string Error;  // why loading failed (file and reason); the project is then as before
 };
@@ -148,8 +148,7 @@ class TAppContext {
   // copied in), the project and the current language into GeneratedArticles,
   // and keeps the result as LastRun.
   TMultiplyResult RunMultiply(const TGenerationSettings& settings, TProgressSink* progress,
-                              TMultiplyRunOptions runOptions = {},
-                              bool notUseOriginalWord = false);
+                              TMultiplyRunOptions runOptions = {}, bool notUseOriginalWord = false);
   const std::optional<TMultiplyResult>& LastRun() const { return lastRun_; }
 
  private:

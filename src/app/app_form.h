@@ -14,17 +14,17 @@
 #include <string>
 #include <vector>
 
-#include "generation/clone_options.h"
 #include "compare/compare_command.h"
+#include "generation/clone_options.h"
 #include "project/project_form.h"
 
 namespace vb {
 
 // The Compare tab's stored controls.
 struct TCompareSettings {
-  bool PseudoLemma = false;      // chkPseudoLemma
+  bool PseudoLemma = false;                        // chkPseudoLemma
   int32_t ShingleLength = kCompareShingleDefault;  // spCompShingle, 3 to 50
-  std::string CompareFile;       // edtCompFile
+  std::string CompareFile;                         // edtCompFile
 };
 
 // The initial folders of the file dialogs, the only part of them stored.

@@ -16,7 +16,7 @@ int RunCheck(const Args& args) {
   const Encoding enc = args.TextEncoding();
   Session session;
   TTemplateInput input = LoadTemplateInput(session.app(), source, args.Value("synonyms"),
-                                          args.Has("no-original"), enc);
+                                           args.Has("no-original"), enc);
   TTemplateReport report = AnalyzeTemplate(input.Text, input.Synonyms);
 
   static const char* const kKindNames[6] = {"empty pick list", "unchanged", "synonym",
@@ -26,8 +26,8 @@ int RunCheck(const Args& args) {
   std::string parts;
   for (int k : {3, 4, 5, 2, 1, 0}) {
     if (report.BlocksByKind[k] == 0) continue;
-    parts += (parts.empty() ? "" : ", ") + std::to_string(report.BlocksByKind[k]) + " " +
-             kKindNames[k];
+    parts +=
+        (parts.empty() ? "" : ", ") + std::to_string(report.BlocksByKind[k]) + " " + kKindNames[k];
   }
   if (!parts.empty()) out += " (" + parts + ")";
   out += "\nMovable blocks: " + std::to_string(report.MovableBlocks) + "\n";

@@ -23,18 +23,27 @@ TSaveCondition ParseSaveCondition(const std::string& spec) {
   std::string where, cmp, value;
   in >> where >> cmp >> value;
   TSaveCondition c;
-  if (where == "max") c.Where = ToStored(TSaveWhere::swMaxMatch);
-  else if (where == "min") c.Where = ToStored(TSaveWhere::swMinMatch);
-  else if (where == "avg") c.Where = ToStored(TSaveWhere::swAverageMatch);
-  else throw UsageError("--save-if: the statistic must be max, min or avg, not '" + where + "'");
-  if (cmp == "<=") c.Comparison = ToStored(TSaveComparison::scLessOrEqual);
-  else if (cmp == ">") c.Comparison = ToStored(TSaveComparison::scGreater);
-  else if (cmp == "=") c.Comparison = ToStored(TSaveComparison::scEqual);
-  else throw UsageError("--save-if: the comparison must be <=, > or =, not '" + cmp + "'");
+  if (where == "max")
+    c.Where = ToStored(TSaveWhere::swMaxMatch);
+  else if (where == "min")
+    c.Where = ToStored(TSaveWhere::swMinMatch);
+  else if (where == "avg")
+    c.Where = ToStored(TSaveWhere::swAverageMatch);
+  else
+    throw UsageError("--save-if: the statistic must be max, min or avg, not '" + where + "'");
+  if (cmp == "<=")
+    c.Comparison = ToStored(TSaveComparison::scLessOrEqual);
+  else if (cmp == ">")
+    c.Comparison = ToStored(TSaveComparison::scGreater);
+  else if (cmp == "=")
+    c.Comparison = ToStored(TSaveComparison::scEqual);
+  else
+    throw UsageError("--save-if: the comparison must be <=, > or =, not '" + cmp + "'");
   char* end = nullptr;
   c.Value = std::strtod(value.c_str(), &end);
   if (value.empty() || *end != '\0' || c.Value < kSaveValueMin || c.Value > kSaveValueMax)
-    throw UsageError("--save-if: the value must be a number from 0.00001 to 100, not '" + value + "'");
+    throw UsageError("--save-if: the value must be a number from 0.00001 to 100, not '" + value +
+                     "'");
   return c;
 }
 
@@ -124,8 +133,19 @@ Command CompareCommand() {
           "  --lossy              with --utf8: put '?' for bytes that are not UTF-8 and\n"
           "                       characters Windows-1251 lacks instead of refusing\n"
           "  --quiet              no progress line\n",
-          {{"two", 0}, {"files", 0}, {"rows", 1}, {"shingle", 1}, {"pseudo", 0}, {"lang", 1},
-           {"format", 1}, {"details", 0}, {"save-if", 3}, {"to", 1}, {"utf8", 0}, {"lossy", 0}, {"quiet", 0}},
+          {{"two", 0},
+           {"files", 0},
+           {"rows", 1},
+           {"shingle", 1},
+           {"pseudo", 0},
+           {"lang", 1},
+           {"format", 1},
+           {"details", 0},
+           {"save-if", 3},
+           {"to", 1},
+           {"utf8", 0},
+           {"lossy", 0},
+           {"quiet", 0}},
           RunCompareCommand};
 }
 

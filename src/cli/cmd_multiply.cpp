@@ -62,9 +62,10 @@ void ApplyOverrides(const Args& args, TGenerationSettings& s) {
   if (auto size = args.Value("check-size")) {
     auto parts = SplitByString(*size, ":");
     int64_t lo = 0, hi = 0;
-    if (parts.size() != 2 || !ParseInteger(parts[0], lo) || !ParseInteger(parts[1], hi) ||
-        lo < 1 || hi > 500000 || lo > hi)
-      throw UsageError("--check-size needs MIN:MAX with 1 <= MIN <= MAX <= 500000, not '" + *size + "'");
+    if (parts.size() != 2 || !ParseInteger(parts[0], lo) || !ParseInteger(parts[1], hi) || lo < 1 ||
+        hi > 500000 || lo > hi)
+      throw UsageError("--check-size needs MIN:MAX with 1 <= MIN <= MAX <= 500000, not '" + *size +
+                       "'");
     s.CheckSize = true;
     s.MinSize = static_cast<int32_t>(lo);
     s.MaxSize = static_cast<int32_t>(hi);
@@ -97,7 +98,8 @@ void ApplyOverrides(const Args& args, TGenerationSettings& s) {
       throw UsageError("--out must be single:FILE, files:DIR[:EXT] or stdout, not '" + *out + "'");
     }
   } else if ((ToOutputType(s.OutputType) == TOutputType::otSingleFile && s.TargetFile.empty()) ||
-             (ToOutputType(s.OutputType) == TOutputType::otFiles && s.TargetDir.empty()) || s.OutputType < 0) {
+             (ToOutputType(s.OutputType) == TOutputType::otFiles && s.TargetDir.empty()) ||
+             s.OutputType < 0) {
     s.OutputType = ToStored(TOutputType::otProgramWindow);  // nowhere to write: show them
   }
 }
@@ -122,13 +124,15 @@ int RunMultiply(const Args& args) {
   // Sequential and parallel workers would each walk the same combinations.
   if (run_options.WorkerCount > 1 &&
       ToGenerationMode(settings.GenerationType) != TGenerationMode::gmRandom)
-    throw UsageError("--workers above 1 needs --type random (sequential and parallel runs use one)");
+    throw UsageError(
+        "--workers above 1 needs --type random (sequential and parallel runs use one)");
 
   // The articles must not overwrite what the run reads.
   std::vector<std::string> inputs = {project_file};
   if (auto lang = args.Value("lang")) inputs.push_back(*lang);
   if (auto input = OutputOverwrites(settings, inputs))
-    throw UsageError("--out: '" + settings.TargetFile + "' is one of the run's inputs (" + *input + ")");
+    throw UsageError("--out: '" + settings.TargetFile + "' is one of the run's inputs (" + *input +
+                     ")");
 
   // Every argument has been checked: only now is the missing folder the
   // articles go to made.
@@ -153,15 +157,17 @@ int RunMultiply(const Args& args) {
     std::fflush(stdout);
   }
   const std::string summary = RunSummaryText(app.Messages(), result);
-  if (to_stdout) WriteErr(summary, enc);
-  else WriteOut(summary, enc);
+  if (to_stdout)
+    WriteErr(summary, enc);
+  else
+    WriteOut(summary, enc);
   // Paths are the system's own bytes: printed as they are.
   if (!to_stdout) std::printf("Written to %s\n", OutputDestination(settings).c_str());
   std::fflush(stdout);
 
   for (const TSkippedAnchor& skipped : TakeSkippedAnchors())
-    std::fprintf(stderr, "warning: link anchor '%s' skipped: %s\n", ForTerminal(skipped.Anchor).c_str(),
-                 ForTerminal(skipped.Reason).c_str());
+    std::fprintf(stderr, "warning: link anchor '%s' skipped: %s\n",
+                 ForTerminal(skipped.Anchor).c_str(), ForTerminal(skipped.Reason).c_str());
   for (const auto& e : result.Problems.Errors)
     std::fprintf(stderr, "error: %s\n", ForTerminal(e).c_str());
   if (result.Problems.WriteFailures > 0)
@@ -211,11 +217,30 @@ Command MultiplyCommand() {
           "  --lf                   end printed lines with LF instead of CR LF (a terminal\n"
           "                         always gets LF and its own encoding)\n"
           "  --quiet                no progress line\n",
-          {{"count", 1}, {"max-iterations", 1}, {"type", 1}, {"compare", 0}, {"no-compare", 0},
-           {"shingle", 1}, {"max-match", 1}, {"pseudo", 0}, {"check-size", 1},
-           {"include-crlf", 0}, {"no-include-crlf", 0}, {"links", 1}, {"link-options", 1},
-           {"output-options", 1}, {"prefix", 1}, {"suffix", 1}, {"out", 1}, {"lang", 1},
-           {"no-original", 0}, {"seed", 1}, {"workers", 1}, {"utf8", 0}, {"lf", 0}, {"quiet", 0}},
+          {{"count", 1},
+           {"max-iterations", 1},
+           {"type", 1},
+           {"compare", 0},
+           {"no-compare", 0},
+           {"shingle", 1},
+           {"max-match", 1},
+           {"pseudo", 0},
+           {"check-size", 1},
+           {"include-crlf", 0},
+           {"no-include-crlf", 0},
+           {"links", 1},
+           {"link-options", 1},
+           {"output-options", 1},
+           {"prefix", 1},
+           {"suffix", 1},
+           {"out", 1},
+           {"lang", 1},
+           {"no-original", 0},
+           {"seed", 1},
+           {"workers", 1},
+           {"utf8", 0},
+           {"lf", 0},
+           {"quiet", 0}},
           RunMultiply};
 }
 

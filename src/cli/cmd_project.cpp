@@ -30,10 +30,11 @@ int RunSynonymize(const Args& args) {
   std::string out = "Dictionary: " + *dict + " (" + std::to_string(stats.LinesRead) + " lines)\n";
   out += "Store lines: " + std::to_string(summary.LinesBefore) + " -> " +
          std::to_string(summary.LinesAfter) + " (" + std::to_string(stats.EntriesAdded) + " new, " +
-         std::to_string(stats.EntriesExtended) + " extended, " +
-         std::to_string(stats.NearMatches) + " near matches to check)\n";
+         std::to_string(stats.EntriesExtended) + " extended, " + std::to_string(stats.NearMatches) +
+         " near matches to check)\n";
   if (stats.Cancelled) out += "Interrupted: what was found so far is kept.\n";
-  out += summary.Changed ? "Saved " + file + "\n" : "Nothing changed; " + file + " left as it was.\n";
+  out +=
+      summary.Changed ? "Saved " + file + "\n" : "Nothing changed; " + file + " left as it was.\n";
   WriteOut(out, Encoding::kCp1251);
   return ExitCode(stats.Cancelled ? TCommandEnd::Interrupted : TCommandEnd::Done);
 }
@@ -50,7 +51,8 @@ int RunImport(const Args& args) {
   std::string what;
   TImportResult result;
   if (args.Has("links")) {
-    TProjectImport import(session.form(), session.messages(), session.dialogs(), TLanguageWordLists());
+    TProjectImport import(session.form(), session.messages(), session.dialogs(),
+                          TLanguageWordLists());
     result = import.ImportLinks();
     what = "links";
   } else {
@@ -64,8 +66,8 @@ int RunImport(const Args& args) {
   }
   const bool changed = result.Added > 0 || result.Extended > 0;
   if (changed) session.SaveProject();
-  std::string out = "Imported from " + *from + ": " + std::to_string(result.Added) + " " + what +
-                    " added";
+  std::string out =
+      "Imported from " + *from + ": " + std::to_string(result.Added) + " " + what + " added";
   if (what != "links") out += ", " + std::to_string(result.Extended) + " extended";
   out += "\n";
   out += changed ? "Saved " + file + "\n" : "Nothing changed; " + file + " left as it was.\n";
@@ -106,8 +108,7 @@ Command ImportCommand() {
           "Options:\n"
           "  --from OTHER.velproj   the project to take them from (required)\n"
           "  --lang NAME|FILE       article language for --synonyms-for-words\n",
-          {{"from", 1}, {"synonyms", 0}, {"synonyms-for-words", 0}, {"links", 0},
-           {"lang", 1}},
+          {{"from", 1}, {"synonyms", 0}, {"synonyms-for-words", 0}, {"links", 0}, {"lang", 1}},
           RunImport};
 }
 

@@ -26,7 +26,7 @@ int RunSpin(const Args& args) {
 
   Session session;
   TTemplateInput input = LoadTemplateInput(session.app(), source, args.Value("synonyms"),
-                                          args.Has("no-original"), enc);
+                                           args.Has("no-original"), enc);
   TArticleSpinner spinner(input, mode, random, args.Has("raw"));
   std::string article;
   int64_t produced = 0;
@@ -49,7 +49,8 @@ Command SpinCommand() {
           "Usage: velbrook-cli spin TEMPLATE_FILE|PROJECT.velproj [OPTIONS]\n\n"
           "Assembles up to N articles from the template and prints each one followed\n"
           "by a separator line. Spacing, punctuation and sentence capitals are tidied\n"
-          "(as a project's options say) unless --raw is given, and the no-link fences are removed. Output is Windows-1251 unless --utf8 is given.\n\n"
+          "(as a project's options say) unless --raw is given, and the no-link fences are removed. "
+          "Output is Windows-1251 unless --utf8 is given.\n\n"
           "Options:\n"
           "  --mode MODE          sequential, random (default) or parallel\n"
           "  --count N            at most N articles (default 10)\n"
@@ -64,8 +65,15 @@ Command SpinCommand() {
           "  --lossy              with --utf8: put '?' for such bytes and characters\n"
           "  --lf                 end lines with LF instead of CR LF (a terminal always\n"
           "                       gets LF and its own encoding)\n",
-          {{"mode", 1}, {"count", 1}, {"seed", 1}, {"synonyms", 1},
-           {"no-original", 0}, {"raw", 0}, {"utf8", 0}, {"lossy", 0}, {"lf", 0}},
+          {{"mode", 1},
+           {"count", 1},
+           {"seed", 1},
+           {"synonyms", 1},
+           {"no-original", 0},
+           {"raw", 0},
+           {"utf8", 0},
+           {"lossy", 0},
+           {"lf", 0}},
           RunSpin};
 }
 

@@ -1,9 +1,9 @@
 #include "cli/console_progress.h"
 
+#include <unistd.h>
 #include <atomic>
 #include <csignal>
 #include <cstdio>
-#include <unistd.h>
 
 #include "cli/io.h"
 

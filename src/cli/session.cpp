@@ -26,7 +26,8 @@ void Session::LoadSettings() {
   if (!registry.SelectRoot(kHKeyCurrentUser) || registry.OpenKey("\\", false) ||
       registry.LastError() == "key does not exist")
     return;
-  std::fprintf(stderr, "velbrook-cli: warning: settings file %s cannot be used (%s); defaults apply\n",
+  std::fprintf(stderr,
+               "velbrook-cli: warning: settings file %s cannot be used (%s); defaults apply\n",
                locations.userFile.c_str(), ForTerminal(registry.LastError()).c_str());
 }
 
@@ -49,7 +50,8 @@ const TLanguageWordLists& Session::UseLanguage(const std::string& name_or_file) 
     const std::vector<std::string> captions = app_.LanguageCaptions();
     if (captions.empty()) {
       std::string folders;
-      for (const auto& folder : app_.DataFolders()) folders += (folders.empty() ? "" : ", ") + folder;
+      for (const auto& folder : app_.DataFolders())
+        folders += (folders.empty() ? "" : ", ") + folder;
       throw CliError("no *.lngopt language file found in " + folders);
     }
     std::string known;

@@ -29,7 +29,9 @@ class TRowCollector {
  public:
   TRowCollector(const TLanguageWordLists& lists, int shingleLength, bool pseudoLemma,
                 unsigned threads)
-      : lists_(lists), shingleLength_(shingleLength), pseudoLemma_(pseudoLemma),
+      : lists_(lists),
+        shingleLength_(shingleLength),
+        pseudoLemma_(pseudoLemma),
         threads_(threads) {}
 
   void Add(std::string text, std::string fileName, bool hasText) {

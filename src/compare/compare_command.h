@@ -48,12 +48,12 @@ struct TCompareFileRow {
 // The tab's controls as data.
 struct TCompareTab {
   int32_t CompareType = ToStored(TCompareType::ctTwoTexts);  // comboCompType; -1: none selected
-  int32_t ShingleLength = kCompareShingleDefault;  // spCompShingle
-  bool PseudoLemma = false;                         // chkPseudoLemma
-  std::string Text1, Text2;                         // edtCompText1, edtCompText2
-  std::vector<TCompareFileRow> Files;               // lvCompFiles
-  std::string Articles;                             // edtCompArticles, one article per row
-  std::string ArticlesFile;                         // edtCompFile
+  int32_t ShingleLength = kCompareShingleDefault;            // spCompShingle
+  bool PseudoLemma = false;                                  // chkPseudoLemma
+  std::string Text1, Text2;                                  // edtCompText1, edtCompText2
+  std::vector<TCompareFileRow> Files;                        // lvCompFiles
+  std::string Articles;                                      // edtCompArticles, one article per row
+  std::string ArticlesFile;                                  // edtCompFile
 };
 
 // "Add files": appends each path as a row with empty result cells.
@@ -115,9 +115,8 @@ TCompareOutcome ComputeCompare(const TCompareTab& tab, const TLanguageWordLists&
 void FinishCompare(TCompareTab& tab, TCompareOutcome& outcome, TMsgArray& messages);
 
 // Both steps on the caller's thread (btnCompareClick without the window).
-TCompareOutcome RunCompare(TCompareTab& tab, const TLanguageWordLists& lists,
-                           TMsgArray& messages, TProgressSink* progress,
-                           const TCompareRunOptions& options = {});
+TCompareOutcome RunCompare(TCompareTab& tab, const TLanguageWordLists& lists, TMsgArray& messages,
+                           TProgressSink* progress, const TCompareRunOptions& options = {});
 
 // The cell text of a statistic: "37%", or "-" for a text that took part in
 // no comparison.

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "config/atomic_file.h"
 #include "compare/compare_command.h"
+#include "config/atomic_file.h"
 #include "text/strings.h"
 
 namespace vb {
@@ -19,9 +19,12 @@ std::string WithFileName(std::string caption, const std::string& fileName) {
 
 int32_t Statistic(const TValueStat& stat, int32_t where) {
   switch (ToSaveWhere(where).value_or(TSaveWhere::swMaxMatch)) {
-    case TSaveWhere::swMinMatch: return stat.Min;
-    case TSaveWhere::swAverageMatch: return stat.Average;
-    default: return stat.Max;
+    case TSaveWhere::swMinMatch:
+      return stat.Min;
+    case TSaveWhere::swAverageMatch:
+      return stat.Average;
+    default:
+      return stat.Max;
   }
 }
 
@@ -44,9 +47,12 @@ void ClampSaveCondition(TSaveCondition& condition) {
 bool SaveConditionHolds(const TSaveCondition& condition, int32_t statistic) {
   const auto s = static_cast<double>(statistic);
   switch (ToSaveComparison(condition.Comparison).value_or(TSaveComparison::scLessOrEqual)) {
-    case TSaveComparison::scGreater: return s > condition.Value;
-    case TSaveComparison::scEqual: return s == condition.Value;
-    default: return s <= condition.Value;
+    case TSaveComparison::scGreater:
+      return s > condition.Value;
+    case TSaveComparison::scEqual:
+      return s == condition.Value;
+    default:
+      return s <= condition.Value;
   }
 }
 

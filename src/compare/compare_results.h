@@ -40,9 +40,9 @@ inline constexpr double kSaveValueMin = 0.00001;
 inline constexpr double kSaveValueMax = 100;
 
 struct TSaveCondition {
-  int32_t Where = ToStored(TSaveWhere::swMaxMatch);                // comboWhere
+  int32_t Where = ToStored(TSaveWhere::swMaxMatch);               // comboWhere
   int32_t Comparison = ToStored(TSaveComparison::scLessOrEqual);  // comboCond
-  double Value = 20;                   // spValue
+  double Value = 20;                                              // spValue
 };
 
 // Brings loaded settings into range: an unset or unknown item becomes item 0,
@@ -59,15 +59,15 @@ using TReplaceQuestion = std::function<TReplaceAnswer(const std::string& path)>;
 
 // What "Save..." did.
 struct TSaveByConditionResult {
-  std::vector<int32_t> Saved;   // row numbers (1-based) written
-  int32_t Kept = 0;             // existing files left as they were
-  bool Stopped = false;         // the question was answered with Stop
-  int32_t Failed = 0;           // texts that could not be written
-  TWriteFailure FirstFailure;   // the first of them: file and reason
+  std::vector<int32_t> Saved;  // row numbers (1-based) written
+  int32_t Kept = 0;            // existing files left as they were
+  bool Stopped = false;        // the question was answered with Stop
+  int32_t Failed = 0;          // texts that could not be written
+  TWriteFailure FirstFailure;  // the first of them: file and reason
 };
 
 struct TCompareResultRow {
-  std::string Caption;  // "Article: 3 (/path/file.txt)"
+  std::string Caption;                           // "Article: 3 (/path/file.txt)"
   std::string MaxMatch, MinMatch, AverageMatch;  // "37%", or "-" without comparisons
 };
 

@@ -4,9 +4,9 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <type_traits>
 #include <filesystem>
 #include <system_error>
+#include <type_traits>
 #include <vector>
 
 #include <fcntl.h>
@@ -158,7 +158,8 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, bool c
   if (folder.empty()) folder = ".";
   if (createFolders && !fs::exists(folder, ec)) {
     fs::create_directories(folder, ec);
-    if (ec) return Fail(error, path, "cannot create folder \"" + folder.string() + "\": " + ec.message());
+    if (ec)
+      return Fail(error, path, "cannot create folder \"" + folder.string() + "\": " + ec.message());
   }
 
   mode_t mode = DefaultFileMode();
@@ -186,7 +187,8 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, bool c
     const std::string procPath = "/proc/self/fd/" + std::to_string(fd);
     for (int attempt = 0; ok && attempt < 100; ++attempt) {
       tempPath = (folder / ("." + fileName + "." + RandomSuffix())).string();
-      if (::linkat(AT_FDCWD, procPath.c_str(), AT_FDCWD, tempPath.c_str(), AT_SYMLINK_FOLLOW) == 0) break;
+      if (::linkat(AT_FDCWD, procPath.c_str(), AT_FDCWD, tempPath.c_str(), AT_SYMLINK_FOLLOW) == 0)
+        break;
       saved = errno;
       tempPath.clear();
       if (saved != EEXIST) ok = false;

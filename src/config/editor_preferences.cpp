@@ -15,19 +15,19 @@ struct TItemDefault {
 };
 
 const TItemDefault kDefaults[kSchemeItemCount] = {
-    {clWindowText, clWindow, kAttrEditorBack},             // Text
-    {clWindowText, clSilver, 0},                           // Selection
-    {clRed, clWindow, kAttrEditorBack},                    // [ ]
-    {clRed, clWindow, kAttrEditorBack},                    // [% %]
-    {clRed, clWindow, kAttrEditorBack},                    // [# #]
-    {clRed, clWindow, kAttrEditorBack},                    // { }
-    {clBlue, clWindow, kAttrBold | kAttrEditorBack},       // |
-    {clBlue, clWindow, kAttrBold | kAttrEditorBack},       // <<< >>>
-    {clGray, clWindow, kAttrEditorBack},                   // ((( )))
-    {clLime, clWindow, kAttrBold | kAttrEditorBack},       // Synonymies
-    {clWindowText, clYellow, kAttrBold},                   // Selected synonym
-    {clWindowText, clYellow, 0},                           // Matched brackets
-    {clWindowText, clRed, 0},                              // Invalid brackets
+    {clWindowText, clWindow, kAttrEditorBack},        // Text
+    {clWindowText, clSilver, 0},                      // Selection
+    {clRed, clWindow, kAttrEditorBack},               // [ ]
+    {clRed, clWindow, kAttrEditorBack},               // [% %]
+    {clRed, clWindow, kAttrEditorBack},               // [# #]
+    {clRed, clWindow, kAttrEditorBack},               // { }
+    {clBlue, clWindow, kAttrBold | kAttrEditorBack},  // |
+    {clBlue, clWindow, kAttrBold | kAttrEditorBack},  // <<< >>>
+    {clGray, clWindow, kAttrEditorBack},              // ((( )))
+    {clLime, clWindow, kAttrBold | kAttrEditorBack},  // Synonymies
+    {clWindowText, clYellow, kAttrBold},              // Selected synonym
+    {clWindowText, clYellow, 0},                      // Matched brackets
+    {clWindowText, clRed, 0},                         // Invalid brackets
 };
 
 bool ParseField(const std::vector<std::string>& fields, size_t i, int64_t& out) {
@@ -44,18 +44,28 @@ void SetStyleBits(TSchemeStyle& s) {
 }  // namespace
 
 const std::array<std::string, kSchemeItemCount>& SchemeItemNames() {
-  static const std::array<std::string, kSchemeItemCount> names = {
-      "Text",  "Selection", "[ ]",     "[% %]",      "[# #]",            "{ }",
-      "|",     "<<< >>>",   "((( )))", "Synonymies", "Selected synonym", "Matched brackets",
-      "Invalid brackets"};
+  static const std::array<std::string, kSchemeItemCount> names = {"Text",
+                                                                  "Selection",
+                                                                  "[ ]",
+                                                                  "[% %]",
+                                                                  "[# #]",
+                                                                  "{ }",
+                                                                  "|",
+                                                                  "<<< >>>",
+                                                                  "((( )))",
+                                                                  "Synonymies",
+                                                                  "Selected synonym",
+                                                                  "Matched brackets",
+                                                                  "Invalid brackets"};
   return names;
 }
 
 TSchemeStyle ReadSchemeItem(const std::vector<std::string>& lines, int index,
                             TColorValue editorColor) {
   TSchemeStyle s;
-  const std::string line =
-      index >= 0 && static_cast<size_t>(index) < lines.size() ? lines[static_cast<size_t>(index)] : "";
+  const std::string line = index >= 0 && static_cast<size_t>(index) < lines.size()
+                               ? lines[static_cast<size_t>(index)]
+                               : "";
   std::vector<std::string> fields = SplitByString(line, "|");
   int64_t fg = -1, bg = -1, attrs = kAttrEditorBack;
   if (!ParseField(fields, 0, fg)) fg = -1;
@@ -100,8 +110,7 @@ void WriteSchemeItem(std::vector<std::string>& lines, int index, TColorValue for
   if (index < 0) return;
   if (lines.size() <= static_cast<size_t>(index)) lines.resize(static_cast<size_t>(index) + 1);
   lines[static_cast<size_t>(index)] = std::to_string(foreground) + "|" +
-                                      std::to_string(background) + "|" +
-                                      std::to_string(attributes);
+                                      std::to_string(background) + "|" + std::to_string(attributes);
 }
 
 int TEditorPreferences::FontSize() const {
@@ -190,7 +199,9 @@ TEditorPreferencesComponent::TEditorPreferencesComponent(TEditorPreferences& p, 
   auto ranged = [this](const char* control, const char* property, int* field, int lo, int hi) {
     Control(control).AddInt(
         property, [field] { return static_cast<int64_t>(*field); },
-        [field, lo, hi](int64_t v) { *field = static_cast<int>(v < lo ? lo : v > hi ? hi : v); });
+        [field, lo, hi](int64_t v) {
+          *field = static_cast<int>(v < lo ? lo : v > hi ? hi : v);
+        });
   };
   ranged("edtTabStops", "Value", &p.TabStops, 1, 10);
   ranged("edtUndoLimit", "Value", &p.UndoLimit, 1, 10000);
@@ -207,7 +218,8 @@ TEditorPreferencesComponent::TEditorPreferencesComponent(TEditorPreferences& p, 
       "ItemIndex", [prefs] { return static_cast<int64_t>(prefs->FontSizeIndex); },
       [prefs](int64_t v) {
         const auto& items = FontSizeItems();
-        prefs->FontSizeIndex = v >= 0 && v < static_cast<int64_t>(items.size()) ? static_cast<int>(v) : -1;
+        prefs->FontSizeIndex =
+            v >= 0 && v < static_cast<int64_t>(items.size()) ? static_cast<int>(v) : -1;
         if (prefs->FontSizeIndex >= 0) prefs->FontSizeText = items[static_cast<size_t>(v)];
       });
   size.AddString("Text", &p.FontSizeText);

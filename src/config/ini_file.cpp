@@ -69,13 +69,16 @@ int TIniFile::FindKeyLine(const Section& section, std::string_view key) {
   return -1;
 }
 
-bool TIniFile::SectionExists(std::string_view section) const { return FindSection(section) != nullptr; }
+bool TIniFile::SectionExists(std::string_view section) const {
+  return FindSection(section) != nullptr;
+}
 
 bool TIniFile::ValueExists(std::string_view section, std::string_view key) const {
   return ReadValue(section, key).has_value();
 }
 
-std::optional<std::string> TIniFile::ReadValue(std::string_view section, std::string_view key) const {
+std::optional<std::string> TIniFile::ReadValue(std::string_view section,
+                                               std::string_view key) const {
   const Section* s = FindSection(section);
   if (!s) return std::nullopt;
   int i = FindKeyLine(*s, key);

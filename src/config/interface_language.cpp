@@ -38,7 +38,8 @@ std::string FindLanguageFile(const std::string& executable, const std::string& i
   if (IsExistingFile(beside)) return beside;
   // The data folders of an installation: <prefix>/share/velbrook beside the
   // program's bin folder, then the folder the build was configured for.
-  const std::string folder = installed_folder.empty() ? VELBROOK_DATA_INSTALL_DIR : installed_folder;
+  const std::string folder =
+      installed_folder.empty() ? VELBROOK_DATA_INSTALL_DIR : installed_folder;
   const std::string exeFolder = std::filesystem::path(executable).parent_path().string();
   for (const std::string& data : DataFoldersFor(exeFolder, folder)) {
     const std::string installed = (std::filesystem::path(data) / "velbrook.lng").string();

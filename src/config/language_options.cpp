@@ -24,10 +24,10 @@ namespace {
 constexpr const char* kLanguageSection = "LanguageSpecific.Common";
 constexpr const char* kLanguageExtension = ".lngopt";
 
-
 bool HasLanguageExtension(const std::string& name) {
   const size_t n = std::char_traits<char>::length(kLanguageExtension);
-  return name.size() > n && AnsiSameText(std::string_view(name).substr(name.size() - n), kLanguageExtension);
+  return name.size() > n &&
+         AnsiSameText(std::string_view(name).substr(name.size() - n), kLanguageExtension);
 }
 
 // Files of one folder with the language extension, by name.
@@ -50,8 +50,9 @@ std::vector<std::filesystem::path> LanguageFilesOf(const std::string& folder) {
 
 // Sorts ascending without regard to case (equal texts keep their order).
 void SortWithoutCase(std::vector<std::string>& list) {
-  std::stable_sort(list.begin(), list.end(),
-                   [](const std::string& a, const std::string& b) { return AnsiCompareText(a, b) < 0; });
+  std::stable_sort(list.begin(), list.end(), [](const std::string& a, const std::string& b) {
+    return AnsiCompareText(a, b) < 0;
+  });
 }
 
 }  // namespace
@@ -90,7 +91,8 @@ void SplitCommaList(std::string_view text, std::vector<std::string>& list) {
 
 std::string ProfileValue(std::string_view raw) {
   std::string value = Trim(raw);
-  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+      value.back() == value.front())
     value = value.substr(1, value.size() - 2);
   return value;
 }
@@ -137,8 +139,9 @@ std::vector<TLanguageMenuItem> ListLanguageFiles(const std::vector<std::string>&
       const std::optional<std::string> caption = ini.ReadValue(kLanguageSection, "Language");
       item.Caption = caption ? ProfileValue(*caption) : path.filename().string();
       item.Hint = path.string();
-      const bool shadowed = std::any_of(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(earlier),
-                                        [&](const TLanguageMenuItem& e) { return e.Caption == item.Caption; });
+      const bool shadowed =
+          std::any_of(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(earlier),
+                      [&](const TLanguageMenuItem& e) { return e.Caption == item.Caption; });
       if (!shadowed) items.push_back(std::move(item));
     }
   }
@@ -162,13 +165,13 @@ TLanguageOptions::TLanguageOptions(std::string name, TSimpleComponent* owner)
   wregLang_.SetSecondRegistryRoot(TRegistryRoot::rrNone);
 }
 
-bool TLanguageOptions::BuildMenu(const std::vector<std::string>& folders, std::string_view storedLanguage,
-                                 TMsgArray* messages) {
+bool TLanguageOptions::BuildMenu(const std::vector<std::string>& folders,
+                                 std::string_view storedLanguage, TMsgArray* messages) {
   return SetMenuItems(ListLanguageFiles(folders), storedLanguage, messages);
 }
 
-bool TLanguageOptions::SetMenuItems(std::vector<TLanguageMenuItem> items, std::string_view storedLanguage,
-                                    TMsgArray* messages) {
+bool TLanguageOptions::SetMenuItems(std::vector<TLanguageMenuItem> items,
+                                    std::string_view storedLanguage, TMsgArray* messages) {
   items_ = std::move(items);
   int taken = -1;
   for (size_t i = 0; i < items_.size(); ++i) {
@@ -220,8 +223,9 @@ void TLanguageOptions::RebuildLists() {
   SplitCommaList(AnsiLowerCase(nounEnding_), nouns);
   SortWithoutCase(nouns);
   SortWithoutCase(adjectives);
-  lists_ = std::make_shared<const TLanguageWordLists>(DecodeHashEscapes(stopSymbols_), std::move(stopWords),
-                                                      std::move(adjectives), std::move(nouns));
+  lists_ = std::make_shared<const TLanguageWordLists>(DecodeHashEscapes(stopSymbols_),
+                                                      std::move(stopWords), std::move(adjectives),
+                                                      std::move(nouns));
 }
 
 }  // namespace vb

@@ -39,14 +39,14 @@ constexpr std::array<ButtonInfo, kMsgButtonKinds> kButtons = {{
 constexpr int kHelpButton = 10;
 
 constexpr std::array<const char*, 10> kIconNames = {
-    "", "APPLICATION", "ASTERISK", "ERROR", "EXCLAMATION",
+    "",     "APPLICATION", "ASTERISK", "ERROR",   "EXCLAMATION",
     "HAND", "INFORMATION", "QUESTION", "WARNING", "WINLOGO"};
 
 // The button sets the platform's message box offers.
 const std::vector<std::set<std::string>>& StandardButtonSets() {
   static const std::vector<std::set<std::string>> sets = {
-      {"OK"}, {"OK", "CANCEL"}, {"ABORT", "RETRY", "IGNORE"},
-      {"YES", "NO", "CANCEL"}, {"YES", "NO"}, {"RETRY", "CANCEL"}};
+      {"OK"},        {"OK", "CANCEL"},   {"ABORT", "RETRY", "IGNORE"}, {"YES", "NO", "CANCEL"},
+      {"YES", "NO"}, {"RETRY", "CANCEL"}};
   return sets;
 }
 
@@ -78,10 +78,14 @@ std::string JoinFields(const std::array<std::string, kFieldCount>& fields) {
 
 int FieldOf(TMsgMirror which) {
   switch (which) {
-    case TMsgMirror::Text: return 2;
-    case TMsgMirror::Caption: return 3;
-    case TMsgMirror::DontShowAgain: return 5;
-    case TMsgMirror::LastResult: return 8;
+    case TMsgMirror::Text:
+      return 2;
+    case TMsgMirror::Caption:
+      return 3;
+    case TMsgMirror::DontShowAgain:
+      return 5;
+    case TMsgMirror::LastResult:
+      return 8;
   }
   return 2;
 }
@@ -102,24 +106,32 @@ TMsgIconKind MsgIconKind(std::string_view icon_field) {
   std::string name = NormalisedName(icon_field);
   for (size_t i = 1; i < kIconNames.size(); ++i)
     if (name == kIconNames[i]) return static_cast<TMsgIconKind>(i);
-  if (!name.empty() && std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; }))
+  if (!name.empty() &&
+      std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; }))
     return TMsgIconKind::Number;
   return TMsgIconKind::None;
 }
 
 TMsgPicture MsgIconPicture(TMsgIconKind icon) {
   switch (icon) {
-    case TMsgIconKind::Application: return TMsgPicture::Application;
+    case TMsgIconKind::Application:
+      return TMsgPicture::Application;
     case TMsgIconKind::Asterisk:
-    case TMsgIconKind::Information: return TMsgPicture::Information;
+    case TMsgIconKind::Information:
+      return TMsgPicture::Information;
     case TMsgIconKind::Error:
-    case TMsgIconKind::Hand: return TMsgPicture::Error;
+    case TMsgIconKind::Hand:
+      return TMsgPicture::Error;
     case TMsgIconKind::Exclamation:
-    case TMsgIconKind::Warning: return TMsgPicture::Warning;
-    case TMsgIconKind::Question: return TMsgPicture::Question;
-    case TMsgIconKind::WinLogo: return TMsgPicture::SystemLogo;
+    case TMsgIconKind::Warning:
+      return TMsgPicture::Warning;
+    case TMsgIconKind::Question:
+      return TMsgPicture::Question;
+    case TMsgIconKind::WinLogo:
+      return TMsgPicture::SystemLogo;
     case TMsgIconKind::Number:
-    case TMsgIconKind::None: break;
+    case TMsgIconKind::None:
+      break;
   }
   return TMsgPicture::None;
 }
@@ -224,10 +236,14 @@ void TMsgArray::EntriesChanged() {
 
 std::vector<std::string>& TMsgArray::MirrorList(TMsgMirror which) {
   switch (which) {
-    case TMsgMirror::Text: return texts_;
-    case TMsgMirror::Caption: return captions_;
-    case TMsgMirror::DontShowAgain: return dont_show_again_;
-    case TMsgMirror::LastResult: return last_results_;
+    case TMsgMirror::Text:
+      return texts_;
+    case TMsgMirror::Caption:
+      return captions_;
+    case TMsgMirror::DontShowAgain:
+      return dont_show_again_;
+    case TMsgMirror::LastResult:
+      return last_results_;
   }
   return texts_;
 }
@@ -313,17 +329,23 @@ int TMsgArray::ShowMsgFmt(std::string_view id, const std::vector<FormatArg>& arg
 
 std::string TMsgArray::IconTitle(TMsgIconKind icon) const {
   switch (icon) {
-    case TMsgIconKind::Application: return application_title_;
+    case TMsgIconKind::Application:
+      return application_title_;
     case TMsgIconKind::Asterisk:
-    case TMsgIconKind::Information: return information_caption_;
+    case TMsgIconKind::Information:
+      return information_caption_;
     case TMsgIconKind::Error:
-    case TMsgIconKind::Hand: return error_caption_;
+    case TMsgIconKind::Hand:
+      return error_caption_;
     case TMsgIconKind::Exclamation:
-    case TMsgIconKind::Warning: return warning_caption_;
-    case TMsgIconKind::Question: return question_caption_;
+    case TMsgIconKind::Warning:
+      return warning_caption_;
+    case TMsgIconKind::Question:
+      return question_caption_;
     case TMsgIconKind::WinLogo:
     case TMsgIconKind::Number:
-    case TMsgIconKind::None: break;
+    case TMsgIconKind::None:
+      break;
   }
   return std::string();
 }
@@ -401,7 +423,8 @@ int TMsgArray::Show(std::string_view id, const std::vector<FormatArg>* args, boo
     for (size_t i = 0; i < dialog.Buttons.size(); ++i) {
       auto same = [&](const TMsgButton& b) { return b.Kind == dialog.Buttons[i].Kind; };
       auto found = std::find_if(unique.begin(), unique.end(), same);
-      if (static_cast<int>(i) == starred) default_button = static_cast<size_t>(found - unique.begin());
+      if (static_cast<int>(i) == starred)
+        default_button = static_cast<size_t>(found - unique.begin());
       if (found == unique.end()) unique.push_back(dialog.Buttons[i]);
     }
     dialog.Buttons = std::move(unique);

@@ -156,7 +156,9 @@ class TMsgArray {
   const std::vector<std::string>& LastDialogsResult() const {
     return Mirror(TMsgMirror::LastResult);
   }
-  void SetMessagesText(std::vector<std::string> lines) { SetMirror(TMsgMirror::Text, std::move(lines)); }
+  void SetMessagesText(std::vector<std::string> lines) {
+    SetMirror(TMsgMirror::Text, std::move(lines));
+  }
   void SetMessagesCaption(std::vector<std::string> lines) {
     SetMirror(TMsgMirror::Caption, std::move(lines));
   }
@@ -170,7 +172,9 @@ class TMsgArray {
   const std::string& AgainCheckCaption() const { return again_check_caption_; }
   void SetAgainCheckCaption(std::string caption) { again_check_caption_ = std::move(caption); }
   const std::vector<std::string>& ButtonCaptions() const { return button_captions_; }
-  void SetButtonCaptions(std::vector<std::string> captions) { button_captions_ = std::move(captions); }
+  void SetButtonCaptions(std::vector<std::string> captions) {
+    button_captions_ = std::move(captions);
+  }
   const std::string& InformationCaption() const { return information_caption_; }
   void SetInformationCaption(std::string caption) { information_caption_ = std::move(caption); }
   const std::string& WarningCaption() const { return warning_caption_; }

@@ -23,10 +23,10 @@ enum class TPropertyKind {
   Integer,      // any ordinal number, colours included
   Enumeration,  // Boolean included; read and written by value name
   Float,
-  Text,         // string or single character
-  Variant,      // read and written as its text
-  Object,       // holds an object: a string list, a component or another object
-  Other,        // sets, methods, 64-bit integers, records, ... (not stored)
+  Text,     // string or single character
+  Variant,  // read and written as its text
+  Object,   // holds an object: a string list, a component or another object
+  Other,    // sets, methods, 64-bit integers, records, ... (not stored)
 };
 
 class TPersistent;

@@ -28,7 +28,9 @@ class PropertyBase : public TProperty {
   TPropertyKind Kind() const override { return kind_; }
 
  protected:
-  [[noreturn]] void ReadOnly() const { throw EPropertyError("Property \"" + name_ + "\" is read-only"); }
+  [[noreturn]] void ReadOnly() const {
+    throw EPropertyError("Property \"" + name_ + "\" is read-only");
+  }
 
  private:
   std::string name_;
@@ -38,7 +40,9 @@ class PropertyBase : public TProperty {
 class IntProperty : public PropertyBase {
  public:
   IntProperty(std::string name, std::function<int64_t()> get, std::function<void(int64_t)> set)
-      : PropertyBase(std::move(name), TPropertyKind::Integer), get_(std::move(get)), set_(std::move(set)) {}
+      : PropertyBase(std::move(name), TPropertyKind::Integer),
+        get_(std::move(get)),
+        set_(std::move(set)) {}
   int64_t GetInteger() const override { return get_(); }
   void SetInteger(int64_t value) override {
     if (!set_) ReadOnly();
@@ -72,7 +76,8 @@ class EnumProperty : public PropertyBase {
         return;
       }
     }
-    throw EPropertyError("\"" + std::string(name) + "\" is not a value of property \"" + Name() + "\"");
+    throw EPropertyError("\"" + std::string(name) + "\" is not a value of property \"" + Name() +
+                         "\"");
   }
 
  private:
@@ -84,7 +89,9 @@ class EnumProperty : public PropertyBase {
 class FloatProperty : public PropertyBase {
  public:
   FloatProperty(std::string name, std::function<double()> get, std::function<void(double)> set)
-      : PropertyBase(std::move(name), TPropertyKind::Float), get_(std::move(get)), set_(std::move(set)) {}
+      : PropertyBase(std::move(name), TPropertyKind::Float),
+        get_(std::move(get)),
+        set_(std::move(set)) {}
   double GetFloat() const override { return get_(); }
   void SetFloat(double value) override {
     if (!set_) ReadOnly();
@@ -114,8 +121,11 @@ class TextProperty : public PropertyBase {
 
 class ObjectProperty : public PropertyBase {
  public:
-  ObjectProperty(std::string name, std::function<TPersistent*()> get, std::function<void(TPersistent*)> set)
-      : PropertyBase(std::move(name), TPropertyKind::Object), get_(std::move(get)), set_(std::move(set)) {}
+  ObjectProperty(std::string name, std::function<TPersistent*()> get,
+                 std::function<void(TPersistent*)> set)
+      : PropertyBase(std::move(name), TPropertyKind::Object),
+        get_(std::move(get)),
+        set_(std::move(set)) {}
   TPersistent* GetObject() const override { return get_(); }
   void SetObject(TPersistent* object) override {
     if (!set_) ReadOnly();
@@ -142,7 +152,8 @@ TStringVectorList::TStringVectorList(std::vector<std::string>* lines, TListText 
       style_(style) {}
 
 TStringVectorList::TStringVectorList(std::function<std::vector<std::string>()> get,
-                                     std::function<void(std::vector<std::string>)> set, TListText style)
+                                     std::function<void(std::vector<std::string>)> set,
+                                     TListText style)
     : get_(std::move(get)), set_(std::move(set)), style_(style) {}
 
 std::string TStringVectorList::GetText() const {
@@ -205,41 +216,50 @@ void TSimpleComponent::AddInt(std::string name, int* field) {
       });
 }
 
-void TSimpleComponent::AddInt(std::string name, std::function<int64_t()> get, std::function<void(int64_t)> set) {
+void TSimpleComponent::AddInt(std::string name, std::function<int64_t()> get,
+                              std::function<void(int64_t)> set) {
   AddProperty(std::make_unique<IntProperty>(std::move(name), std::move(get), std::move(set)));
 }
 
 void TSimpleComponent::AddBool(std::string name, bool* field) {
-  AddBool(std::move(name), [field] { return *field; }, [field](bool v) { *field = v; });
+  AddBool(
+      std::move(name), [field] { return *field; }, [field](bool v) { *field = v; });
 }
 
-void TSimpleComponent::AddBool(std::string name, std::function<bool()> get, std::function<void(bool)> set) {
+void TSimpleComponent::AddBool(std::string name, std::function<bool()> get,
+                               std::function<void(bool)> set) {
   std::function<void(int)> setIndex;
   if (set) setIndex = [set](int v) { set(v != 0); };
-  AddEnum(std::move(name), {"False", "True"}, [get] { return get() ? 1 : 0; }, std::move(setIndex));
+  AddEnum(
+      std::move(name), {"False", "True"}, [get] { return get() ? 1 : 0; }, std::move(setIndex));
 }
 
-void TSimpleComponent::AddEnum(std::string name, std::vector<std::string> valueNames, std::function<int()> get,
-                               std::function<void(int)> set) {
+void TSimpleComponent::AddEnum(std::string name, std::vector<std::string> valueNames,
+                               std::function<int()> get, std::function<void(int)> set) {
   AddProperty(std::make_unique<EnumProperty>(std::move(name), std::move(valueNames), std::move(get),
                                              std::move(set)));
 }
 
 void TSimpleComponent::AddFloat(std::string name, double* field) {
-  AddFloat(std::move(name), [field] { return *field; }, [field](double v) { *field = v; });
+  AddFloat(
+      std::move(name), [field] { return *field; }, [field](double v) { *field = v; });
 }
 
-void TSimpleComponent::AddFloat(std::string name, std::function<double()> get, std::function<void(double)> set) {
+void TSimpleComponent::AddFloat(std::string name, std::function<double()> get,
+                                std::function<void(double)> set) {
   AddProperty(std::make_unique<FloatProperty>(std::move(name), std::move(get), std::move(set)));
 }
 
 void TSimpleComponent::AddString(std::string name, std::string* field) {
-  AddString(std::move(name), [field] { return *field; }, [field](std::string v) { *field = std::move(v); });
+  AddString(
+      std::move(name), [field] { return *field; },
+      [field](std::string v) { *field = std::move(v); });
 }
 
 void TSimpleComponent::AddString(std::string name, std::function<std::string()> get,
                                  std::function<void(std::string)> set) {
-  AddProperty(std::make_unique<TextProperty>(std::move(name), TPropertyKind::Text, std::move(get), std::move(set)));
+  AddProperty(std::make_unique<TextProperty>(std::move(name), TPropertyKind::Text, std::move(get),
+                                             std::move(set)));
 }
 
 void TSimpleComponent::AddVariant(std::string name, std::string* field) {
@@ -248,19 +268,22 @@ void TSimpleComponent::AddVariant(std::string name, std::string* field) {
       [field](std::string v) { *field = std::move(v); }));
 }
 
-void TSimpleComponent::AddStrings(std::string name, std::vector<std::string>* lines, TListText style) {
+void TSimpleComponent::AddStrings(std::string name, std::vector<std::string>* lines,
+                                  TListText style) {
   lists_.push_back(std::make_unique<TStringVectorList>(lines, style));
   AddObject(std::move(name), lists_.back().get());
 }
 
 void TSimpleComponent::AddStrings(std::string name, std::function<std::vector<std::string>()> get,
-                                  std::function<void(std::vector<std::string>)> set, TListText style) {
+                                  std::function<void(std::vector<std::string>)> set,
+                                  TListText style) {
   lists_.push_back(std::make_unique<TStringVectorList>(std::move(get), std::move(set), style));
   AddObject(std::move(name), lists_.back().get());
 }
 
 void TSimpleComponent::AddObject(std::string name, TPersistent* object) {
-  AddObject(std::move(name), [object] { return object; }, nullptr);
+  AddObject(
+      std::move(name), [object] { return object; }, nullptr);
 }
 
 void TSimpleComponent::AddObject(std::string name, std::function<TPersistent*()> get,

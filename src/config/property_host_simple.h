@@ -26,7 +26,8 @@ enum class TListText {
 // getter and a setter.
 class TStringVectorList : public TStringListObject {
  public:
-  explicit TStringVectorList(std::vector<std::string>* lines, TListText style = TListText::BreakAfterEach);
+  explicit TStringVectorList(std::vector<std::string>* lines,
+                             TListText style = TListText::BreakAfterEach);
   TStringVectorList(std::function<std::vector<std::string>()> get,
                     std::function<void(std::vector<std::string>)> set,
                     TListText style = TListText::BreakAfterEach);
@@ -67,8 +68,9 @@ class TSimpleComponent : public TBindable {
                std::function<void(int)> set);
   template <class E>
   void AddEnum(std::string name, E* field, std::vector<std::string> valueNames) {
-    AddEnum(std::move(name), std::move(valueNames), [field] { return static_cast<int>(*field); },
-            [field](int v) { *field = static_cast<E>(v); });
+    AddEnum(
+        std::move(name), std::move(valueNames), [field] { return static_cast<int>(*field); },
+        [field](int v) { *field = static_cast<E>(v); });
   }
   void AddFloat(std::string name, double* field);
   void AddFloat(std::string name, std::function<double()> get, std::function<void(double)> set);

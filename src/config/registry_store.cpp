@@ -83,9 +83,12 @@ bool SplitKeyPath(std::string_view key, std::vector<std::string>& names) {
 
 const char* RootName(uint32_t rootKey) {
   switch (rootKey) {
-    case kHKeyCurrentUser: return "HKEY_CURRENT_USER";
-    case kHKeyLocalMachine: return "HKEY_LOCAL_MACHINE";
-    default: return nullptr;
+    case kHKeyCurrentUser:
+      return "HKEY_CURRENT_USER";
+    case kHKeyLocalMachine:
+      return "HKEY_LOCAL_MACHINE";
+    default:
+      return nullptr;
   }
 }
 
@@ -101,7 +104,8 @@ TRegistryLocations TRegistryLocations::FromEnvironment() {
     return loc;
   }
   std::string config = EnvOrEmpty("XDG_CONFIG_HOME");
-  if (config.empty() || config.front() != '/') config = (fs::path(HomeFolder()) / ".config").string();
+  if (config.empty() || config.front() != '/')
+    config = (fs::path(HomeFolder()) / ".config").string();
   loc.userFile = (fs::path(config) / "velbrook" / "user.reg").string();
   loc.machineFile = "/etc/velbrook/machine.reg";
   loc.machineFolderMayBeCreated = false;
@@ -252,7 +256,8 @@ int32_t TRegistry::ReadInteger(std::string_view name) const {
   if (!v || v->type != TRegType::DWord || v->data.size() != 4)
     throw ERegistryError("Invalid data type for '" + std::string(name) + "'");
   uint32_t n = 0;
-  for (int i = 3; i >= 0; --i) n = (n << 8) | static_cast<unsigned char>(v->data[static_cast<size_t>(i)]);
+  for (int i = 3; i >= 0; --i)
+    n = (n << 8) | static_cast<unsigned char>(v->data[static_cast<size_t>(i)]);
   return static_cast<int32_t>(n);
 }
 
@@ -261,7 +266,8 @@ double TRegistry::ReadFloat(std::string_view name) const {
   if (!v || v->type != TRegType::Binary || v->data.size() != 8)
     throw ERegistryError("Invalid data type for '" + std::string(name) + "'");
   uint64_t bits = 0;
-  for (int i = 7; i >= 0; --i) bits = (bits << 8) | static_cast<unsigned char>(v->data[static_cast<size_t>(i)]);
+  for (int i = 7; i >= 0; --i)
+    bits = (bits << 8) | static_cast<unsigned char>(v->data[static_cast<size_t>(i)]);
   double value;
   std::memcpy(&value, &bits, sizeof value);
   return value;

@@ -47,7 +47,8 @@ std::string FormatValue(const TRegValue& v) {
     case TRegType::DWord:
       if (v.data.size() == 4) {
         uint32_t n = 0;
-        for (int i = 3; i >= 0; --i) n = (n << 8) | static_cast<unsigned char>(v.data[static_cast<size_t>(i)]);
+        for (int i = 3; i >= 0; --i)
+          n = (n << 8) | static_cast<unsigned char>(v.data[static_cast<size_t>(i)]);
         std::snprintf(buffer, sizeof buffer, "dword:%08x", n);
         return buffer;
       }
@@ -124,7 +125,8 @@ bool ParseValueData(std::string_view text, TRegValue& value) {
   if (text.substr(0, 4) == "hex(") {
     size_t close = text.find("):");
     uint32_t type = 0;
-    if (close == std::string_view::npos || !ParseHexNumber(text.substr(4, close - 4), type)) return false;
+    if (close == std::string_view::npos || !ParseHexNumber(text.substr(4, close - 4), type))
+      return false;
     value.type = static_cast<TRegType>(type);
     return ParseHexBytes(text.substr(close + 2), value.data);
   }
@@ -157,7 +159,9 @@ const TRegistryHive::Key* TRegistryHive::Find(const std::vector<std::string>& pa
   return it == keys_.end() ? nullptr : &it->second;
 }
 
-bool TRegistryHive::KeyExists(const std::vector<std::string>& path) const { return Find(path) != nullptr; }
+bool TRegistryHive::KeyExists(const std::vector<std::string>& path) const {
+  return Find(path) != nullptr;
+}
 
 void TRegistryHive::CreateKey(const std::vector<std::string>& path) {
   std::vector<std::string> partial;
@@ -171,7 +175,8 @@ void TRegistryHive::CreateKey(const std::vector<std::string>& path) {
   }
 }
 
-const TRegValue* TRegistryHive::FindValue(const std::vector<std::string>& path, std::string_view name) const {
+const TRegValue* TRegistryHive::FindValue(const std::vector<std::string>& path,
+                                          std::string_view name) const {
   const Key* key = Find(path);
   if (!key) return nullptr;
   for (const auto& [n, v] : key->values)
@@ -179,7 +184,8 @@ const TRegValue* TRegistryHive::FindValue(const std::vector<std::string>& path, 
   return nullptr;
 }
 
-void TRegistryHive::SetValue(const std::vector<std::string>& path, std::string_view name, TRegValue value) {
+void TRegistryHive::SetValue(const std::vector<std::string>& path, std::string_view name,
+                             TRegValue value) {
   if (!FitsOnLine(name)) throw ERegistryError("Invalid value name");
   Key* key = Find(path);
   if (!key) throw ERegistryError("Key does not exist");

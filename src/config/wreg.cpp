@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <exception>
 
-
 #include "config/simple_http.h"
 #include "config/wreg_binding.h"
 #include "config/wreg_store.h"
@@ -21,11 +20,12 @@ TWregErrorHandler& GlobalErrorHandler() {
   return handler;
 }
 
-
 // Follows `elements` from `start` on, each a component owned by the one before.
-TBindable* FollowComponents(TBindable* start, const std::vector<std::string>& elements, size_t from) {
+TBindable* FollowComponents(TBindable* start, const std::vector<std::string>& elements,
+                            size_t from) {
   TBindable* current = start;
-  for (size_t i = from; current && i < elements.size(); ++i) current = current->FindComponent(elements[i]);
+  for (size_t i = from; current && i < elements.size(); ++i)
+    current = current->FindComponent(elements[i]);
   return current;
 }
 
@@ -36,7 +36,8 @@ TBindable* FindByFullName(const std::string& text, TBindable* root, TBindable* a
   if (AnsiSameText(elements.front(), "Application"))
     return application ? FollowComponents(application, elements, 1) : nullptr;
   TBindable* found = root ? FollowComponents(root, elements, 0) : nullptr;
-  if (!found && application && root != application) found = FollowComponents(application, elements, 0);
+  if (!found && application && root != application)
+    found = FollowComponents(application, elements, 0);
   return found;
 }
 
@@ -79,12 +80,18 @@ std::optional<ResolvedProperty> ResolvePropertyPath(const std::string& path, TBi
 
 std::optional<uint32_t> RegistryRootKey(TRegistryRoot root) {
   switch (root) {
-    case TRegistryRoot::rrHKEY_CLASSES_ROOT: return kHKeyClassesRoot;
-    case TRegistryRoot::rrHKEY_CURRENT_USER: return kHKeyCurrentUser;
-    case TRegistryRoot::rrHKEY_LOCAL_MACHINE: return kHKeyLocalMachine;
-    case TRegistryRoot::rrHKEY_USERS: return kHKeyUsers;
-    case TRegistryRoot::rrHKEY_CURRENT_CONFIG: return kHKeyCurrentConfig;
-    case TRegistryRoot::rrNone: break;
+    case TRegistryRoot::rrHKEY_CLASSES_ROOT:
+      return kHKeyClassesRoot;
+    case TRegistryRoot::rrHKEY_CURRENT_USER:
+      return kHKeyCurrentUser;
+    case TRegistryRoot::rrHKEY_LOCAL_MACHINE:
+      return kHKeyLocalMachine;
+    case TRegistryRoot::rrHKEY_USERS:
+      return kHKeyUsers;
+    case TRegistryRoot::rrHKEY_CURRENT_CONFIG:
+      return kHKeyCurrentConfig;
+    case TRegistryRoot::rrNone:
+      break;
   }
   return std::nullopt;
 }
@@ -99,8 +106,8 @@ struct TWreg::Context {
 };
 
 TWreg::TWreg(std::string name, TSimpleComponent* owner) : TSimpleComponent(std::move(name), owner) {
-  const std::vector<std::string> roots = {"rrHKEY_CLASSES_ROOT", "rrHKEY_CURRENT_USER",
-                                          "rrHKEY_LOCAL_MACHINE", "rrHKEY_USERS",
+  const std::vector<std::string> roots = {"rrHKEY_CLASSES_ROOT",   "rrHKEY_CURRENT_USER",
+                                          "rrHKEY_LOCAL_MACHINE",  "rrHKEY_USERS",
                                           "rrHKEY_CURRENT_CONFIG", "rrNone"};
   AddEnum("RegistryRoot", &registryRoot_, roots);
   AddEnum("SecondRegistryRoot", &secondRegistryRoot_, roots);
@@ -130,9 +137,11 @@ bool TWreg::Run(bool save, TBindable* form) {
   if (!iniFile_.empty() && (save || IsExistingFile(iniFile_))) {
     store = MakeIniWregStore(iniFile_, iniFileSectionPrefix_);
   } else {
-    const TRegistryLocations locations = locations_ ? *locations_ : TRegistryLocations::FromEnvironment();
+    const TRegistryLocations locations =
+        locations_ ? *locations_ : TRegistryLocations::FromEnvironment();
     store = MakeRegistryWregStore(locations, RegistryRootKey(registryRoot_).value_or(0),
-                                  RegistryRootKey(secondRegistryRoot_).value_or(0), registryPath_, save);
+                                  RegistryRootKey(secondRegistryRoot_).value_or(0), registryPath_,
+                                  save);
     if (!store) return false;
   }
   context.store = store.get();
@@ -217,7 +226,8 @@ void TWreg::LoadReference(Context& context, const TBindingLine& binding, TProper
     if (binding.propertyPath.find("Dock") == std::string::npos) property.SetObject(nullptr);
     return;
   }
-  TBindable* found = text.empty() ? nullptr : FindByFullName(text, context.root, context.application);
+  TBindable* found =
+      text.empty() ? nullptr : FindByFullName(text, context.root, context.application);
   if (!text.empty() && !found) return;
   property.SetObject(found);
 }
@@ -269,8 +279,9 @@ void TWreg::SaveValue(Context& context, const TBindingLine& binding, TProperty& 
 }
 
 void TWreg::ReportError(bool save, const std::string& valueName, const std::string& reason) {
-  const std::string message = FormatText("Error while accessing: %d,%s [%s]",
-                                         {FormatArg(int64_t{save ? 1 : 0}), FormatArg(valueName), FormatArg(reason)});
+  const std::string message =
+      FormatText("Error while accessing: %d,%s [%s]",
+                 {FormatArg(int64_t{save ? 1 : 0}), FormatArg(valueName), FormatArg(reason)});
   if (errorHandler_) {
     errorHandler_(message);
   } else if (GlobalErrorHandler()) {

@@ -77,7 +77,9 @@ class TWreg : public TSimpleComponent {
   void SetErrorHandler(TWregErrorHandler handler) { errorHandler_ = std::move(handler); }
   // Where the registry roots live; by default from the environment at each
   // operation.
-  void SetRegistryLocations(std::optional<TRegistryLocations> locations) { locations_ = std::move(locations); }
+  void SetRegistryLocations(std::optional<TRegistryLocations> locations) {
+    locations_ = std::move(locations);
+  }
 
  private:
   struct Context;

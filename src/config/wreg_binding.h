@@ -12,9 +12,9 @@
 namespace vb {
 
 struct TBindingLine {
-  std::string propertyPath;         // "edtArticle.Lines"
+  std::string propertyPath;          // "edtArticle.Lines"
   std::vector<std::string> subKeys;  // "Toolbars", "Menu"
-  std::string valueName;            // "Dock"; empty when the key path is
+  std::string valueName;             // "Dock"; empty when the key path is
 };
 
 // The key path is cut at its first empty element (at most 255 elements are

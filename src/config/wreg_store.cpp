@@ -10,7 +10,8 @@ namespace {
 
 class IniStore : public TWregStore {
  public:
-  IniStore(const std::string& fileName, const std::string& prefix) : ini_(fileName), prefix_(prefix) {}
+  IniStore(const std::string& fileName, const std::string& prefix)
+      : ini_(fileName), prefix_(prefix) {}
 
   bool Enter(const std::vector<std::string>& subKeys, bool) override {
     std::string section;
@@ -26,7 +27,9 @@ class IniStore : public TWregStore {
   int32_t ReadInteger(std::string_view name) override {
     return ParseIniInteger(ini_.ReadString(section_, name, ""));
   }
-  std::string ReadString(std::string_view name) override { return ini_.ReadString(section_, name, ""); }
+  std::string ReadString(std::string_view name) override {
+    return ini_.ReadString(section_, name, "");
+  }
   double ReadFloat(std::string_view name) override {
     double value = 0;
     if (!ParseFloatText(ini_.ReadString(section_, name, ""), value)) value = 0;
@@ -71,8 +74,12 @@ class RegistryStore : public TWregStore {
   int32_t ReadInteger(std::string_view name) override { return reg_->ReadInteger(name); }
   std::string ReadString(std::string_view name) override { return reg_->ReadString(name); }
   double ReadFloat(std::string_view name) override { return reg_->ReadFloat(name); }
-  void WriteInteger(std::string_view name, int32_t value) override { reg_->WriteInteger(name, value); }
-  void WriteString(std::string_view name, std::string_view text) override { reg_->WriteString(name, text); }
+  void WriteInteger(std::string_view name, int32_t value) override {
+    reg_->WriteInteger(name, value);
+  }
+  void WriteString(std::string_view name, std::string_view text) override {
+    reg_->WriteString(name, text);
+  }
   void WriteFloat(std::string_view name, double value) override { reg_->WriteFloat(name, value); }
   void DeleteValue(std::string_view name) override { reg_->DeleteValue(name); }
   // A value of the wrong type is dropped when settings are saved; reading
@@ -91,13 +98,14 @@ class RegistryStore : public TWregStore {
 
 }  // namespace
 
-std::unique_ptr<TWregStore> MakeIniWregStore(const std::string& fileName, const std::string& sectionPrefix) {
+std::unique_ptr<TWregStore> MakeIniWregStore(const std::string& fileName,
+                                             const std::string& sectionPrefix) {
   return std::make_unique<IniStore>(fileName, sectionPrefix);
 }
 
-std::unique_ptr<TWregStore> MakeRegistryWregStore(const TRegistryLocations& locations, uint32_t firstRoot,
-                                                  uint32_t secondRoot, const std::string& registryPath,
-                                                  bool save) {
+std::unique_ptr<TWregStore> MakeRegistryWregStore(const TRegistryLocations& locations,
+                                                  uint32_t firstRoot, uint32_t secondRoot,
+                                                  const std::string& registryPath, bool save) {
   auto reg = std::make_unique<TRegistry>(locations);
   const std::string relative =
       !registryPath.empty() && registryPath.front() == '\\' ? registryPath.substr(1) : registryPath;

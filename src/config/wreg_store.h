@@ -42,14 +42,15 @@ class TWregStore {
 
 // The INI store: section of a binding = sub-keys joined by "." (or
 // "Common"), after `sectionPrefix` and "." when there is one.
-std::unique_ptr<TWregStore> MakeIniWregStore(const std::string& fileName, const std::string& sectionPrefix);
+std::unique_ptr<TWregStore> MakeIniWregStore(const std::string& fileName,
+                                             const std::string& sectionPrefix);
 
 // The registry store, opened on the first of the two roots whose key
 // `registryPath` can be opened (load) or created (save) with full access;
 // null when neither can. A root of 0 is no root; with no first root the
 // second is not tried.
-std::unique_ptr<TWregStore> MakeRegistryWregStore(const TRegistryLocations& locations, uint32_t firstRoot,
-                                                  uint32_t secondRoot, const std::string& registryPath,
-                                                  bool save);
+std::unique_ptr<TWregStore> MakeRegistryWregStore(const TRegistryLocations& locations,
+                                                  uint32_t firstRoot, uint32_t secondRoot,
+                                                  const std::string& registryPath, bool save);
 
 }  // namespace vb

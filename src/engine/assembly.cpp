@@ -42,7 +42,7 @@ class BlockFinder {
     const TSentenceList* list = nullptr;
     bool dense = false;
     uint32_t min_id = 0;
-    std::vector<int32_t> slots;                       // dense: id - min_id -> list index
+    std::vector<int32_t> slots;                        // dense: id - min_id -> list index
     std::vector<std::pair<uint32_t, int32_t>> sorted;  // otherwise: (id, list index)
   };
 
@@ -119,8 +119,12 @@ struct ExpandScratch {
 class Expander {
  public:
   Expander(RandomSource& random, std::string& out)
-      : random_(random), out_(out), frames_(Scratch().frames), composed_(Scratch().composed),
-        work_(Scratch().work), finder_(Scratch().finder) {
+      : random_(random),
+        out_(out),
+        frames_(Scratch().frames),
+        composed_(Scratch().composed),
+        work_(Scratch().work),
+        finder_(Scratch().finder) {
     frames_.clear();
     finder_.Reset();
   }
@@ -154,8 +158,10 @@ class Expander {
       while (composed_.size() <= depth) composed_.emplace_back();
       std::string& s = composed_[depth];
       s.clear();
-      if (b.Kind == TSentenceKind::skShuffle) ComposeShuffle(b, s);
-      else ComposePickList(b, s);
+      if (b.Kind == TSentenceKind::skShuffle)
+        ComposeShuffle(b, s);
+      else
+        ComposePickList(b, s);
       text = s;
     } else {
       text = b.Variants[static_cast<size_t>(b.Current)].Text;
@@ -270,7 +276,9 @@ class Expander {
 
 }  // namespace
 
-bool IsFixedKind(TSentenceKind kind) { return kind == TSentenceKind::skNone || kind == TSentenceKind::skUnchanged; }
+bool IsFixedKind(TSentenceKind kind) {
+  return kind == TSentenceKind::skNone || kind == TSentenceKind::skUnchanged;
+}
 
 namespace {
 

@@ -100,9 +100,12 @@ bool FindBracket(std::string_view text, long P, bool backward, TBracketMark& mar
       } else {
         std::string_view token = hitElement == 0 ? pair.open : pair.close;
         int color = -1;
-        if (expected.empty()) color = 0;
-        else if (expected.back() == token) expected.pop_back();
-        else color = 1;
+        if (expected.empty())
+          color = 0;
+        else if (expected.back() == token)
+          expected.pop_back();
+        else
+          color = 1;
         if (color >= 0) {
           mark.colorIndex = color;
           mark.element = hitElement;
@@ -127,10 +130,12 @@ TBracketMarks MatchBrackets(std::string_view text, int caretColumn, int caretLin
   std::vector<size_t> starts{0};
   for (size_t i = 0; i + 1 < text.size(); ++i)
     if (text[i] == '\r' && text[i + 1] == '\n') starts.push_back(i + 2), ++i;
-  const size_t lineIndex = caretLine < 1 ? 0 : std::min(static_cast<size_t>(caretLine - 1), starts.size() - 1);
+  const size_t lineIndex =
+      caretLine < 1 ? 0 : std::min(static_cast<size_t>(caretLine - 1), starts.size() - 1);
   const size_t lineStart = starts[lineIndex];
   const size_t lineEnd = lineIndex + 1 < starts.size() ? starts[lineIndex + 1] - 2 : text.size();
-  const size_t column = caretColumn < 1 ? 0 : std::min(static_cast<size_t>(caretColumn - 1), lineEnd - lineStart);
+  const size_t column =
+      caretColumn < 1 ? 0 : std::min(static_cast<size_t>(caretColumn - 1), lineEnd - lineStart);
   const long P = static_cast<long>(lineStart + column) + 1;
 
   TBracketMarks marks;

@@ -15,8 +15,8 @@ struct TBracketPair {
 };
 
 // The six token pairs; the order decides which token is recognised first.
-inline constexpr std::array<TBracketPair, 6> kBracketPairs{{
-    {"(((", ")))"}, {"<<<", ">>>"}, {"[#", "#]"}, {"[%", "%]"}, {"{", "}"}, {"[", "]"}}};
+inline constexpr std::array<TBracketPair, 6> kBracketPairs{
+    {{"(((", ")))"}, {"<<<", ">>>"}, {"[#", "#]"}, {"[%", "%]"}, {"{", "}"}, {"[", "]"}}};
 
 struct TBracketMark {
   int colorIndex = 0;  // 0 matched, 1 invalid

@@ -33,8 +33,8 @@ inline bool IsDelimiter(char c) { return kDelimiters[static_cast<unsigned char>(
 bool IsTemplateDelimiter(char c) { return IsDelimiter(c); }
 
 const std::array<std::string_view, 12>& TEntryScanner::MarkupEntries() {
-  static const std::array<std::string_view, 12> kMarkup = {
-      "[", "]", "[%", "%]", "[#", "#]", "{", "}", "|", "<<<", ">>>", "((("};
+  static const std::array<std::string_view, 12> kMarkup = {"[", "]", "[%", "%]",  "[#",  "#]",
+                                                           "{", "}", "|",  "<<<", ">>>", "((("};
   return kMarkup;
 }
 
@@ -72,8 +72,10 @@ TEntryScanner::TEntryScanner(const std::vector<std::string_view>& words) {
         nodes_.emplace_back();
         nodes_.back().byte = b;
         nodes_.back().next_sibling = cur;
-        if (prev < 0) nodes_[static_cast<size_t>(node)].first_child = fresh;
-        else nodes_[static_cast<size_t>(prev)].next_sibling = fresh;
+        if (prev < 0)
+          nodes_[static_cast<size_t>(node)].first_child = fresh;
+        else
+          nodes_[static_cast<size_t>(prev)].next_sibling = fresh;
         cur = fresh;
       }
       node = cur;

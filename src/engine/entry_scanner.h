@@ -18,9 +18,9 @@ namespace vb {
 bool IsTemplateDelimiter(char c);
 
 struct TEntryMatch {
-  size_t Start = 0;    // 0-based
+  size_t Start = 0;  // 0-based
   size_t Length = 0;
-  int32_t Item = -1;   // first word-list item with this text, -1 for markup only
+  int32_t Item = -1;  // first word-list item with this text, -1 for markup only
 };
 
 class TEntryScanner {

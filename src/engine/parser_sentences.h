@@ -67,9 +67,9 @@ class TParserSentence {
   int32_t PickCount = 0;
   std::string Separator;
   std::vector<TVariantItem> Variants;
-  TSentenceList Children;              // blocks whose placeholders stand in the variants
-  TParserSentence* Parent = nullptr;   // not owned
-  int32_t Current = 0;                 // index of the variant in use
+  TSentenceList Children;             // blocks whose placeholders stand in the variants
+  TParserSentence* Parent = nullptr;  // not owned
+  int32_t Current = 0;                // index of the variant in use
 
   int32_t VariantCount() const { return static_cast<int32_t>(Variants.size()); }
 

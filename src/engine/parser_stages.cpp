@@ -69,7 +69,8 @@ void ExtractSynonymPoints(std::string& text, TSentenceList& result, TIdAllocator
             SplitByString(synonyms.StoreLines[static_cast<size_t>(line)], "||");
         if (fields.size() >= 2) {
           size_t drop = synonyms.NotUseOriginalWord ? 2 : 1;
-          if (fields.size() > drop) slot->assign(fields.begin() + static_cast<long>(drop), fields.end());
+          if (fields.size() > drop)
+            slot->assign(fields.begin() + static_cast<long>(drop), fields.end());
         }
       }
     }

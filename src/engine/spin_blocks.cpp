@@ -139,8 +139,8 @@ std::string_view TagWord(std::string_view content) {
 
 void ExtractSpinBlocks(std::string& text, TSentenceList& result, TIdAllocator& ids) {
   const std::string input = std::move(text);
-  std::string out;     // the text as rewritten so far
-  std::string guard;   // 1 at the closing bracket of a protected tag
+  std::string out;    // the text as rewritten so far
+  std::string guard;  // 1 at the closing bracket of a protected tag
   out.reserve(input.size());
   guard.reserve(input.size());
   std::vector<Opening> stack;

@@ -5,10 +5,9 @@
 namespace vb {
 
 const std::array<std::string_view, 29> BbcodeTagNames = {
-    "*",     "a",     "align", "b",    "bbcode", "caption", "center", "code",
-    "color", "cut",   "email", "i",    "img",    "justify", "left",   "list",
-    "nobb",  "quote", "right", "s",    "strike", "sub",     "sup",    "table",
-    "td",    "th",    "tr",    "u",    "url"};
+    "*",      "a",   "align", "b",       "bbcode", "caption", "center", "code",  "color", "cut",
+    "email",  "i",   "img",   "justify", "left",   "list",    "nobb",   "quote", "right", "s",
+    "strike", "sub", "sup",   "table",   "td",     "th",      "tr",     "u",     "url"};
 
 bool IsBbcodeTagName(std::string_view word) {
   for (std::string_view name : BbcodeTagNames)

@@ -90,8 +90,8 @@ std::string TArticleCount::Text() const {
 }
 
 std::string TBracketWarning::Text() const {
-  return "line " + std::to_string(Line) + ", column " + std::to_string(Column) +
-         ": unmatched \"" + Bracket + "\"";
+  return "line " + std::to_string(Line) + ", column " + std::to_string(Column) + ": unmatched \"" +
+         Bracket + "\"";
 }
 
 int64_t TTemplateReport::TotalBlocks() const {
@@ -177,8 +177,8 @@ std::vector<TBracketWarning> FindUnmatchedBrackets(std::string_view text) {
       }
       i = passage_close + 3;  // the passage is text
       passage_open = text.find("(((", i);
-      passage_close =
-          passage_open == std::string_view::npos ? passage_open : text.find(")))", passage_open + 3);
+      passage_close = passage_open == std::string_view::npos ? passage_open
+                                                             : text.find(")))", passage_open + 3);
       continue;
     }
     char c = text[i];
@@ -190,8 +190,10 @@ std::vector<TBracketWarning> FindUnmatchedBrackets(std::string_view text) {
     if (c == '{' || c == '[') {
       open.push_back(i);
     } else if (c == '}' || c == ']') {
-      if (open.empty()) unmatched.push_back(Mark{i, std::string(1, c)});
-      else open.pop_back();
+      if (open.empty())
+        unmatched.push_back(Mark{i, std::string(1, c)});
+      else
+        open.pop_back();
     }
     ++i;
   }

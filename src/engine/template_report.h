@@ -23,9 +23,9 @@ struct TArticleCount {
 };
 
 struct TBracketWarning {
-  std::string Bracket;  // "{", "}", "[", "]", "(((" or ")))"
-  int32_t Line = 0;     // 1-based; a line ends at LF
-  int32_t Column = 0;   // 1-based, in characters
+  std::string Bracket;       // "{", "}", "[", "]", "(((" or ")))"
+  int32_t Line = 0;          // 1-based; a line ends at LF
+  int32_t Column = 0;        // 1-based, in characters
   std::string Text() const;  // e.g. line 3, column 7: unmatched "{"
 };
 

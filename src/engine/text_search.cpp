@@ -19,15 +19,16 @@ bool IsWordChar(char c) {
 bool WholeWordAt(std::string_view text, size_t start, size_t length) {
   if (start > 0 && IsWordChar(text[start - 1]) && IsWordChar(text[start])) return false;
   const size_t end = start + length;
-  if (length > 0 && end < text.size() && IsWordChar(text[end]) && IsWordChar(text[end - 1])) return false;
+  if (length > 0 && end < text.size() && IsWordChar(text[end]) && IsWordChar(text[end - 1]))
+    return false;
   return true;
 }
 
 // Calls f(start, length, match-or-null) for every acceptable match in
 // [from, to), in text order, until f returns false.
 template <class F>
-void ForEachMatch(std::string_view text, std::string_view what, const TTextSearchOptions& o, size_t from,
-                  size_t to, F&& f) {
+void ForEachMatch(std::string_view text, std::string_view what, const TTextSearchOptions& o,
+                  size_t from, size_t to, F&& f) {
   to = std::min(to, text.size());
   if (what.empty() || from >= to) return;
   if (o.regex) {
@@ -42,7 +43,8 @@ void ForEachMatch(std::string_view text, std::string_view what, const TTextSearc
     }
     return;
   }
-  const std::string hay = o.matchCase ? std::string(text.substr(0, to)) : AnsiLowerCase(text.substr(0, to));
+  const std::string hay =
+      o.matchCase ? std::string(text.substr(0, to)) : AnsiLowerCase(text.substr(0, to));
   const std::string needle = o.matchCase ? std::string(what) : AnsiLowerCase(what);
   size_t at = from;
   while ((at = hay.find(needle, at)) != std::string::npos) {
@@ -68,8 +70,9 @@ std::string Expand(std::string_view with, const RegexMatch& m) {
         if (close != std::string_view::npos && close > i + 2) {
           n = 0;
           for (size_t k = i + 2; k < close && n != std::string_view::npos; ++k)
-            n = std::isdigit(static_cast<unsigned char>(with[k])) ? n * 10 + static_cast<size_t>(with[k] - '0')
-                                                                   : std::string_view::npos;
+            n = std::isdigit(static_cast<unsigned char>(with[k]))
+                    ? n * 10 + static_cast<size_t>(with[k] - '0')
+                    : std::string_view::npos;
           next = close;
         }
       }
@@ -86,8 +89,8 @@ std::string Expand(std::string_view with, const RegexMatch& m) {
 
 }  // namespace
 
-TTextHit FindText(std::string_view text, std::string_view what, const TTextSearchOptions& options, size_t from,
-                  size_t to) {
+TTextHit FindText(std::string_view text, std::string_view what, const TTextSearchOptions& options,
+                  size_t from, size_t to) {
   TTextHit hit;
   ForEachMatch(text, what, options, from, to, [&](size_t start, size_t length, const RegexMatch*) {
     hit.start = start;
@@ -98,17 +101,19 @@ TTextHit FindText(std::string_view text, std::string_view what, const TTextSearc
 }
 
 std::string ReplaceAllText(std::string_view text, std::string_view what, std::string_view with,
-                           const TTextSearchOptions& options, size_t from, size_t to, size_t& count) {
+                           const TTextSearchOptions& options, size_t from, size_t to,
+                           size_t& count) {
   count = 0;
   std::string out(text.substr(0, std::min(from, text.size())));
   size_t copied = out.size();
-  ForEachMatch(text, what, options, from, to, [&](size_t start, size_t length, const RegexMatch* m) {
-    out.append(text.substr(copied, start - copied));
-    out += m ? Expand(with, *m) : std::string(with);
-    copied = start + length;
-    ++count;
-    return true;
-  });
+  ForEachMatch(text, what, options, from, to,
+               [&](size_t start, size_t length, const RegexMatch* m) {
+                 out.append(text.substr(copied, start - copied));
+                 out += m ? Expand(with, *m) : std::string(with);
+                 copied = start + length;
+                 ++count;
+                 return true;
+               });
   out.append(text.substr(std::min(copied, text.size())));
   return out;
 }

@@ -31,6 +31,7 @@ TTextHit FindText(std::string_view text, std::string_view what, const TTextSearc
 // Replaces every match inside [from, to); `count` receives the number of
 // replacements. In regex mode "$n" and "${nn}" in `with` stand for groups.
 std::string ReplaceAllText(std::string_view text, std::string_view what, std::string_view with,
-                           const TTextSearchOptions& options, size_t from, size_t to, size_t& count);
+                           const TTextSearchOptions& options, size_t from, size_t to,
+                           size_t& count);
 
 }  // namespace vb

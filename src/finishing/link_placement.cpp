@@ -20,9 +20,9 @@ struct TLinkRecord {
   enum class Kind { Candidate, NoLink, PlacedLink };
   Kind kind = Kind::Candidate;
   std::string Placeholder;
-  std::string SourceText;  // address (candidate), fenced passage, or linked text
-  int Position = 0;        // entry index (candidate), else 1-based position
-  int SourceLength = 0;    // placed links: length of the linked text
+  std::string SourceText;             // address (candidate), fenced passage, or linked text
+  int Position = 0;                   // entry index (candidate), else 1-based position
+  int SourceLength = 0;               // placed links: length of the linked text
   std::vector<std::string> Variants;  // anchors, inner text, or address
 };
 
@@ -61,10 +61,10 @@ class TLinkPlacer {
 
   const TLinkPlacementSettings& settings_;
   RandomSource& random_;
-  std::string head_;                  // text before the part that receives links
-  std::string work_;                  // the part that receives links
-  std::vector<TSpan> spans_;          // placeholders in work_, ascending
-  std::vector<TLinkRecord> replaced_; // no-link blocks, then placed links
+  std::string head_;                   // text before the part that receives links
+  std::string work_;                   // the part that receives links
+  std::vector<TSpan> spans_;           // placeholders in work_, ascending
+  std::vector<TLinkRecord> replaced_;  // no-link blocks, then placed links
   int placed_ = 0;
   uint32_t next_id_ = 0;
 };
@@ -74,10 +74,14 @@ class TLinkPlacer {
 std::string AnchorPattern(const std::string& anchor) {
   std::string a;
   for (char c : anchor) {
-    if (c == ' ') a += "\\s+";
-    else a += c;
+    if (c == ' ')
+      a += "\\s+";
+    else
+      a += c;
   }
-  return "(\\b|[^a-z\xE0-\xFF" "0-9]*)(" + a + ")\\b";
+  return "(\\b|[^a-z\xE0-\xFF"
+         "0-9]*)(" +
+         a + ")\\b";
 }
 
 std::mutex g_skippedMutex;
@@ -229,8 +233,7 @@ void TLinkPlacer::SearchAnchor(const std::string& anchor, std::vector<TRoundMatc
     size_t pos = 0;
     while (pos <= work_.size() && re->Search(work_, pos, m)) {
       size_t next = m.Length() == 0 ? m.End() + 1 : m.End();
-      if (m.groups.size() < 3 || !m.groups[2].IsSet() ||
-          m.groups[2].end == m.groups[2].start) {
+      if (m.groups.size() < 3 || !m.groups[2].IsSet() || m.groups[2].end == m.groups[2].start) {
         pos = next;  // nothing to link
         continue;
       }
@@ -298,17 +301,21 @@ void TLinkPlacer::WriteRound(const std::vector<TRoundMatch>& accepted, const std
   auto old_it = spans_.begin();
   auto new_it = fresh.begin();
   while (old_it != spans_.end() || new_it != fresh.end()) {
-    bool take_new = old_it == spans_.end() ||
-                    (new_it != fresh.end() && new_it->start < old_it->start);
+    bool take_new =
+        old_it == spans_.end() || (new_it != fresh.end() && new_it->start < old_it->start);
     const TSpan& s = take_new ? *new_it : *old_it;
     text.append(work_, cursor, s.start - cursor);
     size_t start = text.size();
-    if (take_new) text += replaced_[s.record].Placeholder;
-    else text.append(work_, s.start, s.end - s.start);
+    if (take_new)
+      text += replaced_[s.record].Placeholder;
+    else
+      text.append(work_, s.start, s.end - s.start);
     spans.push_back({start, text.size(), s.record});
     cursor = s.end;
-    if (take_new) ++new_it;
-    else ++old_it;
+    if (take_new)
+      ++new_it;
+    else
+      ++old_it;
   }
   text.append(work_, cursor, std::string::npos);
   work_ = std::move(text);
@@ -352,8 +359,10 @@ int TLinkPlacer::Run(std::string& text, const std::vector<std::string>& links) {
     RemoveNoLinkMarks(text);
     return 0;
   }
-  if (settings_.Has(TLinkOption::loLastParagraphOnly)) SplitLastParagraph(text);
-  else work_ = text;
+  if (settings_.Has(TLinkOption::loLastParagraphOnly))
+    SplitLastParagraph(text);
+  else
+    work_ = text;
   ReplaceNoLinkBlocks();
 
   while (placed_ < settings_.LinksPerArticle && !candidates.empty()) {

@@ -16,8 +16,9 @@ struct CleanupPatterns {
   // Ч (0xD7) and Я (0xDF), which have no partner there.
   // A mark between two digits is part of a number (0.93, 3,5, 10:30) and
   // gets no space: the leading assertion refuses a digit, mark, digit.
-  Regex markBeforeWord{"(?!(?<=[0-9])[,.:?;!][0-9])([,.:?;!])([a-z\xE0-\xFF"
-                       "0-9]{3,})(?=\\ )"};
+  Regex markBeforeWord{
+      "(?!(?<=[0-9])[,.:?;!][0-9])([,.:?;!])([a-z\xE0-\xFF"
+      "0-9]{3,})(?=\\ )"};
   Regex spaceRun{" {2,}"};
   Regex sentenceBreak{"(\\.\\ +|[\\x0D\\x0A]+|\\.$)"};
 };

@@ -18,9 +18,12 @@ TSimilarityVerdict FromProbe(const TProbeResult& probe, size_t count) {
 
 const char* SimilarityMethodName(TSimilarityMethod method) {
   switch (method) {
-    case TSimilarityMethod::Index: return "Index";
-    case TSimilarityMethod::FullIndex: return "Full index";
-    case TSimilarityMethod::Literal: return "Literal";
+    case TSimilarityMethod::Index:
+      return "Index";
+    case TSimilarityMethod::FullIndex:
+      return "Full index";
+    case TSimilarityMethod::Literal:
+      return "Literal";
   }
   return "Unknown";
 }
@@ -32,8 +35,10 @@ TAcceptedShingles::~TAcceptedShingles() = default;
 size_t TAcceptedShingles::CountLocked() const {
   switch (method_) {
     case TSimilarityMethod::Index:
-    case TSimilarityMethod::FullIndex: return index_.Size();
-    case TSimilarityMethod::Literal: break;
+    case TSimilarityMethod::FullIndex:
+      return index_.Size();
+    case TSimilarityMethod::Literal:
+      break;
   }
   return lists_.size();
 }
@@ -96,7 +101,8 @@ TSimilarityVerdict TAcceptedShingles::TestFrom(const TShingleList& list, int32_t
                            : index_.Probe(query, maxMatch, start),
                        count);
     }
-    case TSimilarityMethod::Literal: break;
+    case TSimilarityMethod::Literal:
+      break;
   }
 
   // The described method: every accepted list in turn, the accepted one
@@ -145,7 +151,9 @@ TSimilarityVerdict TAcceptedShingles::AddIfDistinct(TShingleList list, int32_t m
       recent_.push_back(std::move(recent));
       break;
     }
-    case TSimilarityMethod::Literal: lists_.push_back(std::move(list)); break;
+    case TSimilarityMethod::Literal:
+      lists_.push_back(std::move(list));
+      break;
   }
   return verdict;
 }

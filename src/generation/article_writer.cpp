@@ -33,11 +33,20 @@ bool IsHttpSafe(unsigned char c) {
 
 void AppendHtmlEscaped(std::string& out, char c) {
   switch (c) {
-    case '"': out += "&quot;"; break;
-    case '&': out += "&amp;"; break;
-    case '<': out += "&lt;"; break;
-    case '>': out += "&gt;"; break;
-    default: out += c;
+    case '"':
+      out += "&quot;";
+      break;
+    case '&':
+      out += "&amp;";
+      break;
+    case '<':
+      out += "&lt;";
+      break;
+    case '>':
+      out += "&gt;";
+      break;
+    default:
+      out += c;
   }
 }
 
@@ -104,7 +113,8 @@ std::string HttpEncodeText(std::string_view text) {
 std::string FormatArticlePrefix(std::string_view prefix, const std::vector<bool>& outputOptions,
                                 int32_t number) {
   if (!OptionChecked(outputOptions, TOutputOption::ooAddCounter)) return std::string(prefix);
-  int64_t n = OptionChecked(outputOptions, TOutputOption::ooZeroBased) ? int64_t{number} - 1 : int64_t{number};
+  int64_t n = OptionChecked(outputOptions, TOutputOption::ooZeroBased) ? int64_t{number} - 1
+                                                                       : int64_t{number};
   if (prefix.find('%') == std::string_view::npos) return std::string(prefix) + std::to_string(n);
   // A template without directives ("Save 50%", "100%%") leaves the counter out.
   if (ValidateFormat(prefix, {})) return FormatText(prefix, {});
@@ -121,8 +131,10 @@ std::string ArticleOutputPath(int32_t number, const TCloneOptions& options,
       if (options.TargetDir.empty()) return {};
       std::string path = options.TargetDir;
       if (path.back() != '/') path += '/';
-      if (fileName) path += *fileName;
-      else path += "article" + std::to_string(number) + "." + options.FileExtension;
+      if (fileName)
+        path += *fileName;
+      else
+        path += "article" + std::to_string(number) + "." + options.FileExtension;
       return path;
     }
     default:
@@ -177,7 +189,8 @@ bool AppendArticle(const std::string& path, std::string_view content, bool& cutB
   int error = errno;
   if (!ok && before >= 0) {
     struct stat after {};
-    if (::fstat(fd, &after) == 0 && after.st_size > before && ::ftruncate(fd, before) == 0) cutBack = true;
+    if (::fstat(fd, &after) == 0 && after.st_size > before && ::ftruncate(fd, before) == 0)
+      cutBack = true;
   }
   if (::close(fd) != 0 && ok) {
     ok = false;
@@ -211,7 +224,8 @@ bool WriteArticle(std::string_view text, int32_t number, const TCloneOptions& op
   }
   if (!ok && failure) {
     *failure = {path, SystemErrorText(errno)};
-    if (cutBack) failure->Reason += "; the file was cut back to the end of the last complete article";
+    if (cutBack)
+      failure->Reason += "; the file was cut back to the end of the last complete article";
   }
   return ok;
 }
@@ -222,7 +236,7 @@ std::string FinishArticle(std::string article, const TCloneOptions& options,
   PlaceLinks(article, options, links, random);
   if (options.HasOutputOption(TOutputOption::ooHttpEncode)) {
     article = options.HasOutputOption(TOutputOption::ooSimpleHttp) ? SimpleHttpEncode(article)
-                                                    : HttpEncodeText(article);
+                                                                   : HttpEncodeText(article);
   }
   return article;
 }

@@ -30,15 +30,15 @@ TGenControl Spin(std::string_view name, std::string_view caption, int32_t min, i
                  int32_t def, std::string_view key, int32_t S::*field) {
   return {name, caption, K::SpinEdit, key, min, max, def, {}, {}, field};
 }
-TGenControl Check(std::string_view name, std::string_view caption, bool def,
-                  std::string_view key, bool S::*field) {
+TGenControl Check(std::string_view name, std::string_view caption, bool def, std::string_view key,
+                  bool S::*field) {
   return {name, caption, K::CheckBox, key, 0, 1, def ? 1 : 0, {}, {}, field};
 }
 TGenControl Combo(std::string_view name, std::string_view caption,
                   const std::vector<std::string_view>& items, int32_t def, std::string_view key,
                   int32_t S::*field) {
-  return {name, caption, K::ComboBox, key, 0, static_cast<int32_t>(items.size()) - 1, def, {},
-          items, field};
+  return {name, caption, K::ComboBox, key,  0, static_cast<int32_t>(items.size()) - 1,
+          def,  {},      items,       field};
 }
 TGenControl Edit(std::string_view name, std::string_view caption, std::string_view def,
                  std::string_view key, std::string S::*field) {
@@ -51,11 +51,14 @@ TGenControl List(std::string_view name, const std::vector<std::string_view>& ite
 
 std::vector<TGenControl> BuildControls() {
   return {
-      Spin("spGenCnt", "Create articles:", 1, 65535, D::ArticleCount, "Generate\\Articles", &S::ArticleCount),
-      Spin("spGenMax", "Maximum number of iterations:", 1, 500000, D::MaxIterations, "Generate\\Max",
-           &S::MaxIterations),
-      Spin("spGenLinks", "Links per article:", 0, 255, D::LinksPerArticle, "Generate\\Links", &S::LinksPerArticle),
-      Combo("comboGenType", "Multiply type:", kTypeItems, D::GenerationType, "Generate\\Type", &S::GenerationType),
+      Spin("spGenCnt", "Create articles:", 1, 65535, D::ArticleCount, "Generate\\Articles",
+           &S::ArticleCount),
+      Spin("spGenMax", "Maximum number of iterations:", 1, 500000, D::MaxIterations,
+           "Generate\\Max", &S::MaxIterations),
+      Spin("spGenLinks", "Links per article:", 0, 255, D::LinksPerArticle, "Generate\\Links",
+           &S::LinksPerArticle),
+      Combo("comboGenType", "Multiply type:", kTypeItems, D::GenerationType, "Generate\\Type",
+            &S::GenerationType),
       Check("chkGenCompare", "Compare articles", D::Compare, "Generate\\Compare", &S::Compare),
       Spin("spGenShingle", "Shingle length:", 3, 50, D::ShingleLength, "Generate\\Compare shingles",
            &S::ShingleLength),
@@ -69,10 +72,12 @@ std::vector<TGenControl> BuildControls() {
       Spin("spGenMaxSize", "", 1, 500000, D::MaxSize, "Generate\\Max size", &S::MaxSize),
       Check("chkGenIncCR", "Including CR and LF characters", D::IncludeCrLf, "Generate\\Include CR",
             &S::IncludeCrLf),
-      Combo("comboGenOut", "Output type:", kOutItems, D::OutputType, "Generate\\Out type", &S::OutputType),
+      Combo("comboGenOut", "Output type:", kOutItems, D::OutputType, "Generate\\Out type",
+            &S::OutputType),
       Edit("edtGenTargetFile", "Target:", "", "Generate\\Target file", &S::TargetFile),
       Edit("edtGenTargetDir", "Target:", "", "Generate\\Target dir", &S::TargetDir),
-      Edit("edtGenExt", "Extension:", D::FileExtension, "Generate\\Target file ext", &S::FileExtension),
+      Edit("edtGenExt", "Extension:", D::FileExtension, "Generate\\Target file ext",
+           &S::FileExtension),
       Edit("edtGenBeg", "Article prefix/suffix:", D::ArticlePrefix, "Generate\\Article begin",
            &S::ArticlePrefix),
       Edit("edtGenEnd", "", D::ArticleSuffix, "Generate\\Article end", &S::ArticleSuffix),
@@ -119,11 +124,16 @@ void LoadCheckedItems(TCheckedList& list) {
 
 std::string_view TGenControl::PropertyName() const {
   switch (Kind) {
-    case K::SpinEdit: return "Value";
-    case K::CheckBox: return "Checked";
-    case K::ComboBox: return "ItemIndex";
-    case K::Edit: return "Text";
-    case K::CheckedList: return "Hint";
+    case K::SpinEdit:
+      return "Value";
+    case K::CheckBox:
+      return "Checked";
+    case K::ComboBox:
+      return "ItemIndex";
+    case K::Edit:
+      return "Text";
+    case K::CheckedList:
+      return "Hint";
   }
   return {};
 }
@@ -151,10 +161,14 @@ std::vector<std::string> GenerationBindingLines() {
 
 TGenerationSettings::TGenerationSettings() {
   for (const TGenControl& c : GenerationControls()) {
-    if (auto f = std::get_if<int32_t S::*>(&c.Field)) this->*(*f) = c.Default;
-    else if (auto b = std::get_if<bool S::*>(&c.Field)) this->*(*b) = c.Default != 0;
-    else if (auto t = std::get_if<std::string S::*>(&c.Field)) this->*(*t) = std::string(c.DefaultText);
-    else if (auto l = std::get_if<TCheckedList S::*>(&c.Field)) this->*(*l) = TCheckedList(ToStrings(c.Items));
+    if (auto f = std::get_if<int32_t S::*>(&c.Field))
+      this->*(*f) = c.Default;
+    else if (auto b = std::get_if<bool S::*>(&c.Field))
+      this->*(*b) = c.Default != 0;
+    else if (auto t = std::get_if<std::string S::*>(&c.Field))
+      this->*(*t) = std::string(c.DefaultText);
+    else if (auto l = std::get_if<TCheckedList S::*>(&c.Field))
+      this->*(*l) = TCheckedList(ToStrings(c.Items));
   }
 }
 
@@ -283,8 +297,9 @@ TGenerationSettingsComponent::TGenerationSettingsComponent(TGenerationSettings& 
                                                            TSimpleComponent* owner)
     : TSimpleComponent(std::move(name), owner) {
   TGenerationSettings* s = &settings;
-  PublishGenerationControls(
-      settings, [this](std::string_view control) -> TSimpleComponent& { return AddControl(control); });
+  PublishGenerationControls(settings, [this](std::string_view control) -> TSimpleComponent& {
+    return AddControl(control);
+  });
   AddControl("mDeleteSpaces").AddBool("Checked", &s->Cleanup.DeleteSpaces);
   AddControl("mInsSpace").AddBool("Checked", &s->Cleanup.InsertSpaces);
   AddControl("mDelExtraSpaces").AddBool("Checked", &s->Cleanup.DeleteExtraSpaces);

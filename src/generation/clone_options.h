@@ -32,12 +32,12 @@ inline std::optional<TOutputType> ToOutputType(int32_t stored) {
 
 // Items of the output-option list, by index.
 enum class TOutputOption : int {
-  ooOnePerRow = 0,     // "One article per row"
-  ooAddCounter = 1,    // "Add counter to prefix"
-  ooZeroBased = 2,     // "Zero based counter"
-  ooHtmlEncode = 3,    // "HTML encode"
-  ooHttpEncode = 4,    // "HTTP encode"
-  ooSimpleHttp = 5,    // "Simple HTTP encoding"
+  ooOnePerRow = 0,   // "One article per row"
+  ooAddCounter = 1,  // "Add counter to prefix"
+  ooZeroBased = 2,   // "Zero based counter"
+  ooHtmlEncode = 3,  // "HTML encode"
+  ooHttpEncode = 4,  // "HTTP encode"
+  ooSimpleHttp = 5,  // "Simple HTTP encoding"
 };
 inline constexpr int kOutputOptionCount = 6;
 
@@ -144,26 +144,26 @@ void LoadCheckedItems(TCheckedList& list);
 struct TGenerationSettings {
   TGenerationSettings();
 
-  int32_t ArticleCount;       // spGenCnt
-  int32_t MaxIterations;      // spGenMax
-  int32_t LinksPerArticle;    // spGenLinks
-  int32_t GenerationType;     // comboGenType: 0 Sequential, 1 Random, 2 Parallel; -1 none
-  bool Compare;               // chkGenCompare
-  int32_t ShingleLength;      // spGenShingle
-  int32_t MaxMatch;           // spGenMaxMatch
-  bool PseudoLemma;           // chkGenPseudoLemma
-  bool CheckSize;             // chkGenCheckSize
-  int32_t MinSize;            // spGenMinSize
-  int32_t MaxSize;            // spGenMaxSize
-  bool IncludeCrLf;           // chkGenIncCR
-  int32_t OutputType;         // comboGenOut (TOutputType); -1 none
-  std::string TargetFile;     // edtGenTargetFile
-  std::string TargetDir;      // edtGenTargetDir
-  std::string FileExtension;  // edtGenExt
-  std::string ArticlePrefix;  // edtGenBeg
-  std::string ArticleSuffix;  // edtGenEnd
-  TCheckedList LinkOptions;   // comboGenLinksOpt
-  TCheckedList OutputOptions; // comboGenOutOpt
+  int32_t ArticleCount;        // spGenCnt
+  int32_t MaxIterations;       // spGenMax
+  int32_t LinksPerArticle;     // spGenLinks
+  int32_t GenerationType;      // comboGenType: 0 Sequential, 1 Random, 2 Parallel; -1 none
+  bool Compare;                // chkGenCompare
+  int32_t ShingleLength;       // spGenShingle
+  int32_t MaxMatch;            // spGenMaxMatch
+  bool PseudoLemma;            // chkGenPseudoLemma
+  bool CheckSize;              // chkGenCheckSize
+  int32_t MinSize;             // spGenMinSize
+  int32_t MaxSize;             // spGenMaxSize
+  bool IncludeCrLf;            // chkGenIncCR
+  int32_t OutputType;          // comboGenOut (TOutputType); -1 none
+  std::string TargetFile;      // edtGenTargetFile
+  std::string TargetDir;       // edtGenTargetDir
+  std::string FileExtension;   // edtGenExt
+  std::string ArticlePrefix;   // edtGenBeg
+  std::string ArticleSuffix;   // edtGenEnd
+  TCheckedList LinkOptions;    // comboGenLinksOpt
+  TCheckedList OutputOptions;  // comboGenOutOpt
 
   // Clean-up flags of the project (menu items mDeleteSpaces, mInsSpace,
   // mDelExtraSpaces, mCapSent); checked in a new project.
@@ -185,15 +185,15 @@ using TGenSettingsField =
 
 // One control of the tab.
 struct TGenControl {
-  std::string_view Name;      // "spGenCnt"
-  std::string_view Caption;   // "Create articles:" (empty for a control beside another)
+  std::string_view Name;     // "spGenCnt"
+  std::string_view Caption;  // "Create articles:" (empty for a control beside another)
   TGenControlKind Kind;
-  std::string_view Key;       // settings key, "Generate\Articles"
-  int32_t Min = 0;            // spin edits: range; combo boxes: 0 .. items - 1
+  std::string_view Key;  // settings key, "Generate\Articles"
+  int32_t Min = 0;       // spin edits: range; combo boxes: 0 .. items - 1
   int32_t Max = 0;
-  int32_t Default = 0;        // spin value, check state (0/1) or item index
-  std::string_view DefaultText;              // edits
-  std::vector<std::string_view> Items;       // combo boxes and checked lists
+  int32_t Default = 0;                  // spin value, check state (0/1) or item index
+  std::string_view DefaultText;         // edits
+  std::vector<std::string_view> Items;  // combo boxes and checked lists
   TGenSettingsField Field;
 
   // "Value", "Checked", "ItemIndex", "Text" or "Hint".
@@ -255,8 +255,7 @@ void PublishGenerationControls(TGenerationSettings& settings,
 // their ranges. The model must outlive the component.
 class TGenerationSettingsComponent : public TSimpleComponent {
  public:
-  explicit TGenerationSettingsComponent(TGenerationSettings& settings,
-                                        std::string name = "frmMain",
+  explicit TGenerationSettingsComponent(TGenerationSettings& settings, std::string name = "frmMain",
                                         TSimpleComponent* owner = nullptr);
   ~TGenerationSettingsComponent() override;
 

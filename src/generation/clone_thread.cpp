@@ -84,8 +84,7 @@ TWorkerEnd TCloneThread::RunIterations() {
     TSimilarityVerdict verdict;
     shingles.clear();
     if (Options.Compare) {
-      shingles =
-          BuildShingles(Languages, article, Options.ShingleLength, Options.PseudoLemma);
+      shingles = BuildShingles(Languages, article, Options.ShingleLength, Options.PseudoLemma);
       verdict = AcceptedShingles.Test(shingles, Options.MaxMatch, scratch_);
     }
     if (StopRequested()) return TWorkerEnd::Stopped;
@@ -111,8 +110,8 @@ std::optional<TWorkerEnd> TCloneThread::Finish(std::string& article, TShingleLis
   }
   if (Options.Compare) {
     // Another worker may have accepted a close article since our test.
-    verdict = AcceptedShingles.AddIfDistinct(std::move(shingles), Options.MaxMatch, verdict,
-                                             scratch_);
+    verdict =
+        AcceptedShingles.AddIfDistinct(std::move(shingles), Options.MaxMatch, verdict, scratch_);
     if (verdict.Rejected) return std::nullopt;
   }
 
@@ -155,8 +154,8 @@ std::optional<TWorkerEnd> TCloneThread::Keep(const std::string& article,
   const bool toFile = output == TOutputType::otSingleFile || output == TOutputType::otFiles;
   if (!WriteArticle(text, number, Options, std::nullopt, &failure) && toFile && !text.empty()) {
     if (failure.Path.empty() && failure.Reason.empty())
-      failure.Reason = output == TOutputType::otFiles ? "no target folder is set"
-                                                      : "no target file is set";
+      failure.Reason =
+          output == TOutputType::otFiles ? "no target folder is set" : "no target file is set";
     ShareData.ReportWriteFailure(failure);
   }
   list->Add(std::make_unique<TVariantItem>(TVariantItem{std::move(text), number}));

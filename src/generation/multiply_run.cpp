@@ -31,7 +31,9 @@ const TSynonymSource& NoSynonyms() {
 
 TRunOutcome OutcomeOf(const TCloneRunState& state, bool cancelled, int32_t articleCount) {
   const auto& reasons = state.EndReasons;
-  auto any = [&](TWorkerEnd r) { return std::find(reasons.begin(), reasons.end(), r) != reasons.end(); };
+  auto any = [&](TWorkerEnd r) {
+    return std::find(reasons.begin(), reasons.end(), r) != reasons.end();
+  };
   if (cancelled) return TRunOutcome::Cancelled;
   if (any(TWorkerEnd::Error) || !state.Problems.Errors.empty()) return TRunOutcome::Error;
   if (state.AcceptedCount >= articleCount || any(TWorkerEnd::CountReached))
@@ -45,12 +47,18 @@ TRunOutcome OutcomeOf(const TCloneRunState& state, bool cancelled, int32_t artic
 
 const char* RunOutcomeName(TRunOutcome outcome) {
   switch (outcome) {
-    case TRunOutcome::NotStarted: return "NotStarted";
-    case TRunOutcome::CountReached: return "CountReached";
-    case TRunOutcome::IterationLimit: return "IterationLimit";
-    case TRunOutcome::Exhausted: return "Exhausted";
-    case TRunOutcome::Cancelled: return "Cancelled";
-    case TRunOutcome::Error: return "Error";
+    case TRunOutcome::NotStarted:
+      return "NotStarted";
+    case TRunOutcome::CountReached:
+      return "CountReached";
+    case TRunOutcome::IterationLimit:
+      return "IterationLimit";
+    case TRunOutcome::Exhausted:
+      return "Exhausted";
+    case TRunOutcome::Cancelled:
+      return "Cancelled";
+    case TRunOutcome::Error:
+      return "Error";
   }
   return "Unknown";
 }
@@ -63,7 +71,8 @@ int32_t ProcessorCount() {
 }
 
 int32_t CloneWorkerCount(int32_t processors, int32_t maxIterations, int32_t mode) {
-  if (processors <= 0 || maxIterations < 50 || ToGenerationMode(mode) != TGenerationMode::gmRandom) return 1;
+  if (processors <= 0 || maxIterations < 50 || ToGenerationMode(mode) != TGenerationMode::gmRandom)
+    return 1;
   return processors;
 }
 
@@ -149,8 +158,9 @@ TMultiplyResult TMultiplyRun::Execute(const TMultiplyRequest& request) {
 
   const auto started = std::chrono::steady_clock::now();
   const int32_t workerCount =
-      options_.WorkerCount > 0 ? options_.WorkerCount
-                               : CloneWorkerCount(ProcessorCount(), options.MaxIterations, ToStored(mode));
+      options_.WorkerCount > 0
+          ? options_.WorkerCount
+          : CloneWorkerCount(ProcessorCount(), options.MaxIterations, ToStored(mode));
   result.WorkerCount = workerCount;
 
   // Every worker gets its own parse, links, options and generator; the
@@ -182,9 +192,10 @@ TMultiplyResult TMultiplyRun::Execute(const TMultiplyRequest& request) {
     if (state.EndedWorkers >= workerCount || allFinished()) break;
     if (progress_ && state.Iterations / kProgressStep != lastStep) {
       lastStep = state.Iterations / kProgressStep;
-      progress_->Progress(std::min(state.Iterations, options.MaxIterations), options.MaxIterations,
-                          messages_.MsgTextFmt("MsgProc", {FormatArg{int64_t{state.Iterations}},
-                                                           FormatArg{int64_t{state.AcceptedCount}}}));
+      progress_->Progress(
+          std::min(state.Iterations, options.MaxIterations), options.MaxIterations,
+          messages_.MsgTextFmt("MsgProc", {FormatArg{int64_t{state.Iterations}},
+                                           FormatArg{int64_t{state.AcceptedCount}}}));
     }
     shareData.WaitForEnded(workerCount, std::chrono::milliseconds(1));
   }

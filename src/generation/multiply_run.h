@@ -45,11 +45,11 @@ const char* RunOutcomeName(TRunOutcome outcome);
 struct TMultiplyRequest {
   // The editor's text: its lines, each followed by CR LF.
   std::string TemplateText;
-  const TSynonymSource* Synonyms = nullptr;      // none: no synonym points
-  std::vector<std::string> Links;                 // link entries, in list order
-  TCloneOptions Options;                          // copied for every worker
+  const TSynonymSource* Synonyms = nullptr;            // none: no synonym points
+  std::vector<std::string> Links;                      // link entries, in list order
+  TCloneOptions Options;                               // copied for every worker
   int32_t Mode = ToStored(TGenerationMode::gmRandom);  // "Multiply type:" item; -1 none selected
-  const TLanguageWordLists* Languages = nullptr;  // none: no language chosen
+  const TLanguageWordLists* Languages = nullptr;       // none: no language chosen
 };
 
 // How the run is carried out; the defaults are the program's.

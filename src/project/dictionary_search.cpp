@@ -49,7 +49,8 @@ class TDictionaryReader {
     if (problem == 0 && !S_ISREG(st.st_mode)) {
       ::close(fd_);
       fd_ = -1;
-      throw EDictionaryError("Cannot open dictionary \"" + fileName_ + "\": it is not a regular file");
+      throw EDictionaryError("Cannot open dictionary \"" + fileName_ +
+                             "\": it is not a regular file");
     }
     if (problem != 0) {
       ::close(fd_);
@@ -79,7 +80,8 @@ class TDictionaryReader {
       if (complete || (eof_ && start_ < end_)) {
         line = std::string_view(data + start_, at - start_);
         size_t next = at;
-        if (next < end_) next += (data[next] == '\r' && next + 1 < end_ && data[next + 1] == '\n') ? 2 : 1;
+        if (next < end_)
+          next += (data[next] == '\r' && next + 1 < end_ && data[next + 1] == '\n') ? 2 : 1;
         consumed_ += static_cast<int64_t>(next - start_);
         start_ = next;
         return true;
@@ -126,7 +128,8 @@ class TDictionaryReader {
 class TDictionaryRun {
  public:
   TDictionaryRun(TSynonymList& list, const TLanguageWordLists& lists, std::string_view article,
-                 const TDictionarySearchOptions& options, TDictionarySearchStats& stats, bool& changed)
+                 const TDictionarySearchOptions& options, TDictionarySearchStats& stats,
+                 bool& changed)
       : list_(list),
         lists_(lists),
         options_(options),
@@ -150,7 +153,8 @@ class TDictionaryRun {
     if (separatorAt == std::string_view::npos) return;
 
     phrase_ = AnsiLowerCase(line.substr(0, separatorAt));
-    if (options_.Kind == TDictionarySearchKind::WithoutSynonyms && list_.IndexOfText(phrase_) >= 0) return;
+    if (options_.Kind == TDictionarySearchKind::WithoutSynonyms && list_.IndexOfText(phrase_) >= 0)
+      return;
     SplitPhraseWords(phrase_, phraseWords_);
 
     bool near = false;
@@ -205,7 +209,8 @@ class TDictionaryRun {
       length = wordSeparator_.size();
       return;
     }
-    for (std::string_view candidate : {std::string_view("\t"), std::string_view("||"), std::string_view("|")}) {
+    for (std::string_view candidate :
+         {std::string_view("\t"), std::string_view("||"), std::string_view("|")}) {
       at = line.find(candidate);
       length = candidate.size();
       if (at != std::string_view::npos) return;
@@ -346,7 +351,8 @@ int64_t FindPhrase(const std::vector<std::string>& words, const std::vector<std:
 
 TPhraseIndex::TPhraseIndex(const std::vector<std::string>& words) : words_(words) {
   positions_.reserve(words.size());
-  for (size_t i = 0; i < words.size(); ++i) positions_[words[i]].push_back(static_cast<uint32_t>(i));
+  for (size_t i = 0; i < words.size(); ++i)
+    positions_[words[i]].push_back(static_cast<uint32_t>(i));
 }
 
 int64_t TPhraseIndex::Find(const std::vector<std::string_view>& phrase) const {
@@ -392,8 +398,8 @@ void SplitPhraseWords(std::string_view phrase, std::vector<std::string_view>& wo
 
 TDictionarySearchRun ReadDictionary(TSynonymList& list, const TLanguageWordLists& lists,
                                     std::string_view article, const std::string& fileName,
-                                    const TDictionarySearchOptions& options, TProgressSink* progress,
-                                    const std::string& status) {
+                                    const TDictionarySearchOptions& options,
+                                    TProgressSink* progress, const std::string& status) {
   TDictionarySearchRun result;
   result.Remembered = list.SelectedText();
   TDictionarySearchStats& stats = result.Stats;
@@ -436,8 +442,8 @@ TDictionarySearchStats FinishDictionarySearch(TSynonymList& list, const TDiction
 
 TDictionarySearchStats SearchDictionary(TSynonymList& list, const TLanguageWordLists& lists,
                                         std::string_view article, const std::string& fileName,
-                                        const TDictionarySearchOptions& options, TProgressSink* progress,
-                                        TMsgArray* messages) {
+                                        const TDictionarySearchOptions& options,
+                                        TProgressSink* progress, TMsgArray* messages) {
   const std::string status = messages ? messages->MsgText("MsgSynSearch") : kDefaultStatus;
   const TDictionarySearchRun run =
       ReadDictionary(list, lists, article, fileName, options, progress, status);

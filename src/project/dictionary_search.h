@@ -117,14 +117,14 @@ TDictionarySearchStats SearchDictionary(TSynonymList& list, const TLanguageWordL
 //    then rethrows the reading error if there was one.
 struct TDictionarySearchRun {
   TDictionarySearchStats Stats;
-  bool Changed = false;     // the store was written
-  std::string Remembered;   // the selected item's text before the search
+  bool Changed = false;      // the store was written
+  std::string Remembered;    // the selected item's text before the search
   std::exception_ptr Error;  // EDictionaryError (or a fault) met while reading
 };
 TDictionarySearchRun ReadDictionary(TSynonymList& list, const TLanguageWordLists& lists,
                                     std::string_view article, const std::string& fileName,
-                                    const TDictionarySearchOptions& options, TProgressSink* progress,
-                                    const std::string& status);
+                                    const TDictionarySearchOptions& options,
+                                    TProgressSink* progress, const std::string& status);
 TDictionarySearchStats FinishDictionarySearch(TSynonymList& list, const TDictionarySearchRun& run,
                                               TMsgArray* messages);
 

@@ -82,7 +82,8 @@ bool TLinksList::DeleteSelected() {
   if (selected_ < 0) return false;
   int position = selected_;
   entries_.erase(entries_.begin() + position);
-  if (static_cast<size_t>(position) >= entries_.size()) position = static_cast<int>(entries_.size()) - 1;
+  if (static_cast<size_t>(position) >= entries_.size())
+    position = static_cast<int>(entries_.size()) - 1;
   Select(position);
   Show();
   MarkModified();

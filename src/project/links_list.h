@@ -62,7 +62,9 @@ class TLinksList {
   // not set. True when the entry was written.
   bool EditFields(std::string address, std::vector<std::string> memoLines);
   bool SetAddressText(std::string address) { return EditFields(std::move(address), memoLines_); }
-  bool SetMemoLines(std::vector<std::string> lines) { return EditFields(addressText_, std::move(lines)); }
+  bool SetMemoLines(std::vector<std::string> lines) {
+    return EditFields(addressText_, std::move(lines));
+  }
   // Swap with the neighbour, keep it selected, show, set Modified.
   bool MoveUp();
   bool MoveDown();
@@ -77,7 +79,9 @@ class TLinksList {
   bool DeleteAll(TMsgArray& messages);
   // popupLinksPopup.
   bool CanMoveUp() const { return selected_ > 0; }
-  bool CanMoveDown() const { return selected_ >= 0 && static_cast<size_t>(selected_) + 1 < entries_.size(); }
+  bool CanMoveDown() const {
+    return selected_ >= 0 && static_cast<size_t>(selected_) + 1 < entries_.size();
+  }
   bool CanDelete() const { return selected_ >= 0; }
   bool CanDeleteAll() const { return !entries_.empty(); }
 

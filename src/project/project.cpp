@@ -42,22 +42,37 @@ void TProject::EditArticleText(std::string_view text) { EditArticle(SplitLines(t
 
 bool TProject::Option(TProjectOption option) const {
   switch (option) {
-    case TProjectOption::WordWrap: return wordWrap_;
-    case TProjectOption::DeleteSpaces: return cleanup_.DeleteSpaces;
-    case TProjectOption::DeleteExtraSpaces: return cleanup_.DeleteExtraSpaces;
-    case TProjectOption::CapitalizeSentences: return cleanup_.CapitalizeSentences;
-    case TProjectOption::InsertSpaces: return cleanup_.InsertSpaces;
+    case TProjectOption::WordWrap:
+      return wordWrap_;
+    case TProjectOption::DeleteSpaces:
+      return cleanup_.DeleteSpaces;
+    case TProjectOption::DeleteExtraSpaces:
+      return cleanup_.DeleteExtraSpaces;
+    case TProjectOption::CapitalizeSentences:
+      return cleanup_.CapitalizeSentences;
+    case TProjectOption::InsertSpaces:
+      return cleanup_.InsertSpaces;
   }
   return false;
 }
 
 void TProject::SetOption(TProjectOption option, bool checked) {
   switch (option) {
-    case TProjectOption::WordWrap: wordWrap_ = checked; break;
-    case TProjectOption::DeleteSpaces: cleanup_.DeleteSpaces = checked; break;
-    case TProjectOption::DeleteExtraSpaces: cleanup_.DeleteExtraSpaces = checked; break;
-    case TProjectOption::CapitalizeSentences: cleanup_.CapitalizeSentences = checked; break;
-    case TProjectOption::InsertSpaces: cleanup_.InsertSpaces = checked; break;
+    case TProjectOption::WordWrap:
+      wordWrap_ = checked;
+      break;
+    case TProjectOption::DeleteSpaces:
+      cleanup_.DeleteSpaces = checked;
+      break;
+    case TProjectOption::DeleteExtraSpaces:
+      cleanup_.DeleteExtraSpaces = checked;
+      break;
+    case TProjectOption::CapitalizeSentences:
+      cleanup_.CapitalizeSentences = checked;
+      break;
+    case TProjectOption::InsertSpaces:
+      cleanup_.InsertSpaces = checked;
+      break;
   }
   listeners_.Notify(TProjectChange::Options);
 }

@@ -8,7 +8,8 @@
 
 namespace vb {
 
-TProjectCommands::TProjectCommands(TProjectForm& form, TMsgArray& messages, TProjectDialogs& dialogs)
+TProjectCommands::TProjectCommands(TProjectForm& form, TMsgArray& messages,
+                                   TProjectDialogs& dialogs)
     : form_(form), messages_(messages), dialogs_(dialogs) {}
 
 bool TProjectCommands::QuerySaveProject() {
@@ -57,8 +58,8 @@ void TProjectCommands::LoadFile(const std::string& fileName) {
   // Random bytes, an empty or a plain text file would load as an empty
   // project.
   if (!TIniFile(fileName).SectionExists("Project.Common"))
-    throw EProjectFileError(fileName, "\"" + fileName +
-                                          "\" is not a project file: it has no [Project.Common] section");
+    throw EProjectFileError(
+        fileName, "\"" + fileName + "\" is not a project file: it has no [Project.Common] section");
   TWreg& binder = form_.WregPrj();
   binder.SetINIFile(fileName);
   binder.LoadProperties(&form_);

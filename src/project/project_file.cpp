@@ -39,7 +39,8 @@ void RequireReadableFile(const TMsgArray& messages, const std::string& fileName)
   throw EProjectFileError(fileName, text);
 }
 
-void LoadWithBindings(TProjectForm& form, const std::string& fileName, const std::vector<std::string>& bindings) {
+void LoadWithBindings(TProjectForm& form, const std::string& fileName,
+                      const std::vector<std::string>& bindings) {
   TWreg& binder = form.WregPrj();
   struct RestoreBindings {
     TWreg& binder;

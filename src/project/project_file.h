@@ -37,6 +37,7 @@ void RequireReadableFile(const TMsgArray& messages, const std::string& fileName)
 // Loads `fileName` into the form through its WregPrj with `bindings` as the
 // binding list for this one load; the binder's own list is put back
 // afterwards, also when the load throws. INIFile keeps the file name.
-void LoadWithBindings(TProjectForm& form, const std::string& fileName, const std::vector<std::string>& bindings);
+void LoadWithBindings(TProjectForm& form, const std::string& fileName,
+                      const std::vector<std::string>& bindings);
 
 }  // namespace vb

@@ -22,12 +22,14 @@ TProjectForm::TProjectForm(TProject& project, std::string name, TSimpleComponent
   TProject* p = &project_;
 
   AddString(
-      "LastProject", [p] { return p->LastProject(); }, [p](std::string v) { p->SetLastProject(std::move(v)); });
+      "LastProject", [p] { return p->LastProject(); },
+      [p](std::string v) { p->SetLastProject(std::move(v)); });
 
   AddChild("edtArticle")
       .AddStrings(
           "Lines", [p] { return p->ArticleLines(); },
-          [p](std::vector<std::string> lines) { p->SetArticleLines(std::move(lines)); }, TListText::BreakBetween);
+          [p](std::vector<std::string> lines) { p->SetArticleLines(std::move(lines)); },
+          TListText::BreakBetween);
 
   const std::pair<const char*, TProjectOption> checks[] = {
       {"btnWordWrap", TProjectOption::WordWrap},
@@ -50,7 +52,8 @@ TProjectForm::TProjectForm(TProject& project, std::string name, TSimpleComponent
       [p](std::vector<std::string> entries) { p->Links().SetEntries(std::move(entries)); });
 
   AddChild("mPrjVer").AddString(
-      "Caption", [p] { return p->VersionMarker(); }, [p](std::string v) { p->SetVersionMarker(std::move(v)); });
+      "Caption", [p] { return p->VersionMarker(); },
+      [p](std::string v) { p->SetVersionMarker(std::move(v)); });
 
   AddChild("TmpHolder").AddStrings("Strings", &project_.TmpHolder());
 

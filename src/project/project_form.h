@@ -26,7 +26,8 @@ inline constexpr const char* kApplicationRegistryPath = "\\Software\\Tesselin\\V
 class TProjectForm : public TSimpleComponent {
  public:
   // The project must outlive the form.
-  explicit TProjectForm(TProject& project, std::string name = "frmMain", TSimpleComponent* owner = nullptr);
+  explicit TProjectForm(TProject& project, std::string name = "frmMain",
+                        TSimpleComponent* owner = nullptr);
   ~TProjectForm() override;
 
   TProject& Project() { return project_; }
@@ -37,7 +38,6 @@ class TProjectForm : public TSimpleComponent {
   TSimpleComponent& AddChild(std::string name);
 
  private:
-
   TProject& project_;
   std::unique_ptr<TSynonymStoreList> storeList_;
   std::vector<std::unique_ptr<TSimpleComponent>> children_;

@@ -19,7 +19,8 @@ constexpr const char* kLinksBinding = "TmpHolder.Strings,Links";
 
 }  // namespace
 
-std::vector<std::string> ImportArticleWords(const TLanguageWordLists& lists, std::string_view articleText) {
+std::vector<std::string> ImportArticleWords(const TLanguageWordLists& lists,
+                                            std::string_view articleText) {
   return SplitByString(NormalizeText(lists, articleText, false), " ");
 }
 
@@ -66,7 +67,8 @@ TImportResult MergeSynonymLines(TSynonymList& synonyms, const std::vector<std::s
     }
     if (!added) continue;
     synonyms.MarkModified();
-    store.SetLine(at, phrase + std::string(kSynonymSeparator) + JoinTrimmedLines(kept, kSynonymSeparator));
+    store.SetLine(
+        at, phrase + std::string(kSynonymSeparator) + JoinTrimmedLines(kept, kSynonymSeparator));
     ++result.Extended;
   }
   return result;
@@ -104,7 +106,8 @@ TImportResult TProjectImport::ImportSynonyms(TSynonymImport kind) {
   if (!ReadOtherProject(kSynonymsBinding)) return {};
   TProject& project = form_.Project();
   std::optional<std::vector<std::string>> articleWords;
-  if (kind == TSynonymImport::ExistingWords) articleWords = ImportArticleWords(lists_, project.ArticleText());
+  if (kind == TSynonymImport::ExistingWords)
+    articleWords = ImportArticleWords(lists_, project.ArticleText());
 
   TSynonymList& synonyms = project.Synonyms();
   TImportResult result =

@@ -25,16 +25,17 @@ enum class TSynonymImport {
 };
 
 struct TImportResult {
-  bool Done = false;     // false: the dialog was cancelled
-  size_t Added = 0;      // store lines or link entries appended
-  size_t Extended = 0;   // existing store lines that received synonyms
-  int ActivatePage = -1; // the page to make active: 0 "Article", 1 "Links"
+  bool Done = false;      // false: the dialog was cancelled
+  size_t Added = 0;       // store lines or link entries appended
+  size_t Extended = 0;    // existing store lines that received synonyms
+  int ActivatePage = -1;  // the page to make active: 0 "Article", 1 "Links"
 };
 
 // The words FindPhrase looks in for TSynonymImport::ExistingWords: the
 // article normalised without removing stop words, split at every space
 // (punctuation that is no stop symbol stays part of its word).
-std::vector<std::string> ImportArticleWords(const TLanguageWordLists& lists, std::string_view articleText);
+std::vector<std::string> ImportArticleWords(const TLanguageWordLists& lists,
+                                            std::string_view articleText);
 
 // Merges store lines of another project into the list; with `articleWords`
 // only lines whose phrase occurs there. A phrase that has no item yet (the

@@ -14,7 +14,9 @@ namespace vb {
 namespace {
 
 // The first field of a store line: the text before the first "||".
-std::string_view FirstField(std::string_view line) { return line.substr(0, line.find(kSynonymSeparator)); }
+std::string_view FirstField(std::string_view line) {
+  return line.substr(0, line.find(kSynonymSeparator));
+}
 
 }  // namespace
 
@@ -54,7 +56,8 @@ void TSynonymList::Rebuild() {
   }
   std::vector<size_t> order(count);
   std::iota(order.begin(), order.end(), size_t{0});
-  std::stable_sort(order.begin(), order.end(), [&keys](size_t a, size_t b) { return keys[a] < keys[b]; });
+  std::stable_sort(order.begin(), order.end(),
+                   [&keys](size_t a, size_t b) { return keys[a] < keys[b]; });
 
   items_.clear();
   items_.reserve(count);
@@ -154,7 +157,8 @@ bool TSynonymList::DeleteSelected() {
   int position = selected_;
   store_.Delete(*index);
   Rebuild();
-  if (static_cast<size_t>(position) >= items_.size()) position = static_cast<int>(items_.size()) - 1;
+  if (static_cast<size_t>(position) >= items_.size())
+    position = static_cast<int>(items_.size()) - 1;
   Select(position);
   Show();
   MarkModified();
@@ -176,7 +180,8 @@ bool TSynonymList::DeleteAll(TMsgArray& messages) {
 
 void TSynonymList::ExportDictionary(const std::string& fileName) const {
   std::string error;
-  if (!WriteFileAtomically(fileName, DictionaryText(), false, &error)) throw std::runtime_error(error);
+  if (!WriteFileAtomically(fileName, DictionaryText(), false, &error))
+    throw std::runtime_error(error);
 }
 
 TSynonymSource TSynonymList::ToSynonymSource(bool notUseOriginalWord) const {
@@ -184,7 +189,8 @@ TSynonymSource TSynonymList::ToSynonymSource(bool notUseOriginalWord) const {
   source.StoreLines = store_.Lines();
   source.NotUseOriginalWord = notUseOriginalWord;
   source.Words.reserve(items_.size());
-  for (const TSynonymItem& item : items_) source.Words.push_back(TSynonymWord{item.Text, item.StoreIndex});
+  for (const TSynonymItem& item : items_)
+    source.Words.push_back(TSynonymWord{item.Text, item.StoreIndex});
   return source;
 }
 

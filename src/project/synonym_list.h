@@ -33,9 +33,9 @@ struct TSynonymItem {
 
 // What "Add synonym" starts from.
 struct TAddSynonymRequest {
-  std::string SelectedText;  // the article editor's selection
-  std::string WordAtCaret;   // the word at the editor's caret
-  bool LowerCase = true;     // "Convert synonymies to lowercase when adding to list"
+  std::string SelectedText;            // the article editor's selection
+  std::string WordAtCaret;             // the word at the editor's caret
+  bool LowerCase = true;               // "Convert synonymies to lowercase when adding to list"
   std::string Prompt = "Add synonym";  // the action's caption
   // The input box (empty title, the prompt, at most `maxLength` characters);
   // nothing when it is cancelled. May be empty: then nothing is asked.

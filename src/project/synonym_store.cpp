@@ -42,7 +42,8 @@ void TSynonymStore::SetText(std::string_view text) { SetLines(SplitLines(text));
 
 void TSynonymStore::ReplaceCommas() {
   for (Entry& line : lines_)
-    if (line.text.find(',') != std::string::npos) line.text = ReplaceAllExact(line.text, ",", kSynonymSeparator);
+    if (line.text.find(',') != std::string::npos)
+      line.text = ReplaceAllExact(line.text, ",", kSynonymSeparator);
 }
 
 }  // namespace vb

@@ -7,7 +7,6 @@
 #include <stdexcept>
 #include <thread>
 
-
 namespace vb {
 
 void BuildShingleLists(const TLanguageWordLists& lists, const std::vector<std::string_view>& texts,
@@ -131,8 +130,9 @@ void TRowMatches::MatchesOf(size_t row, std::vector<TRowMatch>& out) const {
     if (other == row || !rows_[other]) continue;
     const size_t i = std::min(row, other), j = std::max(row, other);
     if (!PairCompared(i, j)) continue;
-    const int percent = method_ == TCompareMethod::Index ? percents_[other]
-                                                         : ShingleMatchPercent(*rows_[i], *rows_[j]);
+    const int percent = method_ == TCompareMethod::Index
+                            ? percents_[other]
+                            : ShingleMatchPercent(*rows_[i], *rows_[j]);
     out.push_back(TRowMatch{static_cast<int32_t>(other + 1), percent});
   }
 }

@@ -87,7 +87,8 @@ void TCrcPrefixes::Assign(std::string_view text) {
   uint32_t reg = 0xFFFFFFFFu;
   prefix_[0] = 0;
   for (size_t i = 0; i < text.size(); ++i) {
-    reg = static_cast<uint32_t>(table[(reg ^ static_cast<unsigned char>(text[i])) & 0xFFu]) ^ (reg >> 8);
+    reg = static_cast<uint32_t>(table[(reg ^ static_cast<unsigned char>(text[i])) & 0xFFu]) ^
+          (reg >> 8);
     prefix_[i + 1] = reg ^ 0xFFFFFFFFu;
   }
 }

@@ -92,7 +92,8 @@ void TLanguageWordLists::Prepare() {
   // Stop words: a hash table for plain words, a short list for the others.
   size_t plainCount = 0;
   for (const std::string& w : stopWords_)
-    if (std::none_of(w.begin(), w.end(), [](char c) { return IsStopWordSeparator(static_cast<unsigned char>(c)); }))
+    if (std::none_of(w.begin(), w.end(),
+                     [](char c) { return IsStopWordSeparator(static_cast<unsigned char>(c)); }))
       ++plainCount;
   size_t capacity = 16;
   while (capacity < plainCount * 2) capacity *= 2;
@@ -101,10 +102,13 @@ void TLanguageWordLists::Prepare() {
   lookup->minWordLength = SIZE_MAX;
   for (size_t i = 0; i < stopWords_.size(); ++i) {
     const std::string& w = stopWords_[i];
-    bool plain = std::none_of(w.begin(), w.end(), [](char c) { return IsStopWordSeparator(static_cast<unsigned char>(c)); });
+    bool plain = std::none_of(w.begin(), w.end(), [](char c) {
+      return IsStopWordSeparator(static_cast<unsigned char>(c));
+    });
     if (!plain) {
       lookup->separatorWords.push_back(static_cast<uint32_t>(i));
-      if (IsStopWordSeparator(static_cast<unsigned char>(w[0]))) lookup->separatorLeadingWord = true;
+      if (IsStopWordSeparator(static_cast<unsigned char>(w[0])))
+        lookup->separatorLeadingWord = true;
       continue;
     }
     lookup->minWordLength = std::min(lookup->minWordLength, w.size());

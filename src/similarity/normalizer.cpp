@@ -53,7 +53,8 @@ bool StopWordAt(const TLanguageWordLists& lists, std::string_view u, size_t at, 
     if (!separator(u[at + w.size()])) continue;
     bool equal = true;
     for (size_t i = 0; i < w.size() && equal; ++i)
-      equal = p.fold[static_cast<unsigned char>(u[at + i])] == p.fold[static_cast<unsigned char>(w[i])];
+      equal =
+          p.fold[static_cast<unsigned char>(u[at + i])] == p.fold[static_cast<unsigned char>(w[i])];
     if (equal) {
       best = index;
       length = w.size();
@@ -148,8 +149,8 @@ std::string EscapeForPattern(std::string_view text) {
   return out;
 }
 
-void NormalizeTextInto(const TLanguageWordLists& lists, std::string_view text,
-                       bool removeStopWords, std::string& out, std::string& scratch) {
+void NormalizeTextInto(const TLanguageWordLists& lists, std::string_view text, bool removeStopWords,
+                       std::string& out, std::string& scratch) {
   const bool stopWords = removeStopWords && !lists.StopWords().empty();
   MapText(lists.Prepared(), text, stopWords, scratch);
   if (!stopWords) {

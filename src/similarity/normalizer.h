@@ -25,7 +25,7 @@ std::string NormalizeTextReference(const TLanguageWordLists& lists, std::string_
                                    bool removeStopWords);
 
 // NormalizeText into caller-owned buffers (no allocation once they are warm).
-void NormalizeTextInto(const TLanguageWordLists& lists, std::string_view text,
-                       bool removeStopWords, std::string& out, std::string& scratch);
+void NormalizeTextInto(const TLanguageWordLists& lists, std::string_view text, bool removeStopWords,
+                       std::string& out, std::string& scratch);
 
 }  // namespace vb

@@ -162,8 +162,8 @@ uint64_t TShingleIndex::CommonNeeded(int maxPercent, uint64_t totalLength) {
 }
 
 size_t TShingleIndex::MemoryBytes() const {
-  size_t bytes = sizeof(*this) + CapacityBytes(pages_) + CapacityBytes(pageWords_) +
-                 CapacityBytes(lengths_);
+  size_t bytes =
+      sizeof(*this) + CapacityBytes(pages_) + CapacityBytes(pageWords_) + CapacityBytes(lengths_);
   for (const Segment& segment : segments_) bytes += segment.cells.MemoryBytes();
   bytes += rehash_.MemoryBytes();
   for (size_t words : pageWords_) bytes += words * sizeof(uint32_t);
@@ -252,8 +252,8 @@ size_t TShingleIndex::GrownSize(const Segment& segment) const {
   if (expectedLists_ <= lists || lists < kProjectFrom) return step;
   // Distinct values grow at most linearly with the lists; aim at 85 % full
   // at the end, below the growth threshold.
-  const double projected = static_cast<double>(segment.used) *
-                           static_cast<double>(expectedLists_) / static_cast<double>(lists);
+  const double projected = static_cast<double>(segment.used) * static_cast<double>(expectedLists_) /
+                           static_cast<double>(lists);
   const auto wanted = static_cast<size_t>(projected / 0.85);
   return std::max(step, std::min(wanted, cells * 2));
 }
@@ -306,12 +306,12 @@ void TShingleIndex::Release(uint32_t handle, uint32_t capacity) {
 void TShingleIndex::Insert(uint32_t value, TShingleListId id, uint32_t count, const void* hint,
                            uint64_t hintLayout) {
   Segment& segment = segments_[Mix(value) >> kLowBits];
-  if (Crowded(segment.used + 1, segment.cells.size()))
-    Resize(segment, GrownSize(segment));
+  if (Crowded(segment.used + 1, segment.cells.size())) Resize(segment, GrownSize(segment));
   // Cells never empty again and only move when the layout changes: a hinted
   // slot that is still free is where the value goes (every cell from its home
   // up to there was taken at the look-up), and one holding the value is its.
-  Slot* slot = hint && hintLayout == layout_ ? static_cast<Slot*>(const_cast<void*>(hint)) : nullptr;
+  Slot* slot =
+      hint && hintLayout == layout_ ? static_cast<Slot*>(const_cast<void*>(hint)) : nullptr;
   if (!slot || (slot->ref != kEmpty && slot->value != value)) slot = FindSlot(value);
   const uint32_t ref = slot->ref;
   if (ref == kEmpty && count == 1) {
@@ -329,7 +329,8 @@ void TShingleIndex::Insert(uint32_t value, TShingleListId id, uint32_t count, co
   } else {
     size = 1;  // the id held in the slot
   }
-  if (count > UINT32_MAX / 2 - size) throw std::length_error("Shingle index: posting list too long");
+  if (count > UINT32_MAX / 2 - size)
+    throw std::length_error("Shingle index: posting list too long");
   const uint32_t newSize = size + count;
   uint32_t handle = block ? ref & ~kBlockFlag : 0;
   if (!block || CapacityFor(newSize) > CapacityFor(size)) {
@@ -355,8 +356,8 @@ TShingleListId TShingleIndex::AddPrepared(const TShingleQuery& list) {
   if (list.Length() > UINT32_MAX) throw std::length_error("Shingle index: list too long");
   const auto id = static_cast<TShingleListId>(lengths_.size());
   const size_t k = list.values_.size();
-  const bool hinted = list.lookedUpIn_ == this && list.lookedUpLayout_ == layout_ &&
-                      list.slots_.size() == k;
+  const bool hinted =
+      list.lookedUpIn_ == this && list.lookedUpLayout_ == layout_ && list.slots_.size() == k;
   if (hinted) {
     for (const void* slot : list.slots_) __builtin_prefetch(slot);
   } else {
@@ -444,8 +445,7 @@ uint32_t TShingleIndex::Occurrences(uint32_t ref, TShingleListId id) const {
 
 [[gnu::always_inline]] inline size_t TShingleIndex::CountCommon(TShingleQuery& query,
                                                                 TShingleListId from,
-                                                                TShingleListId to,
-                                                                bool bounded,
+                                                                TShingleListId to, bool bounded,
                                                                 bool skipping,
                                                                 size_t touchedBefore) const {
   const size_t n = lengths_.size();
@@ -492,8 +492,7 @@ void TShingleIndex::ResetCounts(TShingleQuery& query, size_t touched) {
   for (size_t t = 0; t < touched; ++t) query.common_[query.touched_[t]] = 0;
 }
 
-TProbeResult TShingleIndex::Probe(TShingleQuery& query, int maxPercent,
-                                  TShingleListId from) const {
+TProbeResult TShingleIndex::Probe(TShingleQuery& query, int maxPercent, TShingleListId from) const {
   TProbeResult result;
   const size_t n = lengths_.size();
   if (from >= n) return result;
@@ -620,8 +619,8 @@ void TShingleIndex::Percentages(TShingleQuery& query, TShingleListId from, TShin
   to = static_cast<TShingleListId>(std::min<size_t>(to, Size()));
   out.assign(from < to ? to - from : 0, 0);
   if (out.empty()) return;
-  const size_t touched = to < Size() ? CountCommon(query, from, to, true)
-                                     : CountCommon(query, from, to, false);
+  const size_t touched =
+      to < Size() ? CountCommon(query, from, to, true) : CountCommon(query, from, to, false);
   for (size_t t = 0; t < touched; ++t) {
     const TShingleListId id = query.touched_[t];
     out[id - from] = PercentOf(query.common_[id], lengths_[id], query.length_);

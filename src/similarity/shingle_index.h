@@ -198,8 +198,8 @@ class TShingleIndex {
   // `skipping`, the values marked in query.skip_ are left out; the refs must
   // have been looked up then. `touchedBefore` ids are already counted (a
   // second pass over other values adds to them).
-  size_t CountCommon(TShingleQuery& query, TShingleListId from, TShingleListId to,
-                     bool bounded, bool skipping = false, size_t touchedBefore = 0) const;
+  size_t CountCommon(TShingleQuery& query, TShingleListId from, TShingleListId to, bool bounded,
+                     bool skipping = false, size_t touchedBefore = 0) const;
   // Entries of list `id` holding the value of the slot reference `ref`.
   uint32_t Occurrences(uint32_t ref, TShingleListId id) const;
   // Entries of the posting block or slot behind `ref`, all lists together.
@@ -212,14 +212,14 @@ class TShingleIndex {
   // Pages of posting blocks; a handle is (page << kPageBits) | offset.
   std::vector<std::unique_ptr<uint32_t[]>> pages_;
   std::vector<size_t> pageWords_;
-  size_t pageUsed_ = 0;  // words used in the last ordinary page
-  size_t pageLast_ = 0;  // index of that page + 1 (0: none yet)
+  size_t pageUsed_ = 0;                         // words used in the last ordinary page
+  size_t pageLast_ = 0;                         // index of that page + 1 (0: none yet)
   std::array<std::vector<uint32_t>, 32> free_;  // released blocks by log2(capacity)
-  std::vector<uint32_t> lengths_;                // entries of every list, by id
+  std::vector<uint32_t> lengths_;               // entries of every list, by id
   uint64_t entries_ = 0;
   size_t expectedLists_ = 0;  // ExpectLists
-  uint32_t shortest_ = 0;  // entries of the shortest list that is not empty (0: none)
-  TShingleQuery prepared_;  // scratch of Add for a list not prepared
+  uint32_t shortest_ = 0;     // entries of the shortest list that is not empty (0: none)
+  TShingleQuery prepared_;    // scratch of Add for a list not prepared
 };
 
 }  // namespace vb

@@ -20,8 +20,8 @@ void LemmatizeWords(const TLanguageWordLists& lists, std::string_view text, std:
   size_t start = 0;
   for (;;) {
     const size_t space = text.find(' ', start);
-    const std::string_view word =
-        text.substr(start, space == std::string_view::npos ? std::string_view::npos : space - start);
+    const std::string_view word = text.substr(
+        start, space == std::string_view::npos ? std::string_view::npos : space - start);
     out.append(word.substr(0, word.size() - LemmaEndingLength(lists, word)));
     if (space == std::string_view::npos) break;
     out += ' ';

@@ -40,10 +40,9 @@ constexpr CaseTables MakeCaseTables() {
   for (int c = 'A'; c <= 'Z'; ++c) pair(c, c + 32);
   for (int c = 0xC0; c <= 0xDF; ++c) pair(c, c + 32);  // А..Я / а..я
   // Serbian, Macedonian, Ukrainian and Belarusian letters of the code page.
-  const int pairs[][2] = {{0x80, 0x90}, {0x81, 0x83}, {0x8A, 0x9A}, {0x8C, 0x9C},
-                          {0x8D, 0x9D}, {0x8E, 0x9E}, {0x8F, 0x9F}, {0xA1, 0xA2},
-                          {0xA3, 0xBC}, {0xA5, 0xB4}, {0xA8, 0xB8}, {0xAA, 0xBA},
-                          {0xAF, 0xBF}, {0xB2, 0xB3}, {0xBD, 0xBE}};
+  const int pairs[][2] = {{0x80, 0x90}, {0x81, 0x83}, {0x8A, 0x9A}, {0x8C, 0x9C}, {0x8D, 0x9D},
+                          {0x8E, 0x9E}, {0x8F, 0x9F}, {0xA1, 0xA2}, {0xA3, 0xBC}, {0xA5, 0xB4},
+                          {0xA8, 0xB8}, {0xAA, 0xBA}, {0xAF, 0xBF}, {0xB2, 0xB3}, {0xBD, 0xBE}};
   for (const auto& p : pairs) pair(p[0], p[1]);
   return t;
 }
@@ -142,24 +141,50 @@ std::string Utf8ToCp1251(std::string_view text) {
     auto b = static_cast<unsigned char>(text[i]);
     char32_t cp = 0;
     size_t len = 0;
-    if (b < 0x80) { cp = b; len = 1; }
-    else if ((b & 0xE0) == 0xC0) { cp = b & 0x1F; len = 2; }
-    else if ((b & 0xF0) == 0xE0) { cp = b & 0x0F; len = 3; }
-    else if ((b & 0xF8) == 0xF0) { cp = b & 0x07; len = 4; }
-    else { out += '?'; ++i; continue; }
-    if (i + len > text.size()) { out += '?'; break; }
+    if (b < 0x80) {
+      cp = b;
+      len = 1;
+    } else if ((b & 0xE0) == 0xC0) {
+      cp = b & 0x1F;
+      len = 2;
+    } else if ((b & 0xF0) == 0xE0) {
+      cp = b & 0x0F;
+      len = 3;
+    } else if ((b & 0xF8) == 0xF0) {
+      cp = b & 0x07;
+      len = 4;
+    } else {
+      out += '?';
+      ++i;
+      continue;
+    }
+    if (i + len > text.size()) {
+      out += '?';
+      break;
+    }
     bool ok = true;
     for (size_t k = 1; k < len; ++k) {
       auto c = static_cast<unsigned char>(text[i + k]);
-      if ((c & 0xC0) != 0x80) { ok = false; break; }
+      if ((c & 0xC0) != 0x80) {
+        ok = false;
+        break;
+      }
       cp = (cp << 6) | (c & 0x3F);
     }
-    if (!ok) { out += '?'; ++i; continue; }
+    if (!ok) {
+      out += '?';
+      ++i;
+      continue;
+    }
     i += len;
-    if (cp < 0x80) out += static_cast<char>(cp);
-    else if (cp >= 0x0410 && cp <= 0x044F) out += static_cast<char>(0xC0 + (cp - 0x0410));
-    else if (cp < rev.bytes.size() && rev.bytes[cp]) out += static_cast<char>(rev.bytes[cp]);
-    else out += '?';
+    if (cp < 0x80)
+      out += static_cast<char>(cp);
+    else if (cp >= 0x0410 && cp <= 0x044F)
+      out += static_cast<char>(0xC0 + (cp - 0x0410));
+    else if (cp < rev.bytes.size() && rev.bytes[cp])
+      out += static_cast<char>(rev.bytes[cp]);
+    else
+      out += '?';
   }
   return out;
 }
@@ -171,11 +196,23 @@ std::optional<size_t> FirstUnconvertibleUtf8(std::string_view text) {
     auto b = static_cast<unsigned char>(text[i]);
     char32_t cp = 0, least = 0;
     size_t len = 0;
-    if (b < 0x80) { cp = b; len = 1; }
-    else if ((b & 0xE0) == 0xC0) { cp = b & 0x1F; len = 2; least = 0x80; }
-    else if ((b & 0xF0) == 0xE0) { cp = b & 0x0F; len = 3; least = 0x800; }
-    else if ((b & 0xF8) == 0xF0) { cp = b & 0x07; len = 4; least = 0x10000; }
-    else return i;
+    if (b < 0x80) {
+      cp = b;
+      len = 1;
+    } else if ((b & 0xE0) == 0xC0) {
+      cp = b & 0x1F;
+      len = 2;
+      least = 0x80;
+    } else if ((b & 0xF0) == 0xE0) {
+      cp = b & 0x0F;
+      len = 3;
+      least = 0x800;
+    } else if ((b & 0xF8) == 0xF0) {
+      cp = b & 0x07;
+      len = 4;
+      least = 0x10000;
+    } else
+      return i;
     if (i + len > text.size()) return i;
     for (size_t k = 1; k < len; ++k) {
       auto c = static_cast<unsigned char>(text[i + k]);

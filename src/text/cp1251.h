@@ -2,8 +2,8 @@
 // every Cyrillic letter) and conversion to and from UTF-8 for the program's edges.
 #pragma once
 
-#include <string>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace vb {

@@ -57,7 +57,10 @@ void Run(std::string_view templ, const std::vector<FormatArg>& args, std::string
       continue;
     }
     bool left = false;
-    if (templ[i] == '-') { left = true; ++i; }
+    if (templ[i] == '-') {
+      left = true;
+      ++i;
+    }
     auto number = [&](const char* what) {
       size_t value = 0;
       while (i < templ.size() && templ[i] >= '0' && templ[i] <= '9') {
@@ -74,7 +77,8 @@ void Run(std::string_view templ, const std::vector<FormatArg>& args, std::string
       ++i;
       precision = static_cast<int>(number("precision"));
     }
-    if (i >= templ.size()) throw FormatError("format \"" + std::string(templ) + "\": incomplete directive at the end");
+    if (i >= templ.size())
+      throw FormatError("format \"" + std::string(templ) + "\": incomplete directive at the end");
     char conv = static_cast<char>(templ[i] | 0x20);
     ++i;
     if (conv != 'd' && conv != 'u' && conv != 'x' && conv != 's')

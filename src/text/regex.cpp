@@ -39,8 +39,7 @@ std::array<unsigned char, kTablesLength> BuildIso8859Tables() {
            (c >= 0xC0 && c <= 0xD6) || (c >= 0xD8 && c <= 0xF6) || (c >= 0xF8 && c <= 0xFF);
   };
   auto is_space = [](int c) {
-    return c == 0x09 || c == 0x0A || c == 0x0C || c == 0x0D || c == 0x20 || c == 0x85 ||
-           c == 0xA0;
+    return c == 0x09 || c == 0x0A || c == 0x0C || c == 0x0D || c == 0x20 || c == 0x85 || c == 0xA0;
   };
   auto is_xdigit = [&](int c) {
     return is_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
@@ -52,7 +51,8 @@ std::array<unsigned char, kTablesLength> BuildIso8859Tables() {
 
   for (int c = 0; c < 256; ++c) {
     int lower = c, flip = c;
-    if (is_upper(c)) lower = flip = c + 32;
+    if (is_upper(c))
+      lower = flip = c + 32;
     else if ((c >= 'a' && c <= 'z') || (c >= 0xE0 && c <= 0xF6) || (c >= 0xF8 && c <= 0xFE))
       flip = c - 32;
     t[kLccOffset + c] = static_cast<unsigned char>(lower);
@@ -140,8 +140,8 @@ Regex::Regex(std::string_view pattern, uint32_t options)
                               options, &error, &offset, cc);
   pcre2_compile_context_free(cc);
   if (!code_->code)
-    throw RegexError("invalid pattern \"" + pattern_ + "\" at offset " +
-                     std::to_string(offset) + ": " + ErrorText(error));
+    throw RegexError("invalid pattern \"" + pattern_ + "\" at offset " + std::to_string(offset) +
+                     ": " + ErrorText(error));
   pcre2_jit_compile(code_->code, PCRE2_JIT_COMPLETE);  // falls back to the interpreter
   pcre2_pattern_info(code_->code, PCRE2_INFO_CAPTURECOUNT, &capture_count_);
 }
@@ -156,7 +156,8 @@ bool Regex::Search(std::string_view subject, size_t start, RegexMatch& match,
   ThreadMatchContext& ctx = MatchContext();
   pcre2_match_data* data = ctx.data;
   pcre2_match_data* own = nullptr;
-  if (capture_count_ + 1 > 32) data = own = pcre2_match_data_create_from_pattern(code_->code, nullptr);
+  if (capture_count_ + 1 > 32)
+    data = own = pcre2_match_data_create_from_pattern(code_->code, nullptr);
   int rc = pcre2_match(code_->code, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(),
                        start, not_empty ? PCRE2_NOTEMPTY : 0, data, ctx.context);
   if (rc < 0) {
@@ -196,7 +197,10 @@ void Regex::AppendReplacement(std::string& out, const RegexMatch& match,
           size_t n = 0;
           bool digits = true;
           for (size_t k = i + 2; k < close; ++k) {
-            if (replacement[k] < '0' || replacement[k] > '9') { digits = false; break; }
+            if (replacement[k] < '0' || replacement[k] > '9') {
+              digits = false;
+              break;
+            }
             n = n * 10 + static_cast<size_t>(replacement[k] - '0');
           }
           if (digits) {

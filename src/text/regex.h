@@ -22,9 +22,9 @@ class RegexError : public std::runtime_error {
 
 // Compile options, as PCRE2 bit values. Patterns are caseless and dot-all
 // unless a caller says otherwise.
-inline constexpr uint32_t kRegexCaseless = 0x00000008u;  // PCRE2_CASELESS
-inline constexpr uint32_t kRegexDotAll = 0x00000020u;    // PCRE2_DOTALL
-inline constexpr uint32_t kRegexMultiline = 0x00000400u; // PCRE2_MULTILINE
+inline constexpr uint32_t kRegexCaseless = 0x00000008u;   // PCRE2_CASELESS
+inline constexpr uint32_t kRegexDotAll = 0x00000020u;     // PCRE2_DOTALL
+inline constexpr uint32_t kRegexMultiline = 0x00000400u;  // PCRE2_MULTILINE
 inline constexpr uint32_t kRegexDefault = kRegexCaseless | kRegexDotAll;
 
 // The 1088-byte PCRE2 character tables of the program (ISO 8859-1 rules).
@@ -86,7 +86,6 @@ class Regex {
 
 // Convenience for one-off use: compiles, replaces all, frees.
 std::string RegexReplaceAll(std::string_view pattern, std::string_view subject,
-                            std::string_view replacement,
-                            uint32_t options = kRegexDefault);
+                            std::string_view replacement, uint32_t options = kRegexDefault);
 
 }  // namespace vb

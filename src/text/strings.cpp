@@ -82,21 +82,26 @@ bool ParseInteger(std::string_view text, int64_t& value) {
   }
   if (i >= text.size()) return false;
   uint64_t acc = 0;
-  const uint64_t limit = base == 10 ? static_cast<uint64_t>(std::numeric_limits<int32_t>::max()) + 1
-                                    : 0xFFFFFFFFull;
+  const uint64_t limit =
+      base == 10 ? static_cast<uint64_t>(std::numeric_limits<int32_t>::max()) + 1 : 0xFFFFFFFFull;
   for (; i < text.size(); ++i) {
     char c = text[i];
     int d;
-    if (c >= '0' && c <= '9') d = c - '0';
-    else if (base == 16 && c >= 'a' && c <= 'f') d = c - 'a' + 10;
-    else if (base == 16 && c >= 'A' && c <= 'F') d = c - 'A' + 10;
-    else return false;
+    if (c >= '0' && c <= '9')
+      d = c - '0';
+    else if (base == 16 && c >= 'a' && c <= 'f')
+      d = c - 'a' + 10;
+    else if (base == 16 && c >= 'A' && c <= 'F')
+      d = c - 'A' + 10;
+    else
+      return false;
     acc = acc * static_cast<uint64_t>(base) + static_cast<uint64_t>(d);
     if (acc > limit) return false;
   }
   if (base == 10 && !negative && acc > static_cast<uint64_t>(std::numeric_limits<int32_t>::max()))
     return false;
-  int64_t v = base == 16 ? static_cast<int32_t>(static_cast<uint32_t>(acc)) : static_cast<int64_t>(acc);
+  int64_t v =
+      base == 16 ? static_cast<int32_t>(static_cast<uint32_t>(acc)) : static_cast<int64_t>(acc);
   value = negative ? -v : v;
   return true;
 }

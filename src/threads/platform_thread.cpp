@@ -19,7 +19,9 @@ TPlatformThread::~TPlatformThread() {
   WaitFor();
 }
 
-void TPlatformThread::Resume() { StartWith([this] { Execute(); }); }
+void TPlatformThread::Resume() {
+  StartWith([this] { Execute(); });
+}
 
 void TPlatformThread::StartWith(std::function<void()> body) {
   std::lock_guard<std::mutex> lock(start_mutex_);

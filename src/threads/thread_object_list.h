@@ -129,7 +129,8 @@ class TThreadObjectList {
   };
   class TReadAccess {
    public:
-    explicit TReadAccess(const TThreadObjectList& owner) : owner_(owner), list_(owner.BeginRead()) {}
+    explicit TReadAccess(const TThreadObjectList& owner)
+        : owner_(owner), list_(owner.BeginRead()) {}
     TReadAccess(const TReadAccess&) = delete;
     TReadAccess& operator=(const TReadAccess&) = delete;
     ~TReadAccess() { owner_.EndRead(); }

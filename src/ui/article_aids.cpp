@@ -25,14 +25,30 @@ struct Markup {
 
 // Kinds 1..12; 1..9 are also the entries of comboAdd.
 const Markup kMarkup[12] = {
-    {"", "<br>"},        {"<a href=\"\">", "</a>"}, {"<h1>", "</h1>"}, {"<h2>", "</h2>"},
-    {"<h3>", "</h3>"},   {"<b>", "</b>"},           {"<strong>", "</strong>"}, {"<<<", ">>>"},
-    {"(((", ")))"},      {"[", "|]"},               {"{", "|}"},       {"", "|"},
+    {"", "<br>"},
+    {"<a href=\"\">", "</a>"},
+    {"<h1>", "</h1>"},
+    {"<h2>", "</h2>"},
+    {"<h3>", "</h3>"},
+    {"<b>", "</b>"},
+    {"<strong>", "</strong>"},
+    {"<<<", ">>>"},
+    {"(((", ")))"},
+    {"[", "|]"},
+    {"{", "|}"},
+    {"", "|"},
 };
 
-const char* const kComboEntries[10] = {"--- Add code ---", "<br>", "<a href=\"\">", "<h1></h1>",
-                                       "<h2></h2>", "<h3></h3>", "<b></b>", "<strong></strong>",
-                                       "<<< >>> - no links block", "((( ))) - no change block"};
+const char* const kComboEntries[10] = {"--- Add code ---",
+                                       "<br>",
+                                       "<a href=\"\">",
+                                       "<h1></h1>",
+                                       "<h2></h2>",
+                                       "<h3></h3>",
+                                       "<b></b>",
+                                       "<strong></strong>",
+                                       "<<< >>> - no links block",
+                                       "((( ))) - no change block"};
 
 // Control characters and ASCII punctuation other than the underscore.
 bool IsWordBreak(unsigned char c) {
@@ -92,7 +108,8 @@ ArticleAids::ArticleAids(ArticleEditor& editor, TMsgArray& messages, QWidget* wi
     btnAddBr_[i] = a;
   }
 
-  const char* marks[3] = {"Mark \"Words In Quotas\" as unchangeable", "Mark 'Words In Quotas' as unchangeable",
+  const char* marks[3] = {"Mark \"Words In Quotas\" as unchangeable",
+                          "Mark 'Words In Quotas' as unchangeable",
                           "Mark clause like Each Word Begins With Capital Letter as unchangeable"};
   for (int tag = 0; tag < 3; ++tag) {
     QAction* a = new QAction(marks[tag], this);
@@ -139,8 +156,10 @@ void ArticleAids::AddSearchItems(QMenu& menu) {
 }
 
 long ArticleAids::PosOf(int line, int column) const {
-  const long start = editor_.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, static_cast<long>(line));
-  return editor_.SendScintilla(QsciScintillaBase::SCI_POSITIONRELATIVE, start, static_cast<long>(column));
+  const long start =
+      editor_.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, static_cast<long>(line));
+  return editor_.SendScintilla(QsciScintillaBase::SCI_POSITIONRELATIVE, start,
+                               static_cast<long>(column));
 }
 
 long ArticleAids::CharIndex(long pos) const {
@@ -157,15 +176,19 @@ ArticleAids::Word ArticleAids::WordAtCaret() const {
   Word w;
   const long pos = editor_.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
   w.line = static_cast<int>(editor_.SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, pos));
-  const long lineStart = editor_.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, static_cast<long>(w.line));
-  const int caret = static_cast<int>(editor_.SendScintilla(QsciScintillaBase::SCI_COUNTCHARACTERS, lineStart, pos));
+  const long lineStart =
+      editor_.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, static_cast<long>(w.line));
+  const int caret = static_cast<int>(
+      editor_.SendScintilla(QsciScintillaBase::SCI_COUNTCHARACTERS, lineStart, pos));
   std::string text = FromQt(editor_.text(w.line));
   while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
   const int length = static_cast<int>(text.size());
   int from = std::min(caret, length);
-  while (from > 0 && !IsWordBreak(static_cast<unsigned char>(text[static_cast<size_t>(from - 1)]))) --from;
+  while (from > 0 && !IsWordBreak(static_cast<unsigned char>(text[static_cast<size_t>(from - 1)])))
+    --from;
   int to = std::min(caret, length);
-  while (to < length && !IsWordBreak(static_cast<unsigned char>(text[static_cast<size_t>(to)]))) ++to;
+  while (to < length && !IsWordBreak(static_cast<unsigned char>(text[static_cast<size_t>(to)])))
+    ++to;
   w.from = from;
   w.to = std::max(from, to);
   return w;
@@ -177,7 +200,9 @@ void ArticleAids::SelectWordAtCaret() {
   editor_.SendScintilla(QsciScintillaBase::SCI_SETSEL, PosOf(w.line, w.from), PosOf(w.line, w.to));
 }
 
-bool ArticleAids::WordOrSelection() const { return editor_.hasSelectedText() || !WordAtCaret().Empty(); }
+bool ArticleAids::WordOrSelection() const {
+  return editor_.hasSelectedText() || !WordAtCaret().Empty();
+}
 
 void ArticleAids::UpdateEnabled() {
   const bool on = WordOrSelection();
@@ -190,7 +215,8 @@ void ArticleAids::InsertMarkup(int kind) {
   if (kind != 1 && !editor_.hasSelectedText()) SelectWordAtCaret();
   const Markup& m = kMarkup[kind - 1];
   const QString selected = editor_.selectedText();
-  editor_.replaceSelectedText(QString::fromLatin1(m.before) + selected + QString::fromLatin1(m.after));
+  editor_.replaceSelectedText(QString::fromLatin1(m.before) + selected +
+                              QString::fromLatin1(m.after));
   if (kind == 10 || kind == 11) editor_.SendScintilla(QsciScintillaBase::SCI_CHARLEFT);
 }
 
@@ -213,7 +239,8 @@ void ArticleAids::Repeat() {
 
 void ArticleAids::MarkUnchangeable(int tag) {
   static const char* const patterns[3] = {"\\\"[^\\\"\\'()]+?\\\"", "\\'[^\\'\\\"()]+?\\'",
-                                          "(([A-Z\xC0-\xDF][a-z\xE0-\xFF" "0-9]+\\s*){2,})"};
+                                          "(([A-Z\xC0-\xDF][a-z\xE0-\xFF"
+                                          "0-9]+\\s*){2,})"};
   if (tag < 0 || tag > 2) return;
   const uint32_t options = tag == 2 ? kRegexDotAll : (kRegexCaseless | kRegexDotAll);
   const Regex re(patterns[tag], options);
@@ -229,7 +256,8 @@ void ArticleAids::MarkUnchangeable(int tag) {
   editor_.beginUndoAction();
   for (auto it = found.rbegin(); it != found.rend(); ++it) {
     const long from = PosOfIndex(it->first);
-    const long to = editor_.SendScintilla(QsciScintillaBase::SCI_POSITIONRELATIVE, from, it->second);
+    const long to =
+        editor_.SendScintilla(QsciScintillaBase::SCI_POSITIONRELATIVE, from, it->second);
     editor_.SendScintilla(QsciScintillaBase::SCI_SETSEL, from, to);
     editor_.replaceSelectedText("(((" + editor_.selectedText() + ")))");
   }
@@ -279,8 +307,10 @@ bool ArticleAids::RunSearch(bool replace, bool backward) {
   // From the caret: a found text is selected, so the next pass goes on
   // behind it (forward) or in front of it (backward).
   if (search_.ContinueFromCaret && !inSelection) {
-    if (backward) to = static_cast<size_t>(selTo > selFrom ? selFrom : caret);
-    else from = static_cast<size_t>(selTo > selFrom ? selTo : caret);
+    if (backward)
+      to = static_cast<size_t>(selTo > selFrom ? selFrom : caret);
+    else
+      from = static_cast<size_t>(selTo > selFrom ? selTo : caret);
   }
   TTextSearchOptions options;
   options.matchCase = search_.FindMatchCase;
@@ -291,17 +321,19 @@ bool ArticleAids::RunSearch(bool replace, bool backward) {
   try {
     if (replace) {
       size_t count = 0;
-      const std::string replaced = ReplaceAllText(text, search_.FindText, search_.ReplaceWith, options, from, to, count);
+      const std::string replaced =
+          ReplaceAllText(text, search_.FindText, search_.ReplaceWith, options, from, to, count);
       if (count > 0) {
         found = true;
         editor_.beginUndoAction();
         editor_.SendScintilla(QsciScintillaBase::SCI_SETTARGETRANGE, 0L,
                               editor_.SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
         const QByteArray utf8 = ToQt(replaced).toUtf8();
-        editor_.SendScintilla(QsciScintillaBase::SCI_REPLACETARGET, static_cast<unsigned long>(utf8.size()),
-                              utf8.constData());
+        editor_.SendScintilla(QsciScintillaBase::SCI_REPLACETARGET,
+                              static_cast<unsigned long>(utf8.size()), utf8.constData());
         editor_.endUndoAction();
-        const long at = PosOfIndex(static_cast<long>(std::min(to + replaced.size() - text.size(), replaced.size())));
+        const long at = PosOfIndex(
+            static_cast<long>(std::min(to + replaced.size() - text.size(), replaced.size())));
         editor_.SendScintilla(QsciScintillaBase::SCI_SETSEL, at, at);
       }
     } else {
@@ -309,10 +341,13 @@ bool ArticleAids::RunSearch(bool replace, bool backward) {
       if (hit.Found()) {
         found = true;
         const long a = PosOfIndex(static_cast<long>(hit.start));
-        const long b = editor_.SendScintilla(QsciScintillaBase::SCI_POSITIONRELATIVE, a, static_cast<long>(hit.length));
+        const long b = editor_.SendScintilla(QsciScintillaBase::SCI_POSITIONRELATIVE, a,
+                                             static_cast<long>(hit.length));
         // Backward: the caret at the start, so that the next pass goes on from there.
-        if (backward) editor_.SendScintilla(QsciScintillaBase::SCI_SETSEL, b, a);
-        else editor_.SendScintilla(QsciScintillaBase::SCI_SETSEL, a, b);
+        if (backward)
+          editor_.SendScintilla(QsciScintillaBase::SCI_SETSEL, b, a);
+        else
+          editor_.SendScintilla(QsciScintillaBase::SCI_SETSEL, a, b);
         editor_.SendScintilla(QsciScintillaBase::SCI_SCROLLCARET);
       }
     }

@@ -68,7 +68,9 @@ class ArticleAids : public QObject {
   // Tests answer the dialog instead of showing it (true = OK).
   void SetDialogRunner(std::function<bool(SearchDialog&)> runner) { runner_ = std::move(runner); }
   // Where a bad regular expression is reported.
-  void SetErrorHandler(std::function<void(const QString&)> handler) { onError_ = std::move(handler); }
+  void SetErrorHandler(std::function<void(const QString&)> handler) {
+    onError_ = std::move(handler);
+  }
 
   // Enables the Add items that need a selection or a word.
   void UpdateEnabled();

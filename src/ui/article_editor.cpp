@@ -24,7 +24,8 @@ ArticleEditor::ArticleEditor(QWidget* parent) : QsciScintilla(parent) {
     if (!settingText_) Q_EMIT textEdited();
     Q_EMIT statusChanged();
   });
-  connect(this, &QsciScintilla::cursorPositionChanged, this, [this](int, int) { Q_EMIT statusChanged(); });
+  connect(this, &QsciScintilla::cursorPositionChanged, this,
+          [this](int, int) { Q_EMIT statusChanged(); });
 }
 
 std::vector<std::string> ArticleEditor::Lines() const {
@@ -67,7 +68,8 @@ qint64 ArticleEditor::CharacterCount() const {
 }
 
 void ArticleEditor::keyPressEvent(QKeyEvent* event) {
-  const bool enter = (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !isReadOnly();
+  const bool enter =
+      (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !isReadOnly();
   if (enter && trimSpaces_ && !hasSelectedText()) {
     // Trailing blanks of the line being left, when the caret is behind them.
     const long pos = SendScintilla(SCI_GETCURRENTPOS);
@@ -98,7 +100,8 @@ void ArticleEditor::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QsciScintilla::keyPressEvent(event);
-  if (event->key() == Qt::Key_Insert && event->modifiers() == Qt::NoModifier) Q_EMIT statusChanged();
+  if (event->key() == Qt::Key_Insert && event->modifiers() == Qt::NoModifier)
+    Q_EMIT statusChanged();
 }
 
 void ArticleEditor::SetDraggingEnabled(bool on) {
@@ -111,14 +114,17 @@ void ArticleEditor::mousePressEvent(QMouseEvent* event) {
       !(event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
     // A press inside the selection would start dragging it: drop the
     // selection first, so the press only places the caret.
-    const long pos = SendScintilla(SCI_POSITIONFROMPOINTCLOSE, static_cast<unsigned long>(event->position().x()),
-                                   static_cast<long>(event->position().y()));
+    const long pos =
+        SendScintilla(SCI_POSITIONFROMPOINTCLOSE, static_cast<unsigned long>(event->position().x()),
+                      static_cast<long>(event->position().y()));
     const long from = SendScintilla(SCI_GETSELECTIONSTART), to = SendScintilla(SCI_GETSELECTIONEND);
-    if (pos >= from && pos < to) SendScintilla(SCI_SETEMPTYSELECTION, static_cast<unsigned long>(pos));
+    if (pos >= from && pos < to)
+      SendScintilla(SCI_SETEMPTYSELECTION, static_cast<unsigned long>(pos));
   }
   if (event->button() == Qt::RightButton && rightMouseMoves_ && !hasSelectedText()) {
-    const long pos = SendScintilla(SCI_POSITIONFROMPOINTCLOSE, static_cast<unsigned long>(event->position().x()),
-                                   static_cast<long>(event->position().y()));
+    const long pos =
+        SendScintilla(SCI_POSITIONFROMPOINTCLOSE, static_cast<unsigned long>(event->position().x()),
+                      static_cast<long>(event->position().y()));
     if (pos >= 0) SendScintilla(SCI_GOTOPOS, static_cast<unsigned long>(pos));
   }
   QsciScintilla::mousePressEvent(event);

@@ -36,11 +36,13 @@ BracketWorker::BracketWorker(QsciScintilla& editor, QObject* parent)
   timer_.setInterval(300);
   connect(&timer_, &QTimer::timeout, this, &BracketWorker::QueueJob);
   for (int i = 0; i < 2; ++i) {
-    editor_.SendScintilla(QsciScintillaBase::SCI_INDICSETSTYLE, kBackIndicator[i], QsciScintillaBase::INDIC_STRAIGHTBOX);
+    editor_.SendScintilla(QsciScintillaBase::SCI_INDICSETSTYLE, kBackIndicator[i],
+                          QsciScintillaBase::INDIC_STRAIGHTBOX);
     editor_.SendScintilla(QsciScintillaBase::SCI_INDICSETALPHA, kBackIndicator[i], 255L);
     editor_.SendScintilla(QsciScintillaBase::SCI_INDICSETOUTLINEALPHA, kBackIndicator[i], 255L);
     editor_.SendScintilla(QsciScintillaBase::SCI_INDICSETUNDER, kBackIndicator[i], 1L);
-    editor_.SendScintilla(QsciScintillaBase::SCI_INDICSETSTYLE, kForeIndicator[i], QsciScintillaBase::INDIC_TEXTFORE);
+    editor_.SendScintilla(QsciScintillaBase::SCI_INDICSETSTYLE, kForeIndicator[i],
+                          QsciScintillaBase::INDIC_TEXTFORE);
     SetColors(i, fore_[i], back_[i]);
   }
   // The job runs in the worker thread on the snapshot it carries; the
@@ -51,7 +53,8 @@ BracketWorker::BracketWorker(QsciScintilla& editor, QObject* parent)
     auto* job = dynamic_cast<TQueueValue<Snapshot>*>(item.get());
     if (!job) return;
     const TBracketMarks marks = MatchBrackets(job->Value.text, job->Value.column, job->Value.line);
-    QMetaObject::invokeMethod(this, [this, marks] { Receive(marks); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, marks] { Receive(marks); }, Qt::QueuedConnection);
   });
 }
 
@@ -68,8 +71,10 @@ void BracketWorker::SetColors(int index, const QColor& foreground, const QColor&
   if (index < 0 || index > 1) return;
   fore_[index] = foreground;
   back_[index] = background;
-  editor_.SendScintilla(QsciScintillaBase::SCI_INDICSETFORE, kBackIndicator[index], ToBgr(background));
-  editor_.SendScintilla(QsciScintillaBase::SCI_INDICSETFORE, kForeIndicator[index], ToBgr(foreground));
+  editor_.SendScintilla(QsciScintillaBase::SCI_INDICSETFORE, kBackIndicator[index],
+                        ToBgr(background));
+  editor_.SendScintilla(QsciScintillaBase::SCI_INDICSETFORE, kForeIndicator[index],
+                        ToBgr(foreground));
   Paint();
 }
 
@@ -93,7 +98,9 @@ void BracketWorker::QueueJob() {
   const long line = editor_.SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, pos);
   const long lineStart = editor_.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, line);
   snap.line = static_cast<int>(line) + 1;
-  snap.column = static_cast<int>(editor_.SendScintilla(QsciScintillaBase::SCI_COUNTCHARACTERS, lineStart, pos)) + 1;
+  snap.column = static_cast<int>(
+                    editor_.SendScintilla(QsciScintillaBase::SCI_COUNTCHARACTERS, lineStart, pos)) +
+                1;
   worker_->Queue().Push(std::make_unique<TQueueValue<Snapshot>>(std::move(snap)));
 }
 
@@ -106,7 +113,8 @@ void BracketWorker::Receive(const TBracketMarks& marks) {
 
 void BracketWorker::Paint() {
   const long length = editor_.SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
-  for (int indicator : {kBackIndicator[0], kBackIndicator[1], kForeIndicator[0], kForeIndicator[1]}) {
+  for (int indicator :
+       {kBackIndicator[0], kBackIndicator[1], kForeIndicator[0], kForeIndicator[1]}) {
     editor_.SendScintilla(QsciScintillaBase::SCI_SETINDICATORCURRENT, indicator);
     editor_.SendScintilla(QsciScintillaBase::SCI_INDICATORCLEARRANGE, 0L, length);
   }
@@ -117,9 +125,12 @@ void BracketWorker::Paint() {
     // a text edited since the snapshot only shifts the mark, as before.
     const long lines = editor_.SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT);
     if (mark->line > lines) continue;
-    const long lineStart = editor_.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, static_cast<long>(mark->line - 1));
-    const long from = editor_.SendScintilla(QsciScintillaBase::SCI_POSITIONRELATIVE, lineStart, static_cast<long>(mark->column - 1));
-    const long to = editor_.SendScintilla(QsciScintillaBase::SCI_POSITIONRELATIVE, from, static_cast<long>(mark->length));
+    const long lineStart = editor_.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE,
+                                                 static_cast<long>(mark->line - 1));
+    const long from = editor_.SendScintilla(QsciScintillaBase::SCI_POSITIONRELATIVE, lineStart,
+                                            static_cast<long>(mark->column - 1));
+    const long to = editor_.SendScintilla(QsciScintillaBase::SCI_POSITIONRELATIVE, from,
+                                          static_cast<long>(mark->length));
     if (to <= from) continue;
     const int c = mark->colorIndex == 1 ? 1 : 0;
     for (int indicator : {kBackIndicator[c], kForeIndicator[c]}) {

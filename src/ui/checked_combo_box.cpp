@@ -9,7 +9,8 @@
 
 namespace vb::ui {
 
-CheckedComboBox::CheckedComboBox(QWidget* parent) : QComboBox(parent), model_(new QStandardItemModel(this)) {
+CheckedComboBox::CheckedComboBox(QWidget* parent)
+    : QComboBox(parent), model_(new QStandardItemModel(this)) {
   setModel(model_);
   view()->viewport()->installEventFilter(this);
   connect(model_, &QStandardItemModel::itemChanged, this, &CheckedComboBox::ItemChanged);
@@ -35,7 +36,8 @@ void CheckedComboBox::ShowList() {
   if (!list_) return;
   showing_ = true;
   for (int i = 0; i < model_->rowCount(); ++i)
-    model_->item(i)->setCheckState(list_->Checked(static_cast<size_t>(i)) ? Qt::Checked : Qt::Unchecked);
+    model_->item(i)->setCheckState(list_->Checked(static_cast<size_t>(i)) ? Qt::Checked
+                                                                          : Qt::Unchecked);
   showing_ = false;
   setToolTip(Hint());
   update();
@@ -47,7 +49,8 @@ bool CheckedComboBox::ItemChecked(int index) const {
 }
 
 void CheckedComboBox::SetItemChecked(int index, bool checked) {
-  if (QStandardItem* item = model_->item(index)) item->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+  if (QStandardItem* item = model_->item(index))
+    item->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
 }
 
 QString CheckedComboBox::Hint() const { return list_ ? ToQt(list_->Hint()) : QString(); }

@@ -114,11 +114,14 @@ ComparePage::ComparePage(TAppContext& app, QWidget* progressOwner, Hooks hooks, 
   fileColumnLayout->addStretch();
   nbComp_->addWidget(fileColumn);
 
-  connect(comboCompType_, &QComboBox::currentIndexChanged, nbComp_, &QStackedWidget::setCurrentIndex);
+  connect(comboCompType_, &QComboBox::currentIndexChanged, nbComp_,
+          &QStackedWidget::setCurrentIndex);
   connect(btnCompare_, &QPushButton::clicked, this, &ComparePage::btnCompareClick);
   TCompareSettings& stored = app_.WindowSettings().Compare;
-  connect(spCompShingle_, &QSpinBox::valueChanged, this, [&stored](int v) { stored.ShingleLength = v; });
-  connect(chkPseudoLemma_, &QCheckBox::toggled, this, [&stored](bool on) { stored.PseudoLemma = on; });
+  connect(spCompShingle_, &QSpinBox::valueChanged, this,
+          [&stored](int v) { stored.ShingleLength = v; });
+  connect(chkPseudoLemma_, &QCheckBox::toggled, this,
+          [&stored](bool on) { stored.PseudoLemma = on; });
   connect(edtCompFile_, &QLineEdit::textChanged, this,
           [&stored](const QString& text) { stored.CompareFile = PathFromQt(text); });
 
@@ -165,7 +168,8 @@ void ComparePage::btnCompFileClick() {
 void ComparePage::ShowFiles() {
   filesModel_->setRowCount(0);
   for (const TCompareFileRow& row : tab_.Files)
-    filesModel_->appendRow({new QStandardItem(PathToQt(row.FileName)), new QStandardItem(ToQt(row.MaxMatch)),
+    filesModel_->appendRow({new QStandardItem(PathToQt(row.FileName)),
+                            new QStandardItem(ToQt(row.MaxMatch)),
                             new QStandardItem(ToQt(row.MinMatch))});
 }
 
@@ -189,7 +193,8 @@ void ComparePage::btnCompareClick() {
     outcome_ = RunCompare(tab_, lists ? *lists : none, app_.Messages(), &progress);
   }
   if (ToCompareType(tab_.CompareType) == TCompareType::ctFileGroup) ShowFiles();
-  if (outcome_.ShowResults && hooks_.ShowResults) hooks_.ShowResults(outcome_.Stats, outcome_.Matches);
+  if (outcome_.ShowResults && hooks_.ShowResults)
+    hooks_.ShowResults(outcome_.Stats, outcome_.Matches);
 }
 
 }  // namespace vb::ui

@@ -23,7 +23,9 @@ namespace vb::ui {
 namespace {
 
 // The key of a window's stored values below the application's settings.
-std::string StoreKey(const char* name) { return std::string(kApplicationRegistryPath) + "\\" + name; }
+std::string StoreKey(const char* name) {
+  return std::string(kApplicationRegistryPath) + "\\" + name;
+}
 
 // Reads stored integers and floats of one key; missing or unreadable values
 // leave the defaults.
@@ -66,8 +68,12 @@ void CompareRowsModel::Reload() {
   endResetModel();
 }
 
-int CompareRowsModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
-int CompareRowsModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : (details_ ? 2 : 4); }
+int CompareRowsModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : rows_;
+}
+int CompareRowsModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : (details_ ? 2 : 4);
+}
 
 QVariant CompareRowsModel::data(const QModelIndex& index, int role) const {
   if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rows_) return {};
@@ -78,22 +84,28 @@ QVariant CompareRowsModel::data(const QModelIndex& index, int role) const {
   }
   const TCompareResultRow& r = results_.Rows()[row];
   switch (index.column()) {
-    case 0: return ToQt(r.Caption);
-    case 1: return ToQt(r.MaxMatch);
-    case 2: return ToQt(r.MinMatch);
-    default: return ToQt(r.AverageMatch);
+    case 0:
+      return ToQt(r.Caption);
+    case 1:
+      return ToQt(r.MaxMatch);
+    case 2:
+      return ToQt(r.MinMatch);
+    default:
+      return ToQt(r.AverageMatch);
   }
 }
 
 QVariant CompareRowsModel::headerData(int section, Qt::Orientation orientation, int role) const {
-  if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= headers_.size())
+  if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
+      section >= headers_.size())
     return {};
   return headers_[section];
 }
 
-bool CompareRowsModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant& value, int role) {
-  if (orientation != Qt::Horizontal || (role != Qt::EditRole && role != Qt::DisplayRole) || section < 0 ||
-      section >= headers_.size())
+bool CompareRowsModel::setHeaderData(int section, Qt::Orientation orientation,
+                                     const QVariant& value, int role) {
+  if (orientation != Qt::Horizontal || (role != Qt::EditRole && role != Qt::DisplayRole) ||
+      section < 0 || section >= headers_.size())
     return false;
   headers_[section] = value.toString();
   emit headerDataChanged(orientation, section, section);
@@ -227,12 +239,13 @@ TfrmCompRes::TfrmCompRes(const std::vector<TCompareStat>& stats, const TRowMatch
   layout->addWidget(split, 1);
   layout->addLayout(panBottom);
 
-  connect(lvArticles1_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-          [this](const QModelIndex& current) {
-            results_.Select(current.isValid() ? std::optional<size_t>(current.row()) : std::nullopt);
-            lowerModel_->Reload();
-            btnSaveSel_->setEnabled(results_.SaveSelectedEnabled());
-          });
+  connect(
+      lvArticles1_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+      [this](const QModelIndex& current) {
+        results_.Select(current.isValid() ? std::optional<size_t>(current.row()) : std::nullopt);
+        lowerModel_->Reload();
+        btnSaveSel_->setEnabled(results_.SaveSelectedEnabled());
+      });
   if (upperModel_->rowCount() > 0) SelectRow(0);
   btnSaveSel_->setEnabled(results_.SaveSelectedEnabled());
 
@@ -254,9 +267,7 @@ TfrmCompRes::~TfrmCompRes() {
   stored.registry.Flush();
 }
 
-void TfrmCompRes::SelectRow(int row) {
-  lvArticles1_->setCurrentIndex(upperModel_->index(row, 0));
-}
+void TfrmCompRes::SelectRow(int row) { lvArticles1_->setCurrentIndex(upperModel_->index(row, 0)); }
 
 void TfrmCompRes::mSaveSelClick() {
   if (!results_.SaveSelectedEnabled() || !hooks_.AskSaveFile) return;
@@ -279,10 +290,15 @@ void TfrmCompRes::mSaveClick() {
   auto ask = [&](const std::string& path) {
     if (replaceAll || !hooks_.AskReplace) return TReplaceAnswer::Replace;
     switch (hooks_.AskReplace(PathToQt(path))) {
-      case QMessageBox::Yes: return TReplaceAnswer::Replace;
-      case QMessageBox::YesToAll: replaceAll = true; return TReplaceAnswer::Replace;
-      case QMessageBox::No: return TReplaceAnswer::Keep;
-      default: return TReplaceAnswer::Stop;
+      case QMessageBox::Yes:
+        return TReplaceAnswer::Replace;
+      case QMessageBox::YesToAll:
+        replaceAll = true;
+        return TReplaceAnswer::Replace;
+      case QMessageBox::No:
+        return TReplaceAnswer::Keep;
+      default:
+        return TReplaceAnswer::Stop;
     }
   };
   lastSave_ = results_.SaveByCondition(*folder, *condition, ask);

@@ -14,8 +14,8 @@
 #include <optional>
 #include <string>
 
-#include "config/msg_array.h"
 #include "compare/compare_results.h"
+#include "config/msg_array.h"
 
 class QComboBox;
 class QDoubleSpinBox;
@@ -72,9 +72,8 @@ class TfrmCompRes : public QDialog {
     std::function<int(const QString& path)> AskReplace;
     std::function<void(const QString&)> ShowError;
   };
-  TfrmCompRes(const std::vector<TCompareStat>& stats, const TRowMatchSource& matches, const TMsgArray& messages,
-              Hooks hooks,
-              QWidget* owner);
+  TfrmCompRes(const std::vector<TCompareStat>& stats, const TRowMatchSource& matches,
+              const TMsgArray& messages, Hooks hooks, QWidget* owner);
   ~TfrmCompRes() override;  // stores the window's place
 
   const TCompareResults& Results() const { return results_; }

@@ -25,7 +25,8 @@ QFont EditorFont(const TEditorPreferences& prefs) {
   return font;
 }
 
-void ApplySchemeToEditor(QsciScintilla& editor, TemplateLexer& lexer, const TEditorPreferences& prefs) {
+void ApplySchemeToEditor(QsciScintilla& editor, TemplateLexer& lexer,
+                         const TEditorPreferences& prefs) {
   const QFont font = EditorFont(prefs);
   lexer.ApplyScheme(prefs, font);
   const TSchemeStyle selection = prefs.Scheme(TSchemeItem::Selection);
@@ -53,12 +54,14 @@ void ApplyEditorOptions(QsciScintilla& editor, const TEditorPreferences& prefs) 
   editor.setIndentationsUseTabs(prefs.UseTabChar);
   editor.setTabWidth(prefs.TabStops);
   editor.SendScintilla(QsciScintillaBase::SCI_SETENDATLASTLINE, prefs.CursorBeyondEof ? 0L : 1L);
-  editor.SendScintilla(QsciScintillaBase::SCI_SETVIRTUALSPACEOPTIONS,
-                       prefs.CursorBeyondEol ? static_cast<long>(QsciScintillaBase::SCVS_USERACCESSIBLE) : 0L);
+  editor.SendScintilla(
+      QsciScintillaBase::SCI_SETVIRTUALSPACEOPTIONS,
+      prefs.CursorBeyondEol ? static_cast<long>(QsciScintillaBase::SCVS_USERACCESSIBLE) : 0L);
   // The gutter: margin 0, with or without line numbers.
   const QFont font = EditorFont(prefs);
   editor.setMarginsFont(font);
-  editor.setMarginType(0, prefs.ShowLineNumbers ? QsciScintilla::NumberMargin : QsciScintilla::SymbolMargin);
+  editor.setMarginType(
+      0, prefs.ShowLineNumbers ? QsciScintilla::NumberMargin : QsciScintilla::SymbolMargin);
   editor.setMarginLineNumbers(0, prefs.ShowLineNumbers);
   editor.setMarginWidth(0, prefs.GutterVisible ? prefs.GutterWidth : 0);
   editor.setMarginWidth(1, 0);

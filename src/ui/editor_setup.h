@@ -19,7 +19,8 @@ class TemplateLexer;
 QFont EditorFont(const TEditorPreferences& prefs);
 
 // Colours and styles of the scheme on the editor and its template lexer.
-void ApplySchemeToEditor(QsciScintilla& editor, TemplateLexer& lexer, const TEditorPreferences& prefs);
+void ApplySchemeToEditor(QsciScintilla& editor, TemplateLexer& lexer,
+                         const TEditorPreferences& prefs);
 // Every option of the preferences on the article editor, then the scheme
 // when it has a template lexer.
 void ApplyEditorOptions(QsciScintilla& editor, const TEditorPreferences& prefs);

@@ -21,8 +21,7 @@ std::optional<std::string> FileDialogs::Ask(const char* dialog, bool save, const
     if (box.exec() == QDialog::Accepted && !box.selectedFiles().isEmpty())
       chosen = PathFromQt(box.selectedFiles().front());
   }
-  if (chosen && !chosen->empty())
-    folder = PathFromQt(QFileInfo(PathToQt(*chosen)).absolutePath());
+  if (chosen && !chosen->empty()) folder = PathFromQt(QFileInfo(PathToQt(*chosen)).absolutePath());
   return chosen;
 }
 

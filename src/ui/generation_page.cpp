@@ -27,7 +27,8 @@ T& FieldOf(TGenerationSettings& s, const TGenControl& c) {
 
 }  // namespace
 
-GenerationPage::GenerationPage(TAppContext& app, QWidget* progressOwner, Hooks hooks, QWidget* parent)
+GenerationPage::GenerationPage(TAppContext& app, QWidget* progressOwner, Hooks hooks,
+                               QWidget* parent)
     : QWidget(parent), app_(app), progressOwner_(progressOwner), hooks_(std::move(hooks)) {
   for (const TGenControl& c : GenerationControls()) controls_[std::string(c.Name)] = MakeControl(c);
   auto labelled = [this](const char* name) {
@@ -231,7 +232,8 @@ void GenerationPage::ApplyRules() {
   for (const char* name : {"spGenMinSize", "spGenMaxSize", "chkGenIncCR"})
     Control(name)->setEnabled(state.SizeControlsEnabled);
   Control("comboGenLinksOpt")->setEnabled(state.LinksOptionsEnabled);
-  for (QWidget* w : {Control("edtGenTargetDir"), static_cast<QWidget*>(lblGenExt_), Control("edtGenExt")})
+  for (QWidget* w :
+       {Control("edtGenTargetDir"), static_cast<QWidget*>(lblGenExt_), Control("edtGenExt")})
     w->setVisible(state.TargetDirVisible);
   Control("edtGenTargetDir")->setEnabled(state.TargetDirEnabled);
   Control("edtGenTargetFile")->setVisible(state.TargetFileVisible);

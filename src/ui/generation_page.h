@@ -10,8 +10,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QWidget>
-#include <functional>
 #include <atomic>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>

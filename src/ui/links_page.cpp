@@ -19,9 +19,14 @@ QAction* Make(QObject* owner, const char* name, const char* caption, const QKeyS
 
 }  // namespace
 
-LinksPage::LinksPage(TProject& project, TMsgArray& messages, QListView& list, QStringListModel& model,
-                     Hooks hooks, QWidget* window)
-    : QObject(window), project_(project), messages_(messages), list_(list), model_(model), hooks_(std::move(hooks)) {
+LinksPage::LinksPage(TProject& project, TMsgArray& messages, QListView& list,
+                     QStringListModel& model, Hooks hooks, QWidget* window)
+    : QObject(window),
+      project_(project),
+      messages_(messages),
+      list_(list),
+      model_(model),
+      hooks_(std::move(hooks)) {
   btnAddLink_ = Make(this, "btnAddLink", "Add link with anchor", QKeySequence("Ctrl+L"));
   mLinkUp_ = Make(this, "mLinkUp", "Move up", QKeySequence("Ctrl+Up"));
   mLinkDown_ = Make(this, "mLinkDown", "Move down", QKeySequence("Ctrl+Down"));
@@ -67,8 +72,10 @@ void LinksPage::Refill() {
   for (const std::string& entry : links.Entries()) rows.push_back(ToQt(entry));
   QSignalBlocker block(list_.selectionModel());
   model_.setStringList(rows);
-  if (links.Selected() >= 0) list_.setCurrentIndex(model_.index(links.Selected()));
-  else list_.clearSelection();
+  if (links.Selected() >= 0)
+    list_.setCurrentIndex(model_.index(links.Selected()));
+  else
+    list_.clearSelection();
   UpdateActions();
 }
 

@@ -22,13 +22,13 @@ class LinksPage : public QObject {
   Q_OBJECT
  public:
   struct Hooks {
-    std::function<QString()> selectedText;     // the article editor's selection
+    std::function<QString()> selectedText;  // the article editor's selection
     std::function<bool()> linksPageActive;
-    std::function<void()> showLinksPage;       // make the page active, focus the address
-    std::function<void()> showSelected;        // refresh the address and anchors editors
+    std::function<void()> showLinksPage;  // make the page active, focus the address
+    std::function<void()> showSelected;   // refresh the address and anchors editors
   };
-  LinksPage(TProject& project, TMsgArray& messages, QListView& list, QStringListModel& model, Hooks hooks,
-            QWidget* window);
+  LinksPage(TProject& project, TMsgArray& messages, QListView& list, QStringListModel& model,
+            Hooks hooks, QWidget* window);
 
   void AddLinkWithAnchor();
   void MoveUp();

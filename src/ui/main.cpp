@@ -60,7 +60,9 @@ int CollectUntranslated(vb::ui::MainWindowOptions options, const std::string& fi
   options.CollectFile = file;
   vb::TScriptedMsgPresenter quiet;
   options.Presenter = &quiet;
-  options.ErrorHandler = [](const QString& text) { std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData()); };
+  options.ErrorHandler = [](const QString& text) {
+    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+  };
   std::string error, written;
   {
     vb::TAppContext app;
@@ -73,7 +75,8 @@ int CollectUntranslated(vb::ui::MainWindowOptions options, const std::string& fi
     written = window.Translator().Core().WrittenFile();
   }
   if (written.empty())
-    std::printf("Every text has a translation into %s; nothing written.\n", options.InterfaceLanguage.c_str());
+    std::printf("Every text has a translation into %s; nothing written.\n",
+                options.InterfaceLanguage.c_str());
   else
     std::printf("%s\n", written.c_str());
   return 0;
@@ -102,16 +105,22 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
   QApplication::setApplicationName("Velbrook");
   QApplication::setOrganizationName("Velbrook");
-  QApplication::setApplicationVersion(QString("%1.%2.%3").arg(VELBROOK_VERSION_MAJOR).arg(VELBROOK_VERSION_MINOR).arg(VELBROOK_VERSION_PATCH));
+  QApplication::setApplicationVersion(QString("%1.%2.%3")
+                                          .arg(VELBROOK_VERSION_MAJOR)
+                                          .arg(VELBROOK_VERSION_MINOR)
+                                          .arg(VELBROOK_VERSION_PATCH));
   vb::ui::SetApplicationIcon();
 
   vb::ui::MainWindowOptions options;
   options.ProgramDir = vb::ui::PathFromQt(QApplication::applicationDirPath());
-  options.LanguageFile = vb::FindLanguageFile(vb::ui::PathFromQt(QApplication::applicationFilePath()));
-  options.InterfaceLanguage = vb::ChooseInterfaceLanguage(options.LanguageFile, vb::ProcessEnvironment());
+  options.LanguageFile =
+      vb::FindLanguageFile(vb::ui::PathFromQt(QApplication::applicationFilePath()));
+  options.InterfaceLanguage =
+      vb::ChooseInterfaceLanguage(options.LanguageFile, vb::ProcessEnvironment());
   if (collect) return CollectUntranslated(std::move(options), collectFile);
   const QStringList args = QApplication::arguments();
-  for (qsizetype i = 1; i < args.size(); ++i) options.Arguments.push_back(vb::ui::PathFromQt(args[i]));
+  for (qsizetype i = 1; i < args.size(); ++i)
+    options.Arguments.push_back(vb::ui::PathFromQt(args[i]));
 
   vb::TAppContext app;
   vb::ui::MainWindow window(app, options);

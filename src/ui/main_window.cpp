@@ -22,18 +22,18 @@
 #include "text/strings.h"
 #include "ui/article_aids.h"
 #include "ui/article_editor.h"
+#include "ui/bracket_worker.h"
+#include "ui/colors.h"
 #include "ui/compare_page.h"
 #include "ui/compare_results_window.h"
+#include "ui/editor_setup.h"
 #include "ui/generation_page.h"
-#include "ui/results_page.h"
-#include "ui/bracket_worker.h"
 #include "ui/links_page.h"
 #include "ui/preferences_dialog.h"
-#include "ui/synonyms_panel.h"
-#include "ui/editor_setup.h"
-#include "ui/colors.h"
 #include "ui/qt_text.h"
+#include "ui/results_page.h"
 #include "ui/shell_open.h"
+#include "ui/synonyms_panel.h"
 #include "ui/template_lexer.h"
 #include "ui/version.h"
 #include "ui/window_layout_settings.h"
@@ -60,7 +60,9 @@ class ElidedLabel : public QLabel {
   QSize minimumSizeHint() const override { return QSize(20, QLabel::minimumSizeHint().height()); }
 
  private:
-  void Elide() { setText(fontMetrics().elidedText(full_, Qt::ElideMiddle, std::max(width() - 4, 0))); }
+  void Elide() {
+    setText(fontMetrics().elidedText(full_, Qt::ElideMiddle, std::max(width() - 4, 0)));
+  }
   QString full_;
 };
 
@@ -133,7 +135,8 @@ void MainWindow::BuildActions() {
   btnWordWrap_->setCheckable(true);
   connect(btnWordWrap_, &QAction::triggered, this, [this] {
     app_.Project().ToggleOption(TProjectOption::WordWrap);
-    edtArticle_->setWrapMode(app_.Project().WordWrap() ? QsciScintilla::WrapWord : QsciScintilla::WrapNone);
+    edtArticle_->setWrapMode(app_.Project().WordWrap() ? QsciScintilla::WrapWord
+                                                       : QsciScintilla::WrapNone);
     btnWordWrap_->setChecked(app_.Project().WordWrap());
   });
   auto option = [this](const char* name, const char* caption, TProjectOption which) {
@@ -145,10 +148,14 @@ void MainWindow::BuildActions() {
     });
     return a;
   };
-  mDeleteSpaces_ = option("mDeleteSpaces", "Delete spaces before punctuation marks", TProjectOption::DeleteSpaces);
-  mCapSent_ = option("mCapSent", "Each sentence begins with capital letter", TProjectOption::CapitalizeSentences);
-  mInsSpace_ = option("mInsSpace", "Insert space after punctuation marks", TProjectOption::InsertSpaces);
-  mDelExtraSpaces_ = option("mDelExtraSpaces", "Delete superfluous spaces", TProjectOption::DeleteExtraSpaces);
+  mDeleteSpaces_ = option("mDeleteSpaces", "Delete spaces before punctuation marks",
+                          TProjectOption::DeleteSpaces);
+  mCapSent_ = option("mCapSent", "Each sentence begins with capital letter",
+                     TProjectOption::CapitalizeSentences);
+  mInsSpace_ =
+      option("mInsSpace", "Insert space after punctuation marks", TProjectOption::InsertSpaces);
+  mDelExtraSpaces_ =
+      option("mDelExtraSpaces", "Delete superfluous spaces", TProjectOption::DeleteExtraSpaces);
 }
 
 void MainWindow::BuildArticlePage() {
@@ -189,7 +196,8 @@ void MainWindow::BuildArticlePage() {
   aids_->SetErrorHandler([this](const QString& text) { ShowError(text); });
   aids_->AddToToolbar(*tbArtButtons_);
   brackets_ = new BracketWorker(*edtArticle_, this);
-  connect(edtArticle_, &QsciScintilla::cursorPositionChanged, brackets_, &BracketWorker::CaretMoved);
+  connect(edtArticle_, &QsciScintilla::cursorPositionChanged, brackets_,
+          &BracketWorker::CaretMoved);
 
   // The Synonyms tool window: word list, splitter, synonyms memo.
   tbSyn_ = new QDockWidget("Synonyms", articleDocks_);
@@ -235,12 +243,14 @@ void MainWindow::BuildArticlePage() {
   SynonymsPanel::Hooks synHooks;
   synHooks.lowerCase = [this] { return prefs_.ConvertToLowercase; };
   synHooks.showSelected = [this] { ShowSelectedSynonym(); };
-  synPanel_ = new SynonymsPanel(app_.Project(), app_.Messages(), *lbSynWords_, *synWordsModel_, *edtArticle_,
-                                *aids_, std::move(synHooks), this);
+  synPanel_ = new SynonymsPanel(app_.Project(), app_.Messages(), *lbSynWords_, *synWordsModel_,
+                                *edtArticle_, *aids_, std::move(synHooks), this);
   edtArticle_->addAction(&synPanel_->AddAction());
   // The word list follows the word at the caret once it rests.
-  connect(edtArticle_, &QsciScintilla::cursorPositionChanged, synPanel_, [this] { synPanel_->CaretMoved(); });
-  connect(edtArticle_, &ArticleEditor::textEdited, this, [this] { app_.Project().SetModified(true); });
+  connect(edtArticle_, &QsciScintilla::cursorPositionChanged, synPanel_,
+          [this] { synPanel_->CaretMoved(); });
+  connect(edtArticle_, &ArticleEditor::textEdited, this,
+          [this] { app_.Project().SetModified(true); });
   // The caret has moved only once the editor has handled the event: the
   // status bar follows right after.
   statusTimer_ = new QTimer(this);
@@ -288,7 +298,8 @@ void MainWindow::BuildLinksPage() {
   auto edited = [this] {
     if (edtLink_->property("showing").toBool()) return;
     TLinksList& links = app_.Project().Links();
-    if (links.EditFields(FromQt(edtLink_->text()), SplitLines(FromQt(edtLinkAnchors_->toPlainText())))) {
+    if (links.EditFields(FromQt(edtLink_->text()),
+                         SplitLines(FromQt(edtLinkAnchors_->toPlainText())))) {
       app_.Project().SetModified(true);
       const int row = links.Selected();
       if (row >= 0 && row < linksModel_->rowCount())
@@ -306,10 +317,13 @@ void MainWindow::BuildLinksPage() {
     edtLink_->setFocus();
   };
   hooks.showSelected = [this] { ShowSelectedLink(); };
-  linksPage_ = new LinksPage(app_.Project(), app_.Messages(), *lbLinks_, *linksModel_, std::move(hooks), this);
+  linksPage_ = new LinksPage(app_.Project(), app_.Messages(), *lbLinks_, *linksModel_,
+                             std::move(hooks), this);
   edtArticle_->addAction(&linksPage_->AddAction());
-  connect(aids_, &ArticleAids::wordOrSelectionChanged, &linksPage_->AddAction(), &QAction::setEnabled);
-  connect(lbLinks_->selectionModel(), &QItemSelectionModel::currentChanged, linksPage_, &LinksPage::UpdateActions);
+  connect(aids_, &ArticleAids::wordOrSelectionChanged, &linksPage_->AddAction(),
+          &QAction::setEnabled);
+  connect(lbLinks_->selectionModel(), &QItemSelectionModel::currentChanged, linksPage_,
+          &LinksPage::UpdateActions);
 }
 
 // --- Work pages ----------------------------------------------------------------
@@ -325,8 +339,9 @@ void MainWindow::BuildWorkPages() {
   hooks.ShowError = [this](const QString& text) { ShowError(text); };
   hooks.AskTarget = [this](bool folder, const std::string& current) -> std::optional<std::string> {
     const QString start = PathToQt(current);
-    const QString chosen = folder ? QFileDialog::getExistingDirectory(this, QString(), start)
-                                  : QFileDialog::getSaveFileName(this, QString(), start, kTextFilter);
+    const QString chosen = folder
+                               ? QFileDialog::getExistingDirectory(this, QString(), start)
+                               : QFileDialog::getSaveFileName(this, QString(), start, kTextFilter);
     if (chosen.isEmpty()) return std::nullopt;
     return PathFromQt(chosen);
   };
@@ -341,14 +356,17 @@ void MainWindow::BuildWorkPages() {
   compareHooks.AskFiles = [this](bool several) {
     std::vector<std::string> files;
     if (several) {
-      for (const QString& f : QFileDialog::getOpenFileNames(this, QString(), QString(), kTextFilter))
+      for (const QString& f :
+           QFileDialog::getOpenFileNames(this, QString(), QString(), kTextFilter))
         files.push_back(PathFromQt(f));
-    } else if (QString f = QFileDialog::getOpenFileName(this, QString(), QString(), kTextFilter); !f.isEmpty()) {
+    } else if (QString f = QFileDialog::getOpenFileName(this, QString(), QString(), kTextFilter);
+               !f.isEmpty()) {
       files.push_back(PathFromQt(f));
     }
     return files;
   };
-  compareHooks.ShowResults = [this](const std::vector<TCompareStat>& stats, const TRowMatchSource& matches) {
+  compareHooks.ShowResults = [this](const std::vector<TCompareStat>& stats,
+                                    const TRowMatchSource& matches) {
     ShowCompareResults(stats, matches);
   };
   compPage_ = new ComparePage(app_, this, std::move(compareHooks));
@@ -357,7 +375,8 @@ void MainWindow::BuildWorkPages() {
 }
 
 // The compare results window over the statistics, modal.
-void MainWindow::ShowCompareResults(const std::vector<TCompareStat>& stats, const TRowMatchSource& matches) {
+void MainWindow::ShowCompareResults(const std::vector<TCompareStat>& stats,
+                                    const TRowMatchSource& matches) {
   TfrmCompRes::Hooks hooks;
   hooks.AskSaveFile = [this]() -> std::optional<std::string> {
     QFileDialog dialog(this, QString(), QString(), kTextFilter);
@@ -367,7 +386,8 @@ void MainWindow::ShowCompareResults(const std::vector<TCompareStat>& stats, cons
     return PathFromQt(dialog.selectedFiles().front());
   };
   hooks.AskFolder = [this]() -> std::optional<std::string> {
-    const QString folder = QFileDialog::getExistingDirectory(this, QString(), PathToQt(app_.WindowSettings().Folders.OpenFolder));
+    const QString folder = QFileDialog::getExistingDirectory(
+        this, QString(), PathToQt(app_.WindowSettings().Folders.OpenFolder));
     if (folder.isEmpty()) return std::nullopt;
     app_.WindowSettings().Folders.OpenFolder = PathFromQt(folder);
     return PathFromQt(folder);
@@ -378,9 +398,10 @@ void MainWindow::ShowCompareResults(const std::vector<TCompareStat>& stats, cons
     return dialog.Condition();
   };
   hooks.AskReplace = [this](const QString& path) {
-    return QMessageBox::question(this, "Velbrook", QString("%1 exists already. Replace it?").arg(path),
-                                 QMessageBox::Yes | QMessageBox::No | QMessageBox::YesToAll | QMessageBox::Cancel,
-                                 QMessageBox::No);
+    return QMessageBox::question(
+        this, "Velbrook", QString("%1 exists already. Replace it?").arg(path),
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::YesToAll | QMessageBox::Cancel,
+        QMessageBox::No);
   };
   hooks.ShowError = [this](const QString& text) { ShowError(text); };
   TfrmCompRes window(stats, matches, app_.Messages(), std::move(hooks), this);
@@ -440,21 +461,27 @@ void MainWindow::BuildMenus() {
     std::function<void(QPlainTextEdit*)> memo;
   };
   const Std standard[] = {
-      {"actUndo", "&Undo", "Ctrl+Z", "Undo|Reverts the last action", [](QsciScintilla* e) { e->undo(); },
-       [](QLineEdit* l) { l->undo(); }, [](QPlainTextEdit* m) { m->undo(); }},
-      {"actRedo", "&Redo", "Ctrl+R", "Redo|Reverts the last action", [](QsciScintilla* e) { e->redo(); },
-       [](QLineEdit* l) { l->redo(); }, [](QPlainTextEdit* m) { m->redo(); }},
+      {"actUndo", "&Undo", "Ctrl+Z", "Undo|Reverts the last action",
+       [](QsciScintilla* e) { e->undo(); }, [](QLineEdit* l) { l->undo(); },
+       [](QPlainTextEdit* m) { m->undo(); }},
+      {"actRedo", "&Redo", "Ctrl+R", "Redo|Reverts the last action",
+       [](QsciScintilla* e) { e->redo(); }, [](QLineEdit* l) { l->redo(); },
+       [](QPlainTextEdit* m) { m->redo(); }},
       {"actCut", "Cu&t", "Ctrl+X", "Cut|Cuts the selection and puts it on the Clipboard",
-       [](QsciScintilla* e) { e->cut(); }, [](QLineEdit* l) { l->cut(); }, [](QPlainTextEdit* m) { m->cut(); }},
+       [](QsciScintilla* e) { e->cut(); }, [](QLineEdit* l) { l->cut(); },
+       [](QPlainTextEdit* m) { m->cut(); }},
       {"actCopy", "&Copy", "Ctrl+C", "Copy|Copies the selection and puts it on the Clipboard",
-       [](QsciScintilla* e) { e->copy(); }, [](QLineEdit* l) { l->copy(); }, [](QPlainTextEdit* m) { m->copy(); }},
-      {"actPaste", "&Paste", "Ctrl+V", "Paste|Inserts Clipboard contents", [](QsciScintilla* e) { e->paste(); },
-       [](QLineEdit* l) { l->paste(); }, [](QPlainTextEdit* m) { m->paste(); }},
+       [](QsciScintilla* e) { e->copy(); }, [](QLineEdit* l) { l->copy(); },
+       [](QPlainTextEdit* m) { m->copy(); }},
+      {"actPaste", "&Paste", "Ctrl+V", "Paste|Inserts Clipboard contents",
+       [](QsciScintilla* e) { e->paste(); }, [](QLineEdit* l) { l->paste(); },
+       [](QPlainTextEdit* m) { m->paste(); }},
       {"actSelAll", "Select &All", "Ctrl+A", "Select All|Selects the entire document",
        [](QsciScintilla* e) { e->selectAll(true); }, [](QLineEdit* l) { l->selectAll(); },
        [](QPlainTextEdit* m) { m->selectAll(); }},
-      {"actDel", "&Delete", "Del", "Delete|Erases the selection", [](QsciScintilla* e) { e->removeSelectedText(); },
-       [](QLineEdit* l) { l->del(); }, [](QPlainTextEdit* m) { m->textCursor().removeSelectedText(); }},
+      {"actDel", "&Delete", "Del", "Delete|Erases the selection",
+       [](QsciScintilla* e) { e->removeSelectedText(); }, [](QLineEdit* l) { l->del(); },
+       [](QPlainTextEdit* m) { m->textCursor().removeSelectedText(); }},
   };
   for (const Std& s : standard) {
     QAction* act = MakeAction(this, s.name, s.caption, QKeySequence(s.key));
@@ -465,9 +492,12 @@ void MainWindow::BuildMenus() {
     const Std copy = s;
     connect(act, &QAction::triggered, this, [copy] {
       QWidget* w = QApplication::focusWidget();
-      if (auto* e = qobject_cast<QsciScintilla*>(w)) copy.editor(e);
-      else if (auto* l = qobject_cast<QLineEdit*>(w)) copy.line(l);
-      else if (auto* m = qobject_cast<QPlainTextEdit*>(w)) copy.memo(m);
+      if (auto* e = qobject_cast<QsciScintilla*>(w))
+        copy.editor(e);
+      else if (auto* l = qobject_cast<QLineEdit*>(w))
+        copy.line(l);
+      else if (auto* m = qobject_cast<QPlainTextEdit*>(w))
+        copy.memo(m);
     });
     edit->addAction(act);
     if (std::string_view(s.name) == "actUndo") actUndo_ = act;
@@ -505,11 +535,13 @@ void MainWindow::BuildMenus() {
   // Imports from another project.
   tools->addSeparator();
   a = MakeAction(this, "mImportSynAll", "Import all synonymies from another project");
-  connect(a, &QAction::triggered, this, [this] { mImportSynAllClick(TSynonymImport::AllSynonyms); });
+  connect(a, &QAction::triggered, this,
+          [this] { mImportSynAllClick(TSynonymImport::AllSynonyms); });
   tools->addAction(a);
   a = MakeAction(this, "mImportSyn2", "Import synonymies for existing words from another project");
   a->setProperty("tag", 2);
-  connect(a, &QAction::triggered, this, [this] { mImportSynAllClick(TSynonymImport::ExistingWords); });
+  connect(a, &QAction::triggered, this,
+          [this] { mImportSynAllClick(TSynonymImport::ExistingWords); });
   tools->addAction(a);
   a = MakeAction(this, "mImportLinks", "Import links from another project");
   connect(a, &QAction::triggered, this, &MainWindow::mImportLinksClick);
@@ -519,11 +551,13 @@ void MainWindow::BuildMenus() {
   QMenu* synonymize = bar->insertMenu(tools->menuAction(), new QMenu("&Synonymize", this))->menu();
   synonymize->setObjectName("mSynonymize");
   a = MakeAction(this, "mSearchSyn", "Synonymize article");
-  connect(a, &QAction::triggered, this, [this] { mSearchSynClick(TDictionarySearchKind::Synonymize); });
+  connect(a, &QAction::triggered, this,
+          [this] { mSearchSynClick(TDictionarySearchKind::Synonymize); });
   synonymize->addAction(a);
   a = MakeAction(this, "mSearchSyn2", "Search synonymies for words without synonymies");
   a->setProperty("tag", 2);
-  connect(a, &QAction::triggered, this, [this] { mSearchSynClick(TDictionarySearchKind::WithoutSynonyms); });
+  connect(a, &QAction::triggered, this,
+          [this] { mSearchSynClick(TDictionarySearchKind::WithoutSynonyms); });
   synonymize->addAction(a);
   tools->addSeparator();
   aids_->AddMarkingItems(*tools);
@@ -648,12 +682,14 @@ bool MainWindow::mEditorPropsClick(std::function<bool(PreferencesDialog&)> runne
 void MainWindow::ApplyPreferences() {
   edtArticle_->ApplyPreferences(prefs_);
   for (int i = 0; i < 2; ++i) {
-    const TSchemeStyle style = prefs_.Scheme(i == 0 ? TSchemeItem::MatchedBrackets : TSchemeItem::InvalidBrackets);
+    const TSchemeStyle style =
+        prefs_.Scheme(i == 0 ? TSchemeItem::MatchedBrackets : TSchemeItem::InvalidBrackets);
     brackets_->SetColors(i, ToQColor(style.Foreground), ToQColor(style.Background));
   }
   brackets_->SetEnabled(prefs_.HighlightBrackets);
   const QFont font = EditorFont(prefs_);
-  for (QWidget* w : std::initializer_list<QWidget*>{lbSynWords_, edtSynVars_, lbLinks_, edtLinkAnchors_})
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{lbSynWords_, edtSynVars_, lbLinks_, edtLinkAnchors_})
     w->setFont(font);
   ShowSelectedSynonym();
 }
@@ -686,7 +722,8 @@ void MainWindow::RefreshViews() {
   QStringList links;
   for (const std::string& entry : project.Links().Entries()) links.push_back(ToQt(entry));
   linksModel_->setStringList(links);
-  if (project.Links().Selected() >= 0) lbLinks_->setCurrentIndex(linksModel_->index(project.Links().Selected()));
+  if (project.Links().Selected() >= 0)
+    lbLinks_->setCurrentIndex(linksModel_->index(project.Links().Selected()));
   ShowSelectedLink();
   RebuildRecentMenu();
   UpdateStatus();
@@ -812,7 +849,8 @@ void MainWindow::btnLoadClick() {
     return;
   }
   const QByteArray bytes = in.readAll();
-  app_.Project().EditArticleText(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+  app_.Project().EditArticleText(
+      std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
   ShowProjectInEditor();
 }
 

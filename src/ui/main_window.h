@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QActionGroup>
+#include <QDockWidget>
 #include <QLabel>
 #include <QListView>
 #include <QMainWindow>
@@ -17,20 +18,19 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
-#include <QDockWidget>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/app_context.h"
+#include "config/editor_preferences.h"
+#include "config/msg_array_node.h"
 #include "project/dictionary_search.h"
 #include "project/project_import.h"
 #include "similarity/compare_stat.h"
-#include "config/editor_preferences.h"
 #include "ui/file_dialogs.h"
 #include "ui/message_box_presenter.h"
-#include "config/msg_array_node.h"
 #include "ui/ui_translator.h"
 
 namespace vb::ui {

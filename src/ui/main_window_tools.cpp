@@ -28,12 +28,13 @@ void MainWindow::mSearchSynClick(TDictionarySearchKind kind) {
   const TLanguageWordLists none;
   const auto bytes = static_cast<int64_t>(QFileInfo(PathToQt(*file)).size());
   {
-    ProgressWindowSink progress(this, ToQt(app_.Messages().MsgText("MsgSynSearch")), std::max<int64_t>(bytes, 1));
+    ProgressWindowSink progress(this, ToQt(app_.Messages().MsgText("MsgSynSearch")),
+                                std::max<int64_t>(bytes, 1));
     RunShowingErrors([&] {
       TDictionarySearchOptions options;
       options.Kind = kind;
-      SearchDictionary(app_.Project().Synonyms(), lists ? *lists : none, app_.Project().ArticleText(), *file,
-                       options, &progress, &app_.Messages());
+      SearchDictionary(app_.Project().Synonyms(), lists ? *lists : none,
+                       app_.Project().ArticleText(), *file, options, &progress, &app_.Messages());
     });
   }
   RefreshViews();

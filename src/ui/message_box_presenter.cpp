@@ -13,17 +13,28 @@ namespace {
 // The standard button of each kind of the catalogue's button table.
 QMessageBox::StandardButton StandardButtonOf(int kind) {
   switch (kind) {
-    case 0: return QMessageBox::Yes;
-    case 1: return QMessageBox::No;
-    case 2: return QMessageBox::Ok;
-    case 3: return QMessageBox::Cancel;
-    case 4: return QMessageBox::Abort;
-    case 5: return QMessageBox::Retry;
-    case 6: return QMessageBox::Ignore;
-    case 8: return QMessageBox::NoToAll;
-    case 9: return QMessageBox::YesToAll;
-    case 10: return QMessageBox::Help;
-    default: return QMessageBox::NoButton;
+    case 0:
+      return QMessageBox::Yes;
+    case 1:
+      return QMessageBox::No;
+    case 2:
+      return QMessageBox::Ok;
+    case 3:
+      return QMessageBox::Cancel;
+    case 4:
+      return QMessageBox::Abort;
+    case 5:
+      return QMessageBox::Retry;
+    case 6:
+      return QMessageBox::Ignore;
+    case 8:
+      return QMessageBox::NoToAll;
+    case 9:
+      return QMessageBox::YesToAll;
+    case 10:
+      return QMessageBox::Help;
+    default:
+      return QMessageBox::NoButton;
   }
 }
 
@@ -34,22 +45,31 @@ QMessageBox::ButtonRole RoleOf(int modalResult) {
     case mrYesToAll:
     case mrAll:
     case mrRetry:
-    case mrIgnore: return QMessageBox::AcceptRole;
+    case mrIgnore:
+      return QMessageBox::AcceptRole;
     case mrNo:
-    case mrNoToAll: return QMessageBox::NoRole;
+    case mrNoToAll:
+      return QMessageBox::NoRole;
     case mrCancel:
-    case mrAbort: return QMessageBox::RejectRole;
-    default: return QMessageBox::ActionRole;
+    case mrAbort:
+      return QMessageBox::RejectRole;
+    default:
+      return QMessageBox::ActionRole;
   }
 }
 
 QMessageBox::Icon IconOf(TMsgPicture picture) {
   switch (picture) {
-    case TMsgPicture::Information: return QMessageBox::Information;
-    case TMsgPicture::Error: return QMessageBox::Critical;
-    case TMsgPicture::Warning: return QMessageBox::Warning;
-    case TMsgPicture::Question: return QMessageBox::Question;
-    default: return QMessageBox::NoIcon;
+    case TMsgPicture::Information:
+      return QMessageBox::Information;
+    case TMsgPicture::Error:
+      return QMessageBox::Critical;
+    case TMsgPicture::Warning:
+      return QMessageBox::Warning;
+    case TMsgPicture::Question:
+      return QMessageBox::Question;
+    default:
+      return QMessageBox::NoIcon;
   }
 }
 
@@ -108,7 +128,8 @@ TMsgSystemCaptions MessageBoxPresenter::SystemCaptions() const {
   for (int kind = 0; kind < kMsgButtonKinds; ++kind) {
     const QMessageBox::StandardButton which = StandardButtonOf(kind);
     if (which == QMessageBox::NoButton) continue;
-    if (QAbstractButton* b = box.addButton(which)) captions.Captions[static_cast<size_t>(kind)] = FromQt(b->text());
+    if (QAbstractButton* b = box.addButton(which))
+      captions.Captions[static_cast<size_t>(kind)] = FromQt(b->text());
   }
   return captions;
 }

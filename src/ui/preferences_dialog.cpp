@@ -52,17 +52,19 @@ const char* const kSampleLines =
 ColorBox::ColorBox(TColorValue defaultValue, QWidget* parent) : QComboBox(parent) {
   Add("Default", defaultValue);
   const std::pair<const char*, TColorValue> named[] = {
-      {"Black", 0x000000},  {"Maroon", 0x000080}, {"Green", 0x008000},  {"Olive", 0x008080},
-      {"Navy", 0x800000},   {"Purple", 0x800080}, {"Teal", 0x808000},   {"Gray", 0x808080},
-      {"Silver", 0xC0C0C0}, {"Red", 0x0000FF},    {"Lime", 0x00FF00},   {"Yellow", 0x00FFFF},
-      {"Blue", 0xFF0000},   {"Fuchsia", 0xFF00FF}, {"Aqua", 0xFFFF00},  {"White", 0xFFFFFF},
-      {"Window", clWindow}, {"Window text", clWindowText}, {"Button face", clBtnFace},
-      {"Highlight", clHighlight}};
+      {"Black", 0x000000},        {"Maroon", 0x000080},      {"Green", 0x008000},
+      {"Olive", 0x008080},        {"Navy", 0x800000},        {"Purple", 0x800080},
+      {"Teal", 0x808000},         {"Gray", 0x808080},        {"Silver", 0xC0C0C0},
+      {"Red", 0x0000FF},          {"Lime", 0x00FF00},        {"Yellow", 0x00FFFF},
+      {"Blue", 0xFF0000},         {"Fuchsia", 0xFF00FF},     {"Aqua", 0xFFFF00},
+      {"White", 0xFFFFFF},        {"Window", clWindow},      {"Window text", clWindowText},
+      {"Button face", clBtnFace}, {"Highlight", clHighlight}};
   for (const auto& [name, value] : named) Add(name, value);
   addItem("Custom...");
   connect(this, &QComboBox::activated, this, [this](int index) {
     if (index == count() - 1) {
-      const QColor chosen = CustomAnswer() ? CustomAnswer()() : QColorDialog::getColor(ToQColor(Value()), this);
+      const QColor chosen =
+          CustomAnswer() ? CustomAnswer()() : QColorDialog::getColor(ToQColor(Value()), this);
       if (!chosen.isValid()) {
         setCurrentIndex(previous_);
         return;
@@ -74,7 +76,9 @@ ColorBox::ColorBox(TColorValue defaultValue, QWidget* parent) : QComboBox(parent
   });
 }
 
-void ColorBox::SetCustomAnswer(std::function<QColor()> answer) { CustomAnswer() = std::move(answer); }
+void ColorBox::SetCustomAnswer(std::function<QColor()> answer) {
+  CustomAnswer() = std::move(answer);
+}
 
 int ColorBox::Add(const QString& name, TColorValue value) {
   // The chooser entry is the last one and the only one without a colour; its
@@ -175,7 +179,8 @@ QWidget* PreferencesDialog::BuildEditorPage() {
   cbEOLSymbol_ = new QComboBox(page);
   cbEOLSymbol_->setObjectName("cbEOLSymbol");
   cbEOLSymbol_->addItems({"DOS style (CRLF)", "Unix style (LF)", "Mac style (CR)"});
-  cbEOLSymbol_->setCurrentIndex(prefs_.EolSymbol >= 0 && prefs_.EolSymbol <= 2 ? prefs_.EolSymbol : 0);
+  cbEOLSymbol_->setCurrentIndex(prefs_.EolSymbol >= 0 && prefs_.EolSymbol <= 2 ? prefs_.EolSymbol
+                                                                               : 0);
   cbEOLSymbol_->hide();
 
   auto* form = new QFormLayout;
@@ -260,7 +265,8 @@ QWidget* PreferencesDialog::BuildDisplayPage() {
   layout->addLayout(row);
   layout->addStretch(1);
 
-  connect(cbEditorFont_, &QFontComboBox::currentFontChanged, this, &PreferencesDialog::UpdateSample);
+  connect(cbEditorFont_, &QFontComboBox::currentFontChanged, this,
+          &PreferencesDialog::UpdateSample);
   connect(edtFontSize_, &QComboBox::currentTextChanged, this, &PreferencesDialog::UpdateSample);
   connect(cbEditorColor_, &ColorBox::valueChanged, this, [this] {
     UpdateSample();
@@ -324,7 +330,8 @@ QWidget* PreferencesDialog::BuildColorPage() {
   // background as well.
   connect(apply, &QPushButton::clicked, this, [this] {
     for (int i = 0; i < kSchemeItemCount; ++i) {
-      if (i == static_cast<int>(TSchemeItem::Selection) || i >= static_cast<int>(TSchemeItem::SelectedSynonym))
+      if (i == static_cast<int>(TSchemeItem::Selection) ||
+          i >= static_cast<int>(TSchemeItem::SelectedSynonym))
         continue;
       const TSchemeStyle s = ReadSchemeItem(scheme_, i, cbEditorColor_->Value());
       WriteSchemeItem(scheme_, i, s.Foreground, cbEditorColor_->Value(), s.Attributes | 8);
@@ -353,8 +360,9 @@ QWidget* PreferencesDialog::BuildAdditionalPage() {
   auto* layout = new QVBoxLayout(page);
   QCheckBox* lower = Check(page, "chkConvLC", "Convert synonymies to lowercase when adding to list",
                            prefs_.ConvertToLowercase);
-  QCheckBox* notAll = Check(page, "chkNotAllSyn", "Do not use original word as synonym in generation",
-                            prefs_.NotOriginalAsSynonym);
+  QCheckBox* notAll =
+      Check(page, "chkNotAllSyn", "Do not use original word as synonym in generation",
+            prefs_.NotOriginalAsSynonym);
   checks_.emplace_back(lower, &TEditorPreferences::ConvertToLowercase);
   checks_.emplace_back(notAll, &TEditorPreferences::NotOriginalAsSynonym);
   layout->addWidget(lower);

@@ -7,15 +7,15 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
-#include <functional>
-#include <string>
-#include <vector>
 #include <QFontComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "config/editor_preferences.h"
 

@@ -59,8 +59,10 @@ void TfrmProgress::CenterOverOwner() {
   QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
   const QSize own = size().expandedTo(minimumSize());
   QRect area;
-  if (owner) area = owner->frameGeometry();
-  else if (QScreen* screen = QApplication::primaryScreen()) area = screen->availableGeometry();
+  if (owner)
+    area = owner->frameGeometry();
+  else if (QScreen* screen = QApplication::primaryScreen())
+    area = screen->availableGeometry();
   move(area.left() + (area.width() / 2 - own.width() / 2),
        area.top() + (area.height() / 2 - own.height() / 2));
 }
@@ -84,7 +86,8 @@ void TfrmProgress::SetPosition(int64_t position, int64_t maximum) {
   while (maximum / scale_ > 1'000'000'000) scale_ *= 1024;
   bar_->setMinimum(0);
   bar_->setMaximum(static_cast<int>(maximum > 0 ? maximum / scale_ : 0));
-  bar_->setValue(static_cast<int>(std::clamp<int64_t>(position, 0, std::max<int64_t>(maximum, 0)) / scale_));
+  bar_->setValue(
+      static_cast<int>(std::clamp<int64_t>(position, 0, std::max<int64_t>(maximum, 0)) / scale_));
 }
 
 void TfrmProgress::showEvent(QShowEvent* event) {
@@ -98,8 +101,7 @@ void TfrmProgress::btnCancelClick() {
 }
 
 ProgressWindowSink::ProgressWindowSink(QWidget* mainWindow, const QString& status, int64_t total,
-                                       QWidget* disableOnly)
-{
+                                       QWidget* disableOnly) {
   // Disabling the top-level window would disable this child window too, so
   // its contents are disabled instead.
   if (disableOnly) {

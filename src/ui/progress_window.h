@@ -6,14 +6,14 @@
 #pragma once
 
 #include <QElapsedTimer>
-#include <QPointer>
-#include <vector>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
 #include <QWidget>
 #include <atomic>
+#include <vector>
 
 #include "config/progress.h"
 

@@ -16,7 +16,9 @@ std::string FromQt(const QString& text) {
   return Utf8ToCp1251(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())));
 }
 
-QString PathToQt(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
+QString PathToQt(const std::string& path) {
+  return QFile::decodeName(QByteArray::fromStdString(path));
+}
 
 std::string PathFromQt(const QString& path) { return QFile::encodeName(path).toStdString(); }
 

@@ -18,10 +18,13 @@ void ResultArticlesModel::Reload() {
   endResetModel();
 }
 
-int ResultArticlesModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
+int ResultArticlesModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : rows_;
+}
 
 QVariant ResultArticlesModel::data(const QModelIndex& index, int role) const {
-  if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rows_ || !app_.LastRun()) return {};
+  if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rows_ || !app_.LastRun())
+    return {};
   return ToQt(app_.LastRun()->ResultItems[static_cast<size_t>(index.row())]);
 }
 
@@ -37,7 +40,8 @@ ResultsPage::ResultsPage(TAppContext& app, QWidget* parent)
   popup->setUniformItemSizes(true);
   comboResArticles_->setView(popup);
   comboResArticles_->setModel(model_);
-  connect(comboResArticles_, &QComboBox::currentIndexChanged, this, &ResultsPage::comboResArticlesChange);
+  connect(comboResArticles_, &QComboBox::currentIndexChanged, this,
+          &ResultsPage::comboResArticlesChange);
 
   chkResHTML_ = new QCheckBox("HTML highlighting", this);
   chkResHTML_->setObjectName("chkResHTML");
@@ -104,7 +108,8 @@ void ResultsPage::ShowRun() {
 }
 
 void ResultsPage::comboResArticlesChange() {
-  const TResultArticleView view = ResultArticleView(app_.GeneratedArticles(), comboResArticles_->currentIndex());
+  const TResultArticleView view =
+      ResultArticleView(app_.GeneratedArticles(), comboResArticles_->currentIndex());
   edtResArticle_->setText(ToQt(view.Text));
   edtResArticle_->setEnabled(view.Enabled);
   values_[0]->setText(QString::number(view.Characters));

@@ -45,13 +45,15 @@ bool OpenFileOrUrl(const std::string& target, int options, const std::string& pr
   const bool isAddress = url.isValid() && !url.scheme().isEmpty() && url.scheme().size() > 1;
   if (isAddress) return QDesktopServices::openUrl(url);
   if (!QFileInfo(path).isFile()) return false;
-  if (QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()))) return true;
+  if (QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath())))
+    return true;
   if (options & kNoFallback) return false;
   if (AnsiLowerCase(std::filesystem::path(resolved).extension().string()) == ".url") {
     const std::string address = ReadUrlShortcut(resolved);
     if (!address.empty()) {
       const QUrl shortcut(ToQt(address), QUrl::StrictMode);
-      if (shortcut.isValid() && !shortcut.scheme().isEmpty()) return QDesktopServices::openUrl(shortcut);
+      if (shortcut.isValid() && !shortcut.scheme().isEmpty())
+        return QDesktopServices::openUrl(shortcut);
     }
   }
   return false;

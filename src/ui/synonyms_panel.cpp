@@ -44,10 +44,17 @@ void SynonymWordDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
   painter->restore();
 }
 
-SynonymsPanel::SynonymsPanel(TProject& project, TMsgArray& messages, QListView& list, QStringListModel& model,
-                             ArticleEditor& editor, ArticleAids& aids, Hooks hooks, QWidget* window)
-    : QObject(window), project_(project), messages_(messages), list_(list), model_(model), editor_(editor),
-      aids_(aids), hooks_(std::move(hooks)) {
+SynonymsPanel::SynonymsPanel(TProject& project, TMsgArray& messages, QListView& list,
+                             QStringListModel& model, ArticleEditor& editor, ArticleAids& aids,
+                             Hooks hooks, QWidget* window)
+    : QObject(window),
+      project_(project),
+      messages_(messages),
+      list_(list),
+      model_(model),
+      editor_(editor),
+      aids_(aids),
+      hooks_(std::move(hooks)) {
   delegate_ = new SynonymWordDelegate(project, this);
   list_.setItemDelegate(delegate_);
   delayedUpd_.setObjectName("DelayedUpd");
@@ -108,7 +115,8 @@ void SynonymsPanel::AddSynonym() {
   const ArticleAids::Word w = aids_.WordAtCaret();
   if (!w.Empty()) {
     const std::string line = FromQt(editor_.text(w.line));
-    request.WordAtCaret = line.substr(static_cast<size_t>(w.from), static_cast<size_t>(w.to - w.from));
+    request.WordAtCaret =
+        line.substr(static_cast<size_t>(w.from), static_cast<size_t>(w.to - w.from));
   }
   request.LowerCase = hooks_.lowerCase ? hooks_.lowerCase() : true;
   request.Prompt = FromQt(btnAddSyn_->text());
@@ -116,7 +124,8 @@ void SynonymsPanel::AddSynonym() {
     request.AskWord = hooks_.askWord;
   } else {
     QWidget* parent = list_.window();
-    request.AskWord = [parent](const std::string& prompt, size_t maxLength) -> std::optional<std::string> {
+    request.AskWord = [parent](const std::string& prompt,
+                               size_t maxLength) -> std::optional<std::string> {
       QInputDialog box(parent);
       box.setWindowTitle(QString());
       box.setLabelText(ToQt(prompt));
@@ -142,8 +151,10 @@ void SynonymsPanel::DeleteAll() {
 
 bool SynonymsPanel::eventFilter(QObject* watched, QEvent* event) {
   if (watched == editor_.viewport()) {
-    if (event->type() == QEvent::MouseButtonPress) mouseHeld_ = true;
-    else if (event->type() == QEvent::MouseButtonRelease) mouseHeld_ = false;
+    if (event->type() == QEvent::MouseButtonPress)
+      mouseHeld_ = true;
+    else if (event->type() == QEvent::MouseButtonRelease)
+      mouseHeld_ = false;
   }
   return QObject::eventFilter(watched, event);
 }
@@ -152,7 +163,8 @@ void SynonymsPanel::CaretMoved() {
   const ArticleAids::Word w = aids_.WordAtCaret();
   if (w.Empty()) return;
   const std::string line = FromQt(editor_.text(w.line));
-  const std::string word = AnsiLowerCase(line.substr(static_cast<size_t>(w.from), static_cast<size_t>(w.to - w.from)));
+  const std::string word =
+      AnsiLowerCase(line.substr(static_cast<size_t>(w.from), static_cast<size_t>(w.to - w.from)));
   const TSynonymList& syn = project_.Synonyms();
   int found = syn.IndexOfText(word);
   if (found < 0) {

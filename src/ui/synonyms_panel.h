@@ -30,8 +30,10 @@ class ArticleAids;
 class SynonymWordDelegate : public QStyledItemDelegate {
   Q_OBJECT
  public:
-  SynonymWordDelegate(TProject& project, QObject* parent) : QStyledItemDelegate(parent), project_(project) {}
-  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  SynonymWordDelegate(TProject& project, QObject* parent)
+      : QStyledItemDelegate(parent), project_(project) {}
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override;
   bool IsNearMatch(int row) const;
 
  private:
@@ -42,8 +44,8 @@ class SynonymsPanel : public QObject {
   Q_OBJECT
  public:
   struct Hooks {
-    std::function<bool()> lowerCase;       // "Convert synonymies to lowercase when adding to list"
-    std::function<void()> showSelected;    // memo and the editor's selected-word highlighting
+    std::function<bool()> lowerCase;     // "Convert synonymies to lowercase when adding to list"
+    std::function<void()> showSelected;  // memo and the editor's selected-word highlighting
     // The input box; tests answer it.
     std::function<std::optional<std::string>(const std::string& prompt, size_t maxLength)> askWord;
   };

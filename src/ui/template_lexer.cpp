@@ -106,8 +106,9 @@ void TemplateLexer::Restyle() {
   }
 }
 
-int TemplateLexer::MatchPhrase(const QByteArray& text, int pos, int to, const std::string& firstWord,
-                               int wordEnd, const PhraseSet& set) const {
+int TemplateLexer::MatchPhrase(const QByteArray& text, int pos, int to,
+                               const std::string& firstWord, int wordEnd,
+                               const PhraseSet& set) const {
   // Returns the end of the longest phrase of `set` starting at `pos`, or -1.
   auto it = set.firstWords.find(firstWord);
   if (it == set.firstWords.end()) return -1;
@@ -139,7 +140,8 @@ int TemplateLexer::StyleLine(const QByteArray& text, int from, int to, int state
   // The line's styles are collected and handed over in one call.
   lineStyles_.clear();
   auto flush = [&](int upTo) {
-    if (upTo > runStart) lineStyles_.append(static_cast<size_t>(upTo - runStart), static_cast<char>(runStyle));
+    if (upTo > runStart)
+      lineStyles_.append(static_cast<size_t>(upTo - runStart), static_cast<char>(runStyle));
     runStart = upTo;
   };
   auto put = [&](int length, int style) {
@@ -166,20 +168,50 @@ int TemplateLexer::StyleLine(const QByteArray& text, int from, int to, int state
       state = kInsideUnchanged;
       continue;
     }
-    if (c == '<' && StartsWith(text, pos, to, "<<<", 3)) { put(3, NoLinks); continue; }
-    if (c == '>' && StartsWith(text, pos, to, ">>>", 3)) { put(3, NoLinks); continue; }
+    if (c == '<' && StartsWith(text, pos, to, "<<<", 3)) {
+      put(3, NoLinks);
+      continue;
+    }
+    if (c == '>' && StartsWith(text, pos, to, ">>>", 3)) {
+      put(3, NoLinks);
+      continue;
+    }
     if (c == '[') {
-      if (StartsWith(text, pos, to, "[%", 2)) { put(2, PercentBrackets); continue; }
-      if (StartsWith(text, pos, to, "[#", 2)) { put(2, HashBrackets); continue; }
+      if (StartsWith(text, pos, to, "[%", 2)) {
+        put(2, PercentBrackets);
+        continue;
+      }
+      if (StartsWith(text, pos, to, "[#", 2)) {
+        put(2, HashBrackets);
+        continue;
+      }
       put(1, Brackets);
       continue;
     }
-    if (c == '%' && StartsWith(text, pos, to, "%]", 2)) { put(2, PercentBrackets); continue; }
-    if (c == '#' && StartsWith(text, pos, to, "#]", 2)) { put(2, HashBrackets); continue; }
-    if (c == ']') { put(1, Brackets); continue; }
-    if (c == '{' || c == '}') { put(1, Braces); continue; }
-    if (c == '|') { put(1, Bar); continue; }
-    if (IsDelimiter(c)) { put(1, Text); continue; }
+    if (c == '%' && StartsWith(text, pos, to, "%]", 2)) {
+      put(2, PercentBrackets);
+      continue;
+    }
+    if (c == '#' && StartsWith(text, pos, to, "#]", 2)) {
+      put(2, HashBrackets);
+      continue;
+    }
+    if (c == ']') {
+      put(1, Brackets);
+      continue;
+    }
+    if (c == '{' || c == '}') {
+      put(1, Braces);
+      continue;
+    }
+    if (c == '|') {
+      put(1, Bar);
+      continue;
+    }
+    if (IsDelimiter(c)) {
+      put(1, Text);
+      continue;
+    }
     int end = pos;
     while (end < to && !IsDelimiter(static_cast<unsigned char>(text[end]))) ++end;
     int style = Text;
@@ -199,8 +231,8 @@ int TemplateLexer::StyleLine(const QByteArray& text, int from, int to, int state
   }
   flush(pos);
   if (!lineStyles_.empty())
-    editor()->SendScintilla(QsciScintillaBase::SCI_SETSTYLINGEX, static_cast<unsigned long>(lineStyles_.size()),
-                            lineStyles_.data());
+    editor()->SendScintilla(QsciScintillaBase::SCI_SETSTYLINGEX,
+                            static_cast<unsigned long>(lineStyles_.size()), lineStyles_.data());
   return state;
 }
 
@@ -211,15 +243,18 @@ void TemplateLexer::styleText(int start, int end) {
   int line = static_cast<int>(ed->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, start));
   start = static_cast<int>(ed->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, line));
   const int lineCount = static_cast<int>(ed->SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT));
-  int state = line > 0 ? static_cast<int>(ed->SendScintilla(QsciScintillaBase::SCI_GETLINESTATE, line)) : 0;
+  int state =
+      line > 0 ? static_cast<int>(ed->SendScintilla(QsciScintillaBase::SCI_GETLINESTATE, line)) : 0;
   startStyling(start);
   // Styles whole lines from `start`; past `end` only while the state handed
   // to the next line differs from what it had.
   while (line < lineCount) {
-    const int from = static_cast<int>(ed->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, line));
-    const int to = line + 1 < lineCount
-                       ? static_cast<int>(ed->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, line + 1))
-                       : static_cast<int>(length);
+    const int from =
+        static_cast<int>(ed->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, line));
+    const int to =
+        line + 1 < lineCount
+            ? static_cast<int>(ed->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, line + 1))
+            : static_cast<int>(length);
     if (from >= end && line > 0 &&
         static_cast<int>(ed->SendScintilla(QsciScintillaBase::SCI_GETLINESTATE, line)) == state &&
         ed->SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED) >= from)

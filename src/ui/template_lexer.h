@@ -58,7 +58,10 @@ class TemplateLexer : public QsciLexerCustom {
   struct PhraseSet {
     std::unordered_set<std::string> phrases;          // lower case, words joined by one space
     std::unordered_map<std::string, int> firstWords;  // first word -> most words of a phrase
-    void Clear() { phrases.clear(); firstWords.clear(); }
+    void Clear() {
+      phrases.clear();
+      firstWords.clear();
+    }
     void Add(const std::string& phrase);
   };
   int StyleLine(const QByteArray& text, int from, int to, int state, int docStart);

@@ -74,11 +74,16 @@ TBindable* WindowLayoutSettings::DockComponent(Qt::DockWidgetArea area) const {
 
 TBindable* WindowLayoutSettings::ToolbarDockComponent(Qt::ToolBarArea area) const {
   switch (area) {
-    case Qt::TopToolBarArea: return docks_[0];
-    case Qt::BottomToolBarArea: return docks_[1];
-    case Qt::LeftToolBarArea: return docks_[2];
-    case Qt::RightToolBarArea: return docks_[3];
-    default: return nullptr;
+    case Qt::TopToolBarArea:
+      return docks_[0];
+    case Qt::BottomToolBarArea:
+      return docks_[1];
+    case Qt::LeftToolBarArea:
+      return docks_[2];
+    case Qt::RightToolBarArea:
+      return docks_[3];
+    default:
+      return nullptr;
   }
 }
 
@@ -99,8 +104,9 @@ void WindowLayoutSettings::CaptureFromWidgets() {
   height_ = normal.height();
   windowState_ = w->isMaximized() ? 2 : w->isMinimized() ? 1 : 0;
   const int page = parts_.pages->currentIndex();
-  activePage_ = page >= 0 && page < static_cast<int>(sheets_.size()) ? sheets_[static_cast<size_t>(page)]
-                                                                      : sheets_.front();
+  activePage_ = page >= 0 && page < static_cast<int>(sheets_.size())
+                    ? sheets_[static_cast<size_t>(page)]
+                    : sheets_.front();
   QDockWidget* syn = parts_.synonyms;
   syn_.visible = !syn->isHidden();
   syn_.floating = syn->isFloating();
@@ -121,8 +127,10 @@ void WindowLayoutSettings::CaptureFromWidgets() {
   menu_.visible = w->menuBar() ? !w->menuBar()->isHidden() : true;
   const QList<int> sizes = parts_.synonymSplitter->sizes();
   if (!sizes.isEmpty() && sizes.front() > 0) {
-    if (parts_.synonymSplitter->orientation() == Qt::Horizontal) synListWidth_ = sizes.front();
-    else synListHeight_ = sizes.front();
+    if (parts_.synonymSplitter->orientation() == Qt::Horizontal)
+      synListWidth_ = sizes.front();
+    else
+      synListHeight_ = sizes.front();
   }
 }
 
@@ -159,9 +167,12 @@ void WindowLayoutSettings::ApplyToWidgets() {
 
   Qt::ToolBarArea barArea = Qt::TopToolBarArea;
   const Qt::DockWidgetArea artArea = AreaOf(art_.currentDock);
-  if (artArea == Qt::BottomDockWidgetArea) barArea = Qt::BottomToolBarArea;
-  else if (artArea == Qt::LeftDockWidgetArea) barArea = Qt::LeftToolBarArea;
-  else if (artArea == Qt::RightDockWidgetArea) barArea = Qt::RightToolBarArea;
+  if (artArea == Qt::BottomDockWidgetArea)
+    barArea = Qt::BottomToolBarArea;
+  else if (artArea == Qt::LeftDockWidgetArea)
+    barArea = Qt::LeftToolBarArea;
+  else if (artArea == Qt::RightDockWidgetArea)
+    barArea = Qt::RightToolBarArea;
   parts_.articleDocks->addToolBar(barArea, parts_.articleToolbar);
   parts_.articleToolbar->setVisible(art_.visible);
   if (w->menuBar()) w->menuBar()->setVisible(menu_.visible);

@@ -4,10 +4,10 @@
 // at start-up, and a Multiply run prepared from project and settings.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "app/app_bindings.h"
 #include "app/app_context.h"
@@ -37,10 +37,13 @@ struct FakeWindow {
   bool synVisible = true;
   int64_t synDockPos = -4;
   explicit FakeWindow(TAppContext& app) {
-    app.Form().AddInt("Left", [this] { return left; }, [this](int64_t v) { left = v; });
+    app.Form().AddInt(
+        "Left", [this] { return left; }, [this](int64_t v) { left = v; });
     TSimpleComponent& tbSyn = app.Form().AddWindowComponent("tbSyn");
-    tbSyn.AddBool("Visible", [this] { return synVisible; }, [this](bool v) { synVisible = v; });
-    tbSyn.AddInt("DockPos", [this] { return synDockPos; }, [this](int64_t v) { synDockPos = v; });
+    tbSyn.AddBool(
+        "Visible", [this] { return synVisible; }, [this](bool v) { synVisible = v; });
+    tbSyn.AddInt(
+        "DockPos", [this] { return synDockPos; }, [this](int64_t v) { synDockPos = v; });
   }
 };
 
@@ -110,7 +113,8 @@ TEST_F(AppContextTest, LoadingReadsTheSettingsAndNeverWritesTheStore) {
   auto cli = Make();
   ASSERT_TRUE(cli->LoadSettings());
   EXPECT_EQ(cli->Generation().ArticleCount, 33);
-  EXPECT_TRUE(cli->Generation().OutputOptions.Checked(ToStored(TOutputOption::ooHtmlEncode)));  // checked set applied
+  EXPECT_TRUE(cli->Generation().OutputOptions.Checked(
+      ToStored(TOutputOption::ooHtmlEncode)));  // checked set applied
   EXPECT_TRUE(cli->WindowSettings().LoadLastProject);
   EXPECT_EQ(cli->WindowSettings().LanguageHint, "Russian");
   EXPECT_EQ(cli->WindowSettings().Compare.ShingleLength, 7);
@@ -176,9 +180,21 @@ TEST_F(AppContextTest, StartingProjectRules) {
     bool loaded;
   };
   const Case cases[] = {
-      {"only the second argument exists", {missing, second}, false, "", Src::Argument, second, true},
+      {"only the second argument exists",
+       {missing, second},
+       false,
+       "",
+       Src::Argument,
+       second,
+       true},
       {"a folder is no project", {dir_.string(), first}, false, "", Src::Argument, first, true},
-      {"an argument wins over the last project", {second}, true, first, Src::Argument, second, true},
+      {"an argument wins over the last project",
+       {second},
+       true,
+       first,
+       Src::Argument,
+       second,
+       true},
       {"the last project when asked for", {}, true, first, Src::LastProject, first, true},
       {"a missing last project is dropped", {missing}, true, missing, Src::LastProject, "", false},
       {"nothing without the option", {}, false, first, Src::None, "", false},
@@ -273,9 +289,9 @@ TEST_F(AppContextTest, MultiplyTakesTheProjectsCleanUpAndKeepsTheRun) {
 
 TEST_F(AppContextTest, EveryRunOutcomeHasWords) {
   auto app = Make();
-  for (TRunOutcome o : {TRunOutcome::NotStarted, TRunOutcome::CountReached,
-                        TRunOutcome::IterationLimit, TRunOutcome::Exhausted,
-                        TRunOutcome::Cancelled, TRunOutcome::Error})
+  for (TRunOutcome o :
+       {TRunOutcome::NotStarted, TRunOutcome::CountReached, TRunOutcome::IterationLimit,
+        TRunOutcome::Exhausted, TRunOutcome::Cancelled, TRunOutcome::Error})
     EXPECT_FALSE(RunOutcomeText(app->Messages(), o).empty()) << RunOutcomeName(o);
   const size_t before = app->Messages().MessagesArray().size();
   AddRunOutcomeMessages(app->Messages());  // a second time adds nothing

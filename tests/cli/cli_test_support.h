@@ -1,12 +1,12 @@
 // Runs velbrook-cli as a user would and captures what it prints.
 #pragma once
 
+#include <sys/wait.h>
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/wait.h>
 
 namespace vb::test {
 
@@ -29,8 +29,9 @@ inline CliResult RunCli(const std::string& args, const std::string& prefix = "")
   std::filesystem::create_directories(dir);
   // `prefix` runs before the program (e.g. "timeout -s INT 1").
   std::string cmd = "cd '" + std::string(VELBROOK_SOURCE_DIR) + "' && VELBROOK_CONFIG_DIR='" +
-                    (dir / "config").string() + "' " + prefix + " '" + VELBROOK_CLI_PATH + "' " + args +
-                    " >'" + (dir / "out").string() + "' 2>'" + (dir / "err").string() + "' </dev/null";
+                    (dir / "config").string() + "' " + prefix + " '" + VELBROOK_CLI_PATH + "' " +
+                    args + " >'" + (dir / "out").string() + "' 2>'" + (dir / "err").string() +
+                    "' </dev/null";
   int status = std::system(cmd.c_str());
   CliResult r;
   r.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

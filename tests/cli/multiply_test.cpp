@@ -10,10 +10,12 @@ namespace fs = std::filesystem;
 const std::string kDemo = "data/demo/garden.velproj";
 
 TEST(CliMultiply, PrintsArticlesAndStatistics) {
-  auto r = RunCli("multiply " + kDemo + " --count 4 --links 1 --prefix '#%d ' --output-options counter "
+  auto r = RunCli("multiply " + kDemo +
+                  " --count 4 --links 1 --prefix '#%d ' --output-options counter "
                   "--suffix '' --out stdout --quiet");
   ASSERT_EQ(r.exit_code, 0) << r.err;
-  for (const char* n : {"#1 ", "#2 ", "#3 ", "#4 "}) EXPECT_NE(r.out.find(n), std::string::npos) << n;
+  for (const char* n : {"#1 ", "#2 ", "#3 ", "#4 "})
+    EXPECT_NE(r.out.find(n), std::string::npos) << n;
   EXPECT_EQ(r.out.find("#5 "), std::string::npos);
   EXPECT_NE(r.out.find("<a href=\""), std::string::npos);
   EXPECT_EQ(r.out.find("<<<"), std::string::npos);
@@ -26,7 +28,8 @@ TEST(CliMultiply, SequentialRunEndsByExhaustionIntoFiles) {
   fs::create_directories(dir);
   std::ofstream(dir / "p.velproj", std::ios::binary)
       << "[Project.Common]\r\nArticle={A|B|C}\r\nSynonymies=\r\nLinks=\r\n";
-  auto r = RunCli("multiply '" + (dir / "p.velproj").string() + "' --type sequential --count 10 "
+  auto r = RunCli("multiply '" + (dir / "p.velproj").string() +
+                  "' --type sequential --count 10 "
                   "--prefix '' --suffix '' --output-options none --out 'files:" +
                   (dir / "out").string() + ":md' --quiet");
   ASSERT_EQ(r.exit_code, 0) << r.err;
@@ -38,8 +41,10 @@ TEST(CliMultiply, SequentialRunEndsByExhaustionIntoFiles) {
 
   // A single file that cannot be written (the name is a folder): the articles are still made, and
   // the failure is reported with a non-zero exit.
-  auto bad = RunCli("multiply '" + (dir / "p.velproj").string() + "' --type sequential "
-                    "--out 'single:" + (dir / "out").string() + "' --quiet");
+  auto bad = RunCli("multiply '" + (dir / "p.velproj").string() +
+                    "' --type sequential "
+                    "--out 'single:" +
+                    (dir / "out").string() + "' --quiet");
   EXPECT_EQ(bad.exit_code, 1);
   EXPECT_NE(bad.err.find("2 article(s) could not be written"), std::string::npos) << bad.err;
   // A folder that cannot be made is refused before the run.
@@ -55,8 +60,10 @@ TEST(CliMultiply, CtrlCEndsTheRunAndKeepsTheArticles) {
   fs::create_directories(dir);
   const std::string out = (dir / "all.txt").string();
   // Far more work than half a second allows; SIGINT arrives mid-run.
-  auto r = RunCli("multiply " + kDemo + " --count 65535 --max-iterations 500000 --max-match 100 "
-                  "--prefix '[' --suffix ']' --out 'single:" + out + "' --quiet",
+  auto r = RunCli("multiply " + kDemo +
+                      " --count 65535 --max-iterations 500000 --max-match 100 "
+                      "--prefix '[' --suffix ']' --out 'single:" +
+                      out + "' --quiet",
                   "timeout --preserve-status -s INT 0.5");
   EXPECT_EQ(r.exit_code, 130) << r.err;
   EXPECT_NE(r.out.find("interrupted"), std::string::npos) << r.out;
@@ -74,7 +81,10 @@ TEST(CliMultiply, CtrlCEndsTheRunAndKeepsTheArticles) {
 }
 
 TEST(CliMultiply, BadOptionsAndMissingProjectsAreRefused) {
-  const struct { std::string args; const char* says; } bad[] = {
+  const struct {
+    std::string args;
+    const char* says;
+  } bad[] = {
       {"--count 0", "--count"},
       {"--type sideways", "--type"},
       {"--check-size 10", "--check-size"},
@@ -97,8 +107,8 @@ TEST(CliMultiply, BadOptionsAndMissingProjectsAreRefused) {
 // naming the prefix, before it can overflow or take gigabytes.
 TEST(CliMultiply, HugePrefixWidthIsAnErrorNamingThePrefix) {
   for (const char* prefix : {"%.2147483648d", "%4294967297d", "%99999999999x"}) {
-    auto r = RunCli("multiply " + kDemo + " --count 2 --output-options counter --prefix '" + prefix +
-                    "' --out stdout --quiet");
+    auto r = RunCli("multiply " + kDemo + " --count 2 --output-options counter --prefix '" +
+                    prefix + "' --out stdout --quiet");
     EXPECT_EQ(r.exit_code, 1) << prefix << ": " << r.err;
     EXPECT_NE(r.err.find(prefix), std::string::npos) << r.err;
     EXPECT_TRUE(r.out.empty()) << r.out.substr(0, 200);

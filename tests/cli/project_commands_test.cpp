@@ -23,8 +23,10 @@ class CliProjectTest : public ::testing::Test {
 };
 
 TEST_F(CliProjectTest, SynonymizeAddsStoreLinesAndSaves) {
-  Write("dict.txt", "#Sep=#09;,\r\nshop\tstore,boutique\r\nwarranty\tguarantee\r\nunrelated\tx\r\n");
-  auto r = RunCli("synonymize '" + Path("p.velproj") + "' --dict '" + Path("dict.txt") + "' --quiet");
+  Write("dict.txt",
+        "#Sep=#09;,\r\nshop\tstore,boutique\r\nwarranty\tguarantee\r\nunrelated\tx\r\n");
+  auto r =
+      RunCli("synonymize '" + Path("p.velproj") + "' --dict '" + Path("dict.txt") + "' --quiet");
   ASSERT_EQ(r.exit_code, 0) << r.err;
   EXPECT_NE(r.out.find("Store lines: 5 -> 7 (2 new"), std::string::npos) << r.out;
   std::string saved = ReadAll(dir_ / "p.velproj");
@@ -38,7 +40,8 @@ TEST_F(CliProjectTest, ImportMergesLinksAndSynonyms) {
   Write("other.velproj",
         "[Project.Common]\r\nSynonymies=shop||shop||outlet%0D%0Agarden||garden||orchard%0D%0A\r\n"
         "Links=/new.html [new]%0D%0Ahttps://blueriver.example/shears.html [shears]%0D%0A\r\n");
-  auto links = RunCli("import '" + Path("p.velproj") + "' --from '" + Path("other.velproj") + "' --links");
+  auto links =
+      RunCli("import '" + Path("p.velproj") + "' --from '" + Path("other.velproj") + "' --links");
   ASSERT_EQ(links.exit_code, 0) << links.err;
   EXPECT_NE(links.out.find("1 links added"), std::string::npos) << links.out;
   auto syn = RunCli("import '" + Path("p.velproj") + "' --from '" + Path("other.velproj") +
@@ -52,13 +55,19 @@ TEST_F(CliProjectTest, ImportMergesLinksAndSynonyms) {
 
 TEST_F(CliProjectTest, ErrorsChangeNothing) {
   const std::string before = ReadAll(dir_ / "p.velproj");
-  const struct { std::string args; int code; const char* says; } cases[] = {
+  const struct {
+    std::string args;
+    int code;
+    const char* says;
+  } cases[] = {
       {"synonymize '" + Path("p.velproj") + "' --dict '" + Path("none.txt") + "'", 1, "none.txt"},
       {"synonymize '" + Path("p.velproj") + "'", 2, "--dict"},
       {"synonymize '" + Path("missing.velproj") + "' --dict x", 1, "missing.velproj"},
-      {"import '" + Path("p.velproj") + "' --from '" + Path("gone.velproj") + "' --links", 1, "gone.velproj"},
+      {"import '" + Path("p.velproj") + "' --from '" + Path("gone.velproj") + "' --links", 1,
+       "gone.velproj"},
       {"import '" + Path("p.velproj") + "' --from x --links --synonyms", 2, "exactly one"},
-      {"synonymize '" + Path("p.velproj") + "' --dict x --lang Klingon", 1, "unknown language 'Klingon'"},
+      {"synonymize '" + Path("p.velproj") + "' --dict x --lang Klingon", 1,
+       "unknown language 'Klingon'"},
   };
   for (const auto& c : cases) {
     auto r = RunCli(c.args);

@@ -14,7 +14,9 @@ namespace fs = std::filesystem;
 const std::string kDemo = "data/demo/garden.velproj";
 
 // A path of the source tree, for the test itself (the program runs there).
-std::string Src(const std::string& relative) { return std::string(VELBROOK_SOURCE_DIR) + "/" + relative; }
+std::string Src(const std::string& relative) {
+  return std::string(VELBROOK_SOURCE_DIR) + "/" + relative;
+}
 
 class CliReliabilityTest : public ::testing::Test {
  protected:
@@ -40,7 +42,8 @@ class CliReliabilityTest : public ::testing::Test {
 
 size_t Count(const std::string& text, const std::string& what) {
   size_t n = 0;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size()))
+    ++n;
   return n;
 }
 
@@ -72,7 +75,8 @@ TEST_F(CliReliabilityTest, FilesThatAreNoProjectOrLanguageAreErrors) {
     const std::string file = Write("p" + std::to_string(n++) + ".velproj", bytes);
     for (const std::string command : {"multiply", "spin", "synonymize"}) {
       std::string args = command + " '" + file + "'";
-      if (command == "synonymize") args += " --dict '" + Write("dict.txt", "spade\tshovel\r\n") + "' --quiet";
+      if (command == "synonymize")
+        args += " --dict '" + Write("dict.txt", "spade\tshovel\r\n") + "' --quiet";
       if (command == "multiply") args += " --out stdout --quiet";
       auto r = RunCli(args);
       EXPECT_EQ(r.exit_code, 1) << args << ": " << r.out;
@@ -88,11 +92,16 @@ TEST_F(CliReliabilityTest, FilesThatAreNoProjectOrLanguageAreErrors) {
 }
 
 TEST_F(CliReliabilityTest, Utf8InputThatDoesNotConvertIsAnErrorUnlessLossy) {
-  const struct { std::string bytes; const char* offset; } cases[] = {
-      {"ab\xFF" "cd", "byte 2 "},
-      {"\xEF\xBB\xBFok \xE4\xB8\xAD", "byte 6 "},      // a Chinese character after the mark
-      {"smile \xF0\x9F\x98\x80", "byte 6 "},            // an emoji
-      {"over\xC0\xAFlong", "byte 4 "},                  // an overlong '/'
+  const struct {
+    std::string bytes;
+    const char* offset;
+  } cases[] = {
+      {"ab\xFF"
+       "cd",
+       "byte 2 "},
+      {"\xEF\xBB\xBFok \xE4\xB8\xAD", "byte 6 "},  // a Chinese character after the mark
+      {"smile \xF0\x9F\x98\x80", "byte 6 "},       // an emoji
+      {"over\xC0\xAFlong", "byte 4 "},             // an overlong '/'
   };
   int n = 0;
   for (const auto& c : cases) {
@@ -113,11 +122,14 @@ TEST_F(CliReliabilityTest, FullDisksLeaveNoHalfArticle) {
   // Writes beyond 4 KiB fail (EFBIG), as they would on a full disk.
   const std::string limited = "sh -c 'trap \"\" XFSZ; ulimit -f 4; exec \"$0\" \"$@\"'";
   const std::string single = Path("all.txt");
-  auto r = RunCli("multiply " + kDemo + " --count 20 --max-match 100 --type random --seed 7 "
-                  "--prefix '[' --suffix ']' --output-options none --out 'single:" + single + "' --quiet",
+  auto r = RunCli("multiply " + kDemo +
+                      " --count 20 --max-match 100 --type random --seed 7 "
+                      "--prefix '[' --suffix ']' --output-options none --out 'single:" +
+                      single + "' --quiet",
                   limited);
   EXPECT_EQ(r.exit_code, 1) << r.err;
-  EXPECT_NE(r.err.find("cut back to the end of the last complete article"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("cut back to the end of the last complete article"), std::string::npos)
+      << r.err;
   const std::string written = ReadAll(single);
   ASSERT_GT(written.size(), 0u);
   EXPECT_EQ(Count(written, "["), Count(written, "]"));
@@ -126,7 +138,7 @@ TEST_F(CliReliabilityTest, FullDisksLeaveNoHalfArticle) {
   // Every article is larger than the limit: none may leave a file.
   const std::string big(5000, 'x');
   auto files = RunCli("multiply " + kDemo + " --count 3 --max-match 100 --prefix " + big +
-                      " --output-options none --out 'files:" + Path("out") + "' --quiet",
+                          " --output-options none --out 'files:" + Path("out") + "' --quiet",
                       limited);
   EXPECT_EQ(files.exit_code, 1) << files.err;
   EXPECT_TRUE(fs::is_empty(Path("out"))) << fs::directory_iterator(Path("out"))->path();
@@ -138,8 +150,9 @@ TEST_F(CliReliabilityTest, FullDisksLeaveNoHalfArticle) {
     rows += "\r\n";
   }
   const std::string rows_file = Write("rows.txt", rows);
-  auto saved = RunCli("compare --rows '" + rows_file + "' --save-if max '<=' 100 --to '" + Path("saved") +
-                      "' --quiet", limited);
+  auto saved = RunCli("compare --rows '" + rows_file + "' --save-if max '<=' 100 --to '" +
+                          Path("saved") + "' --quiet",
+                      limited);
   EXPECT_EQ(saved.exit_code, 1) << saved.err;
   EXPECT_NE(saved.err.find("could not be written"), std::string::npos) << saved.err;
   EXPECT_TRUE(fs::is_empty(Path("saved")));
@@ -154,8 +167,8 @@ TEST_F(CliReliabilityTest, OutputThatIsAnInputIsRefusedAndReadOnlyProjectsAreNot
   EXPECT_NE(r.err.find("one of the run's inputs"), std::string::npos) << r.err;
   const std::string language = Path("English.lngopt");
   fs::copy_file(Src("data/English.lngopt"), language);
-  auto lang = RunCli("multiply '" + project + "' --lang '" + language + "' --out 'single:" + language +
-                     "' --quiet");
+  auto lang = RunCli("multiply '" + project + "' --lang '" + language +
+                     "' --out 'single:" + language + "' --quiet");
   EXPECT_EQ(ReadAll(language), ReadAll(Src("data/English.lngopt")));
   EXPECT_EQ(lang.exit_code, 2) << lang.err;
   EXPECT_EQ(ReadAll(project), before);
@@ -191,7 +204,8 @@ TEST_F(CliReliabilityTest, InterruptedCompareExits130) {
   const std::string file = Write("rows.txt", rows);
   // Whether the signal comes while the rows are read or while they are
   // compared, the run ends as interrupted.
-  auto r = RunCli("compare --rows '" + file + "' --format csv --quiet", "timeout --preserve-status -s INT 1.0");
+  auto r = RunCli("compare --rows '" + file + "' --format csv --quiet",
+                  "timeout --preserve-status -s INT 1.0");
   EXPECT_EQ(r.exit_code, 130) << r.err;
 }
 
@@ -214,7 +228,8 @@ TEST_F(CliReliabilityTest, SkippedLinkAnchorsAreNamedOncePerRun) {
       Write("p.velproj",
             "[Project.Common]\r\nArticle={Good|Fine} spade (one) and shears.\r\n"
             "Links=https://x.example/ [(]%0D%0Ahttps://y.example/ [shears]%0D%0A\r\n");
-  auto r = RunCli("multiply '" + project + "' --count 2 --type sequential --links 2 --out stdout --quiet");
+  auto r = RunCli("multiply '" + project +
+                  "' --count 2 --type sequential --links 2 --out stdout --quiet");
   ASSERT_EQ(r.exit_code, 0) << r.err;
   EXPECT_EQ(Count(r.err, "warning: link anchor '(' skipped: it does not compile"), 1u) << r.err;
   EXPECT_EQ(Count(r.err, "warning:"), 1u) << r.err;
@@ -273,7 +288,8 @@ TEST_F(CliReliabilityTest, UnusableSettingsFilesAreNamedAndNeverRewritten) {
 }
 
 TEST_F(CliReliabilityTest, TerminalsGetTheirEncodingAndLfPipesKeepBytes) {
-  const std::string file = Write("t.txt", "\xCF\xF0\xE8\xE2\xE5\xF2 {a|b}\r\nline two");  // "Привет"
+  const std::string file =
+      Write("t.txt", "\xCF\xF0\xE8\xE2\xE5\xF2 {a|b}\r\nline two");  // "Привет"
   const std::string spin = "spin '" + file + "' --raw --mode sequential --count 1";
   auto pipe = RunCli(spin);
   EXPECT_EQ(pipe.out, "\xCF\xF0\xE8\xE2\xE5\xF2 b\r\nline two\r\n---------- 1 ----------\r\n");
@@ -284,11 +300,12 @@ TEST_F(CliReliabilityTest, TerminalsGetTheirEncodingAndLfPipesKeepBytes) {
   EXPECT_EQ(utf8lf.out, "Привет b\nline two\n---------- 1 ----------\n");
 
   // Under a pseudo-terminal (its own line-end translation off) in a UTF-8 locale.
-  const std::string inner = "stty -onlcr; LC_ALL=C.UTF-8 '" + std::string(VELBROOK_CLI_PATH) + "' " + spin;
+  const std::string inner =
+      "stty -onlcr; LC_ALL=C.UTF-8 '" + std::string(VELBROOK_CLI_PATH) + "' " + spin;
   const std::string captured = Path("tty.out");
   const std::string cmd = "cd '" + std::string(VELBROOK_SOURCE_DIR) + "' && VELBROOK_CONFIG_DIR='" +
-                          Path("config") + "' script -qec \"" + inner + "\" /dev/null >'" + captured +
-                          "' 2>&1 </dev/null";
+                          Path("config") + "' script -qec \"" + inner + "\" /dev/null >'" +
+                          captured + "' 2>&1 </dev/null";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
   const std::string tty = ReadAll(captured);
   EXPECT_NE(tty.find("Привет b\nline two\n"), std::string::npos) << tty;

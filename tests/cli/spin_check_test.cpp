@@ -14,15 +14,19 @@ TEST(CliSpin, SeededRunsRepeatAndTidy) {
   EXPECT_EQ(a.out, b.out);
   EXPECT_NE(a.out.find("---------- 3 ----------"), std::string::npos);
   EXPECT_EQ(a.out.find("---------- 4 ----------"), std::string::npos);
-  EXPECT_EQ(a.out.find("<<<"), std::string::npos);   // fences removed
+  EXPECT_EQ(a.out.find("<<<"), std::string::npos);  // fences removed
   EXPECT_EQ(a.out.find("(((", 0), std::string::npos);
   EXPECT_NE(RunCli("spin " + kDemo + " --count 3 --seed 43").out, a.out);
 }
 
 TEST(CliSpin, SequentialAndParallelFollowTheTemplate) {
-  const struct { const char* mode; const char* want; } cases[] = {
-      {"sequential", "B x\r\n---------- 1 ----------\r\nC x\r\n---------- 2 ----------\r\n"
-                     "C y\r\n---------- 3 ----------\r\n"},
+  const struct {
+    const char* mode;
+    const char* want;
+  } cases[] = {
+      {"sequential",
+       "B x\r\n---------- 1 ----------\r\nC x\r\n---------- 2 ----------\r\n"
+       "C y\r\n---------- 3 ----------\r\n"},
       {"parallel", "B y\r\n---------- 1 ----------\r\nC y\r\n---------- 2 ----------\r\n"},
   };
   auto dir = std::filesystem::temp_directory_path() / "velbrook-cli-seq";
@@ -47,7 +51,11 @@ TEST(CliSpin, Utf8EdgesConvert) {
 }
 
 TEST(CliErrors, MissingFilesAndBadArgumentsAreReported) {
-  const struct { std::string args; int code; const char* says; } cases[] = {
+  const struct {
+    std::string args;
+    int code;
+    const char* says;
+  } cases[] = {
       {"spin no/such/file.txt", 1, "no/such/file.txt: No such file or directory"},
       {"check data", 1, "data: is a folder"},
       {"spin " + kDemo + " --count zero", 2, "--count"},
@@ -118,11 +126,13 @@ TEST(CliCompare, TwoFilesGroupsAndRows) {
   EXPECT_EQ(group.exit_code, 0) << group.err;
   EXPECT_NE(group.err.find("missing.txt"), std::string::npos) << group.err;
   EXPECT_NE(group.out.find("missing.txt,,,"), std::string::npos) << group.out;  // no match claimed
-  EXPECT_NE(group.out.find("/\u00fc.txt,"), std::string::npos) << group.out;  // name as the system has it
+  EXPECT_NE(group.out.find("/\u00fc.txt,"), std::string::npos)
+      << group.out;  // name as the system has it
 
   auto rows = RunCli("compare --rows " + d + "rows.txt' --shingle 4 --format json --quiet");
   EXPECT_EQ(rows.exit_code, 0) << rows.err;
-  EXPECT_NE(rows.out.find("{\"row\": 2, \"file\": \"\", \"matches\": {}}"), std::string::npos) << rows.out;
+  EXPECT_NE(rows.out.find("{\"row\": 2, \"file\": \"\", \"matches\": {}}"), std::string::npos)
+      << rows.out;
   EXPECT_NE(rows.out.find("\"matches\": {\"3\": "), std::string::npos) << rows.out;
 
   // a and b match each other well; c matches nothing: only c is at most 5%.

@@ -36,7 +36,8 @@ class TRecordingSink : public TProgressSink {
 // neighbours overlap and distant texts share nothing.
 std::string Words(int k, int count = 30) {
   std::string text;
-  for (int t = 0; t < count; ++t) text += "w" + std::to_string(k * 5 + t) + (t % 7 == 6 ? ". " : " ");
+  for (int t = 0; t < count; ++t)
+    text += "w" + std::to_string(k * 5 + t) + (t % 7 == 6 ? ". " : " ");
   return text;
 }
 
@@ -91,11 +92,11 @@ TEST_F(CompareCommand, TwoTextsShowTheirMatchWithPercentSign) {
   const struct {
     std::string first, second;
   } cases[] = {
-      {"", ""},                              // two empty texts
-      {"one two three", "one two three"},    // shorter than N + 1 words
-      {Words(0), Words(0)},                  // equal
-      {Words(0), Words(1)},                  // overlapping
-      {Words(0), Words(9)},                  // nothing shared
+      {"", ""},                            // two empty texts
+      {"one two three", "one two three"},  // shorter than N + 1 words
+      {Words(0), Words(0)},                // equal
+      {Words(0), Words(1)},                // overlapping
+      {Words(0), Words(9)},                // nothing shared
   };
   tab.ShingleLength = 4;
   for (const auto& c : cases) {
@@ -129,7 +130,8 @@ TEST_F(CompareCommand, RowsWithBlankRowsKeepTheirNumbers) {
   ASSERT_EQ(outcome.Stats.size(), 5u);
   const std::vector<std::vector<int32_t>> keys{{3, 5}, {}, {1, 5}, {}, {1, 3}};
   for (size_t r = 0; r < 5; ++r) EXPECT_EQ(KeysOf(outcome, r), keys[r]) << "row " << r;
-  EXPECT_EQ(MatchesOf(outcome, 0)[0].Match, ShingleMatchPercent(Shingles(Words(0)), Shingles(Words(1))));
+  EXPECT_EQ(MatchesOf(outcome, 0)[0].Match,
+            ShingleMatchPercent(Shingles(Words(0)), Shingles(Words(1))));
   EXPECT_GT(MatchesOf(outcome, 0)[0].Match, 0);
   EXPECT_FALSE(outcome.Stats[1].Compared());
 
@@ -149,10 +151,10 @@ TEST_F(CompareCommand, TooFewTextsSayNeedMoreOnce) {
     std::vector<std::string> files;
     size_t messages;  // shown
   } cases[] = {
-      {-1, "", {}, 0},                 // no compare type: nothing at all
+      {-1, "", {}, 0},  // no compare type: nothing at all
       {ToStored(TCompareType::ctRows), "", {}, 1},
-      {ToStored(TCompareType::ctRows), Words(0), {}, 1},       // one row
-      {ToStored(TCompareType::ctFileGroup), "", {one}, 1},     // one file
+      {ToStored(TCompareType::ctRows), Words(0), {}, 1},    // one row
+      {ToStored(TCompareType::ctFileGroup), "", {one}, 1},  // one file
       {ToStored(TCompareType::ctFileGroup), "", {}, 1},
   };
   for (const auto& c : cases) {
@@ -175,8 +177,8 @@ TEST_F(CompareCommand, GroupWithUnreadableFile) {
   tab.CompareType = ToStored(TCompareType::ctFileGroup);
   tab.ShingleLength = 4;
   const std::string missing = (dir / "missing.txt").string();
-  AddCompareFiles(tab, {WriteFile("a.txt", Words(0)), missing, WriteFile("c.txt", Words(1)),
-                        dir.string()});
+  AddCompareFiles(
+      tab, {WriteFile("a.txt", Words(0)), missing, WriteFile("c.txt", Words(1)), dir.string()});
   tab.Files[1].MaxMatch = "old";
   presenter.PressButton("OK");  // the two unreadable files
   presenter.PressButton("OK");
@@ -241,11 +243,10 @@ TEST_F(CompareCommand, CancelWhileLoadingFiles) {
   EXPECT_EQ(tab.Files[19].MaxMatch, CompareCell(outcome.Stats[19], outcome.Stats[19].Stat().Max));
   EXPECT_EQ(tab.Files[20].MaxMatch, "");
   EXPECT_EQ(tab.Files[99].MinMatch, "");
-  EXPECT_EQ(sink.reports, (std::vector<std::string>{
-                              "1/100 Calculating shingles (1 of 100)",
-                              "11/100 Calculating shingles (11 of 100)",
-                              "1/20 Comparing articles (1 of 20)",
-                              "11/20 Comparing articles (11 of 20)"}));
+  EXPECT_EQ(sink.reports,
+            (std::vector<std::string>{
+                "1/100 Calculating shingles (1 of 100)", "11/100 Calculating shingles (11 of 100)",
+                "1/20 Comparing articles (1 of 20)", "11/20 Comparing articles (11 of 20)"}));
 }
 
 TEST_F(CompareCommand, CancelWhileComparingKeepsWhatWasCompared) {

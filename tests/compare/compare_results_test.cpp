@@ -130,7 +130,8 @@ TEST_F(CompareResults, RowsCellsAndSelection) {
 }
 
 TEST_F(CompareResults, TwoTextsOrNone) {
-  std::vector<TCompareStat> pair{TCompareStat(TTextItem{"a", ""}), TCompareStat(TTextItem{"b", ""})};
+  std::vector<TCompareStat> pair{TCompareStat(TTextItem{"a", ""}),
+                                 TCompareStat(TTextItem{"b", ""})};
   TPairTable pairTable;
   pairTable.Add(0, 1, 37, pair);
   TCompareResults two(pair, pairTable, messages);
@@ -140,7 +141,9 @@ TEST_F(CompareResults, TwoTextsOrNone) {
   EXPECT_EQ(two.Rows()[0].MaxMatch, "37%");
   EXPECT_EQ(two.Rows()[0].MinMatch, "37%");
   EXPECT_EQ(two.Rows()[0].AverageMatch, "37%");
-  EXPECT_EQ(two.SaveByCondition((dir / "out").string(), {ToStored(TSaveWhere::swMaxMatch), ToStored(TSaveComparison::scGreater), 30}).Saved,
+  EXPECT_EQ(two.SaveByCondition((dir / "out").string(), {ToStored(TSaveWhere::swMaxMatch),
+                                                         ToStored(TSaveComparison::scGreater), 30})
+                .Saved,
             (std::vector<int32_t>{1}));  // only the listed row is considered
 
   const std::vector<TCompareStat> none;
@@ -155,20 +158,24 @@ TEST_F(CompareResults, SaveByConditionFilters) {
     TSaveCondition condition;
     std::vector<int32_t> saved;
   } cases[] = {
-      {{ToStored(TSaveWhere::swMaxMatch), ToStored(TSaveComparison::scLessOrEqual), 20}, {1, 2, 3}},  // text 4 has no statistic
+      {{ToStored(TSaveWhere::swMaxMatch), ToStored(TSaveComparison::scLessOrEqual), 20},
+       {1, 2, 3}},  // text 4 has no statistic
       {{ToStored(TSaveWhere::swMaxMatch), ToStored(TSaveComparison::scLessOrEqual), 19.5}, {2}},
       {{ToStored(TSaveWhere::swMinMatch), ToStored(TSaveComparison::scGreater), 10}, {3}},
-      {{ToStored(TSaveWhere::swAverageMatch), ToStored(TSaveComparison::scEqual), 12.5}, {}},  // averages are whole numbers
+      {{ToStored(TSaveWhere::swAverageMatch), ToStored(TSaveComparison::scEqual), 12.5},
+       {}},  // averages are whole numbers
       {{ToStored(TSaveWhere::swAverageMatch), ToStored(TSaveComparison::scEqual), 12}, {2}},
-      {{ToStored(TSaveWhere::swAverageMatch), ToStored(TSaveComparison::scGreater), 0.00001}, {1, 2, 3}},
+      {{ToStored(TSaveWhere::swAverageMatch), ToStored(TSaveComparison::scGreater), 0.00001},
+       {1, 2, 3}},
   };
   TCompareResults results(stats, table, messages);
   for (const auto& c : cases) {
     fs::remove_all(dir / "out");
     fs::create_directories(dir / "out");
-    const TSaveByConditionResult result = results.SaveByCondition((dir / "out").string(), c.condition);
-    EXPECT_EQ(result.Saved, c.saved) << c.condition.Where << " " << c.condition.Comparison << " "
-                                     << c.condition.Value;
+    const TSaveByConditionResult result =
+        results.SaveByCondition((dir / "out").string(), c.condition);
+    EXPECT_EQ(result.Saved, c.saved)
+        << c.condition.Where << " " << c.condition.Comparison << " " << c.condition.Value;
     EXPECT_EQ(result.Failed, 0);
     EXPECT_EQ(OutFiles().size(), c.saved.size());
   }
@@ -184,7 +191,8 @@ TEST_F(CompareResults, SavedUnderTheirOwnNames) {
   EXPECT_EQ(ReadFile(dir / "out" / "article2.txt"), "text two");
 
   std::ofstream(dir / "three.txt", std::ios::binary) << "old text";
-  result = results.SaveByCondition(dir.string(), {ToStored(TSaveWhere::swMinMatch), ToStored(TSaveComparison::scGreater), 10});
+  result = results.SaveByCondition(
+      dir.string(), {ToStored(TSaveWhere::swMinMatch), ToStored(TSaveComparison::scGreater), 10});
   EXPECT_EQ(result.Saved, (std::vector<int32_t>{3}));
   EXPECT_EQ(ReadFile(dir / "three.txt"), "text three\nnext");
 }
@@ -210,12 +218,13 @@ TEST_F(CompareResults, ExistingFilesAreReplacedOnlyWhenTheQuestionSaysSo) {
     fs::create_directories(dir / "out");
     std::ofstream(dir / "out" / "one.txt", std::ios::binary) << "old one";
     std::vector<std::string> asked;
-    const TSaveByConditionResult result =
-        results.SaveByCondition((dir / "out").string(), {ToStored(TSaveWhere::swMaxMatch), ToStored(TSaveComparison::scLessOrEqual), 100},
-                                [&](const std::string& path) {
-                                  asked.push_back(path);
-                                  return c.answer;
-                                });
+    const TSaveByConditionResult result = results.SaveByCondition(
+        (dir / "out").string(),
+        {ToStored(TSaveWhere::swMaxMatch), ToStored(TSaveComparison::scLessOrEqual), 100},
+        [&](const std::string& path) {
+          asked.push_back(path);
+          return c.answer;
+        });
     EXPECT_EQ(asked, (std::vector<std::string>{(dir / "out" / "one.txt").string()}));
     EXPECT_EQ(result.Saved, c.saved);
     EXPECT_EQ(result.Kept, c.kept);

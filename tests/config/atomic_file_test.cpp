@@ -28,7 +28,8 @@ class AtomicFileTest : public ::testing::Test {
   }
   std::vector<std::string> Names() {
     std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename().string());
+    for (const auto& e : fs::directory_iterator(dir_))
+      names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
   }
@@ -39,14 +40,16 @@ TEST_F(AtomicFileTest, SavesLeaveNoTemporaryAndClearStaleOnes) {
   const fs::path target = dir_ / "p.velproj";
   // Left by saves killed long ago, one by a save that may still be going on,
   // and a file that only looks alike.
-  for (const char* name : {".p.velproj.AbC123", ".p.velproj.zzzzzz", ".p.velproj.fresh1", ".p.velproj.toolong"})
+  for (const char* name :
+       {".p.velproj.AbC123", ".p.velproj.zzzzzz", ".p.velproj.fresh1", ".p.velproj.toolong"})
     std::ofstream(dir_ / name) << "partial";
   for (const char* name : {".p.velproj.AbC123", ".p.velproj.zzzzzz", ".p.velproj.toolong"})
     fs::last_write_time(dir_ / name, fs::file_time_type::clock::now() - std::chrono::hours(2));
   std::string error;
   ASSERT_TRUE(WriteFileAtomically(target.string(), "new", false, &error)) << error;
   EXPECT_EQ(Read(target), "new");
-  EXPECT_EQ(Names(), (std::vector<std::string>{".p.velproj.fresh1", ".p.velproj.toolong", "p.velproj"}));
+  EXPECT_EQ(Names(),
+            (std::vector<std::string>{".p.velproj.fresh1", ".p.velproj.toolong", "p.velproj"}));
 }
 
 TEST_F(AtomicFileTest, ReadOnlyFilesAreRefusedNotReplaced) {

@@ -30,17 +30,44 @@ TEST(EditorScheme, ReadsStoredLinesAndFallsBackToTheItemDefaults) {
       {"text default", {}, 0, clWindowText, kEditor, kAttrEditorBack, false, false},
       {"selection default", {}, 1, clWindowText, clSilver, 0, false, false},
       {"brackets default", {}, 2, clRed, kEditor, kAttrEditorBack, false, false},
-      {"bar default is bold blue", {}, 6, clBlue, kEditor, kAttrBold | kAttrEditorBack, true, false},
-      {"no-links default is bold blue", {}, 7, clBlue, kEditor, kAttrBold | kAttrEditorBack, true, false},
+      {"bar default is bold blue",
+       {},
+       6,
+       clBlue,
+       kEditor,
+       kAttrBold | kAttrEditorBack,
+       true,
+       false},
+      {"no-links default is bold blue",
+       {},
+       7,
+       clBlue,
+       kEditor,
+       kAttrBold | kAttrEditorBack,
+       true,
+       false},
       {"unchanged default is grey", {}, 8, clGray, kEditor, kAttrEditorBack, false, false},
-      {"synonyms default bold green", {}, 9, clLime, kEditor, kAttrBold | kAttrEditorBack, true, false},
+      {"synonyms default bold green",
+       {},
+       9,
+       clLime,
+       kEditor,
+       kAttrBold | kAttrEditorBack,
+       true,
+       false},
       {"selected synonym bold on yellow", {}, 10, clWindowText, clYellow, kAttrBold, true, false},
       {"matched brackets on yellow", {}, 11, clWindowText, clYellow, 0, false, false},
       {"invalid brackets on red", {}, 12, clWindowText, clRed, 0, false, false},
       // A stored line keeps its own background unless bit 8 says otherwise.
       {"stored red on yellow bold italic", {"", "", "255|65535|3"}, 2, 0xFF, 0xFFFF, 3, true, true},
-      {"bit 8 takes the editor colour", {"", "", "", "", "", "", "", "", "", "32768|123|9"}, 9, 32768,
-       kEditor, 9, true, false},
+      {"bit 8 takes the editor colour",
+       {"", "", "", "", "", "", "", "", "", "32768|123|9"},
+       9,
+       32768,
+       kEditor,
+       9,
+       true,
+       false},
       // System colours are stored as negative numbers.
       {"system colour", {"-16777208|-16777211|0"}, 0, clWindowText, clWindow, 0, false, false},
       // A damaged line counts as missing: foreground -1 takes the defaults.
@@ -72,7 +99,8 @@ TEST(EditorScheme, WritePadsTheListAndStoresSignedNumbers) {
 
 TEST(EditorPreferences, FontSizeIsTheBoxTextOrTen) {
   TEditorPreferences p;
-  for (auto [text, size] : std::vector<std::pair<std::string, int>>{{"12", 12}, {"", 10}, {"abc", 10}, {" 9 ", 9}}) {
+  for (auto [text, size] :
+       std::vector<std::pair<std::string, int>>{{"12", 12}, {"", 10}, {"abc", 10}, {" 9 ", 9}}) {
     p.FontSizeText = text;
     EXPECT_EQ(p.FontSize(), size) << text;
   }
@@ -102,7 +130,9 @@ TEST(EditorPreferences, EveryKeyRoundTripsThroughTheSettingsStore) {
   std::string stored;
   for (const std::string& file : {folder.MachineFile(), folder.UserFile()})
     if (std::filesystem::exists(file)) stored += ReadFileBytes(file);
-  EXPECT_NE(stored.find("[HKEY_LOCAL_MACHINE\\Software\\Tesselin\\Velbrook\\Editor]"), std::string::npos) << stored;
+  EXPECT_NE(stored.find("[HKEY_LOCAL_MACHINE\\Software\\Tesselin\\Velbrook\\Editor]"),
+            std::string::npos)
+      << stored;
   EXPECT_NE(stored.find("Editor \xF1olor"), std::string::npos);  // the Cyrillic letter of the key
   EXPECT_NE(stored.find("Use highlightibg"), std::string::npos);
 

@@ -53,7 +53,7 @@ TEST(IniFile, WritesInPlaceAppendsAndDropsWhatItNeverRead) {
   ini.WriteString("MAIN", "name", "Changed");  // in place, new spelling
   ini.WriteString("Main", "Added", "v=w");
   ini.WriteString("New", "K", "");
-  ini.DeleteKey("Other", "Keep");             // leaves an empty section
+  ini.DeleteKey("Other", "Keep");  // leaves an empty section
   ASSERT_TRUE(ini.UpdateFile());
   EXPECT_EQ(ReadFileBytes(file),
             "[Main]\r\n"
@@ -85,8 +85,10 @@ TEST(IniFile, KeepsBytesAndLineLayoutExactly) {
   const std::string file = dir.File("b.ini");
   TIniFile ini(file);
   EXPECT_TRUE(ini.ReadError().empty());
-  ini.WriteString("\xD0\xE0\xE7\xE4\xE5\xEB", "\xCA\xEB\xFE\xF7", "\xC7\xED\xE0\xF7\xE5\xED\xE8\xE5");
-  ini.WriteString("\xF0\xE0\xE7\xE4\xE5\xEB", "\xEA\xEB\xFE\xF7", "again");  // same section and key, other case
+  ini.WriteString("\xD0\xE0\xE7\xE4\xE5\xEB", "\xCA\xEB\xFE\xF7",
+                  "\xC7\xED\xE0\xF7\xE5\xED\xE8\xE5");
+  ini.WriteString("\xF0\xE0\xE7\xE4\xE5\xEB", "\xEA\xEB\xFE\xF7",
+                  "again");  // same section and key, other case
   ASSERT_TRUE(ini.UpdateFile());
   EXPECT_EQ(ReadFileBytes(file), "[\xD0\xE0\xE7\xE4\xE5\xEB]\r\n\xEA\xEB\xFE\xF7=again\r\n\r\n");
 }

@@ -24,14 +24,11 @@ TEST(DecodeHashEscapes, Cases) {
   const struct {
     std::string in, out;
   } cases[] = {
-      {"#2C#3B##", ",;#"},
-      {"##41", "#41"},         // "##" is taken first, the digits stay
-      {"#41#", "A#"},          // a trailing lone "#" is copied
-      {"#e9#E9", "\xE9\xE9"},  // either case of hexadecimal digit
-      {"#zz#4", "#zz#4"},      // no escape form: copied
-      {"#0", "#0"},
-      {"", ""},
-      {"a b", "a b"},
+      {"#2C#3B##", ",;#"},    {"##41", "#41"},  // "##" is taken first, the digits stay
+      {"#41#", "A#"},                           // a trailing lone "#" is copied
+      {"#e9#E9", "\xE9\xE9"},                   // either case of hexadecimal digit
+      {"#zz#4", "#zz#4"},                       // no escape form: copied
+      {"#0", "#0"},           {"", ""},        {"a b", "a b"},
   };
   for (const auto& c : cases) EXPECT_EQ(DecodeHashEscapes(c.in), c.out) << c.in;
 }
@@ -50,9 +47,14 @@ TEST(ProfileValue, TrimsAndRemovesOnePairOfQuotes) {
   const struct {
     std::string in, out;
   } cases[] = {
-      {"  English\t", "English"}, {"\"English\"", "English"}, {" 'Deutsch' ", "Deutsch"},
-      {"\"\"x\"\"", "\"x\""},     {"\"open", "\"open"},        {"\"mixed'", "\"mixed'"},
-      {"\"", "\""},               {"", ""},
+      {"  English\t", "English"},
+      {"\"English\"", "English"},
+      {" 'Deutsch' ", "Deutsch"},
+      {"\"\"x\"\"", "\"x\""},
+      {"\"open", "\"open"},
+      {"\"mixed'", "\"mixed'"},
+      {"\"", "\""},
+      {"", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(ProfileValue(c.in), c.out) << c.in;
 }
@@ -122,8 +124,8 @@ TEST(LanguageMenu, ListsFilesWithCaptionsAndTheFirstFolderWins) {
   f.Write(f.first, "notes.txt", "Language=Other\r\n");
   f.Write(f.second, "e.lngopt", "Language=English\r\n");  // shadowed by the first folder
   f.Write(f.second, "f.lngopt", "Language=German\r\n");
-  const auto items = ListLanguageFiles({f.first.Path().string(), f.second.Path().string(),
-                                        f.first.File("no-such-folder")});
+  const auto items = ListLanguageFiles(
+      {f.first.Path().string(), f.second.Path().string(), f.first.File("no-such-folder")});
   Strings captions, hints;
   for (const auto& item : items) {
     captions.push_back(item.Caption);
@@ -176,7 +178,8 @@ TEST(LanguageMenu, NoLanguageFileShowsMsgNoLang) {
   EXPECT_TRUE(f.options.Items().empty());
   ASSERT_EQ(f.presenter.Shown().size(), 1u);
   EXPECT_EQ(f.presenter.Shown()[0].Identifier, "MsgNoLang");
-  EXPECT_EQ(f.presenter.Shown()[0].Text, "*.lngopt file doesn't exist! Program may work incorrectly.");
+  EXPECT_EQ(f.presenter.Shown()[0].Text,
+            "*.lngopt file doesn't exist! Program may work incorrectly.");
   EXPECT_TRUE(f.options.WordLists()->StopWords().empty());
   EXPECT_TRUE(f.options.LanguageCaption().empty());
 }
@@ -196,11 +199,13 @@ TEST(LanguageMenu, DataFoldersFollowTheExecutable) {
     const char* install;
     Strings expected;
   } cases[] = {
-      {"/tmp/x/bin", "/usr/local/share/velbrook",
+      {"/tmp/x/bin",
+       "/usr/local/share/velbrook",
        {"/tmp/x/bin", "/tmp/x/share/velbrook", "/usr/local/share/velbrook"}},
       {"/usr/bin", "/usr/share/velbrook", {"/usr/bin", "/usr/share/velbrook"}},
       {"/usr/bin/", "/usr/share/velbrook/", {"/usr/bin", "/usr/share/velbrook"}},
-      {"/opt/vb/bin/../bin", "/usr/share/velbrook",
+      {"/opt/vb/bin/../bin",
+       "/usr/share/velbrook",
        {"/opt/vb/bin", "/opt/vb/share/velbrook", "/usr/share/velbrook"}},
       {"", "/usr/share/velbrook", {"/usr/share/velbrook"}},
   };
@@ -222,8 +227,9 @@ TEST(ShippedLanguageFiles, LoadWithRealLists) {
   const auto items = ListLanguageFiles({dataFolder});
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
-    const auto item = std::find_if(items.begin(), items.end(),
-                                   [&](const auto& i) { return i.Hint == dataFolder + "/" + c.file; });
+    const auto item = std::find_if(items.begin(), items.end(), [&](const auto& i) {
+      return i.Hint == dataFolder + "/" + c.file;
+    });
     ASSERT_NE(item, items.end());
     EXPECT_EQ(item->Caption, c.caption);
     TLanguageOptions options;

@@ -40,8 +40,10 @@ TEST(MsgArrayFields, AreReadByPositionAndTrimmed) {
     const char* expected;
   };
   const Case cases[] = {
-      {"MsgSave||Do you want to save project before?||||YES+NO+*CANCEL||D||QUESTION||||||", 1, "MsgSave"},
-      {"MsgSave||Do you want to save project before?||||YES+NO+*CANCEL||D||QUESTION||||||", 4, "YES+NO+*CANCEL"},
+      {"MsgSave||Do you want to save project before?||||YES+NO+*CANCEL||D||QUESTION||||||", 1,
+       "MsgSave"},
+      {"MsgSave||Do you want to save project before?||||YES+NO+*CANCEL||D||QUESTION||||||", 4,
+       "YES+NO+*CANCEL"},
       {"MsgSave||Do you want to save project before?||||YES+NO+*CANCEL||D||QUESTION||||||", 3, ""},
       {"MsgSave||Do you want to save project before?||||YES+NO+*CANCEL||D||QUESTION||||||", 8, ""},
       {"  Id  ||  padded text \t||", 2, "padded text"},
@@ -79,8 +81,8 @@ TEST_F(MsgArrayTest, MirrorsAndIndexFollowTheEntries) {
 }
 
 TEST_F(MsgArrayTest, ChangingAMirrorRewritesEveryEntry) {
-  catalogue.SetMessagesArray({"Old||old text||cap||YES+NO||bogus||QUESTION",
-                              Entry("Other", "keep me", "", "", "N", "")});
+  catalogue.SetMessagesArray(
+      {"Old||old text||cap||YES+NO||bogus||QUESTION", Entry("Other", "keep me", "", "", "N", "")});
   // A shorter list leaves the entries past its end as they were.
   catalogue.SetMessagesText({"  new text  "});
   EXPECT_EQ(catalogue.MessagesArray()[0], "Old||new text||cap||YES+NO||D||QUESTION||||||");
@@ -116,7 +118,8 @@ TEST_F(MsgArrayTest, UnknownIdentifiersRaiseThePartsTexts) {
       {[&] { catalogue.MsgText("MsgNothing"); }, "Invalid message ID [MsgNothing]"},
       {[&] { catalogue.MsgTextFmt("MsgNothing", {}); }, "Invalid message index [-1]"},
       {[&] { catalogue.ShowMsg("MsgNothing"); }, "Invalid message index [-1]"},
-      {[&] { catalogue.ShowMsgFmt("MsgNothing", {int64_t{1}}, true); }, "Invalid message index [-1]"},
+      {[&] { catalogue.ShowMsgFmt("MsgNothing", {int64_t{1}}, true); },
+       "Invalid message index [-1]"},
   };
   for (const Case& c : cases) {
     try {
@@ -148,12 +151,16 @@ TEST_F(MsgArrayTest, ProgramCatalogueHasItsEntriesAndTexts) {
     const char* expected;
   };
   const Case cases[] = {
-      {"MsgUnableRead", {std::string("a.txt"), std::string("denied")}, "Unable to read file \"a.txt\": denied"},
+      {"MsgUnableRead",
+       {std::string("a.txt"), std::string("denied")},
+       "Unable to read file \"a.txt\": denied"},
       {"MsgCompRes", {int64_t{42}}, "Compare result: 42"},
       {"MsgProc", {int64_t{10}, int64_t{3}}, "Processing (iteration: 10, article: 3)"},
       {"MsgStTime", {std::string("00:01:02")}, "Time: 00:01:02"},
       {"MsgStAvgM", {int64_t{12}}, "Avg match: 12%"},
-      {"MsgStMaxC1", {int64_t{100}, int64_t{90}, int64_t{95}}, "Max characters (full/no SP/no CRLF): 100/90/95"},
+      {"MsgStMaxC1",
+       {int64_t{100}, int64_t{90}, int64_t{95}},
+       "Max characters (full/no SP/no CRLF): 100/90/95"},
       {"MsgArticle", {int64_t{7}}, "Article: 7"},
       {"MsgCmp", {int64_t{1}, int64_t{4}}, "Comparing articles (1 of 4)"},
       {"MsgNoLang", {}, "*.lngopt file doesn't exist! Program may work incorrectly."},
@@ -254,7 +261,7 @@ TEST_F(MsgArrayTest, RememberedAnswerWithoutLastResultIsTheDefaultButton) {
     int expected;
   };
   const Case cases[] = {
-      {"YES+*NO", "", mrNo},  {"YES+NO", "no", mrNo}, {"RETRY+CANCEL", "", mrRetry},
+      {"YES+*NO", "", mrNo},         {"YES+NO", "no", mrNo}, {"RETRY+CANCEL", "", mrRetry},
       {"OK+MAYBE", "MAYBE", mrNone}, {"", "", mrOk},
   };
   for (const Case& c : cases) {
@@ -267,8 +274,12 @@ TEST_F(MsgArrayTest, RememberedAnswerWithoutLastResultIsTheDefaultButton) {
 TEST_F(MsgArrayTest, CustomAndHelpButtonsRaiseTheirEvents) {
   UseOne(Entry("Custom", "text", "", "OK+MAYBE+HELP", "D", ""));
   std::vector<std::string> events;
-  catalogue.OnShow = [&](TMsgArray&, int, const std::string& id) { events.push_back("show " + id); };
-  catalogue.OnClose = [&](TMsgArray&, int, const std::string& id) { events.push_back("close " + id); };
+  catalogue.OnShow = [&](TMsgArray&, int, const std::string& id) {
+    events.push_back("show " + id);
+  };
+  catalogue.OnClose = [&](TMsgArray&, int, const std::string& id) {
+    events.push_back("close " + id);
+  };
   catalogue.OnHelp = [&](TMsgArray&, int, const std::string&) { events.push_back("help"); };
   catalogue.OnCustomButtonClick = [&](TMsgArray&, int, const TMsgButton& b, const std::string&) {
     events.push_back("custom " + b.Name);
@@ -284,10 +295,10 @@ TEST_F(MsgArrayTest, CustomAndHelpButtonsRaiseTheirEvents) {
   EXPECT_EQ(shown.Buttons[1].Caption, "MAYBE");
   EXPECT_EQ(shown.Buttons[1].Kind, kMsgCustomButton);
   EXPECT_EQ(shown.Buttons[2].Caption, "&Help");
-  EXPECT_EQ(events, (std::vector<std::string>{
-                        "show Custom", "create OK", "create MAYBE", "create &Help", "help",
-                        "close Custom", "show Custom", "create OK", "create MAYBE",
-                        "create &Help", "custom MAYBE", "close Custom"}));
+  EXPECT_EQ(events, (std::vector<std::string>{"show Custom", "create OK", "create MAYBE",
+                                              "create &Help", "help", "close Custom", "show Custom",
+                                              "create OK", "create MAYBE", "create &Help",
+                                              "custom MAYBE", "close Custom"}));
   EXPECT_EQ(catalogue.LastDialogsResult()[0], "MAYBE");
 }
 
@@ -340,7 +351,8 @@ TEST(ConsoleMsgPresenter, PrintsTheMessageAndAnswersWithTheDefault) {
   EXPECT_EQ(catalogue.ShowMsg("MsgSave"), mrCancel);
   EXPECT_EQ(out.str(),
             "Question: Are you sure?\n"
-            "Question: \xD0\x92\xD1\x8B \xD1\x83\xD0\xB2\xD0\xB5\xD1\x80\xD0\xB5\xD0\xBD\xD1\x8B?\n...\n");
+            "Question: \xD0\x92\xD1\x8B "
+            "\xD1\x83\xD0\xB2\xD0\xB5\xD1\x80\xD0\xB5\xD0\xBD\xD1\x8B?\n...\n");
 }
 
 }  // namespace

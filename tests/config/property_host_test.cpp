@@ -96,7 +96,8 @@ TEST(SimpleComponent, ReferencesTakeComponentsAndReadOnlyPropertiesRefuse) {
   TStringVectorList list(&lines);
   form.AddComponentRef("ActivePage", &active);
   form.AddObject("Lines", &list);
-  form.AddInt("Width", [] { return int64_t{640}; }, nullptr);
+  form.AddInt(
+      "Width", [] { return int64_t{640}; }, nullptr);
 
   form.FindProperty("ActivePage")->SetObject(&page);
   EXPECT_EQ(active, &page);

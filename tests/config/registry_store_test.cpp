@@ -49,9 +49,10 @@ TEST(RegistryHive, TextFormRoundTripsEveryValueType) {
 TEST(RegistryHive, ParsesContinuedHexAndRejectsWhatItCannotRead) {
   TRegistryHive hive("HKEY_LOCAL_MACHINE");
   std::string error;
-  ASSERT_TRUE(hive.Parse("Windows Registry Editor Version 5.00\n\n[HKEY_LOCAL_MACHINE\\A]\n"
-                         "\"B\"=hex:01,02,\\\n  03\n; note\n\"D\"=dword:1\n",
-                         &error))
+  ASSERT_TRUE(
+      hive.Parse("Windows Registry Editor Version 5.00\n\n[HKEY_LOCAL_MACHINE\\A]\n"
+                 "\"B\"=hex:01,02,\\\n  03\n; note\n\"D\"=dword:1\n",
+                 &error))
       << error;
   EXPECT_EQ(hive.FindValue({"A"}, "B")->data, "\x01\x02\x03");
   EXPECT_EQ(hive.FindValue({"A"}, "D")->data, std::string("\x01\x00\x00\x00", 4));
@@ -122,7 +123,8 @@ TEST(Registry, KeysAreCreatedForSavesOnlyAndSurviveTheSession) {
 TEST(Registry, RootsThatCannotBeWrittenCannotBeOpened) {
   RegistryFolder folder;
   std::filesystem::create_directory(folder.MachineFile());  // not a file
-  const std::string damaged = "Windows Registry Editor Version 5.00\r\n[HKEY_CURRENT_USER\\A]\r\nnonsense\r\n";
+  const std::string damaged =
+      "Windows Registry Editor Version 5.00\r\n[HKEY_CURRENT_USER\\A]\r\nnonsense\r\n";
   WriteFileBytes(folder.UserFile(), damaged);
   TRegistry reg;
   reg.SelectRoot(kHKeyLocalMachine);

@@ -31,9 +31,9 @@ TEST(SimpleHttp, EncodesAndDecodesTheStoredForms) {
 
 TEST(SimpleHttp, DecodeKeepsPercentsThatStartNoEscape) {
   const Case cases[] = {
-      {"ab%4", "ab%4"},     {"%G1x", "%G1x"}, {"%", "%"},     {"x%", "x%"},
-      {"%2b%2B", "++"},     {"a+b", "a b"},   {"%%41", "%41"}, {"%4%41", "%4A"},
-      {"%00", std::string(1, '\0')},
+      {"ab%4", "ab%4"}, {"%G1x", "%G1x"}, {"%", "%"},
+      {"x%", "x%"},     {"%2b%2B", "++"}, {"a+b", "a b"},
+      {"%%41", "%41"},  {"%4%41", "%4A"}, {"%00", std::string(1, '\0')},
   };
   for (const Case& c : cases) EXPECT_EQ(SimpleHttpDecode(c.plain), c.stored) << c.plain;
 }

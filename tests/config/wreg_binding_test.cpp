@@ -19,7 +19,10 @@ TEST(WregBinding, LinesSplitIntoPropertyPathKeysAndValueName) {
   const Case cases[] = {
       {"Left,Left", "Left", {}, "Left"},
       {"  edtArticle.Lines ,\tArticle  ", "edtArticle.Lines", {}, "Article"},
-      {"tbMenu.CurrentDock, Toolbars \\ Menu \\Dock", "tbMenu.CurrentDock", {"Toolbars", "Menu"}, "Dock"},
+      {"tbMenu.CurrentDock, Toolbars \\ Menu \\Dock",
+       "tbMenu.CurrentDock",
+       {"Toolbars", "Menu"},
+       "Dock"},
       {"x,A\\\\B", "x", {}, "A"},
       {"x,A\\ \\B", "x", {}, "A"},
       {"x,Key,ignored\\more", "x", {}, "Key"},
@@ -54,11 +57,12 @@ TEST(WregValues, FloatsUseGeneralFormatWithADot) {
     std::string text;
   };
   const Case cases[] = {
-      {0, "0"},          {0.1, "0.1"},        {-2.5, "-2.5"},
-      {100, "100"},
-      {0.0001, "0.0001"}, {0.00001, "1E-5"},  {1.5e-7, "1.5E-7"},
-      {123456789012345.0, "123456789012345"}, {1e15, "1E15"},
-      {-1.25e20, "-1.25E20"}, {INFINITY, "INF"}, {-INFINITY, "-INF"},
+      {0, "0"},           {0.1, "0.1"},
+      {-2.5, "-2.5"},     {100, "100"},
+      {0.0001, "0.0001"}, {0.00001, "1E-5"},
+      {1.5e-7, "1.5E-7"}, {123456789012345.0, "123456789012345"},
+      {1e15, "1E15"},     {-1.25e20, "-1.25E20"},
+      {INFINITY, "INF"},  {-INFINITY, "-INF"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(FormatFloatGeneral(c.value), c.text);
@@ -78,9 +82,8 @@ TEST(WregValues, FloatsUseGeneralFormatWithADot) {
 
 TEST(WregValues, IniIntegersAreDecimalOrHexadecimal) {
   const std::pair<const char*, int32_t> cases[] = {
-      {"42", 42},   {"-7", -7},  {"0x1F", 31}, {"$10", 16}, {" 12", 12},
-      {"12 ", 0},   {"abc", 0},  {"", 0},      {"0xFFFFFFFF", -1},
-      {"99999999999", 0},
+      {"42", 42}, {"-7", -7}, {"0x1F", 31}, {"$10", 16},        {" 12", 12},
+      {"12 ", 0}, {"abc", 0}, {"", 0},      {"0xFFFFFFFF", -1}, {"99999999999", 0},
   };
   for (const auto& [text, value] : cases) EXPECT_EQ(ParseIniInteger(text), value) << text;
 }

@@ -59,11 +59,12 @@ struct Forms {
     frmMain.AddFloat("Ratio", &ratio);
     frmMain.AddVariant("Notes", &notes);
     frmMain.AddOther("OnClick");
-    frmMain.AddString("LastProject", [this] { return lastProject; },
-                      [this](std::string v) {
-                        lastProject = std::move(v);
-                        ++lastProjectSets;
-                      });
+    frmMain.AddString(
+        "LastProject", [this] { return lastProject; },
+        [this](std::string v) {
+          lastProject = std::move(v);
+          ++lastProjectSets;
+        });
     edtArticle.AddStrings("Lines", &article, TListText::BreakBetween);
     edtArticle.AddObject("Font", &font);
     font.AddInt("Size", &fontSize);
@@ -141,15 +142,17 @@ void SetSaved(Forms& f) {
 }
 
 TEST_F(WregTest, ProjectFileIsWrittenInBindingOrderInOneSection) {
-  std::vector<std::string> article = {"{Hello|Hi}, dear friend!", "(((Blue River))) sells [good|fine] tools."};
+  std::vector<std::string> article = {"{Hello|Hi}, dear friend!",
+                                      "(((Blue River))) sells [good|fine] tools."};
   std::vector<std::string> synonyms = {"friend||friend||pal||mate", "tools||tools||instruments"};
   std::vector<std::string> links = {"/tools.html [tools,fine tools]"};
   bool wordWrap = false, option = true;
   std::string version;
   TSimpleComponent form("frmMain");
-  TSimpleComponent edt("edtArticle", &form), wrap("btnWordWrap", &form), del("mDeleteSpaces", &form),
-      extra("mDelExtraSpaces", &form), cap("mCapSent", &form), ins("mInsSpace", &form),
-      syn("PrjSynVars", &form), lb("lbLinks", &form), ver("mPrjVer", &form);
+  TSimpleComponent edt("edtArticle", &form), wrap("btnWordWrap", &form),
+      del("mDeleteSpaces", &form), extra("mDelExtraSpaces", &form), cap("mCapSent", &form),
+      ins("mInsSpace", &form), syn("PrjSynVars", &form), lb("lbLinks", &form),
+      ver("mPrjVer", &form);
   edt.AddStrings("Lines", &article, TListText::BreakBetween);
   wrap.AddBool("Checked", &wordWrap);
   for (TSimpleComponent* c : {&del, &extra, &cap, &ins}) c->AddBool("Checked", &option);
@@ -159,9 +162,11 @@ TEST_F(WregTest, ProjectFileIsWrittenInBindingOrderInOneSection) {
   TWreg prj("WregPrj", &form);
   prj.SetINIFileSectionPrefix("Project");
   prj.SetComponents({"edtArticle.Lines,Article", "btnWordWrap.Checked,Word wrap",
-                     "mDeleteSpaces.Checked,Delete spaces", "mDelExtraSpaces.Checked,Delete extra spaces",
+                     "mDeleteSpaces.Checked,Delete spaces",
+                     "mDelExtraSpaces.Checked,Delete extra spaces",
                      "mCapSent.Checked,Capital letter at begin", "mInsSpace.Checked,Insert spaces",
-                     "PrjSynVars.Strings,Synonymies", "lbLinks.Items,Links", "mPrjVer.Caption,Project file version"});
+                     "PrjSynVars.Strings,Synonymies", "lbLinks.Items,Links",
+                     "mPrjVer.Caption,Project file version"});
   prj.SetINIFile(dir.File("demo.velproj"));
   ASSERT_TRUE(prj.SaveProperties(&form));
   EXPECT_EQ(ReadFileBytes(dir.File("demo.velproj")),
@@ -181,8 +186,7 @@ TEST_F(WregTest, ProjectFileIsWrittenInBindingOrderInOneSection) {
 
 TEST_F(WregTest, IniRoundTripsEveryKindAndKeepsForeignContent) {
   const std::string file = dir.File("p.ini");
-  WriteFileBytes(file,
-                 "[Mine.Common]\r\nHand=made\r\nLeft=1\r\n[Elsewhere]\r\nX=1\r\n");
+  WriteFileBytes(file, "[Mine.Common]\r\nHand=made\r\nLeft=1\r\n[Elsewhere]\r\nX=1\r\n");
   SetSaved(forms);
   wreg.SetComponents(kEveryKind);
   wreg.SetINIFile(file);
@@ -237,14 +241,15 @@ TEST_F(WregTest, IniLoadChangesOnlyWhatTheFileHoldsAndNeverRewritesIt) {
       {"Ratio,Ratio", "Ratio=1.5e3", [](const Forms& f) { return f.ratio == 1500; }},
       {"Ratio,Ratio", "Ratio=1,5", [](const Forms& f) { return f.ratio == 0; }},
       {"WindowState,WS", "WS=", [](const Forms& f) { return f.state == TWindowState::wsNormal; }},
-      {"WindowState,WS", "WS=WSMINIMIZED", [](const Forms& f) { return f.state == TWindowState::wsMinimized; }},
-      {"WindowState,WS", "WS=wsHidden", [](const Forms& f) { return f.state == TWindowState::wsNormal; }},
+      {"WindowState,WS", "WS=WSMINIMIZED",
+       [](const Forms& f) { return f.state == TWindowState::wsMinimized; }},
+      {"WindowState,WS", "WS=wsHidden",
+       [](const Forms& f) { return f.state == TWindowState::wsNormal; }},
       {"Caption,Caption", "Caption=+a%2Bb%4", [](const Forms& f) { return f.caption == " a+b%4"; }},
       {"Notes,Notes", "Notes=+x%41", [](const Forms& f) { return f.notes == "+x%41"; }},
       {"lbLinks.Items,Links", "Links=", [](const Forms& f) { return f.links.empty(); }},
-      {"LastProject,Last", "Last=C:%5Cp.velproj", [](const Forms& f) {
-         return f.lastProject == "C:\\p.velproj" && f.lastProjectSets == 1;
-       }},
+      {"LastProject,Last", "Last=C:%5Cp.velproj",
+       [](const Forms& f) { return f.lastProject == "C:\\p.velproj" && f.lastProjectSets == 1; }},
       {"OnClick,OnClick", "OnClick=x", [](const Forms&) { return true; }},
   };
   for (const Case& c : cases) {
@@ -266,7 +271,8 @@ TEST_F(WregTest, IniLoadChangesOnlyWhatTheFileHoldsAndNeverRewritesIt) {
 TEST_F(WregTest, UnchangedSaveLeavesTheFileAlone) {
   const std::string file = dir.File("same.ini");
   wreg.SetComponents({"Left,Left", "Caption,Caption"});
-  const std::string content = "; mine\r\n[Common]\r\n\r\nCaption=Velbrook\r\nLeft=10\r\n[Common]\r\nLeft=99\r\n";
+  const std::string content =
+      "; mine\r\n[Common]\r\n\r\nCaption=Velbrook\r\nLeft=10\r\n[Common]\r\nLeft=99\r\n";
   WriteFileBytes(file, content);
   wreg.SetINIFile(file);
   ASSERT_TRUE(wreg.SaveProperties());
@@ -316,10 +322,11 @@ TEST_F(WregTest, RegistryRoundTripsEveryKindWithItsValueTypes) {
 
 TEST_F(WregTest, RegistryValuesThatDoNotFitArePassedOverByALoadAndReplacedByASave) {
   wreg.SetComponents({"Left,Left", "Caption,Caption", "Ratio,Ratio", "WindowState,State",
-                      "mLoadLast.Checked,Load last", "LastProject,Last", "edtArticle.Font.Size,Size"});
-  forms.frmMain.AddString("LastProject", [] { return std::string("fixed"); }, [](std::string) {
-    throw EPropertyError("refused");
-  });
+                      "mLoadLast.Checked,Load last", "LastProject,Last",
+                      "edtArticle.Font.Size,Size"});
+  forms.frmMain.AddString(
+      "LastProject", [] { return std::string("fixed"); },
+      [](std::string) { throw EPropertyError("refused"); });
   ASSERT_TRUE(wreg.SaveProperties());
   {
     TRegistry reg;
@@ -450,14 +457,14 @@ TEST_F(WregTest, PropertyPathsResolveFromTheFormOrAnotherForm) {
   TSimpleComponent dialog("dlgProperties", &forms.app);
   TWreg dialogWreg("Wreg", &dialog);
   dialogWreg.SetINIFile(dir.File("paths.ini"));
-  dialogWreg.SetComponents({"Left,Left",                      // the main form, as no form is given
+  dialogWreg.SetComponents({"Left,Left",                       // the main form, as no form is given
                             "frmOther.pnlMain.Caption,Panel",  // another form's component
                             "edtArticle.Font.Size,Size",       // through an object property
-                            "Left.Size,Bad1",                  // through a property that is no object
-                            "edtArticle.Missing,Bad2",
-                            "frmNone.pnlMain.Caption,Bad3"});
+                            "Left.Size,Bad1",  // through a property that is no object
+                            "edtArticle.Missing,Bad2", "frmNone.pnlMain.Caption,Bad3"});
   ASSERT_TRUE(dialogWreg.SaveProperties());
-  EXPECT_EQ(ReadFileBytes(dir.File("paths.ini")), "[Common]\r\nLeft=10\r\nPanel=panel\r\nSize=9\r\n\r\n");
+  EXPECT_EQ(ReadFileBytes(dir.File("paths.ini")),
+            "[Common]\r\nLeft=10\r\nPanel=panel\r\nSize=9\r\n\r\n");
   WriteFileBytes(dir.File("paths.ini"), "[Common]\r\nLeft=1\r\nPanel=x\r\nSize=2\r\n");
   ASSERT_TRUE(dialogWreg.LoadProperties());
   EXPECT_EQ(forms.left, 1);
@@ -466,7 +473,8 @@ TEST_F(WregTest, PropertyPathsResolveFromTheFormOrAnotherForm) {
 }
 
 TEST_F(WregTest, OtherFailuresAreReportedAndTheRestGoesOn) {
-  forms.frmMain.AddObject("Broken", []() -> TPersistent* { throw std::runtime_error("boom"); }, nullptr);
+  forms.frmMain.AddObject(
+      "Broken", []() -> TPersistent* { throw std::runtime_error("boom"); }, nullptr);
   wreg.SetComponents({"Broken.Size,Broken value", "Left,Left"});
   wreg.SetINIFile(dir.File("err.ini"));
   ASSERT_TRUE(wreg.SaveProperties());

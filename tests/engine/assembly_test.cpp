@@ -27,8 +27,9 @@ class ScriptedRandom final : public RandomSource {
 };
 
 // Every article of a run in one mode, until the template runs out (at most `limit`).
-std::vector<std::string> RunArticles(const std::string& templ, TGenerationMode mode, RandomSource& random,
-                             const TSynonymSource& store = {}, size_t limit = 50) {
+std::vector<std::string> RunArticles(const std::string& templ, TGenerationMode mode,
+                                     RandomSource& random, const TSynonymSource& store = {},
+                                     size_t limit = 50) {
   TParsedTemplate parsed = ParseTemplateCopy(templ, store);
   std::vector<std::string> articles;
   while (articles.size() < limit && AdvanceTemplate(parsed.Blocks, mode, random))
@@ -55,23 +56,28 @@ TEST(Assembly, SequentialAndParallelRuns) {
       {"{A}", TGenerationMode::gmParallel, {}},
       {"(((x)))", TGenerationMode::gmSequential, {}},
       {"(((x)))", TGenerationMode::gmParallel, {}},
-      {"[#, |0|a|b#] {p|q}", TGenerationMode::gmSequential, {" q"}},  // a skNone block never moves, outputs nothing
+      {"[#, |0|a|b#] {p|q}",
+       TGenerationMode::gmSequential,
+       {" q"}},  // a skNone block never moves, outputs nothing
       // Synonym points outside spin blocks come first in the list, so they move first.
       {"{a|b} friend", TGenerationMode::gmSequential, {"a buddy", "b buddy"}},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(RunArticles(c.templ, c.mode, random, store), c.expected) << c.templ << " mode " << int(c.mode);
+    EXPECT_EQ(RunArticles(c.templ, c.mode, random, store), c.expected)
+        << c.templ << " mode " << int(c.mode);
   }
 }
 
 TEST(Assembly, RandomRunsCoverEveryCombination) {
   LocalRandom random(12345);
   std::set<std::string> seen;
-  for (const auto& a : RunArticles("{A|B|C} {x|y}", TGenerationMode::gmRandom, random, {}, 200)) seen.insert(a);
+  for (const auto& a : RunArticles("{A|B|C} {x|y}", TGenerationMode::gmRandom, random, {}, 200))
+    seen.insert(a);
   EXPECT_EQ(seen, (std::set<std::string>{"A x", "A y", "B x", "B y", "C x", "C y"}));
 
   // One-variant blocks keep producing the same text; a fixed template produces nothing.
-  EXPECT_EQ(RunArticles("{A}", TGenerationMode::gmRandom, random, {}, 3), (Articles{"A", "A", "A"}));
+  EXPECT_EQ(RunArticles("{A}", TGenerationMode::gmRandom, random, {}, 3),
+            (Articles{"A", "A", "A"}));
   EXPECT_TRUE(RunArticles("(((x)))", TGenerationMode::gmRandom, random).empty());
 }
 
@@ -120,9 +126,12 @@ TEST(Assembly, SynonymTakesTheLetterCaseOfTheWord) {
     const char* synonym;
     const char* expected;
   } cases[] = {
-      {"friend", "buddy", "buddy"},   {"Friend", "buddy", "Buddy"},
-      {"FRIEND", "buddy", "BUDDY"},   {"3D", "three-d", "THREE-D"},
-      {"fRIEND", "buddy", "buddy"},   {"\xE4\xF0\xF3\xE3", "\xEF\xE0\xEB", "\xEF\xE0\xEB"},
+      {"friend", "buddy", "buddy"},
+      {"Friend", "buddy", "Buddy"},
+      {"FRIEND", "buddy", "BUDDY"},
+      {"3D", "three-d", "THREE-D"},
+      {"fRIEND", "buddy", "buddy"},
+      {"\xE4\xF0\xF3\xE3", "\xEF\xE0\xEB", "\xEF\xE0\xEB"},
       {"\xC4\xF0\xF3\xE3", "\xEF\xE0\xEB", "\xCF\xE0\xEB"},  // Cyrillic capital first letter
       {"Friend", "", ""},
   };
@@ -157,10 +166,10 @@ TEST(Assembly, ExpandPlaceholdersResolvesOnlyTheListInScope) {
     int32_t count;
   } cases[] = {
       {"a (%PSI00000010%) b (%PSI0000002A%).", "a ten b forty-two.", 2},
-      {"(%PSI2a%)(%PSI10%)", "forty-twoten", 2},           // any hexadecimal reading
-      {"x (%PSI12345678%) y", "x  y", 1},                     // names no block: removed
-      {"x (%PSIzz%) y (%PSI%) z", "x  y  z", 2},              // unreadable numbers read as 0
-      {"x (%PSI00000010 y", "x (%PSI00000010 y", 0},          // no closing: left alone
+      {"(%PSI2a%)(%PSI10%)", "forty-twoten", 2},      // any hexadecimal reading
+      {"x (%PSI12345678%) y", "x  y", 1},             // names no block: removed
+      {"x (%PSIzz%) y (%PSI%) z", "x  y  z", 2},      // unreadable numbers read as 0
+      {"x (%PSI00000010 y", "x (%PSI00000010 y", 0},  // no closing: left alone
       {"plain", "plain", 0},
   };
   for (auto c : cases) {

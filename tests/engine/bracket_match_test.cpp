@@ -44,11 +44,14 @@ TEST(BracketMatch, Table) {
     EXPECT_EQ(m.close.Token(), c.close);
     if (!m.open.Empty()) {
       EXPECT_EQ(m.open.colorIndex, c.openColor);
-      EXPECT_EQ(text.substr(static_cast<size_t>(m.open.start), static_cast<size_t>(m.open.length)), c.open);
+      EXPECT_EQ(text.substr(static_cast<size_t>(m.open.start), static_cast<size_t>(m.open.length)),
+                c.open);
     }
     if (!m.close.Empty()) {
       EXPECT_EQ(m.close.colorIndex, c.closeColor);
-      EXPECT_EQ(text.substr(static_cast<size_t>(m.close.start), static_cast<size_t>(m.close.length)), c.close);
+      EXPECT_EQ(
+          text.substr(static_cast<size_t>(m.close.start), static_cast<size_t>(m.close.length)),
+          c.close);
     }
   }
 }

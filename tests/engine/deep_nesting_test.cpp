@@ -52,7 +52,8 @@ void ChoiceTenThousandLevels() {
 
   // The innermost block moves first.
   ASSERT_TRUE(AdvanceTemplate(parsed.Blocks, TGenerationMode::gmSequential));
-  EXPECT_EQ(AssembleArticle(parsed.Blocks, parsed.TemplateText), std::string(kDepth - 1, 'a') + "b");
+  EXPECT_EQ(AssembleArticle(parsed.Blocks, parsed.TemplateText),
+            std::string(kDepth - 1, 'a') + "b");
 
   LocalRandom random(5);
   for (int i = 0; i < 3; ++i) {
@@ -76,7 +77,8 @@ TEST(DeepNesting, ChoiceTenThousandLevels) { RunWithSmallStack(ChoiceTenThousand
 
 void ShufflesAndSynonymsTenThousandLevels() {
   const std::string templ = Repeat("[% word ", kDepth) + Repeat(" %]", kDepth);
-  TParsedTemplate parsed = ParseTemplateCopy(templ, TSynonymSource::FromStoreLines({"word||Word||term"}));
+  TParsedTemplate parsed =
+      ParseTemplateCopy(templ, TSynonymSource::FromStoreLines({"word||Word||term"}));
   LocalRandom random(8);
   ASSERT_TRUE(AdvanceTemplate(parsed.Blocks, TGenerationMode::gmRandom, random));
   std::string article = AssembleArticle(parsed.Blocks, parsed.TemplateText, random);

@@ -27,7 +27,8 @@ std::vector<TEntryMatch> NaiveScan(std::string_view text, const std::vector<std:
     for (const auto& e : entries) {
       size_t end = i + e.size();
       if (end > text.size() || !AnsiSameText(text.substr(i, e.size()), e)) continue;
-      bool ok = IsTemplateDelimiter(e.back()) || end == text.size() || IsTemplateDelimiter(text[end]);
+      bool ok =
+          IsTemplateDelimiter(e.back()) || end == text.size() || IsTemplateDelimiter(text[end]);
       if (ok && e.size() > best) {
         best = e.size();
         best_entry = e;
@@ -57,9 +58,11 @@ std::string Tokens(std::string_view text, const std::vector<TEntryMatch>& matche
 }
 
 TEST(TemplateDelimiter, CharacterClasses) {
-  for (char c : std::string("\t\n\r !\"#$%&'()*+,-./:;<=>?@[\\]^`{|}~")) EXPECT_TRUE(IsTemplateDelimiter(c)) << c;
+  for (char c : std::string("\t\n\r !\"#$%&'()*+,-./:;<=>?@[\\]^`{|}~"))
+    EXPECT_TRUE(IsTemplateDelimiter(c)) << c;
   EXPECT_TRUE(IsTemplateDelimiter('\0'));
-  for (char c : std::string("aZ09_\x01\x0B\x7F\xA0\xC0\xFF")) EXPECT_FALSE(IsTemplateDelimiter(c)) << int(c);
+  for (char c : std::string("aZ09_\x01\x0B\x7F\xA0\xC0\xFF"))
+    EXPECT_FALSE(IsTemplateDelimiter(c)) << int(c);
 }
 
 struct ScanCase {
@@ -78,9 +81,9 @@ TEST(EntryScanner, TokenRules) {
       {"[good {good |good x good", "<[><good><{><good><|><good><good>"},
       {"<<<good>>>", "<<<<><good><>>>>"},
       {"[%a%] [#b#]", "<[%><%]><[#><#]>"},
-      {"x.y good", "<x.><good>"},                    // an entry ending in a delimiter needs no word end
+      {"x.y good", "<x.><good>"},  // an entry ending in a delimiter needs no word end
       {"\xC4\xC5\xCD\xDC, day", "<\xC4\xC5\xCD\xDC>"},  // Cyrillic compared by upper case
-      {"good (((good good", "<good>"},                // an unclosed opening ends recognition
+      {"good (((good good", "<good>"},                  // an unclosed opening ends recognition
       {"good\r\nday good_day good2", "<good>"},
   };
   TEntryScanner scanner(words);
@@ -95,11 +98,33 @@ TEST(EntryScanner, ItemIsTheFirstOfEqualTexts) {
 }
 
 TEST(EntryScanner, AgreesWithTryingEveryEntry) {
-  const std::vector<std::string> words = {"good", "good day", "day", "x.", "a-", "re",
-                                          "\xE4\xE5\xED\xFC", "\xB8\xEB\xEA\xE0", "((", "[b", "d"};
-  const std::vector<std::string> pieces = {"good", "GOOD", "day", " ", "-", ".", "x", "a", "re",
-                                           "(", "[", "%", "#", "<", ">", "|", "{", "\r\n", "_",
-                                           "\xC4\xC5\xCD\xDC", "\xA8\xCB\xCA\xC0", "b", "d", "2"};
+  const std::vector<std::string> words = {
+      "good", "good day", "day", "x.", "a-", "re", "\xE4\xE5\xED\xFC", "\xB8\xEB\xEA\xE0",
+      "((",   "[b",       "d"};
+  const std::vector<std::string> pieces = {"good",
+                                           "GOOD",
+                                           "day",
+                                           " ",
+                                           "-",
+                                           ".",
+                                           "x",
+                                           "a",
+                                           "re",
+                                           "(",
+                                           "[",
+                                           "%",
+                                           "#",
+                                           "<",
+                                           ">",
+                                           "|",
+                                           "{",
+                                           "\r\n",
+                                           "_",
+                                           "\xC4\xC5\xCD\xDC",
+                                           "\xA8\xCB\xCA\xC0",
+                                           "b",
+                                           "d",
+                                           "2"};
   TEntryScanner scanner(words);
   Lcg32 rnd(7);
   for (int round = 0; round < 20000; ++round) {

@@ -15,8 +15,10 @@ constexpr char kCloseMarker = '\x98';
 
 std::string Restore(std::string s) {
   for (char& c : s) {
-    if (c == kOpenMarker) c = '[';
-    else if (c == kCloseMarker) c = ']';
+    if (c == kOpenMarker)
+      c = '[';
+    else if (c == kCloseMarker)
+      c = ']';
   }
   return s;
 }

@@ -28,10 +28,11 @@ class TemplateMaker {
   // Random pieces of markup and text.
   std::string Soup(size_t pieces) {
     static const std::vector<std::string> kPieces = {
-        "[", "]", "{", "}", "#", "%", "|", " ", "a", "b", "/", "\r\n", "(((", ")))", "[b]",
-        "[/b]", "good", "[/", "=", "!!!", "$", "2", "[#", "#]", "[%", "%]", "url", "day"};
+        "[",   "]",    "{",    "}",  "#", "%",   "|", " ", "a",  "b",  "/",  "\r\n", "(((", ")))",
+        "[b]", "[/b]", "good", "[/", "=", "!!!", "$", "2", "[#", "#]", "[%", "%]",   "url", "day"};
     std::string t;
-    for (size_t i = 0; i < pieces; ++i) t += kPieces[rnd_.Draw(static_cast<uint32_t>(kPieces.size()))];
+    for (size_t i = 0; i < pieces; ++i)
+      t += kPieces[rnd_.Draw(static_cast<uint32_t>(kPieces.size()))];
     return t;
   }
 
@@ -68,19 +69,31 @@ class TemplateMaker {
   std::string Block(int depth) {
     int n = 1 + static_cast<int>(rnd_.Draw(4));
     switch (rnd_.Draw(12)) {
-      case 0: return "{" + Variants(depth, n) + "}";
-      case 1: return "{" + Variants(depth, n) + "]";
-      case 2: return "[\r\n" + Variants(depth, n) + "\r\n]";
-      case 3: return "[%" + Variants(depth, n) + " %]";
-      case 4: return "[#" + Pick({", ", "*, and ", " ", ""}) + "|" +
-                     Pick({"2", " 1", "0", "x", "3 ", "$2", "-1"}) + "|" + Variants(depth, n) + "#]";
-      case 5: return "[b]" + Words(2) + "[/b]" + Pick({"!!!", "", "$!!!"});
-      case 6: return "[url=http://x]" + Words(1) + "[/url]";
-      case 7: return "(((" + Words(2) + " {keep|this} )))";
-      case 8: return Pick({"[", "]", "{", "}", "|", "(((", ")))", "[/i]", "[b]", "[i]"});
-      case 9: return "{" + Variants(depth, n) + "}" + "{" + Variants(depth, 1) + "}";
-      case 10: return "[##" + Variants(depth, n) + "##]";
-      default: return "[" + Variants(depth, n) + "}";
+      case 0:
+        return "{" + Variants(depth, n) + "}";
+      case 1:
+        return "{" + Variants(depth, n) + "]";
+      case 2:
+        return "[\r\n" + Variants(depth, n) + "\r\n]";
+      case 3:
+        return "[%" + Variants(depth, n) + " %]";
+      case 4:
+        return "[#" + Pick({", ", "*, and ", " ", ""}) + "|" +
+               Pick({"2", " 1", "0", "x", "3 ", "$2", "-1"}) + "|" + Variants(depth, n) + "#]";
+      case 5:
+        return "[b]" + Words(2) + "[/b]" + Pick({"!!!", "", "$!!!"});
+      case 6:
+        return "[url=http://x]" + Words(1) + "[/url]";
+      case 7:
+        return "(((" + Words(2) + " {keep|this} )))";
+      case 8:
+        return Pick({"[", "]", "{", "}", "|", "(((", ")))", "[/i]", "[b]", "[i]"});
+      case 9:
+        return "{" + Variants(depth, n) + "}" + "{" + Variants(depth, 1) + "}";
+      case 10:
+        return "[##" + Variants(depth, n) + "##]";
+      default:
+        return "[" + Variants(depth, n) + "}";
     }
   }
 
@@ -103,7 +116,8 @@ void ExpectSameParse(const std::string& input, const TSynonymSource& store) {
   std::string fast_text = input, literal_text = input;
   TSentenceList fast = ParseTemplate(fast_text, store);
   TSentenceList literal = test::LiteralParseTemplate(literal_text, store);
-  ASSERT_EQ(test::Dump(fast_text, fast), test::Dump(literal_text, literal)) << "template: " << input;
+  ASSERT_EQ(test::Dump(fast_text, fast), test::Dump(literal_text, literal))
+      << "template: " << input;
 }
 
 TEST(ParserAgreement, StructuredTemplates) {

@@ -18,7 +18,8 @@ TEST(ParserSentence, CreatedEmpty) {
   EXPECT_EQ(b.Current, 0);
   EXPECT_EQ(b.PickCount, 0);
   EXPECT_EQ(b.Parent, nullptr);
-  EXPECT_TRUE(b.SourceText.empty() && b.Separator.empty() && b.Variants.empty() && b.Children.empty());
+  EXPECT_TRUE(b.SourceText.empty() && b.Separator.empty() && b.Variants.empty() &&
+              b.Children.empty());
 
   TParserSentence a(TSentenceKind::skNone), c(TSentenceKind::skNone);
   EXPECT_NE(a.IdNumber, c.IdNumber);
@@ -66,19 +67,29 @@ TEST(ParserSentence, AddVariantsTextAndSource) {
 
 TEST(ParserSentence, TrimLineBreaks) {
   const std::pair<const char*, const char*> cases[] = {
-      {"\r\nfirst\r\n", "first"}, {"\n\r\n x \t\r", " x \t"}, {"\r\n\r\n", ""},
-      {"a\r\nb", "a\r\nb"},       {"", ""},
+      {"\r\nfirst\r\n", "first"},
+      {"\n\r\n x \t\r", " x \t"},
+      {"\r\n\r\n", ""},
+      {"a\r\nb", "a\r\nb"},
+      {"", ""},
   };
   for (const auto& [in, out] : cases) EXPECT_EQ(TrimLineBreaks(in), out) << in;
 }
 
 TEST(Placeholders, ReadingNumbers) {
   const std::pair<const char*, uint32_t> cases[] = {
-      {"00A3F210", 0x00A3F210u}, {"00a3f210", 0x00A3F210u}, {"1", 1u},     {"FFFFFFFF", 0xFFFFFFFFu},
-      {"", 0u},                  {"100000000", 0u},          {"12G", 0u},  {" 1", 0u},
+      {"00A3F210", 0x00A3F210u},
+      {"00a3f210", 0x00A3F210u},
+      {"1", 1u},
+      {"FFFFFFFF", 0xFFFFFFFFu},
+      {"", 0u},
+      {"100000000", 0u},
+      {"12G", 0u},
+      {" 1", 0u},
       {"0000000001", 1u},
   };
-  for (const auto& [digits, value] : cases) EXPECT_EQ(ReadPlaceholderNumber(digits), value) << digits;
+  for (const auto& [digits, value] : cases)
+    EXPECT_EQ(ReadPlaceholderNumber(digits), value) << digits;
 
   uint32_t id = 0;
   EXPECT_TRUE(ReadPlaceholderAt("x(%PSI0000001F%)", 1, id));

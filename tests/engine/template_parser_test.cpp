@@ -84,8 +84,8 @@ const ParseCase kParseCases[] = {
     {"upper-case word", "FRIEND!", "S{friend|buddy}!", "S"},
     // The brackets of a tag stay as they are: text around them that looks
     // like the markers of the step-by-step rule is not touched.
-    {"exclamations after a tag", "[b]Sale[/b]!!! Now $!!! only",
-     "[b]Sale[/b]!!! Now $!!! only", ""},
+    {"exclamations after a tag", "[b]Sale[/b]!!! Now $!!! only", "[b]Sale[/b]!!! Now $!!! only",
+     ""},
     {"exclamations after a tag in a variant", "{[b]Wow[/b]!!!|no}", "C{[b]Wow[/b]!!!|no}", "C"},
     {"tag in a pick-list separator", "[#[b]&[/b]|2|a|b#]", "P{[b]&[/b]|2|a|b}", "P"},
 };

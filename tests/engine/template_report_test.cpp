@@ -12,9 +12,9 @@ std::string Repeat(const std::string& s, int n) {
 }
 
 TEST(TemplateReport, BlocksByKindAndMovable) {
-  TTemplateReport r = AnalyzeTemplate(
-      "(((u))) {a|b|c} [#, |2|x|y|z#] [%p|q%] [#x#] word {m|[#, |0|n#] word}",
-      TSynonymSource::FromStoreLines({"word||word||term"}));
+  TTemplateReport r =
+      AnalyzeTemplate("(((u))) {a|b|c} [#, |2|x|y|z#] [%p|q%] [#x#] word {m|[#, |0|n#] word}",
+                      TSynonymSource::FromStoreLines({"word||word||term"}));
   EXPECT_EQ(r.BlocksByKind[ToStored(TSentenceKind::skUnchanged)], 1);
   EXPECT_EQ(r.BlocksByKind[ToStored(TSentenceKind::skSynonym)], 2);
   EXPECT_EQ(r.BlocksByKind[ToStored(TSentenceKind::skChoice)], 2);
@@ -40,8 +40,8 @@ TEST(TemplateReport, ArticleCounts) {
       {"{a {x|y}|b}", "2", "1", "3"},
       {"[%a|b|c%]", "2", "2", "6"},
       {"[#, |2|a|b|c#]", "2", "2", "6"},
-      {"[#, |2|{a|b}|c#]", "2", "1", "4"},   // ordered pairs, the first item in two forms
-      {"[#{,|;}|2|a|b#]", "2", "1", "4"},    // a choice in the separator counts too
+      {"[#, |2|{a|b}|c#]", "2", "1", "4"},  // ordered pairs, the first item in two forms
+      {"[#{,|;}|2|a|b#]", "2", "1", "4"},   // a choice in the separator counts too
       {"[#, |9|a|b#]", "1", "1", "2"},
       {"{A}", "0", "0", "1"},
       {"(((x {a|b})))", "0", "0", "0"},

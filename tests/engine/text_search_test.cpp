@@ -39,7 +39,8 @@ TEST(TextSearch, ReplaceAllInScopeAndGroups) {
   size_t n = 0;
   EXPECT_EQ(ReplaceAllText("cat cat cat", "cat", "dog", {}, 4, 99, n), "cat dog dog");
   EXPECT_EQ(n, 2u);
-  EXPECT_EQ(ReplaceAllText("a=1, b=2", "(\\w)=(\\d)", "$2:${1}", {.regex = true}, 0, 99, n), "1:a, 2:b");
+  EXPECT_EQ(ReplaceAllText("a=1, b=2", "(\\w)=(\\d)", "$2:${1}", {.regex = true}, 0, 99, n),
+            "1:a, 2:b");
   EXPECT_EQ(ReplaceAllText("none", "x", "y", {}, 0, 99, n), "none");
   EXPECT_EQ(n, 0u);
   EXPECT_THROW(FindText("abc", "(", {.regex = true}, 0, 3), RegexError);

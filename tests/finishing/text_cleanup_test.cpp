@@ -82,7 +82,8 @@ TEST(CleanUpArticle, EachStepAndTheirOrder) {
       // All steps together, in their order.
       {"defaults", kDefaults, "hello , world.this is  it .next\r\nline",
        "Hello, world. This is it.next\r\nline"},  // "next" is followed by CR, not a space
-      {"all", kAll, "hello , world.this is\r\nit .next line.", "Hello, world. This is it. Next line."},
+      {"all", kAll, "hello , world.this is\r\nit .next line.",
+       "Hello, world. This is it. Next line."},
   };
   for (const Case& c : cases) EXPECT_EQ(Clean(c.in, c.flags), c.want) << c.name;
 }
@@ -110,9 +111,9 @@ TEST(CleanUpArticle, InsertSpacesLeavesNumbersWhole) {
 TEST(FindSentenceBreaks, PositionsAreOneBasedAndDoNotOverlap) {
   const auto breaks = FindSentenceBreaks("ab.  c\r\n\r\nd.");
   ASSERT_EQ(breaks.size(), 3u);
-  EXPECT_EQ(breaks[0].Start, 3);   // ".  "
+  EXPECT_EQ(breaks[0].Start, 3);  // ".  "
   EXPECT_EQ(breaks[0].End, 6);
-  EXPECT_EQ(breaks[1].Start, 7);   // CR LF CR LF
+  EXPECT_EQ(breaks[1].Start, 7);  // CR LF CR LF
   EXPECT_EQ(breaks[1].End, 11);
   EXPECT_EQ(breaks[2].Start, 12);  // final period
   EXPECT_EQ(breaks[2].End, 13);

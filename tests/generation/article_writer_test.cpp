@@ -64,7 +64,8 @@ TEST(FormatArticlePrefix, CounterRules) {
       {"Part %d", Out({}), 3, "Part %d"},
       {"<artible>", Out({TOutputOption::ooAddCounter}), 1, "<artible>1"},
       {"<artible>", Out({TOutputOption::ooAddCounter}), 2, "<artible>2"},
-      {"<artible>", Out({TOutputOption::ooAddCounter, TOutputOption::ooZeroBased}), 1, "<artible>0"},
+      {"<artible>", Out({TOutputOption::ooAddCounter, TOutputOption::ooZeroBased}), 1,
+       "<artible>0"},
       {"Part ", Out({TOutputOption::ooZeroBased}), 1, "Part "},
       {"Article %d: ", Out({TOutputOption::ooAddCounter}), 1, "Article 1: "},
       {"%.3d. ", Out({TOutputOption::ooAddCounter}), 1, "001. "},
@@ -80,7 +81,8 @@ TEST(FormatArticlePrefix, CounterRules) {
     EXPECT_EQ(FormatArticlePrefix(c.prefix, c.options, c.number), c.want) << c.prefix;
 
   for (const char* bad : {"%s", "%d %d", "%q", "%.2147483648d", "%4294967297d", "%99999999999x"})
-    EXPECT_THROW(FormatArticlePrefix(bad, Out({TOutputOption::ooAddCounter}), 1), FormatError) << bad;
+    EXPECT_THROW(FormatArticlePrefix(bad, Out({TOutputOption::ooAddCounter}), 1), FormatError)
+        << bad;
   EXPECT_EQ(FormatArticlePrefix("%s", Out({}), 1), "%s");
 }
 

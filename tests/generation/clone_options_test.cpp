@@ -133,12 +133,18 @@ TEST(GenerationSettings, ClampingIntoRanges) {
     int64_t value;
     int32_t want;
   } cases[] = {
-      {"spGenCnt", 0, 1},           {"spGenCnt", 70000, 65535},
-      {"spGenMax", 500001, 500000}, {"spGenLinks", -5, 0},
-      {"spGenLinks", 255, 255},     {"spGenShingle", 2, 3},
-      {"spGenMaxMatch", 101, 100},  {"spGenMinSize", -1, 1},
-      {"comboGenType", 7, 1},       {"comboGenType", -1, 1},
-      {"comboGenType", 2, 2},       {"comboGenOut", 3, 0},
+      {"spGenCnt", 0, 1},
+      {"spGenCnt", 70000, 65535},
+      {"spGenMax", 500001, 500000},
+      {"spGenLinks", -5, 0},
+      {"spGenLinks", 255, 255},
+      {"spGenShingle", 2, 3},
+      {"spGenMaxMatch", 101, 100},
+      {"spGenMinSize", -1, 1},
+      {"comboGenType", 7, 1},
+      {"comboGenType", -1, 1},
+      {"comboGenType", 2, 2},
+      {"comboGenOut", 3, 0},
       {"spGenCnt", int64_t{1} << 40, 65535},
   };
   for (const auto& c : cases) {
@@ -170,7 +176,8 @@ TEST(GenerationSettings, TabEnablingRules) {
   const struct {
     int32_t type;
     bool dir, file, fileEnabled;
-  } outs[] = {{ToStored(TOutputType::otSingleFile), false, true, true}, {ToStored(TOutputType::otFiles), true, false, false},
+  } outs[] = {{ToStored(TOutputType::otSingleFile), false, true, true},
+              {ToStored(TOutputType::otFiles), true, false, false},
               {ToStored(TOutputType::otProgramWindow), false, true, false}};
   for (const auto& c : outs) {
     s.OutputType = c.type;

@@ -26,8 +26,12 @@ TEST(CloneWorkerCount, OnePerProcessorOnlyForLongRandomRuns) {
   const struct {
     int32_t processors, maxIterations, mode, expected;
   } cases[] = {
-      {8, 5000, ToStored(TGenerationMode::gmSequential), 1}, {8, 5000, ToStored(TGenerationMode::gmParallel), 1}, {8, 5000, ToStored(TGenerationMode::gmRandom), 8},
-      {8, 49, ToStored(TGenerationMode::gmRandom), 1},       {8, 50, ToStored(TGenerationMode::gmRandom), 8},     {0, 5000, ToStored(TGenerationMode::gmRandom), 1},
+      {8, 5000, ToStored(TGenerationMode::gmSequential), 1},
+      {8, 5000, ToStored(TGenerationMode::gmParallel), 1},
+      {8, 5000, ToStored(TGenerationMode::gmRandom), 8},
+      {8, 49, ToStored(TGenerationMode::gmRandom), 1},
+      {8, 50, ToStored(TGenerationMode::gmRandom), 8},
+      {0, 5000, ToStored(TGenerationMode::gmRandom), 1},
       {2, 500000, ToStored(TGenerationMode::gmRandom), 2},
   };
   for (const auto& c : cases)
@@ -91,8 +95,7 @@ TEST(MultiplyRun, PrefixCounterAndRecordNumbers) {
 
 TEST(MultiplyRun, CompareRejectsRepeatsUntilTheIterationLimit) {
   // Three variants that share no shingle; every repeat matches 100 %.
-  const std::string templ =
-      "{a1 a2 a3 a4 a5 a6|b1 b2 b3 b4 b5 b6|c1 c2 c3 c4 c5 c6}\r\n";
+  const std::string templ = "{a1 a2 a3 a4 a5 a6|b1 b2 b3 b4 b5 b6|c1 c2 c3 c4 c5 c6}\r\n";
   const struct {
     bool compare;
     size_t articles;
@@ -135,8 +138,7 @@ TEST(MultiplyRun, SizeCheckCountsFencesOnlyWithLineBreaks) {
     ASSERT_EQ(out.Articles.size(), c.articles) << c.includeCrLf;
     if (c.articles == 0) continue;
     EXPECT_EQ(out.Articles[0].Text, "abcdef");  // link placement drops the fences
-    EXPECT_EQ(out.Result.StatisticsLines[5],
-              "Max characters (full/no SP/no CRLF): 12/12/6");
+    EXPECT_EQ(out.Result.StatisticsLines[5], "Max characters (full/no SP/no CRLF): 12/12/6");
   }
 }
 
@@ -193,17 +195,18 @@ TEST(MultiplyRun, FailedWritesAreCountedAndTheArticlesKept) {
     const char* path;
     const char* reason;  // null: the system's text
   } cases[] = {
-      {ToStored(TOutputType::otFiles), "/nonexistent-velbrook-folder", "/nonexistent-velbrook-folder/article1.txt",
-       nullptr},
-      {ToStored(TOutputType::otSingleFile), "/nonexistent-velbrook-folder/out.txt", "/nonexistent-velbrook-folder/out.txt",
-       nullptr},
+      {ToStored(TOutputType::otFiles), "/nonexistent-velbrook-folder",
+       "/nonexistent-velbrook-folder/article1.txt", nullptr},
+      {ToStored(TOutputType::otSingleFile), "/nonexistent-velbrook-folder/out.txt",
+       "/nonexistent-velbrook-folder/out.txt", nullptr},
       {ToStored(TOutputType::otFiles), "", "", "no target folder is set"},
       {ToStored(TOutputType::otSingleFile), "", "", "no target file is set"},
   };
   for (const auto& c : cases) {
     auto request = QuietRequest("{a|b|c}", ToStored(TGenerationMode::gmSequential));
     request.Options.OutputType = c.outputType;
-    (c.outputType == ToStored(TOutputType::otFiles) ? request.Options.TargetDir : request.Options.TargetFile) = c.target;
+    (c.outputType == ToStored(TOutputType::otFiles) ? request.Options.TargetDir
+                                                    : request.Options.TargetFile) = c.target;
     const auto out = RunMultiply(request);
     SCOPED_TRACE(c.path);
     EXPECT_EQ(out.Result.Outcome, TRunOutcome::Exhausted);
@@ -241,7 +244,8 @@ TEST(MultiplyRun, ConcurrentWorkersNeverAcceptCloseArticles) {
   std::string templ = "{";
   for (int v = 0; v < 8; ++v) {
     if (v) templ += "|";
-    for (int w = 0; w < 300; ++w) templ += " v" + std::to_string(v) + "w" + std::to_string(w) + " ,";
+    for (int w = 0; w < 300; ++w)
+      templ += " v" + std::to_string(v) + "w" + std::to_string(w) + " ,";
   }
   templ += "}\r\n";
   auto request = QuietRequest(templ);
@@ -288,7 +292,9 @@ TEST(MultiplyResults, ResultArticleViewLengths) {
     int64_t full, noSpace, noCrLf;
   } cases[] = {
       {0, true, 8, 7, 4},  // shown as «a b» CR LF «c» CR LF
-      {1, true, 0, 0, 0},  {2, false, 0, 0, 0}, {-1, false, 0, 0, 0},
+      {1, true, 0, 0, 0},
+      {2, false, 0, 0, 0},
+      {-1, false, 0, 0, 0},
   };
   for (const auto& c : cases) {
     const auto view = ResultArticleView(articles, c.index);

@@ -11,7 +11,8 @@
 
 namespace vb::test {
 
-inline TMultiplyRequest QuietRequest(std::string templateText, int32_t mode = ToStored(TGenerationMode::gmRandom)) {
+inline TMultiplyRequest QuietRequest(std::string templateText,
+                                     int32_t mode = ToStored(TGenerationMode::gmRandom)) {
   TMultiplyRequest request;
   request.TemplateText = std::move(templateText);
   request.Mode = mode;

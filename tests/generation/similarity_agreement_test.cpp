@@ -60,7 +60,8 @@ TEST(AcceptedShingles, MethodsAgreeOnInterleavedWorkers) {
   };
   for (int32_t maxMatch : {-1, 0, 20, 45, 100}) {
     std::vector<std::unique_ptr<TAcceptedShingles>> stores;
-    for (TSimilarityMethod method : kMethods) stores.push_back(std::make_unique<TAcceptedShingles>(method));
+    for (TSimilarityMethod method : kMethods)
+      stores.push_back(std::make_unique<TAcceptedShingles>(method));
     std::vector<std::unique_ptr<Pending>> pending;
     for (int step = 0; step < 600; ++step) {
       if (pending.empty() || below(2) == 0) {
@@ -136,11 +137,17 @@ TEST(MultiplyRun, IndexAndLiteralMethodsGiveTheSameRun) {
     bool pseudoLemma;
     int sharedWords = 0;
   } cases[] = {
-      {1, 12, 4, 20, false}, {2, 12, 4, 35, true},  {3, 30, 5, 10, false},
-      {4, 30, 10, 20, true}, {5, 8, 4, 60, false},  {6, 20, 4, 0, false},
+      {1, 12, 4, 20, false},
+      {2, 12, 4, 35, true},
+      {3, 30, 5, 10, false},
+      {4, 30, 10, 20, true},
+      {5, 8, 4, 60, false},
+      {6, 20, 4, 0, false},
       // A shared passage of a third to a half of every article: the
       // filtered index leaves its shingles out of the count.
-      {7, 40, 4, 40, false, 40}, {8, 60, 5, 30, true, 30}, {9, 30, 4, 55, false, 60},
+      {7, 40, 4, 40, false, 40},
+      {8, 60, 5, 30, true, 30},
+      {9, 30, 4, 55, false, 60},
       {10, 60, 4, 20, false, 20},
   };
   int32_t rejectedRuns = 0;

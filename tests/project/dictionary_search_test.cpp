@@ -39,8 +39,8 @@ struct Search {
   }
   TDictionarySearchStats Run(const std::string& article, const std::string& dictionary,
                              TDictionarySearchKind kind = TDictionarySearchKind::Synonymize,
-                             const TLanguageWordLists& lists = Lists(), TProgressSink* progress = nullptr,
-                             bool literal = false) {
+                             const TLanguageWordLists& lists = Lists(),
+                             TProgressSink* progress = nullptr, bool literal = false) {
     const std::string file = dir.File("dict.txt");
     WriteFileBytes(file, dictionary);
     return SearchDictionary(list, lists, article, file, {kind, literal}, progress, &messages);
@@ -68,11 +68,19 @@ TEST(FindPhrase, BoundariesAndEmptyWords) {
     Strings phrase;
     int64_t index;
   } cases[] = {
-      {{"b", "c"}, 2},       {{"a", "b"}, 4},          {{""}, 1},         {{"", "b"}, 1},
-      {{"a", "", "b"}, 0},   {{"a", ""}, 0},           {{"b", ""}, 2},    {{"a", "x"}, -1},
+      {{"b", "c"}, 2},
+      {{"a", "b"}, 4},
+      {{""}, 1},
+      {{"", "b"}, 1},
+      {{"a", "", "b"}, 0},
+      {{"a", ""}, 0},
+      {{"b", ""}, 2},
+      {{"a", "x"}, -1},
       {{"a", "b", ""}, -1},  // would run past the end
-      {{}, -1},              {{"c", "a", "b", "x"}, -1},
-      {{"a", "", "b", "c", "a", "b"}, 0}, {{"a", "", "b", "c", "a", "b", "c"}, -1},
+      {{}, -1},
+      {{"c", "a", "b", "x"}, -1},
+      {{"a", "", "b", "c", "a", "b"}, 0},
+      {{"a", "", "b", "c", "a", "b", "c"}, -1},
   };
   std::vector<std::string_view> views;
   const TPhraseIndex index(words);
@@ -105,8 +113,12 @@ TEST(SplitPhraseWords, TrailingSpaceAddsNoWord) {
   const struct {
     std::string phrase;
     Strings words;
-  } cases[] = {{"big red", {"big", "red"}}, {"big  red", {"big", "", "red"}}, {"big ", {"big"}},
-               {"big  ", {"big", ""}},      {" red", {"", "red"}},           {" ", {""}},
+  } cases[] = {{"big red", {"big", "red"}},
+               {"big  red", {"big", "", "red"}},
+               {"big ", {"big"}},
+               {"big  ", {"big", ""}},
+               {" red", {"", "red"}},
+               {" ", {""}},
                {"", {}}};
   std::vector<std::string_view> words;
   for (const auto& c : cases) {
@@ -123,32 +135,72 @@ TEST(DictionarySearch, NewEntriesFromOneRun) {
     std::vector<bool> near;
     std::string stopSymbols = ".!?";
   } cases[] = {
-      {"tab and detected comma", "A cat sleeps.", "Cat\tFeline, Kitty\r\n", {"cat||cat||Feline|| Kitty"}, {false}},
-      {"single bar, single synonym", "a word here", "word|syn1|syn2\n", {"word||word||syn1|syn2"}, {false}},
+      {"tab and detected comma",
+       "A cat sleeps.",
+       "Cat\tFeline, Kitty\r\n",
+       {"cat||cat||Feline|| Kitty"},
+       {false}},
+      {"single bar, single synonym",
+       "a word here",
+       "word|syn1|syn2\n",
+       {"word||word||syn1|syn2"},
+       {false}},
       {"bars", "a word here", "word||syn1||syn2", {"word||word||syn1||syn2"}, {false}},
       {"comma in the article splits", "big, red apple", "big red\tcrimson\r\n", {}, {}},
-      {"comma as a stop symbol", "big, red apple", "big red\tcrimson\r\n", {"big red||big red||crimson"}, {false},
+      {"comma as a stop symbol",
+       "big, red apple",
+       "big red\tcrimson\r\n",
+       {"big red||big red||crimson"},
+       {false},
        ".,!?"},
-      {"empty word inside a phrase", "big, red apple", "big  red\tcrimson\r\n", {"big red||big red||crimson"},
+      {"empty word inside a phrase",
+       "big, red apple",
+       "big  red\tcrimson\r\n",
+       {"big red||big red||crimson"},
        {false}},
-      {"separator line of bars", "cat", "#Sep=||;||\r\ncat||feline||kitty\r\n", {"cat||cat||feline||kitty"},
+      {"separator line of bars",
+       "cat",
+       "#Sep=||;||\r\ncat||feline||kitty\r\n",
+       {"cat||cat||feline||kitty"},
        {false}},
-      {"separator line, escapes, any case", "cat", "#sEP= #09 ; #3B \r\ncat\tfeline;kitty\r\n",
-       {"cat||cat||feline||kitty"}, {false}},
-      {"separator line with letters, case kept", "cat", "#Sep=X\r\ncatXfeline x\r\ncatxdog\r\n",
-       {"cat||cat||feline||x"}, {false}},
+      {"separator line, escapes, any case",
+       "cat",
+       "#sEP= #09 ; #3B \r\ncat\tfeline;kitty\r\n",
+       {"cat||cat||feline||kitty"},
+       {false}},
+      {"separator line with letters, case kept",
+       "cat",
+       "#Sep=X\r\ncatXfeline x\r\ncatxdog\r\n",
+       {"cat||cat||feline||x"},
+       {false}},
       {"no word separator", "cat", "cat feline\r\n", {}, {}},
-      {"detection waits, then is kept", "cat dog sky", "cat\tfeline\ndog\thound;canine\nsky\theaven,air",
-       {"cat||cat||feline", "dog||dog||hound||canine", "sky||sky||heaven,air"}, {false, false, false}},
-      {"near match takes the article's words", "my home has dogs", "homes\tdwellings\r\n",
-       {"home||home||dwellings"}, {true}},
-      {"literal match wins over near", "homes and home", "homes\thouses\r\n", {"homes||homes||houses"}, {false}},
-      {"a later line extends an entry made earlier", "cat", "cat\tfeline\ncat\tmoggy,ox\r",
-       {"cat||cat||feline||moggy"}, {false}},
+      {"detection waits, then is kept",
+       "cat dog sky",
+       "cat\tfeline\ndog\thound;canine\nsky\theaven,air",
+       {"cat||cat||feline", "dog||dog||hound||canine", "sky||sky||heaven,air"},
+       {false, false, false}},
+      {"near match takes the article's words",
+       "my home has dogs",
+       "homes\tdwellings\r\n",
+       {"home||home||dwellings"},
+       {true}},
+      {"literal match wins over near",
+       "homes and home",
+       "homes\thouses\r\n",
+       {"homes||homes||houses"},
+       {false}},
+      {"a later line extends an entry made earlier",
+       "cat",
+       "cat\tfeline\ncat\tmoggy,ox\r",
+       {"cat||cat||feline||moggy"},
+       {false}},
       {"blank phrase makes no entry", "big, red", " \tnothing\r\n", {}, {}},
       {"empty synonyms part", "cat", "cat\t  \r\n", {"cat||cat||"}, {false}},
-      {"last line without a break, CR line ends", "cat dog", "cat\tfeline\rdog\tcanine",
-       {"cat||cat||feline", "dog||dog||canine"}, {false, false}},
+      {"last line without a break, CR line ends",
+       "cat dog",
+       "cat\tfeline\rdog\tcanine",
+       {"cat||cat||feline", "dog||dog||canine"},
+       {false, false}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -172,7 +224,8 @@ TEST(DictionarySearch, ExtendingAnEntryAddsOnlyNewLongerSynonymsInLowerCase) {
 
   // The other command never touches an existing line and leaves Modified alone.
   s.modified = 0;
-  const auto stats = s.Run("A cat sleeps.", "cat\tpuma\r\n", TDictionarySearchKind::WithoutSynonyms);
+  const auto stats =
+      s.Run("A cat sleeps.", "cat\tpuma\r\n", TDictionarySearchKind::WithoutSynonyms);
   EXPECT_EQ(s.Lines(), (Strings{"cat||cat||Feline|| Kitty||lion|| tiger"}));
   EXPECT_EQ(stats.EntriesAdded + stats.EntriesExtended, 0);
   EXPECT_EQ(s.modified, 0);
@@ -182,8 +235,8 @@ TEST(DictionarySearch, WithoutSynonymsAddsOnlyNewPhrases) {
   Search s;
   s.list.Store().Append("Cat||cat||tom");
   s.list.Rebuild();
-  const auto stats =
-      s.Run("The cat and the dog", "CAT\tfeline\ndog\tcanine\ndog\thound\n", TDictionarySearchKind::WithoutSynonyms);
+  const auto stats = s.Run("The cat and the dog", "CAT\tfeline\ndog\tcanine\ndog\thound\n",
+                           TDictionarySearchKind::WithoutSynonyms);
   EXPECT_EQ(s.Lines(), (Strings{"Cat||cat||tom", "dog||dog||canine"}));
   EXPECT_EQ(stats.EntriesAdded, 1);
   EXPECT_GT(s.modified, 0);
@@ -195,7 +248,8 @@ TEST(DictionarySearch, NearMatchMessageOnceAndSelectionRestored) {
   s.list.Store().Append("zebra||zebra");
   s.list.Rebuild();
   s.list.SelectText("zebra");
-  const auto stats = s.Run("home and car park dogs", "homes\tdwelling\nparks\tgardens\ndogs\thounds\r\n");
+  const auto stats =
+      s.Run("home and car park dogs", "homes\tdwelling\nparks\tgardens\ndogs\thounds\r\n");
   // "dogs" is a literal match; "homes" and "parks" match only once reduced.
   EXPECT_EQ(stats.NearMatches, 2);
   ASSERT_EQ(s.presenter.Shown().size(), 1u);
@@ -206,7 +260,8 @@ TEST(DictionarySearch, NearMatchMessageOnceAndSelectionRestored) {
   EXPECT_EQ(s.list.Item(0).Text, "dogs");
   const auto near = [&s](const char* text) {
     const int position = s.list.IndexOfText(text);
-    return position >= 0 && s.list.IsNearMatch(s.list.Item(static_cast<size_t>(position)).StoreIndex);
+    return position >= 0 &&
+           s.list.IsNearMatch(s.list.Item(static_cast<size_t>(position)).StoreIndex);
   };
   EXPECT_TRUE(near("home"));
   EXPECT_TRUE(near("park"));
@@ -228,7 +283,8 @@ TEST(DictionarySearch, MissingOrUnreadableDictionaryIsReportedAfterTheRebuild) {
   s.list.Select(0);
   const struct {
     std::string file, reason;
-  } cases[] = {{s.dir.File("none.txt"), "No such file or directory"}, {s.dir.Path().string(), "Is a directory"}};
+  } cases[] = {{s.dir.File("none.txt"), "No such file or directory"},
+               {s.dir.Path().string(), "Is a directory"}};
   for (const auto& c : cases) {
     try {
       SearchDictionary(s.list, Lists(), "sun", c.file);
@@ -268,7 +324,8 @@ TEST(DictionarySearch, ProgressByBytesAndCancelKeepsWhatWasDone) {
   {
     Search s;
     CancelAt sink(-1);
-    const auto stats = s.Run(article, dictionary, TDictionarySearchKind::Synonymize, Lists(), &sink);
+    const auto stats =
+        s.Run(article, dictionary, TDictionarySearchKind::Synonymize, Lists(), &sink);
     EXPECT_EQ(stats.LinesRead, 120);
     EXPECT_FALSE(stats.Cancelled);
     EXPECT_EQ(sink.done, (std::vector<int64_t>{0, 50 * 11, 100 * 11, 120 * 11}));
@@ -278,7 +335,8 @@ TEST(DictionarySearch, ProgressByBytesAndCancelKeepsWhatWasDone) {
   {
     Search s;
     CancelAt sink(2);  // at the report before line 50
-    const auto stats = s.Run(article, dictionary, TDictionarySearchKind::Synonymize, Lists(), &sink);
+    const auto stats =
+        s.Run(article, dictionary, TDictionarySearchKind::Synonymize, Lists(), &sink);
     EXPECT_TRUE(stats.Cancelled);
     EXPECT_EQ(stats.LinesRead, 50);
     EXPECT_EQ(s.Lines().size(), 50u);
@@ -289,14 +347,16 @@ TEST(DictionarySearch, ProgressByBytesAndCancelKeepsWhatWasDone) {
 // The indexed search and the word-by-word scan build the same store.
 TEST(DictionarySearch, IndexGivesTheSameStoreAsTheScan) {
   std::mt19937 random(11);
-  const Strings vocabulary = {"cat", "cats", "dog", "dogs", "red", "reds", "big", "house", "houses", "sun"};
+  const Strings vocabulary = {"cat",  "cats", "dog",   "dogs",   "red",
+                              "reds", "big",  "house", "houses", "sun"};
   auto word = [&] { return vocabulary[random() % vocabulary.size()]; };
   std::string article;
   for (int i = 0; i < 200; ++i) article += word() + (random() % 7 == 0 ? ", " : " ");
   std::string dictionary;
   for (int i = 0; i < 400; ++i) {
     std::string phrase = word();
-    for (auto extra = random() % 3; extra > 0; --extra) phrase += (random() % 5 == 0 ? "  " : " ") + word();
+    for (auto extra = random() % 3; extra > 0; --extra)
+      phrase += (random() % 5 == 0 ? "  " : " ") + word();
     dictionary += phrase + "\t" + word() + "," + word() + "\r\n";
   }
   for (auto kind : {TDictionarySearchKind::Synonymize, TDictionarySearchKind::WithoutSynonyms}) {

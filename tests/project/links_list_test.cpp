@@ -21,8 +21,8 @@ TEST(LinkEntry, ReadBack) {
       {"/b.html [one, two]", "/b.html", {"one", " two"}},
       {"  /plain.html  ", "/plain.html", {}},
       {"<a href=\"/x\">(%ANCHOR%)</a> [x]", "<a href=\"/x\">(%ANCHOR%)</a>", {"x"}},
-      {"/a [ x ] tail", "/a", {"x"}},        // cut before the first "]"
-      {"/a [x [y]", "/a", {"x"}},            // up to the next " ["
+      {"/a [ x ] tail", "/a", {"x"}},  // cut before the first "]"
+      {"/a [x [y]", "/a", {"x"}},      // up to the next " ["
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.entry);
@@ -128,7 +128,7 @@ TEST(LinksList, BackspaceDeletesAndNothingElse) {
   EXPECT_TRUE(l.list.DeleteByBackspace());
   EXPECT_EQ(l.list.Entries(), std::vector<std::string>{"/a [a]"});
   EXPECT_EQ(l.list.Selected(), -1);
-  EXPECT_EQ(l.list.AddressText(), "/b");  // the fields still show the deleted entry
+  EXPECT_EQ(l.list.AddressText(), "/b");      // the fields still show the deleted entry
   EXPECT_FALSE(l.list.SetAddressText("/c"));  // but write nowhere
   EXPECT_EQ(l.list.Entries(), std::vector<std::string>{"/a [a]"});
   EXPECT_EQ(l.modified, 0);

@@ -27,10 +27,11 @@ class ProjectCommandsTest : public ::testing::Test, public ProjectFixture {
     project.SetOption(TProjectOption::WordWrap, false);
   }
   bool IsEmptyNewProject() const {
-    return project.ArticleLines().empty() && project.Synonyms().Store().Empty() && project.Synonyms().Empty() &&
-           project.Links().Empty() && project.WordWrap() && project.CleanupFlags().DeleteSpaces &&
-           project.CleanupFlags().DeleteExtraSpaces && project.CleanupFlags().CapitalizeSentences &&
-           project.CleanupFlags().InsertSpaces && !project.Modified() && project.LastProject().empty();
+    return project.ArticleLines().empty() && project.Synonyms().Store().Empty() &&
+           project.Synonyms().Empty() && project.Links().Empty() && project.WordWrap() &&
+           project.CleanupFlags().DeleteSpaces && project.CleanupFlags().DeleteExtraSpaces &&
+           project.CleanupFlags().CapitalizeSentences && project.CleanupFlags().InsertSpaces &&
+           !project.Modified() && project.LastProject().empty();
   }
 };
 
@@ -160,8 +161,9 @@ TEST_F(ProjectCommandsTest, RecentListRules) {
   namespace fs = std::filesystem;
   TRecentFiles recent;
   for (int i = 1; i <= 7; ++i) recent.Add("/p/" + std::to_string(i) + ".velproj");
-  EXPECT_EQ(recent.Items(), (std::vector<std::string>{"/p/7.velproj", "/p/6.velproj", "/p/5.velproj",
-                                                      "/p/4.velproj", "/p/3.velproj", "/p/2.velproj"}));
+  EXPECT_EQ(recent.Items(),
+            (std::vector<std::string>{"/p/7.velproj", "/p/6.velproj", "/p/5.velproj",
+                                      "/p/4.velproj", "/p/3.velproj", "/p/2.velproj"}));
   recent.Add("/P/4.VELPROJ");  // same file without regard to case: to the top, new spelling
   EXPECT_EQ(recent.Items().front(), "/P/4.VELPROJ");
   EXPECT_EQ(recent.Items().size(), 6u);
@@ -187,7 +189,8 @@ TEST_F(ProjectCommandsTest, ModifiedRules) {
       {"delete spaces", [](TProject& p) { p.ToggleOption(TProjectOption::DeleteSpaces); }, true},
       {"capitals", [](TProject& p) { p.ToggleOption(TProjectOption::CapitalizeSentences); }, true},
       {"insert spaces", [](TProject& p) { p.ToggleOption(TProjectOption::InsertSpaces); }, true},
-      {"extra spaces", [](TProject& p) { p.ToggleOption(TProjectOption::DeleteExtraSpaces); }, true},
+      {"extra spaces", [](TProject& p) { p.ToggleOption(TProjectOption::DeleteExtraSpaces); },
+       true},
       {"link address edit", [](TProject& p) { p.Links().SetAddressText("/x"); }, false},
       {"link move", [](TProject& p) { p.Links().MoveDown(); }, true},
       {"synonym memo edit", [](TProject& p) { p.Synonyms().EditFromMemo({"b"}); }, true},

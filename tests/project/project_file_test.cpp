@@ -61,7 +61,8 @@ TEST_F(ProjectFileTest, LoadsTheExample) {
   ASSERT_TRUE(commands.LoadProjectFile(path));
 
   EXPECT_EQ(project.ArticleLines(),
-            (std::vector<std::string>{"{Hello|Hi}, dear friend!", "(((Blue River))) sells [good|fine] tools."}));
+            (std::vector<std::string>{"{Hello|Hi}, dear friend!",
+                                      "(((Blue River))) sells [good|fine] tools."}));
   EXPECT_FALSE(project.WordWrap());
   EXPECT_EQ(project.CleanupFlags().DeleteSpaces && project.CleanupFlags().DeleteExtraSpaces &&
                 project.CleanupFlags().CapitalizeSentences && project.CleanupFlags().InsertSpaces,
@@ -93,8 +94,10 @@ TEST_F(ProjectFileTest, AKeyMissingFromTheFileLeavesItsContentAlone) {
       {"Article", [](TProject& p) { return p.ArticleText(); }},
       {"Word wrap", [](TProject& p) { return std::to_string(p.WordWrap()); }},
       {"Delete spaces", [](TProject& p) { return std::to_string(p.CleanupFlags().DeleteSpaces); }},
-      {"Delete extra spaces", [](TProject& p) { return std::to_string(p.CleanupFlags().DeleteExtraSpaces); }},
-      {"Capital letter at begin", [](TProject& p) { return std::to_string(p.CleanupFlags().CapitalizeSentences); }},
+      {"Delete extra spaces",
+       [](TProject& p) { return std::to_string(p.CleanupFlags().DeleteExtraSpaces); }},
+      {"Capital letter at begin",
+       [](TProject& p) { return std::to_string(p.CleanupFlags().CapitalizeSentences); }},
       {"Insert spaces", [](TProject& p) { return std::to_string(p.CleanupFlags().InsertSpaces); }},
       {"Synonymies", [](TProject& p) { return p.Synonyms().Store().Text(); }},
       {"Links", [](TProject& p) { return JoinLinesCrLf(p.Links().Entries()); }},
@@ -103,11 +106,13 @@ TEST_F(ProjectFileTest, AKeyMissingFromTheFileLeavesItsContentAlone) {
   const std::string fileText =
       "[Project.Common]\r\nArticle=from file\r\nWord wrap=True\r\nDelete spaces=True\r\n"
       "Delete extra spaces=True\r\nCapital letter at begin=True\r\nInsert spaces=True\r\n"
-      "Synonymies=file||file%0D%0A\r\nLinks=/file.html [file]%0D%0A\r\nProject file version=7\r\n\r\n";
+      "Synonymies=file||file%0D%0A\r\nLinks=/file.html [file]%0D%0A\r\nProject file "
+      "version=7\r\n\r\n";
   auto inMemory = [](TProject& p) {
     p.SetArticleLines({"in memory"});
-    for (auto o : {TProjectOption::WordWrap, TProjectOption::DeleteSpaces, TProjectOption::DeleteExtraSpaces,
-                   TProjectOption::CapitalizeSentences, TProjectOption::InsertSpaces})
+    for (auto o :
+         {TProjectOption::WordWrap, TProjectOption::DeleteSpaces, TProjectOption::DeleteExtraSpaces,
+          TProjectOption::CapitalizeSentences, TProjectOption::InsertSpaces})
       p.SetOption(o, false);
     p.Synonyms().Store().SetLines({"memory||memory"});
     p.Links().SetEntries({"/memory.html [memory]"});
@@ -118,7 +123,8 @@ TEST_F(ProjectFileTest, AKeyMissingFromTheFileLeavesItsContentAlone) {
   ASSERT_TRUE(whole.commands.LoadProjectFile(whole.File("all.velproj")));
   TProject reference;
   inMemory(reference);
-  for (const Piece& piece : pieces) ASSERT_NE(piece.show(whole.project), piece.show(reference)) << piece.key;
+  for (const Piece& piece : pieces)
+    ASSERT_NE(piece.show(whole.project), piece.show(reference)) << piece.key;
 
   for (const Piece& missing : pieces) {
     SCOPED_TRACE(missing.key);
@@ -130,23 +136,26 @@ TEST_F(ProjectFileTest, AKeyMissingFromTheFileLeavesItsContentAlone) {
     WriteBytes(f.File("piece.velproj"), text);
     ASSERT_TRUE(f.commands.LoadProjectFile(f.File("piece.velproj")));
     for (const Piece& piece : pieces)
-      EXPECT_EQ(piece.show(f.project), piece.show(&piece == &missing ? reference : whole.project)) << piece.key;
+      EXPECT_EQ(piece.show(f.project), piece.show(&piece == &missing ? reference : whole.project))
+          << piece.key;
   }
 }
 
 TEST_F(ProjectFileTest, ASaveKeepsKeyPositionsAndForeignEntries) {
   const std::string path = File("kept.velproj");
-  WriteBytes(path,
-             "[Other]\r\nOwn=1\r\n\r\n[Project.Common]\r\nLinks=\r\nHand added=yes\r\nArticle=old\r\n");
+  WriteBytes(
+      path,
+      "[Other]\r\nOwn=1\r\n\r\n[Project.Common]\r\nLinks=\r\nHand added=yes\r\nArticle=old\r\n");
   ASSERT_TRUE(commands.LoadProjectFile(path));
   project.EditArticle({"new"});
   ASSERT_TRUE(commands.SaveProject());
   ASSERT_TRUE(commands.SaveProject());
-  EXPECT_EQ(ReadBytes(path),
-            "[Other]\r\nOwn=1\r\n\r\n[Project.Common]\r\nLinks=\r\nHand added=yes\r\nArticle=new\r\n"
-            "Word wrap=True\r\nDelete spaces=True\r\nDelete extra spaces=True\r\n"
-            "Capital letter at begin=True\r\nInsert spaces=True\r\nSynonymies=\r\n"
-            "Project file version=\r\n\r\n");
+  EXPECT_EQ(
+      ReadBytes(path),
+      "[Other]\r\nOwn=1\r\n\r\n[Project.Common]\r\nLinks=\r\nHand added=yes\r\nArticle=new\r\n"
+      "Word wrap=True\r\nDelete spaces=True\r\nDelete extra spaces=True\r\n"
+      "Capital letter at begin=True\r\nInsert spaces=True\r\nSynonymies=\r\n"
+      "Project file version=\r\n\r\n");
   EXPECT_EQ(dialogs.saveAsked, 0);
 }
 
@@ -164,7 +173,9 @@ TEST_F(ProjectFileTest, CommasSeparateSynonymsOnlyWithoutAVersionMarker) {
   const std::string noMarker = File("commas.velproj");
   const std::string marked = File("marked.velproj");
   WriteBytes(noMarker, "[Project.Common]\r\nSynonymies=big||large, great%0D%0A\r\n");
-  WriteBytes(marked, "[Project.Common]\r\nSynonymies=big||large, great%0D%0A\r\nProject file version=2\r\n");
+  WriteBytes(
+      marked,
+      "[Project.Common]\r\nSynonymies=big||large, great%0D%0A\r\nProject file version=2\r\n");
 
   ASSERT_TRUE(commands.LoadProjectFile(noMarker));
   EXPECT_EQ(project.Synonyms().Store().Line(0), "big||large|| great");
@@ -231,7 +242,8 @@ TEST_F(ProjectFileTest, LoadingAFileThatCannotBeReadIsAnErrorAndChangesNothing) 
       commands.LoadProject();
       ADD_FAILURE() << "no error";
     } catch (const EProjectFileError& e) {
-      EXPECT_EQ(std::string(e.what()).rfind("Unable to read file \"" + target + "\": ", 0), 0u) << e.what();
+      EXPECT_EQ(std::string(e.what()).rfind("Unable to read file \"" + target + "\": ", 0), 0u)
+          << e.what();
     }
     EXPECT_EQ(project.ArticleLines(), article);
     EXPECT_EQ(project.LastProject(), "/somewhere/current.velproj");

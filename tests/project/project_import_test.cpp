@@ -18,13 +18,15 @@ using testing::WriteBytes;
 class ProjectImportTest : public ::testing::Test, public ProjectFixture {
  protected:
   // A project file with the given store and links.
-  std::string OtherProject(const std::vector<std::string>& synonyms, const std::vector<std::string>& links) {
+  std::string OtherProject(const std::vector<std::string>& synonyms,
+                           const std::vector<std::string>& links) {
     const std::string path = File("other" + std::to_string(++files_) + ".velproj");
     WriteBytes(path, "[Project.Common]\r\nSynonymies=" + SimpleHttpEncode(JoinLinesCrLf(synonyms)) +
                          "\r\nLinks=" + SimpleHttpEncode(JoinLinesCrLf(links)) + "\r\n");
     return path;
   }
-  TImportResult ImportSynonyms(const std::string& path, TSynonymImport kind = TSynonymImport::AllSynonyms) {
+  TImportResult ImportSynonyms(const std::string& path,
+                               TSynonymImport kind = TSynonymImport::AllSynonyms) {
     dialogs.open.push_back(path);
     return importer.ImportSynonyms(kind);
   }
@@ -42,13 +44,15 @@ TEST_F(ProjectImportTest, SynonymMergeRules) {
   project.Synonyms().Store().SetLines({"cat||cat||feline", "dog||dog"});
   commands.RefreshFromProject();
   const TImportResult result = ImportSynonyms(OtherProject(
-      {"Cat||cat||Kitty||FELINE||kitty", "bird", "Fish||Fish||Carp", "fish||trout", "dog||dog"}, {}));
+      {"Cat||cat||Kitty||FELINE||kitty", "bird", "Fish||Fish||Carp", "fish||trout", "dog||dog"},
+      {}));
   EXPECT_TRUE(result.Done);
   EXPECT_EQ(result.Added, 2u);  // both "fish" lines: the list is rebuilt only afterwards
   EXPECT_EQ(result.Extended, 1u);
   EXPECT_EQ(result.ActivatePage, 0);
   EXPECT_EQ(project.Synonyms().Store().Lines(),
-            (std::vector<std::string>{"cat||cat||feline||kitty", "dog||dog", "Fish||Fish||Carp", "fish||trout"}));
+            (std::vector<std::string>{"cat||cat||feline||kitty", "dog||dog", "Fish||Fish||Carp",
+                                      "fish||trout"}));
   EXPECT_TRUE(project.Modified());
   EXPECT_EQ(project.Synonyms().Count(), 4u);
   EXPECT_EQ(project.Synonyms().SelectedText(), "cat");
@@ -83,10 +87,12 @@ TEST_F(ProjectImportTest, ImportingTheOwnFileChangesNothing) {
 TEST_F(ProjectImportTest, ExistingWordsOnlyForPhrasesInTheArticle) {
   project.EditArticle({"The dog, the cat", "and a red fox."});
   project.SetModified(false);
-  const std::string path = OtherProject({"dog||hound", "cat||kitty", "red fox.||vixen", "owl||bird"}, {});
+  const std::string path =
+      OtherProject({"dog||hound", "cat||kitty", "red fox.||vixen", "owl||bird"}, {});
   ImportSynonyms(path, TSynonymImport::ExistingWords);
   // "," is no stop symbol here: the article's word is "dog,".
-  EXPECT_EQ(project.Synonyms().Store().Lines(), (std::vector<std::string>{"cat||kitty", "red fox.||vixen"}));
+  EXPECT_EQ(project.Synonyms().Store().Lines(),
+            (std::vector<std::string>{"cat||kitty", "red fox.||vixen"}));
 
   ProjectFixture f;
   f.project.EditArticle({"The dog, the cat"});
@@ -94,16 +100,18 @@ TEST_F(ProjectImportTest, ExistingWordsOnlyForPhrasesInTheArticle) {
   TProjectImport importer2(f.form, f.messages, f.dialogs, commaIsStop);
   f.dialogs.open.push_back(path);
   importer2.ImportSynonyms(TSynonymImport::ExistingWords);
-  EXPECT_EQ(f.project.Synonyms().Store().Lines(), (std::vector<std::string>{"dog||hound", "cat||kitty"}));
+  EXPECT_EQ(f.project.Synonyms().Store().Lines(),
+            (std::vector<std::string>{"dog||hound", "cat||kitty"}));
 }
 
 TEST_F(ProjectImportTest, LinksAreAddedOnceWithoutRegardToCase) {
   project.Links().SetEntries({"/Old.html [old]"});
-  const TImportResult result =
-      ImportLinks(OtherProject({"x||y"}, {"/a.html [x]", "/old.HTML [OLD]", "/a.html [x]", "/b.html [b]"}));
+  const TImportResult result = ImportLinks(
+      OtherProject({"x||y"}, {"/a.html [x]", "/old.HTML [OLD]", "/a.html [x]", "/b.html [b]"}));
   EXPECT_EQ(result.Added, 2u);
   EXPECT_EQ(result.ActivatePage, 1);
-  EXPECT_EQ(project.Links().Entries(), (std::vector<std::string>{"/Old.html [old]", "/a.html [x]", "/b.html [b]"}));
+  EXPECT_EQ(project.Links().Entries(),
+            (std::vector<std::string>{"/Old.html [old]", "/a.html [x]", "/b.html [b]"}));
   EXPECT_EQ(project.Links().Selected(), 0);
   EXPECT_EQ(project.Links().AddressText(), "/Old.html");
   EXPECT_FALSE(project.Modified());

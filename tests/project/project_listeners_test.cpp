@@ -15,7 +15,9 @@ using C = TProjectChange;
 struct Recorder {
   std::vector<C> heard;
   TListenerToken token = 0;
-  explicit Recorder(TProject& p) { token = p.AddListener([this](C c) { heard.push_back(c); }); }
+  explicit Recorder(TProject& p) {
+    token = p.AddListener([this](C c) { heard.push_back(c); });
+  }
 };
 
 TEST(ProjectListeners, EditsAndTheModifiedFlagReachEveryListener) {
@@ -32,8 +34,8 @@ TEST(ProjectListeners, EditsAndTheModifiedFlagReachEveryListener) {
   EXPECT_EQ(a.heard.size(), 4u);
 
   project.ToggleOption(TProjectOption::DeleteSpaces);
-  EXPECT_EQ(a.heard, (std::vector<C>{C::Article, C::Modified, C::Article, C::Modified,
-                                     C::Options, C::Modified}));
+  EXPECT_EQ(a.heard, (std::vector<C>{C::Article, C::Modified, C::Article, C::Modified, C::Options,
+                                     C::Modified}));
 
   ASSERT_TRUE(project.RemoveListener(b.token));
   project.SetLastProject("/p/x.velproj");
@@ -45,8 +47,7 @@ TEST(ProjectListeners, ListCommandsNotifyWithoutReplacingTheProjectsHandler) {
   TProject project;
   Recorder watcher(project);
   int linkViews = 0;
-  const TListenerToken view =
-      project.Links().ModifiedListeners().AddListener([&] { ++linkViews; });
+  const TListenerToken view = project.Links().ModifiedListeners().AddListener([&] { ++linkViews; });
   project.Links().SetEntries({"http://a [x]", "http://b [y]"});
   project.Links().Select(1);
   ASSERT_TRUE(project.Links().MoveUp());

@@ -66,7 +66,8 @@ class ScriptedDialogs : public TProjectDialogs {
   std::optional<std::string> AskExportFileName() override { return Next(exportTo, exportAsked); }
 
  private:
-  static std::optional<std::string> Next(std::deque<std::optional<std::string>>& queue, int& asked) {
+  static std::optional<std::string> Next(std::deque<std::optional<std::string>>& queue,
+                                         int& asked) {
     ++asked;
     if (queue.empty()) return std::nullopt;
     std::optional<std::string> answer = queue.front();

@@ -34,9 +34,10 @@ struct Fixture {
 
 TEST(SynonymList, ItemsAreTrimmedLowerCaseFirstFieldsSortedWithTheirStoreIndex) {
   Fixture f({"  Zebra ||z", "apple||a", "Mango", "\xC0\xC1\xC2||x", "apple||b", "||empty"});
-  EXPECT_EQ(f.Texts(), (std::vector<std::string>{"", "apple", "apple", "mango", "zebra", "\xE0\xE1\xE2"}));
+  EXPECT_EQ(f.Texts(),
+            (std::vector<std::string>{"", "apple", "apple", "mango", "zebra", "\xE0\xE1\xE2"}));
   EXPECT_EQ(f.Values(), (std::vector<int32_t>{5, 1, 4, 2, 0, 3}));
-  EXPECT_EQ(f.list.IndexOfText("APPLE"), 1);  // the first of two equal items
+  EXPECT_EQ(f.list.IndexOfText("APPLE"), 1);         // the first of two equal items
   EXPECT_EQ(f.list.IndexOfText("\xC0\xC1\xC2"), 5);  // Cyrillic without regard to case
   EXPECT_EQ(f.list.IndexOfText("appl"), -1);
   EXPECT_EQ(f.list.Selected(), -1);
@@ -44,7 +45,8 @@ TEST(SynonymList, ItemsAreTrimmedLowerCaseFirstFieldsSortedWithTheirStoreIndex) 
 
 TEST(SynonymList, CommaRuleAppliesWhileTheMarkerIsEmpty) {
   Fixture commas({"big||large, great", "a,b||c"});
-  EXPECT_EQ(commas.list.Store().Lines(), (std::vector<std::string>{"big||large|| great", "a||b||c"}));
+  EXPECT_EQ(commas.list.Store().Lines(),
+            (std::vector<std::string>{"big||large|| great", "a||b||c"}));
   EXPECT_EQ(commas.Texts(), (std::vector<std::string>{"a", "big"}));
   Fixture kept({"big||large, great", "a,b||c"}, false);
   EXPECT_EQ(kept.list.Store().Line(0), "big||large, great");
@@ -105,12 +107,28 @@ TEST(SynonymList, AddSynonym) {
     };
   };
   const std::vector<Case> cases = {
-      {"selection, lower-cased", Request("  Big Cat ", "", true), true, {"Friend||friend", "big cat||big cat"}, "big cat"},
-      {"existing in another case", Request("FRIEND", "", true), false, {"Friend||friend"}, "friend"},
+      {"selection, lower-cased",
+       Request("  Big Cat ", "", true),
+       true,
+       {"Friend||friend", "big cat||big cat"},
+       "big cat"},
+      {"existing in another case",
+       Request("FRIEND", "", true),
+       false,
+       {"Friend||friend"},
+       "friend"},
       {"as typed", Request("Paris ", "", false), true, {"Friend||friend", "Paris ||Paris "}, ""},
-      {"word at caret", Request("", "Caret", true), true, {"Friend||friend", "Caret||Caret"}, "caret"},
+      {"word at caret",
+       Request("", "Caret", true),
+       true,
+       {"Friend||friend", "Caret||Caret"},
+       "caret"},
       {"asked", Request("", "", true, asks("Dog")), true, {"Friend||friend", "Dog||Dog"}, "dog"},
-      {"asking cancelled", Request("", "", true, asks(std::nullopt)), false, {"Friend||friend"}, "friend"},
+      {"asking cancelled",
+       Request("", "", true, asks(std::nullopt)),
+       false,
+       {"Friend||friend"},
+       "friend"},
       {"asked empty", Request("", "", true, asks("")), false, {"Friend||friend"}, "friend"},
       {"nothing to ask with", Request("", "", true), false, {"Friend||friend"}, "friend"},
   };
@@ -208,9 +226,11 @@ TEST(SynonymList, AppendedItemsAreFoundUntilTheNextRebuild) {
 // must be the same, item for item.
 TEST(SynonymList, AgreesWithTheParsersWordList) {
   std::vector<std::string> lines;
-  const char* heads[] = {"b", "B ", "a b", "\xC0", "\xE0", "_x", "a", "A", "", "zz", "\xDF\xFF", "ab"};
+  const char* heads[] = {"b", "B ", "a b", "\xC0", "\xE0",     "_x",
+                         "a", "A",  "",    "zz",   "\xDF\xFF", "ab"};
   for (int round = 0; round < 3; ++round)
-    for (const char* head : heads) lines.push_back(std::string(head) + "||" + std::to_string(lines.size()));
+    for (const char* head : heads)
+      lines.push_back(std::string(head) + "||" + std::to_string(lines.size()));
   Fixture f(lines, false);
   const TSynonymSource source = f.list.ToSynonymSource(true);
   const TSynonymSource parser = TSynonymSource::FromStoreLines(lines, true);

@@ -78,7 +78,8 @@ TEST(CompareAllPairs, IndexAgreesWithLiteral) {
       if (rows[r])
         for (size_t o = 0; o < rows.size(); ++o)
           if (o != r && rows[o])
-            expected.push_back({static_cast<int32_t>(o + 1), ShingleMatchPercent(*rows[r], *rows[o])});
+            expected.push_back(
+                {static_cast<int32_t>(o + 1), ShingleMatchPercent(*rows[r], *rows[o])});
       ASSERT_EQ(MatchesOf(index, r), expected) << "row " << r;
       ASSERT_EQ(MatchesOf(literal, r), expected) << "row " << r;
       // The statistics are those of the row's matches.
@@ -126,7 +127,8 @@ TEST(BuildShingleLists, ThreadsGiveTheSequentialLists) {
   std::vector<std::string> texts;
   for (int k = 0; k < 23; ++k) {
     std::string t;
-    for (int w = 0; w < 20 + k; ++w) t += "w" + std::to_string((w * 7 + k) % 13) + (w % 5 ? " " : ", the ");
+    for (int w = 0; w < 20 + k; ++w)
+      t += "w" + std::to_string((w * 7 + k) % 13) + (w % 5 ? " " : ", the ");
     texts.push_back(t);
   }
   texts.push_back("");

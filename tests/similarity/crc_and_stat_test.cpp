@@ -11,7 +11,10 @@ namespace vb {
 namespace {
 
 TEST(StringCrc32, IsTheComplementOfStandardCrc32) {
-  const struct { std::string text; uint32_t want; } cases[] = {
+  const struct {
+    std::string text;
+    uint32_t want;
+  } cases[] = {
       {"", 0xFFFFFFFFu},
       {"abc", 0xCADBBE3Du},
       {"123456789", ~0xCBF43926u},               // the standard check value
@@ -34,7 +37,8 @@ TEST(TCrcPrefixes, SubstringsEqualTheirDirectChecksum) {
     ASSERT_EQ(prefixes.SubstringCrc32(a, b), StringCrc32(std::string_view(text).substr(a, b - a)))
         << a << ".." << b;
   }
-  EXPECT_EQ(prefixes.SubstringCrc32(0, text.size()), StringCrc32(text));  // longer than the operators
+  EXPECT_EQ(prefixes.SubstringCrc32(0, text.size()),
+            StringCrc32(text));  // longer than the operators
   EXPECT_EQ(prefixes.SubstringCrc32(5, 5), 0xFFFFFFFFu);
 }
 
@@ -43,12 +47,11 @@ TEST(AddStatValue, KeepsTrueExtremesWhateverTheOrder) {
     std::vector<int32_t> values;
     int32_t max, min, average;
   } cases[] = {
-      {{5, 0, 7}, 7, 0, 4},     // a 0 is a value, not "unset"
-      {{0, 5, 7}, 7, 0, 4},
-      {{7, 5, 0}, 7, 0, 4},
-      {{-3, -8}, -3, -8, -6},   // -5.5 rounds to the even -6
-      {{12, 13}, 13, 12, 12},   // 12.5 -> 12
-      {{13, 14}, 14, 13, 14},   // 13.5 -> 14
+      {{5, 0, 7}, 7, 0, 4},  // a 0 is a value, not "unset"
+      {{0, 5, 7}, 7, 0, 4},   {{7, 5, 0}, 7, 0, 4},
+      {{-3, -8}, -3, -8, -6},  // -5.5 rounds to the even -6
+      {{12, 13}, 13, 12, 12},  // 12.5 -> 12
+      {{13, 14}, 14, 13, 14},  // 13.5 -> 14
       {{0}, 0, 0, 0},
   };
   for (const auto& c : cases) {

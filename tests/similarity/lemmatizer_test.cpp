@@ -22,18 +22,21 @@ TEST(TLanguageWordLists, PreparesListsLikeTheLanguageLoader) {
 TEST(LemmatizeWord, CutsOneEndingAndKeepsThreeCharacters) {
   const TLanguageWordLists lists("", {}, {W("ого"), W("ой"), "est", "er"},
                                  {W("ам"), W("а"), "s", "es", "ies", "t"});
-  const struct { std::string word, want; bool changed; } cases[] = {
+  const struct {
+    std::string word, want;
+    bool changed;
+  } cases[] = {
       {W("красного"), W("красн"), true},
-      {W("мамам"), W("мам"), true},       // "ам" is tried before "а" (descending order)
-      {W("мого"), W("мого"), false},      // stem would be shorter than 3
+      {W("мамам"), W("мам"), true},   // "ам" is tried before "а" (descending order)
+      {W("мого"), W("мого"), false},  // stem would be shorter than 3
       {W("синой"), W("син"), true},
-      {"abc", "abc", false},              // 3 characters or fewer: untouched
-      {"boxes", "boxe", true},            // "s" is tried before "es" (descending order)
+      {"abc", "abc", false},    // 3 characters or fewer: untouched
+      {"boxes", "boxe", true},  // "s" is tried before "es" (descending order)
       {"cats", "cat", true},
       {"bus", "bus", false},
-      {"tallest", "tall", true},          // adjectives before the noun ending "t"
-      {"mart", "mar", true},              // a stem of exactly 3 is enough
-      {"CATS", "CATS", false},            // byte for byte, no case folding
+      {"tallest", "tall", true},  // adjectives before the noun ending "t"
+      {"mart", "mar", true},      // a stem of exactly 3 is enough
+      {"CATS", "CATS", false},    // byte for byte, no case folding
       {"", "", false},
   };
   for (const auto& c : cases) {

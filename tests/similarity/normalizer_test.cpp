@@ -14,7 +14,9 @@ namespace {
 std::string W(const char* utf8) { return Utf8ToCp1251(utf8); }
 
 TEST(EscapeForPattern, KeepsAlphanumericsAndSpaceAndHexesTheRest) {
-  const struct { std::string in, want; } cases[] = {
+  const struct {
+    std::string in, want;
+  } cases[] = {
       {"", ""},
       {"Az 09", "Az 09"},
       {".", "\\x2E"},
@@ -45,11 +47,20 @@ TEST(NormalizeText, StepsOnSmallTexts) {
       {"block body needs a character", "a ((())) b", false, "a ((())) b"},
       {"shortest block, across lines", "x (((a\r\n))) y ))) z", false, "x y ))) z"},
       {"unclosed block stays", "x (((a )) y", false, "x (((a )) y"},
-      {"white space runs, 0x85 and 0xA0", "a\t\r\n b\x85\xA0" "c\x0B" "d", false, "a b c\x0B" "d"},
+      {"white space runs, 0x85 and 0xA0",
+       "a\t\r\n b\x85\xA0"
+       "c\x0B"
+       "d",
+       false,
+       "a b c\x0B"
+       "d"},
       {"no trim without stop words", " a b ", false, " a b "},
       {"stop words between separators", "The cat and a dog", true, "cat and dog"},
       {"second adjacent stop word stays", " x the a y ", true, "x a y"},
-      {"stop word before a letter or digit", "the" "\xE0 the1 a-b", true, "the\xE0 the1 -b"},
+      {"stop word before a letter or digit",
+       "the"
+       "\xE0 the1 a-b",
+       true, "the\xE0 the1 -b"},
       {"separators stay", "x (the) y", true, "x () y"},
       {"Cyrillic stop word", W("кот И пёс"), true, W("кот пёс")},
       {"trim of controls after removal", "\x01 the x \x02", true, "x"},
@@ -86,14 +97,16 @@ TEST(NormalizeText, StopWordsWithSeparatorsFollowListOrder) {
 // Random texts over a vocabulary chosen to hit the normaliser's corners.
 std::string RandomText(std::mt19937& rng, const std::vector<std::string>& vocabulary) {
   static const std::vector<std::string> pieces = {
-      " ", " ", " ", "  ", ", ", ". ", "-", "'", "(", ")", "(((", ")))", "\r\n", "\t", "\x85",
-      "\xA0", "\x0B", "@", "?!", "\"", ";", "_", "[", "]", "\xAB", "\xBB", "1", "42", "\x01", ":"};
+      " ",   " ",   " ",    "  ", ", ",   ". ",   "-",    "'",  "(",    ")",
+      "(((", ")))", "\r\n", "\t", "\x85", "\xA0", "\x0B", "@",  "?!",   "\"",
+      ";",   "_",   "[",    "]",  "\xAB", "\xBB", "1",    "42", "\x01", ":"};
   std::uniform_int_distribution<size_t> length(0, 60), coin(0, 9);
   std::string text;
   const size_t n = length(rng);
   for (size_t i = 0; i < n; ++i) {
     if (coin(rng) < 5) {
-      std::string w = vocabulary[std::uniform_int_distribution<size_t>(0, vocabulary.size() - 1)(rng)];
+      std::string w =
+          vocabulary[std::uniform_int_distribution<size_t>(0, vocabulary.size() - 1)(rng)];
       if (coin(rng) < 3) w = AnsiUpperCase(w);
       text += w;
     } else {
@@ -105,9 +118,9 @@ std::string RandomText(std::mt19937& rng, const std::vector<std::string>& vocabu
 
 TEST(NormalizeText, MatchesTheLiteralPatternStepsOnGeneratedTexts) {
   const std::vector<std::string> vocabulary = {
-      "the", "a", "an", "of", "cat", "dog", "theme", "x", "1st", "e.g", "it's", "-",
-      W("и"), W("в"), W("кот"), W("Чай"), W("чай"), W("ЯМА"), W("яма"), W("ёж"), W("Ёж"),
-      W("слово"), "\xFF\xFF", "\xDF"};
+      "the",    "a",      "an",     "of",    "cat",   "dog",      "theme",    "x",
+      "1st",    "e.g",    "it's",   "-",     W("и"),  W("в"),     W("кот"),   W("Чай"),
+      W("чай"), W("ЯМА"), W("яма"), W("ёж"), W("Ёж"), W("слово"), "\xFF\xFF", "\xDF"};
   const std::vector<TLanguageWordLists> configurations = {
       TLanguageWordLists(),
       TLanguageWordLists(".,;:!?()\"\t", {"the", "a", "an", "of"}, {}, {}),

@@ -21,7 +21,8 @@ std::vector<TShingleList> RandomLists(uint32_t seed, size_t count, uint32_t alph
   std::vector<TShingleList> lists(count);
   for (auto& list : lists) {
     const size_t length = random() % 5 == 0 ? 0 : random() % (maxLength + 1);
-    for (size_t k = 0; k < length; ++k) list.push_back(static_cast<uint32_t>(0xFFFF0000u + random() % alphabet));
+    for (size_t k = 0; k < length; ++k)
+      list.push_back(static_cast<uint32_t>(0xFFFF0000u + random() % alphabet));
   }
   return lists;
 }
@@ -130,7 +131,8 @@ TEST(ShingleIndex, ProbesAgreeWithTheLiteralPercentagesOnALargeIndex) {
   std::vector<int> literal(lists.size()), got;
   for (int q = 0; q < 4; ++q) {
     const TShingleList query = q == 0 ? lists[4000] : makeList();
-    for (size_t id = 0; id < lists.size(); ++id) literal[id] = ShingleMatchPercent(lists[id], query);
+    for (size_t id = 0; id < lists.size(); ++id)
+      literal[id] = ShingleMatchPercent(lists[id], query);
     probe.Assign(query);
     for (uint32_t from : {0u, 1u, 2700u, 6999u}) {
       for (int maxPercent : {-1, 0, 3, 8, 100}) {
@@ -165,7 +167,8 @@ TEST(ShingleIndex, FilteredProbeAgreesOnListsSharingALongPassage) {
   for (uint32_t v = 0; v < 40; ++v) passage.push_back(0xA0000000u + v);
   auto makeList = [&] {
     const uint32_t size = below(12) == 0 ? 20 + below(40) : 200 + below(200);
-    TShingleList list(passage.begin(), passage.begin() + std::min<size_t>(passage.size(), size / 5));
+    TShingleList list(passage.begin(),
+                      passage.begin() + std::min<size_t>(passage.size(), size / 5));
     for (uint32_t k = 0; k < 5; ++k) list.push_back(passage[k]);  // repeated part
     while (list.size() < size)
       list.push_back(below(3) == 0 ? 0xB0000000u + below(400) : below(0x7FFFFFFF));
@@ -185,7 +188,8 @@ TEST(ShingleIndex, FilteredProbeAgreesOnListsSharingALongPassage) {
     TShingleList query = q < 3 ? lists[static_cast<size_t>(q) * 1234] : makeList();
     if (q == 3) query.resize(25);  // short: the passage alone may exceed
     if (q == 4) query = passage;   // nothing but the passage
-    for (size_t id = 0; id < lists.size(); ++id) literal[id] = ShingleMatchPercent(lists[id], query);
+    for (size_t id = 0; id < lists.size(); ++id)
+      literal[id] = ShingleMatchPercent(lists[id], query);
     probe.Assign(query);
     for (uint32_t from : {0u, 1u, 1500u, 2999u}) {
       for (int maxPercent : {0, 5, 9, 10, 11, 12, 15, 20, 25, 30, 50, 99}) {
@@ -221,7 +225,7 @@ TEST(ShingleIndex, CommonNeededIsTheFirstCountAboveTheMaximum) {
     }
   }
   EXPECT_EQ(TShingleIndex::CommonNeeded(-1, 100), 0u);
-  EXPECT_EQ(TShingleIndex::CommonNeeded(12, 16), 2u);  // 1 of 16 gives 12.5 -> 12
+  EXPECT_EQ(TShingleIndex::CommonNeeded(12, 16), 2u);    // 1 of 16 gives 12.5 -> 12
   EXPECT_EQ(TShingleIndex::CommonNeeded(13, 400), 27u);  // 27 gives 13.5 -> 14
 }
 
@@ -266,8 +270,9 @@ TEST(ShingleIndex, RepeatsAreMatchedOneToOne) {
   query.Assign(TShingleList(299, 9));
   std::vector<int> got;
   index.Percentages(query, 0, 3, got);
-  EXPECT_EQ(got, (std::vector<int>{0, ShingleMatchPercent(TShingleList(300, 9), TShingleList(299, 9)),
-                                   ShingleMatchPercent({9, 1, 2}, TShingleList(299, 9))}));
+  EXPECT_EQ(got,
+            (std::vector<int>{0, ShingleMatchPercent(TShingleList(300, 9), TShingleList(299, 9)),
+                              ShingleMatchPercent({9, 1, 2}, TShingleList(299, 9))}));
   EXPECT_EQ(got[1], 100);  // 598 / 599 * 100 = 99.83
 }
 

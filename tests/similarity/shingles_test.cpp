@@ -63,17 +63,24 @@ TEST(BuildShingles, CutsRunsOfNWordsEndingAtASpace) {
     std::vector<std::string> want;
   } cases[] = {
       {"last word in no shingle", empty, "a b c d e f", 4, false, {"a b c d", "b c d e"}},
-      {"trailing space ends the last word", empty, "a b c d e f ", 4, false,
+      {"trailing space ends the last word",
+       empty,
+       "a b c d e f ",
+       4,
+       false,
        {"a b c d", "b c d e", "c d e f"}},
       {"length 3 works", empty, "a b c d", 3, false, {"a b c"}},
       {"lengths below 3 give nothing", empty, "a b c d e f ", 2, false, {}},
       {"zero length", empty, "a b c d e f ", 0, false, {}},
       {"negative length", empty, "a b c d e f ", -1, false, {}},
       {"10 words, N 10", empty, "1 2 3 4 5 6 7 8 9 10", 10, false, {}},
-      {"11 words, N 10", empty, "1 2 3 4 5 6 7 8 9 10 11", 10, false,
-       {"1 2 3 4 5 6 7 8 9 10"}},
+      {"11 words, N 10", empty, "1 2 3 4 5 6 7 8 9 10 11", 10, false, {"1 2 3 4 5 6 7 8 9 10"}},
       {"leading space is an empty word", empty, " a b c d", 3, false, {" a b", "a b c"}},
-      {"normalised first", english, "The Cats, (((never))) the dogs. a Birds fly!", 3, false,
+      {"normalised first",
+       english,
+       "The Cats, (((never))) the dogs. a Birds fly!",
+       3,
+       false,
        {"cats dogs birds"}},
       {"pseudo-lemmas", english, "cats dogs birds fish", 3, true, {"cat dog bird"}},
       {"lemmas drop a trailing space", empty, "a b c d ", 3, true, {"a b c"}},
@@ -82,7 +89,8 @@ TEST(BuildShingles, CutsRunsOfNWordsEndingAtASpace) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(BuildShingles(c.lists, c.text, c.n, c.lemma), Crcs(c.want)) << c.name;
-    EXPECT_EQ(ReferenceShingles(c.lists, c.text, c.n, c.lemma), Crcs(c.want)) << c.name << " (reference)";
+    EXPECT_EQ(ReferenceShingles(c.lists, c.text, c.n, c.lemma), Crcs(c.want))
+        << c.name << " (reference)";
   }
 }
 
@@ -90,8 +98,9 @@ TEST(BuildShingles, MatchesTheLiteralStepsOnGeneratedTexts) {
   const TLanguageWordLists lists(".,;:!?()\"", {"the", "a", "of", W("и"), W("в")},
                                  {"est", W("ого"), W("ый")}, {"s", "es", W("а"), W("ы")});
   const std::vector<std::string> words = {
-      "the", "a", "of", "cats", "boxes", "biggest", "dog", "x", "1", ",", ".", "(((", ")))", "\r\n",
-      "\xA0", "-", W("и"), W("в"), W("красного"), W("Новый"), W("дома"), W("СТОЛЫ")};
+      "the",  "a",    "of",          "cats",     "boxes",   "biggest", "dog",  "x",
+      "1",    ",",    ".",           "(((",      ")))",     "\r\n",    "\xA0", "-",
+      W("и"), W("в"), W("красного"), W("Новый"), W("дома"), W("СТОЛЫ")};
   std::mt19937 rng(7);
   std::uniform_int_distribution<size_t> pick(0, words.size() - 1), length(0, 80), gap(0, 5);
   for (int i = 0; i < 800; ++i) {
@@ -123,11 +132,16 @@ int ReferencePercent(const TShingleList& first, const TShingleList& second) {
       }
     }
   }
-  return static_cast<int>(std::nearbyint(common * 200.0 / static_cast<double>(first.size() + second.size())));
+  return static_cast<int>(
+      std::nearbyint(common * 200.0 / static_cast<double>(first.size() + second.size())));
 }
 
 TEST(ShingleMatchPercent, SharedEntriesOverAllEntries) {
-  const struct { const char* name; TShingleList first, second; int want; } cases[] = {
+  const struct {
+    const char* name;
+    TShingleList first, second;
+    int want;
+  } cases[] = {
       {"empty first", {}, {1, 2}, 0},
       {"empty second", {1, 2}, {}, 0},
       {"equal texts", {1, 2, 3, 4}, {4, 3, 2, 1}, 100},

@@ -6,13 +6,16 @@ namespace vb {
 namespace {
 
 TEST(Cp1251Case, MapsLatinAndEveryCyrillicPair) {
-  struct Case { unsigned char upper, lower; };
-  const Case pairs[] = {{'A', 'a'}, {'Z', 'z'}, {0xC0, 0xE0}, {0xDF, 0xFF}, {0xC7, 0xE7},
-                        {0xD7, 0xF7}, {0xA8, 0xB8} /* Ё */, {0xAA, 0xBA} /* Є */,
-                        {0xAF, 0xBF} /* Ї */, {0xB2, 0xB3} /* І */, {0xA1, 0xA2} /* Ў */,
-                        {0xA5, 0xB4} /* Ґ */, {0x80, 0x90} /* Ђ */, {0x81, 0x83} /* Ѓ */,
-                        {0x8A, 0x9A}, {0x8C, 0x9C}, {0x8D, 0x9D}, {0x8E, 0x9E},
-                        {0x8F, 0x9F}, {0xA3, 0xBC} /* Ј */, {0xBD, 0xBE} /* Ѕ */};
+  struct Case {
+    unsigned char upper, lower;
+  };
+  const Case pairs[] = {{'A', 'a'},           {'Z', 'z'},           {0xC0, 0xE0},
+                        {0xDF, 0xFF},         {0xC7, 0xE7},         {0xD7, 0xF7},
+                        {0xA8, 0xB8} /* Ё */, {0xAA, 0xBA} /* Є */, {0xAF, 0xBF} /* Ї */,
+                        {0xB2, 0xB3} /* І */, {0xA1, 0xA2} /* Ў */, {0xA5, 0xB4} /* Ґ */,
+                        {0x80, 0x90} /* Ђ */, {0x81, 0x83} /* Ѓ */, {0x8A, 0x9A},
+                        {0x8C, 0x9C},         {0x8D, 0x9D},         {0x8E, 0x9E},
+                        {0x8F, 0x9F},         {0xA3, 0xBC} /* Ј */, {0xBD, 0xBE} /* Ѕ */};
   for (const auto& p : pairs) {
     EXPECT_EQ(static_cast<unsigned char>(AnsiUpperChar(static_cast<char>(p.lower))), p.upper)
         << std::hex << int(p.lower);
@@ -37,23 +40,26 @@ TEST(Cp1251Utf8, RoundTripsEveryByte) {
 }
 
 TEST(Cp1251Utf8, UnmappableAndMalformedBecomeQuestionMarks) {
-  EXPECT_EQ(Utf8ToCp1251("a\xE4\xB8\xADz"), "a?z");      // CJK character
-  EXPECT_EQ(Utf8ToCp1251("a\xFFz"), "a?z");              // invalid lead byte
-  EXPECT_EQ(Utf8ToCp1251("a\xD0"), "a?");                // truncated sequence
+  EXPECT_EQ(Utf8ToCp1251("a\xE4\xB8\xADz"), "a?z");  // CJK character
+  EXPECT_EQ(Utf8ToCp1251("a\xFFz"), "a?z");          // invalid lead byte
+  EXPECT_EQ(Utf8ToCp1251("a\xD0"), "a?");            // truncated sequence
 }
 
 TEST(Cp1251Utf8, FirstUnconvertibleNamesTheOffset) {
   std::string all;
   for (int i = 1; i < 256; ++i) all += static_cast<char>(i);
   EXPECT_EQ(FirstUnconvertibleUtf8(Cp1251ToUtf8(all)), std::nullopt);  // every byte's character
-  const struct { std::string text; size_t offset; } cases[] = {
-      {"a\xE4\xB8\xADz", 1},          // CJK character
-      {"ab\xF0\x9F\x98\x80", 2},      // emoji
-      {"\xD0\x9F\xFF", 2},            // invalid lead byte after a Cyrillic letter
-      {"abc\xD0", 3},                 // truncated sequence
-      {"\xC0\xAF", 0},                // overlong '/'
-      {"x\xED\xA0\x80", 1},           // a surrogate
-      {"ok\xD0\x9Fz\xE2", 5},         // the first bad place, not the first non-ASCII
+  const struct {
+    std::string text;
+    size_t offset;
+  } cases[] = {
+      {"a\xE4\xB8\xADz", 1},      // CJK character
+      {"ab\xF0\x9F\x98\x80", 2},  // emoji
+      {"\xD0\x9F\xFF", 2},        // invalid lead byte after a Cyrillic letter
+      {"abc\xD0", 3},             // truncated sequence
+      {"\xC0\xAF", 0},            // overlong '/'
+      {"x\xED\xA0\x80", 1},       // a surrogate
+      {"ok\xD0\x9Fz\xE2", 5},     // the first bad place, not the first non-ASCII
   };
   for (const auto& c : cases) EXPECT_EQ(FirstUnconvertibleUtf8(c.text), c.offset) << c.text;
 }

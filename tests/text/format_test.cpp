@@ -1,6 +1,6 @@
 #include "text/format.h"
-#include "text/rounding.h"
 #include "text/random.h"
+#include "text/rounding.h"
 #include "text/strings.h"
 
 #include <gtest/gtest.h>
@@ -9,12 +9,18 @@ namespace vb {
 namespace {
 
 TEST(FormatText, Directives) {
-  const struct { const char* templ; std::vector<FormatArg> args; const char* want; } cases[] = {
+  const struct {
+    const char* templ;
+    std::vector<FormatArg> args;
+    const char* want;
+  } cases[] = {
       {"Articles: %d", {int64_t{12}}, "Articles: 12"},
       {"%5d|%-5d|", {int64_t{42}, int64_t{42}}, "   42|42   |"},
       {"%.4d", {int64_t{7}}, "0007"},
       {"%x %u", {int64_t{255}, int64_t{-1}}, "FF 4294967295"},
-      {"%.3s|%6s|%-6s|", {std::string("abcdef"), std::string("ab"), std::string("ab")}, "abc|    ab|ab    |"},
+      {"%.3s|%6s|%-6s|",
+       {std::string("abcdef"), std::string("ab"), std::string("ab")},
+       "abc|    ab|ab    |"},
       {"100%% done", {}, "100% done"},
       {"end %", {}, "end "},
       {"%d%%", {int64_t{-5}}, "-5%"},
@@ -55,8 +61,10 @@ TEST(FormatText, HugeWidthOrPrecisionIsAnError) {
 }
 
 TEST(Rounding, HalfToEven) {
-  const struct { double in; int64_t out; } cases[] = {
-      {12.5, 12}, {13.5, 14}, {37.5, 38}, {0.5, 0}, {1.49, 1}, {-2.5, -2}, {99.9, 100}};
+  const struct {
+    double in;
+    int64_t out;
+  } cases[] = {{12.5, 12}, {13.5, 14}, {37.5, 38}, {0.5, 0}, {1.49, 1}, {-2.5, -2}, {99.9, 100}};
   for (const auto& c : cases) EXPECT_EQ(RoundHalfEven(c.in), c.out) << c.in;
 }
 
@@ -74,9 +82,13 @@ TEST(Strings, SplitTrimAndIntegers) {
   EXPECT_EQ(SplitByString("a||b||", "||"), (std::vector<std::string>{"a", "b", ""}));
   EXPECT_EQ(SplitLines("a\r\nb\rc\n\nd\r\n"), (std::vector<std::string>{"a", "b", "c", "", "d"}));
   EXPECT_EQ(Trim("\r\n x y \t"), "x y");
-  const struct { const char* text; bool ok; int64_t value; } ints[] = {
-      {"2", true, 2}, {" 2", true, 2}, {"-3", true, -3}, {"$1F", true, 31}, {"0x10", true, 16},
-      {"\t2", false, 0}, {" \t2", false, 0}, {"2 ", false, 0}, {"two", false, 0}, {"", false, 0}, {"99999999999", false, 0}};
+  const struct {
+    const char* text;
+    bool ok;
+    int64_t value;
+  } ints[] = {{"2", true, 2},     {" 2", true, 2},   {"-3", true, -3},         {"$1F", true, 31},
+              {"0x10", true, 16}, {"\t2", false, 0}, {" \t2", false, 0},       {"2 ", false, 0},
+              {"two", false, 0},  {"", false, 0},    {"99999999999", false, 0}};
   for (const auto& c : ints) {
     int64_t v = 0;
     EXPECT_EQ(ParseInteger(c.text, v), c.ok) << c.text;

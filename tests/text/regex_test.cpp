@@ -10,17 +10,21 @@ TEST(RegexTables, Iso8859CasePairsAndClasses) {
   // 0xC0-0xDE pair with 0xE0-0xFE except 0xD7/0xF7; 0xDF and 0xFF have none.
   Regex cyr("[\xE0-\xFF]+");
   EXPECT_TRUE(cyr.IsMatch("\xC0"));
-  EXPECT_FALSE(cyr.IsMatch("\xD7"));   // Ч only as lower case
-  EXPECT_FALSE(cyr.IsMatch("\xDF"));   // Я only as lower case
+  EXPECT_FALSE(cyr.IsMatch("\xD7"));  // Ч only as lower case
+  EXPECT_FALSE(cyr.IsMatch("\xDF"));  // Я only as lower case
   EXPECT_TRUE(Regex("\xE0").IsMatch("\xC0"));
   EXPECT_FALSE(Regex("\xFF").IsMatch("\xDF"));
 
-  const struct { unsigned char c; bool space; bool word; } table[] = {
-      {0x09, true, false}, {0x0A, true, false}, {0x0B, false, false}, {0x0C, true, false},
-      {0x0D, true, false}, {0x20, true, false}, {0x85, true, false}, {0xA0, true, false},
-      {'_', false, true}, {'7', false, true}, {0xAA, false, true}, {0xB2, false, true},
-      {0xB3, false, true}, {0xB5, false, true}, {0xB9, false, true}, {0xBA, false, true},
-      {0xC0, false, true}, {0xD7, false, false}, {0xF7, false, false}, {0xFF, false, true},
+  const struct {
+    unsigned char c;
+    bool space;
+    bool word;
+  } table[] = {
+      {0x09, true, false},  {0x0A, true, false},  {0x0B, false, false}, {0x0C, true, false},
+      {0x0D, true, false},  {0x20, true, false},  {0x85, true, false},  {0xA0, true, false},
+      {'_', false, true},   {'7', false, true},   {0xAA, false, true},  {0xB2, false, true},
+      {0xB3, false, true},  {0xB5, false, true},  {0xB9, false, true},  {0xBA, false, true},
+      {0xC0, false, true},  {0xD7, false, false}, {0xF7, false, false}, {0xFF, false, true},
       {0xA8, false, false}, {0xB8, false, false}, {'-', false, false}};
   Regex space("^\\s$"), word("^\\w$");
   for (const auto& row : table) {
@@ -31,17 +35,23 @@ TEST(RegexTables, Iso8859CasePairsAndClasses) {
 }
 
 TEST(RegexReplaceAll, NeverAcceptsEmptyMatchAndExpandsGroups) {
-  const struct { const char* pattern; const char* subject; const char* repl; const char* want; } cases[] = {
-      {"x*", "axxbx", "-", "a-b-"},              // empty matches skipped
+  const struct {
+    const char* pattern;
+    const char* subject;
+    const char* repl;
+    const char* want;
+  } cases[] = {
+      {"x*", "axxbx", "-", "a-b-"},  // empty matches skipped
       {"(\\w)(\\d)", "a1 b2", "$2$1", "1a 2b"},
-      {"(a)|(b)", "ab", "[$1$2]", "[a][b]"},      // unset group is empty
-      {"a", "AAa", "b", "bbb"},                  // caseless by default
-      {"a.b", "a\nb", "ok", "ok"},               // dot-all by default
-      {"(o)", "foo", "${1}0$", "fo0$o0$"},       // ${n} and a lone $
-      {"aa", "aaa", "b", "ba"},                  // continue after the match
+      {"(a)|(b)", "ab", "[$1$2]", "[a][b]"},  // unset group is empty
+      {"a", "AAa", "b", "bbb"},               // caseless by default
+      {"a.b", "a\nb", "ok", "ok"},            // dot-all by default
+      {"(o)", "foo", "${1}0$", "fo0$o0$"},    // ${n} and a lone $
+      {"aa", "aaa", "b", "ba"},               // continue after the match
   };
   for (const auto& c : cases)
-    EXPECT_EQ(Regex(c.pattern).ReplaceAll(c.subject, c.repl), c.want) << c.pattern << " on " << c.subject;
+    EXPECT_EQ(Regex(c.pattern).ReplaceAll(c.subject, c.repl), c.want)
+        << c.pattern << " on " << c.subject;
   EXPECT_EQ(Regex("a", 0).ReplaceAll("Aa", "b"), "Ab");
 }
 

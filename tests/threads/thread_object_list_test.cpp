@@ -87,9 +87,9 @@ TEST(ThreadObjectList, ReadersAndWritersExcludeEachOther) {
     Held held;
     Wants wants;
   };
-  const Case cases[] = {{Held::Read, Wants::Add},       {Held::Read, Wants::Clear},
-                        {Held::Read, Wants::LockList},  {Held::Write, Wants::BeginRead},
-                        {Held::Write, Wants::Add},      {Held::Write, Wants::LockList}};
+  const Case cases[] = {{Held::Read, Wants::Add},      {Held::Read, Wants::Clear},
+                        {Held::Read, Wants::LockList}, {Held::Write, Wants::BeginRead},
+                        {Held::Write, Wants::Add},     {Held::Write, Wants::LockList}};
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.held) * 10 + static_cast<int>(c.wants));
     TThreadObjectList<int> list(true);
@@ -101,10 +101,20 @@ TEST(ThreadObjectList, ReadersAndWritersExcludeEachOther) {
     std::atomic<bool> done{false};
     std::thread other([&] {
       switch (c.wants) {
-        case Wants::Add: list.Add(std::make_unique<int>(2)); break;
-        case Wants::Clear: list.Clear(); break;
-        case Wants::LockList: list.LockList(); list.UnlockList(); break;
-        case Wants::BeginRead: list.BeginRead(); list.EndRead(); break;
+        case Wants::Add:
+          list.Add(std::make_unique<int>(2));
+          break;
+        case Wants::Clear:
+          list.Clear();
+          break;
+        case Wants::LockList:
+          list.LockList();
+          list.UnlockList();
+          break;
+        case Wants::BeginRead:
+          list.BeginRead();
+          list.EndRead();
+          break;
       }
       done = true;
     });

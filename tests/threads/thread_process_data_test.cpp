@@ -158,7 +158,12 @@ TEST(ProcessDataThread, SynchronizedHandlerRunsOnTheMainThread) {
   TRecordingThread thread;
   thread.SetSynchronized(true);
   thread.Queue().Push(std::make_unique<TCountedItem>(1, released));
-  ASSERT_TRUE(WaitUntil([&] { CheckSynchronize(); return released == 1; }, kPatience));
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        CheckSynchronize();
+        return released == 1;
+      },
+      kPatience));
   ASSERT_EQ(thread.Threads().size(), 1u);
   EXPECT_EQ(thread.Threads()[0], std::this_thread::get_id());
 
@@ -210,7 +215,10 @@ TEST(QueuedCommonThread, StopWakesAWaitingBody) {
 }
 
 TEST(QueuedCommonThread, NeverStartedOrFailedThreadsAreSafeToWaitForAndDestroy) {
-  { TProbeThread never_started; never_started.WaitFor(); }
+  {
+    TProbeThread never_started;
+    never_started.WaitFor();
+  }
   TProbeThread failing;
   failing.fail = true;
   failing.Resume();

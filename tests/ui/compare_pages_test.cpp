@@ -1,4 +1,5 @@
 // The "Compare" page and the compare results window on the real window.
+#include <gtest/gtest.h>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QMessageBox>
@@ -8,7 +9,6 @@
 #include <QTreeView>
 #include <filesystem>
 #include <fstream>
-#include <gtest/gtest.h>
 
 #include "ui/compare_page.h"
 #include "ui/compare_results_window.h"
@@ -34,7 +34,8 @@ struct CompareRun {
     options.Presenter = &presenter;
     options.ErrorHandler = [this](const QString& text) { errors.push_back(text); };
     window = std::make_unique<MainWindow>(*app, options);
-    page().PageHooks().ShowResults = [this](const std::vector<TCompareStat>& stats, const TRowMatchSource&) {
+    page().PageHooks().ShowResults = [this](const std::vector<TCompareStat>& stats,
+                                            const TRowMatchSource&) {
       shownStats = stats;
       buttonDisabledWhileRunning = !page().CompareButton()->isEnabled();
     };
@@ -69,8 +70,10 @@ TEST(ComparePage, TwoTextsShowTheirMatch) {
   RegistryFolder settings;
   CompareRun run;
   run.page().CompareType()->setCurrentIndex(ToStored(TCompareType::ctTwoTexts));
-  EXPECT_EQ(run.child<QWidget>("nbComp")->property("currentIndex").toInt(), ToStored(TCompareType::ctTwoTexts));
-  const QString text = "the quick brown fox jumps over the lazy dog and runs far away into the green wood";
+  EXPECT_EQ(run.child<QWidget>("nbComp")->property("currentIndex").toInt(),
+            ToStored(TCompareType::ctTwoTexts));
+  const QString text =
+      "the quick brown fox jumps over the lazy dog and runs far away into the green wood";
   run.child<QPlainTextEdit>("edtCompText1")->setPlainText(text);
   run.child<QPlainTextEdit>("edtCompText2")->setPlainText(text);
   run.page().btnCompareClick();
@@ -94,7 +97,8 @@ TEST(ComparePage, AGroupOfFilesFillsTheListAndOpensDetailsOnYes) {
   ASSERT_EQ(run.page().Files()->rowCount(), 4);
   run.presenter.Answer("MsgShowDet", mrYes);
   run.page().btnCompareClick();
-  for (int r = 0; r < 4; ++r) EXPECT_TRUE(run.page().Files()->item(r, 1)->text().endsWith("%")) << r;
+  for (int r = 0; r < 4; ++r)
+    EXPECT_TRUE(run.page().Files()->item(r, 1)->text().endsWith("%")) << r;
   ASSERT_TRUE(run.shownStats);
   EXPECT_EQ(run.shownStats->size(), 4u);
   EXPECT_TRUE(run.buttonDisabledWhileRunning == false);  // enabled again before the window opens
@@ -113,9 +117,10 @@ TEST(ComparePage, RowsOfTheEditorOpenTheResultsWindow) {
   CompareRun run;
   run.page().CompareType()->setCurrentIndex(ToStored(TCompareType::ctRows));
   run.child<QPlainTextEdit>("edtCompArticles")
-      ->setPlainText("one two three four five six seven eight nine ten eleven twelve\n"
-                     "one two three four five six seven eight nine ten eleven thirteen\n"
-                     "completely different words that share nothing with the others here");
+      ->setPlainText(
+          "one two three four five six seven eight nine ten eleven twelve\n"
+          "one two three four five six seven eight nine ten eleven thirteen\n"
+          "completely different words that share nothing with the others here");
   run.page().btnCompareClick();
   ASSERT_TRUE(run.shownStats);
   EXPECT_EQ(run.shownStats->size(), 3u);
@@ -124,7 +129,8 @@ TEST(ComparePage, RowsOfTheEditorOpenTheResultsWindow) {
 // Results of three texts, two of them from files in `dir`.
 struct ThreeResults {
   explicit ThreeResults(const TempDir& dir) {
-    stats = {TCompareStat(TTextItem{"alpha text", dir.File("a.txt")}), TCompareStat(TTextItem{"beta text", ""}),
+    stats = {TCompareStat(TTextItem{"alpha text", dir.File("a.txt")}),
+             TCompareStat(TTextItem{"beta text", ""}),
              TCompareStat(TTextItem{"gamma text", dir.File("c.txt")})};
     table.Add(0, 1, 40, stats);
     table.Add(0, 2, 10, stats);
@@ -196,8 +202,13 @@ TEST(CompareResultsWindow, SaveByConditionAsksBeforeReplacingASource) {
     size_t asked = 0;
     TfrmCompRes::Hooks hooks;
     hooks.AskFolder = [&]() -> std::optional<std::string> { return dir.Path().string(); };
-    hooks.AskCondition = [] { return std::optional<TSaveCondition>(TSaveCondition{ToStored(TSaveWhere::swMaxMatch), ToStored(TSaveComparison::scLessOrEqual), 100}); };
-    hooks.AskReplace = [&](const QString&) { return c.answers[std::min(asked++, c.answers.size() - 1)]; };
+    hooks.AskCondition = [] {
+      return std::optional<TSaveCondition>(TSaveCondition{
+          ToStored(TSaveWhere::swMaxMatch), ToStored(TSaveComparison::scLessOrEqual), 100});
+    };
+    hooks.AskReplace = [&](const QString&) {
+      return c.answers[std::min(asked++, c.answers.size() - 1)];
+    };
     TfrmCompRes window(three.stats, three.table, three.messages, hooks, nullptr);
     window.mSaveClick();
     EXPECT_EQ(ReadFileBytes(dir.File("a.txt")), c.aAfter);
@@ -211,7 +222,8 @@ TEST(CompareResultsWindow, SaveConditionIsStored) {
   {
     TfrmSaveCond dialog(nullptr);
     EXPECT_EQ(dialog.Condition().Value, 20);
-    dialog.SetCondition({ToStored(TSaveWhere::swAverageMatch), ToStored(TSaveComparison::scEqual), 12.5});
+    dialog.SetCondition(
+        {ToStored(TSaveWhere::swAverageMatch), ToStored(TSaveComparison::scEqual), 12.5});
   }
   TfrmSaveCond again(nullptr);
   EXPECT_EQ(again.Condition().Where, ToStored(TSaveWhere::swAverageMatch));

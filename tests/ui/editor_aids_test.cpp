@@ -2,9 +2,9 @@
 // links page on the real window.
 #include <Qsci/qsciscintilla.h>
 
+#include <gtest/gtest.h>
 #include <QCloseEvent>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "config/editor_preferences.h"
 #include "engine/bracket_match.h"
@@ -87,8 +87,10 @@ TEST(EditorAids, MarkupAroundTheSelectionOrTheWordAtTheCaret) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.line) + " kind " + std::to_string(c.kind));
     run.SetText(c.line);
-    if (c.selFrom >= 0) run.Editor().setSelection(0, c.selFrom, 0, c.selTo);
-    else run.Caret(0, c.caret);
+    if (c.selFrom >= 0)
+      run.Editor().setSelection(0, c.selFrom, 0, c.selTo);
+    else
+      run.Caret(0, c.caret);
     run.Aids().InsertMarkup(c.kind);
     EXPECT_EQ(run.Editor().text(), c.text);
     EXPECT_EQ(CaretColumn(run.Editor()), c.caretAfter);
@@ -340,7 +342,8 @@ TEST(SynonymsPanel, AddDeleteNearMatchAndTheEditorFollowsTheSelection) {
   ASSERT_GE(row, 0);
   EXPECT_EQ(run.app->Project().Synonyms().Item(static_cast<size_t>(row)).Text, "garden");
   run.Editor().Lexer().Restyle();
-  EXPECT_EQ(run.Editor().SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, 3L), TemplateLexer::SelectedSynonym);
+  EXPECT_EQ(run.Editor().SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, 3L),
+            TemplateLexer::SelectedSynonym);
 
   // Near-match entries are drawn marked.
   run.app->Project().Synonyms().Store().SetNearMatch(0, true);

@@ -1,10 +1,10 @@
 #include "ui/main_window.h"
 
+#include <gtest/gtest.h>
 #include <QCloseEvent>
 #include <QMenuBar>
 #include <QSplitter>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "ui/article_editor.h"
 #include "ui/qt_text.h"
@@ -48,7 +48,8 @@ TEST(MainWindow, TheFirstArgumentNamingAFileIsOpenedAndWinsOverTheLastProject) {
   }
   ProgramRun run({dir.File("missing.velproj"), dir.Path().string(), second});
   EXPECT_EQ(run.app->Project().LastProject(), second);
-  EXPECT_EQ(run.window->windowTitle(), run.window->VersionedCaption() + " [" + PathToQt(second) + "]");
+  EXPECT_EQ(run.window->windowTitle(),
+            run.window->VersionedCaption() + " [" + PathToQt(second) + "]");
   EXPECT_EQ(run.window->StatusPanel(3).toolTip(), PathToQt(second));
   EXPECT_FALSE(run.app->Project().Modified());
   EXPECT_GT(run.window->Editor().text().size(), 100);
@@ -213,7 +214,8 @@ TEST(MainWindow, LayoutAndSettingsSurviveARestart) {
     run.window->show();
     run.window->resize(900, 650);
     run.window->Pages().setCurrentIndex(2);
-    run.window->ArticleDocks().addDockWidget(Qt::RightDockWidgetArea, &run.window->SynonymsWindow());
+    run.window->ArticleDocks().addDockWidget(Qt::RightDockWidgetArea,
+                                             &run.window->SynonymsWindow());
     run.window->ArticleDocks().addToolBar(Qt::BottomToolBarArea, &run.window->ArticleToolbar());
     run.window->findChild<QAction*>("mLoadLast")->setChecked(true);
     ASSERT_TRUE(run.Close());
@@ -221,8 +223,10 @@ TEST(MainWindow, LayoutAndSettingsSurviveARestart) {
   ProgramRun run;
   run.window->show();
   EXPECT_EQ(run.window->Pages().currentWidget()->objectName(), "tsGen");
-  EXPECT_EQ(run.window->ArticleDocks().dockWidgetArea(&run.window->SynonymsWindow()), Qt::RightDockWidgetArea);
-  EXPECT_EQ(run.window->ArticleDocks().toolBarArea(&run.window->ArticleToolbar()), Qt::BottomToolBarArea);
+  EXPECT_EQ(run.window->ArticleDocks().dockWidgetArea(&run.window->SynonymsWindow()),
+            Qt::RightDockWidgetArea);
+  EXPECT_EQ(run.window->ArticleDocks().toolBarArea(&run.window->ArticleToolbar()),
+            Qt::BottomToolBarArea);
   EXPECT_EQ(run.window->size(), QSize(900, 650));
   EXPECT_EQ(run.app->Project().LastProject(), file);
   EXPECT_EQ(run.app->Project().RecentProjects().Items().front(), file);

@@ -1,8 +1,8 @@
 #include "ui/progress_window.h"
 
+#include <gtest/gtest.h>
 #include <QMainWindow>
 #include <QTest>
-#include <gtest/gtest.h>
 
 namespace vb::ui {
 namespace {
@@ -24,7 +24,7 @@ TEST(ProgressWindow, CancelSetsTheCallersFlagOnceAndKeepsTheWindow) {
   QTest::mouseClick(progress.CancelButton(), Qt::LeftButton);
   EXPECT_TRUE(stop.load());
   EXPECT_FALSE(progress.CancelButton()->isEnabled());  // a second click is impossible
-  EXPECT_TRUE(progress.isVisible());                    // the caller closes it
+  EXPECT_TRUE(progress.isVisible());                   // the caller closes it
 
   progress.SetStatus("100% done");
   EXPECT_EQ(progress.Label()->text(), "100% done");

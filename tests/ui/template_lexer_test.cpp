@@ -29,16 +29,26 @@ struct LexCase {
 
 int StyleOf(char letter) {
   switch (letter) {
-    case 'b': return S::Brackets;
-    case 'p': return S::PercentBrackets;
-    case 'h': return S::HashBrackets;
-    case 'c': return S::Braces;
-    case 'v': return S::Bar;
-    case 'n': return S::NoLinks;
-    case 'u': return S::Unchanged;
-    case 's': return S::Synonyms;
-    case 'S': return S::SelectedSynonym;
-    default: return S::Text;
+    case 'b':
+      return S::Brackets;
+    case 'p':
+      return S::PercentBrackets;
+    case 'h':
+      return S::HashBrackets;
+    case 'c':
+      return S::Braces;
+    case 'v':
+      return S::Bar;
+    case 'n':
+      return S::NoLinks;
+    case 'u':
+      return S::Unchanged;
+    case 's':
+      return S::Synonyms;
+    case 'S':
+      return S::SelectedSynonym;
+    default:
+      return S::Text;
   }
 }
 
@@ -85,7 +95,8 @@ TEST(TemplateLexer, UnchangedRangeRunsAcrossLinesAndEndsWhereItCloses) {
   editor.setSelection(0, 2, 0, 5);
   editor.removeSelectedText();
   editor.SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0L, -1L);
-  EXPECT_EQ(editor.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, static_cast<long>(editor.positionFromLineIndex(1, 3))),
+  EXPECT_EQ(editor.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT,
+                                 static_cast<long>(editor.positionFromLineIndex(1, 3))),
             S::Bar);
 }
 

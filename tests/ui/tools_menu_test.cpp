@@ -1,8 +1,8 @@
 // "Synonymize" and the imports of "Tools" on the real window.
+#include <gtest/gtest.h>
 #include <QListView>
 #include <QTabWidget>
 #include <fstream>
-#include <gtest/gtest.h>
 
 #include "ui/article_editor.h"
 #include "ui/main_window.h"
@@ -32,7 +32,8 @@ TEST(SynonymizeMenu, ADictionaryAddsEntriesAndTheListShowsThem) {
   ToolsRun run({DemoProjectCopy(dir)});
   const int before = run.WordRows();
   const std::string dict = dir.File("dict.txt");
-  std::ofstream(dict, std::ios::binary) << "spade||shovel\r\nwheelbarrow||barrow\r\nunrelated||nothing\r\n";
+  std::ofstream(dict, std::ios::binary)
+      << "spade||shovel\r\nwheelbarrow||barrow\r\nunrelated||nothing\r\n";
   run.Answer(dict);
   run.window->mSearchSynClick(TDictionarySearchKind::Synonymize);
   EXPECT_TRUE(run.errors.empty());

@@ -5,17 +5,17 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <memory>
 #include <deque>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "config/msg_array.h"
-#include "similarity/compare_stat.h"
 #include <tuple>
+#include "config/msg_array.h"
 #include "config/wreg_test_support.h"
+#include "similarity/compare_stat.h"
 #include "ui/main_window.h"
 
 namespace vb::testing {

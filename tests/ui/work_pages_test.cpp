@@ -1,5 +1,6 @@
 // The "Clone/Multiply articles" and "Clone results" pages on the real window.
 #include <Qsci/qsciscintilla.h>
+#include <gtest/gtest.h>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -7,7 +8,6 @@
 #include <QSpinBox>
 #include <QTimer>
 #include <filesystem>
-#include <gtest/gtest.h>
 
 #include "ui/checked_combo_box.h"
 #include "ui/generation_page.h"
@@ -70,7 +70,8 @@ TEST(GenerationPage, EnablingRules) {
   const Case cases[] = {
       {true, false, 0, ToStored(TOutputType::otSingleFile), true, false, false, false, true, true},
       {false, true, 1, ToStored(TOutputType::otFiles), false, true, true, true, false, false},
-      {true, true, 255, ToStored(TOutputType::otProgramWindow), true, true, true, false, true, false},
+      {true, true, 255, ToStored(TOutputType::otProgramWindow), true, true, true, false, true,
+       false},
   };
   RegistryFolder settings;
   WorkRun run;
@@ -124,7 +125,8 @@ TEST(GenerationPage, TheTargetButtonAsksForAFileOrAFolder) {
   RegistryFolder settings;
   WorkRun run;
   std::vector<bool> asked;
-  run.page().PageHooks().AskTarget = [&](bool folder, const std::string&) -> std::optional<std::string> {
+  run.page().PageHooks().AskTarget = [&](bool folder,
+                                         const std::string&) -> std::optional<std::string> {
     asked.push_back(folder);
     return folder ? "/tmp/articles" : "/tmp/all.txt";
   };
@@ -152,7 +154,9 @@ TEST(GenerationPage, MultiplyToTheProgramWindowFillsTheResultsPage) {
   EXPECT_EQ(res.Articles()->currentText(), "Article: 1");
   EXPECT_TRUE(res.Editor()->isEnabled());
   EXPECT_GT(res.Editor()->text().size(), 50);
-  EXPECT_EQ(res.StatusValue(0).toLongLong(), run.app->LastRun() ? ResultArticleView(run.app->GeneratedArticles(), 0).Characters : -1);
+  EXPECT_EQ(
+      res.StatusValue(0).toLongLong(),
+      run.app->LastRun() ? ResultArticleView(run.app->GeneratedArticles(), 0).Characters : -1);
   EXPECT_EQ(run.page().StatisticsList()->count(),
             static_cast<int>(run.app->LastRun()->StatisticsLines.size()));
   EXPECT_TRUE(run.page().StatisticsList()->item(0)->text().startsWith("Time: "));
@@ -189,7 +193,8 @@ TEST(GenerationPage, AWriteFailureIsShownWithTheFile) {
   run.control<QLineEdit>("edtGenTargetDir")->setText(QString::fromStdString(missing));
   run.page().btnMultiplyClick();
   ASSERT_EQ(run.errors.size(), 1u);
-  EXPECT_TRUE(run.errors.front().contains(QString::fromStdString(missing))) << run.errors.front().toStdString();
+  EXPECT_TRUE(run.errors.front().contains(QString::fromStdString(missing)))
+      << run.errors.front().toStdString();
   EXPECT_TRUE(run.window->centralWidget()->isEnabled());
 }
 
