@@ -80,6 +80,22 @@ void TInterfaceTranslator::TranslateForm(std::string_view target, TTranslationNo
   release_at_ = now + kReleaseDelay;
 }
 
+std::string TInterfaceTranslator::TranslateText(std::string_view target, std::string_view text,
+                                                std::string_view source, Clock::time_point now) {
+  if (target == current_language_ || collecting_ != TTranslationCollecting::Off)
+    return std::string(text);
+  last_target_ = target;
+  last_source_ = source;
+  release_at_.reset();
+  if (!loaded_ || dictionary_key_ != last_source_ + last_target_) {
+    dictionary_key_ = last_source_ + last_target_;
+    Load();
+  }
+  Lookup found = Translate(text);
+  release_at_ = now + kReleaseDelay;
+  return std::move(found.Text);
+}
+
 TInterfaceTranslator::Lookup TInterfaceTranslator::Translate(std::string_view text) const {
   Lookup result{std::string(text), false};
   const std::string trimmed = Trim(text);

@@ -54,6 +54,13 @@ class TInterfaceTranslator {
   void TranslateForm(std::string_view target, TTranslationNode& form,
                      std::string_view source = "EN", Clock::time_point now = Clock::now());
 
+  // A text a window builds at run time (a question with a file name filled
+  // in afterwards): translated from `source` into `target` like a property,
+  // the dictionary read when needed. The text itself for an empty target or
+  // while collecting (such texts are not collected).
+  std::string TranslateText(std::string_view target, std::string_view text,
+                            std::string_view source = "EN", Clock::time_point now = Clock::now());
+
   struct Lookup {
     std::string Text;
     bool Found = false;

@@ -26,6 +26,7 @@ namespace {
 QPlainTextEdit* TextEdit(const char* name, QWidget* parent) {
   auto* edit = new QPlainTextEdit(parent);
   edit->setObjectName(name);
+  edit->setProperty("tag", 9999);  // the user's texts are never translated
   return edit;
 }
 
@@ -53,7 +54,9 @@ ComparePage::ComparePage(TAppContext& app, QWidget* progressOwner, Hooks hooks, 
 
   nbComp_ = new QStackedWidget(this);
   nbComp_->setObjectName("nbComp");
-  nbComp_->setProperty("tag", 9999);  // never translated
+  // The texts to compare are the user's and never translated (each editor
+  // is marked); the buttons, labels and columns around them are.
+  nbComp_->setProperty("tag", 9998);
   // 0: two texts side by side.
   auto* two = new QWidget;
   auto* twoLayout = new QHBoxLayout(two);
@@ -98,6 +101,7 @@ ComparePage::ComparePage(TAppContext& app, QWidget* progressOwner, Hooks hooks, 
   fileLayout->setContentsMargins(0, 0, 0, 0);
   edtCompFile_ = new QLineEdit(file);
   edtCompFile_->setObjectName("edtCompFile");
+  edtCompFile_->setProperty("tag", 9999);
   auto* browse = new QToolButton(file);
   browse->setObjectName("btnCompFile");
   browse->setText("...");

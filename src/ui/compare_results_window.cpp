@@ -303,7 +303,7 @@ void TfrmCompRes::mSaveClick() {
   };
   lastSave_ = results_.SaveByCondition(*folder, *condition, ask);
   if (lastSave_.Failed > 0 && hooks_.ShowError)
-    hooks_.ShowError(QString("%1 text(s) could not be written; the first: %2")
+    hooks_.ShowError(TranslatedText("%1 text(s) could not be written; the first: %2")
                          .arg(lastSave_.Failed)
                          .arg(ToQt(lastSave_.FirstFailure.Describe())));
 }

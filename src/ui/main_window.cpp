@@ -35,6 +35,7 @@
 #include "ui/shell_open.h"
 #include "ui/synonyms_panel.h"
 #include "ui/template_lexer.h"
+#include "ui/ui_translator.h"
 #include "ui/version.h"
 #include "ui/window_layout_settings.h"
 
@@ -399,7 +400,7 @@ void MainWindow::ShowCompareResults(const std::vector<TCompareStat>& stats,
   };
   hooks.AskReplace = [this](const QString& path) {
     return QMessageBox::question(
-        this, "Velbrook", QString("%1 exists already. Replace it?").arg(path),
+        this, "Velbrook", TranslatedText("%1 exists already. Replace it?").arg(path),
         QMessageBox::Yes | QMessageBox::No | QMessageBox::YesToAll | QMessageBox::Cancel,
         QMessageBox::No);
   };
@@ -674,7 +675,7 @@ bool MainWindow::mEditorPropsClick(std::function<bool(PreferencesDialog&)> runne
   if (!ok) return false;
   prefs_ = dialog.Result();
   if (!SaveEditorPreferences(prefs_, kApplicationRegistryPath))
-    ShowError("The editor preferences could not be saved.");
+    ShowError(TranslatedText("The editor preferences could not be saved."));
   ApplyPreferences();
   return true;
 }

@@ -266,8 +266,20 @@ void UiTranslator::Translate(QWidget* window, std::vector<TTranslationNode*> ext
   if (core_.ReleaseTime()) release_.start();
 }
 
+std::string UiTranslator::Text(const std::string& english) {
+  release_.stop();
+  std::string text = core_.TranslateText(language_, english, "EN");
+  if (core_.ReleaseTime()) release_.start();
+  return text;
+}
+
 void TranslateNewWindow(QWidget* window) {
   if (UiTranslator* translator = UiTranslator::Active()) translator->Translate(window);
+}
+
+QString TranslatedText(const char* english) {
+  UiTranslator* translator = UiTranslator::Active();
+  return translator ? ToQt(translator->Text(english)) : QString::fromLatin1(english);
 }
 
 }  // namespace vb::ui

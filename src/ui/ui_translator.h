@@ -55,6 +55,8 @@ class UiTranslator : public QObject {
   // Translates a newly created window from English; `extra` components
   // (the message catalogue) are translated with it.
   void Translate(QWidget* window, std::vector<TTranslationNode*> extra = {});
+  // One English text (Windows-1251) in the interface language.
+  std::string Text(const std::string& english);
 
   // The translator windows use from their constructors (that of the main
   // window made last), or null.
@@ -69,5 +71,9 @@ class UiTranslator : public QObject {
 
 // Translates `window` through the active translator; nothing when none.
 void TranslateNewWindow(QWidget* window);
+
+// An English text built in code (a template whose %1... are filled in
+// afterwards) in the interface language of the active translator.
+QString TranslatedText(const char* english);
 
 }  // namespace vb::ui

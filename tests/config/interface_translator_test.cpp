@@ -166,6 +166,20 @@ TEST_F(TranslatorFile, MissingFileOrEmptyLanguageTranslatesNothing) {
   EXPECT_EQ(form.Caption(), "File");
 }
 
+// Texts built in code go through the same dictionary, read once for them and
+// the windows alike; nothing changes without a target or while collecting.
+TEST_F(TranslatorFile, TextsBuiltInCodeShareTheDictionary) {
+  Write(kRussianFile);
+  EXPECT_EQ(translator.TranslateText("RU", " file "), "\xD4\xE0\xE9\xEB");
+  FakeNode form("frm", {{"CAPTION", "File"}});
+  translator.TranslateForm("RU", form);
+  EXPECT_EQ(translator.FileReads(), 1);
+  EXPECT_EQ(translator.TranslateText("RU", "Unknown %1"), "Unknown %1");
+  EXPECT_EQ(translator.TranslateText("", "File"), "File");
+  translator.SetCollecting(TTranslationCollecting::Untranslated);
+  EXPECT_EQ(translator.TranslateText("RU", "File"), "File");
+}
+
 // A window with every kind of mark.
 struct MarkedWindow {
   MarkedWindow() : form("frmMain", {{"CAPTION", "File"}}) {
