@@ -23,16 +23,16 @@ class TemplateLexer : public QsciLexerCustom {
  public:
   // Style numbers are the scheme's item indices.
   enum Style {
-    Text = 0,
-    Brackets = 2,
-    PercentBrackets = 3,
-    HashBrackets = 4,
-    Braces = 5,
-    Bar = 6,
-    NoLinks = 7,
-    Unchanged = 8,
-    Synonyms = 9,
-    SelectedSynonym = 10,
+    Text = static_cast<int>(TSchemeItem::Text),
+    Brackets = static_cast<int>(TSchemeItem::Brackets),
+    PercentBrackets = static_cast<int>(TSchemeItem::PercentBrackets),
+    HashBrackets = static_cast<int>(TSchemeItem::HashBrackets),
+    Braces = static_cast<int>(TSchemeItem::Braces),
+    Bar = static_cast<int>(TSchemeItem::Bar),
+    NoLinks = static_cast<int>(TSchemeItem::NoLinks),
+    Unchanged = static_cast<int>(TSchemeItem::Unchanged),
+    Synonyms = static_cast<int>(TSchemeItem::Synonyms),
+    SelectedSynonym = static_cast<int>(TSchemeItem::SelectedSynonym),
   };
 
   explicit TemplateLexer(QObject* parent = nullptr);

@@ -25,15 +25,8 @@ using vb::testing::RegistryFolder;
 using vb::testing::ScriptedPresenter;
 using vb::testing::TempDir;
 
-struct CompareRun {
+struct CompareRun : vb::testing::WindowRun {
   CompareRun() {
-    TAppOptions appOptions;
-    appOptions.DataFolders = {DataFolder()};
-    app = std::make_unique<TAppContext>(appOptions);
-    MainWindowOptions options;
-    options.Presenter = &presenter;
-    options.ErrorHandler = [this](const QString& text) { errors.push_back(text); };
-    window = std::make_unique<MainWindow>(*app, options);
     page().PageHooks().ShowResults = [this](const std::vector<TCompareStat>& stats,
                                             const TRowMatchSource&) {
       shownStats = stats;
@@ -45,12 +38,8 @@ struct CompareRun {
   W* child(const char* name) {
     return page().findChild<W*>(name);
   }
-  ScriptedPresenter presenter;
-  std::vector<QString> errors;
   std::optional<std::vector<TCompareStat>> shownStats;
   bool buttonDisabledWhileRunning = false;
-  std::unique_ptr<TAppContext> app;
-  std::unique_ptr<MainWindow> window;
 };
 
 // Licence texts of the system, copied: sizeable real texts, two of them

@@ -28,27 +28,18 @@ using vb::testing::DataFolder;
 using vb::testing::RegistryFolder;
 using vb::testing::ScriptedPresenter;
 
-struct EditorRun {
-  EditorRun() {
-    TAppOptions appOptions;
-    appOptions.DataFolders = {DataFolder()};
-    app = std::make_unique<TAppContext>(appOptions);
-    MainWindowOptions options;
-    options.Presenter = &presenter;
-    options.ErrorHandler = [this](const QString& text) { errors.push_back(text); };
-    window = std::make_unique<MainWindow>(*app, options);
-  }
+// Private settings for the window, made before it.
+struct PrivateSettings {
+  RegistryFolder settings;
+};
+
+struct EditorRun : PrivateSettings, vb::testing::WindowRun {
   ArticleEditor& Editor() { return window->Editor(); }
   ArticleAids& Aids() { return window->Aids(); }
   // Text with '^' at the caret and, optionally, '[' ... ']' around the
   // selection is not used: selections are given as columns.
   void SetText(const QString& text) { Editor().setText(text); }
   void Caret(int line, int column) { Editor().setCursorPosition(line, column); }
-  RegistryFolder settings;
-  ScriptedPresenter presenter;
-  std::vector<QString> errors;
-  std::unique_ptr<TAppContext> app;
-  std::unique_ptr<MainWindow> window;
 };
 
 // Caret column (characters) on its line.
