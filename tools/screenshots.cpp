@@ -117,11 +117,24 @@ int main(int argc, char** argv) {
 
   const char* pages[] = {"page-article", "page-links", "page-generate", "page-results",
                          "page-compare"};
+  // Every page at the given size, named with the suffix.
+  auto savePages = [&](vb::ui::MainWindow& w, QSize size, const QString& suffix) {
+    const QSize before = w.size();
+    w.resize(size);
+    for (int i = 0; i < w.Pages().count(); ++i) {
+      w.Pages().setCurrentIndex(i);
+      save(&w, qPrintable(QString(pages[i]) + suffix));
+    }
+    w.Pages().setCurrentIndex(0);
+    w.resize(before);
+  };
   for (int i = 0; i < window.Pages().count(); ++i) {
     window.Pages().setCurrentIndex(i);
     save(&window, pages[i]);
   }
   window.Pages().setCurrentIndex(0);
+  savePages(window, window.minimumSize(), "-min");
+  savePages(window, QSize(1280, 900), "-1280");
 
   // The Synonyms window docked beside the editor turns its layout.
   window.ArticleDocks().addDockWidget(Qt::LeftDockWidgetArea, &window.SynonymsWindow());
@@ -170,6 +183,14 @@ int main(int argc, char** argv) {
     windowRu.resize(980, 640);
     windowRu.show();
     save(&windowRu, "main-window-ru");
+    savePages(windowRu, QSize(610, 435), "-ru-default");
+    savePages(windowRu, windowRu.minimumSize(), "-ru-min");
+    savePages(windowRu, QSize(1280, 900), "-ru-1280");
+    {
+      vb::ui::TfrmSaveCond condition(&windowRu);
+      condition.show();
+      save(&condition, "save-condition-ru");
+    }
     vb::ui::PreferencesDialog prefs(windowRu.Preferences(), &windowRu);
     prefs.show();
     save(&prefs, "prefs-editor-ru");

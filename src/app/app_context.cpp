@@ -124,6 +124,13 @@ TStartingProject TAppContext::OpenStartingProject(const std::vector<std::string>
     }
     start.Source = TStartingProject::TSource::LastProject;
     start.File = project_.LastProject();
+    // A last project that has gone leaves the list quietly; the program
+    // starts with the empty project.
+    if (!IsExistingFile(start.File)) {
+      project_.RecentProjects().Remove(start.File);
+      project_.SetLastProject("");
+      return start;
+    }
   }
   try {
     start.Loaded = commands_->OpenRecent(start.File);

@@ -138,7 +138,6 @@ int RunMultiply(const Args& args) {
   // articles go to made.
   if (auto error = MakeFolder(OutputFolder(settings))) throw CliError(*error);
 
-  TakeSkippedAnchors();  // only this run's
   ConsoleProgress progress(args.Has("quiet"));
   TMultiplyResult result =
       app.RunMultiply(settings, &progress, run_options, args.Has("no-original"));
@@ -165,7 +164,7 @@ int RunMultiply(const Args& args) {
   if (!to_stdout) std::printf("Written to %s\n", OutputDestination(settings).c_str());
   std::fflush(stdout);
 
-  for (const TSkippedAnchor& skipped : TakeSkippedAnchors())
+  for (const TSkippedAnchor& skipped : result.Problems.SkippedAnchors)
     std::fprintf(stderr, "warning: link anchor '%s' skipped: %s\n",
                  ForTerminal(skipped.Anchor).c_str(), ForTerminal(skipped.Reason).c_str());
   for (const auto& e : result.Problems.Errors)

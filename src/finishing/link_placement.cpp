@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
-#include <mutex>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "text/regex.h"
 #include "text/strings.h"
@@ -41,8 +39,9 @@ struct TRoundMatch {
 
 class TLinkPlacer {
  public:
-  TLinkPlacer(const TLinkPlacementSettings& settings, RandomSource& random)
-      : settings_(settings), random_(random) {}
+  TLinkPlacer(const TLinkPlacementSettings& settings, RandomSource& random,
+              TSkippedAnchorSink* skipped)
+      : settings_(settings), random_(random), skipped_(skipped) {}
 
   int Run(std::string& text, const std::vector<std::string>& links);
 
@@ -54,6 +53,9 @@ class TLinkPlacer {
   void SearchAnchor(const std::string& anchor, std::vector<TRoundMatch>& accepted);
   bool TryAccept(const TRoundMatch& match, std::vector<TRoundMatch>& accepted);
   size_t BlockingSpanEnd(size_t start, size_t end) const;
+  void Skipped(const std::string& anchor, std::string reason) const {
+    if (skipped_) skipped_->AnchorSkipped({anchor, std::move(reason)});
+  }
   void WriteRound(const std::vector<TRoundMatch>& accepted, const std::string& address);
   std::string NewPlaceholder();
   std::string ValueOf(const TLinkRecord& record) const;
@@ -61,6 +63,7 @@ class TLinkPlacer {
 
   const TLinkPlacementSettings& settings_;
   RandomSource& random_;
+  TSkippedAnchorSink* skipped_;
   std::string head_;                   // text before the part that receives links
   std::string work_;                   // the part that receives links
   std::vector<TSpan> spans_;           // placeholders in work_, ascending
@@ -82,15 +85,6 @@ std::string AnchorPattern(const std::string& anchor) {
   return "(\\b|[^a-z\xE0-\xFF"
          "0-9]*)(" +
          a + ")\\b";
-}
-
-std::mutex g_skippedMutex;
-std::vector<TSkippedAnchor> g_skipped;
-std::unordered_set<std::string> g_skippedNames;
-
-void RecordSkippedAnchor(const std::string& anchor, const std::string& reason) {
-  std::lock_guard<std::mutex> lock(g_skippedMutex);
-  if (g_skippedNames.insert(anchor).second) g_skipped.push_back({anchor, reason});
 }
 
 // Compiled anchor patterns of this thread: a run places links into thousands
@@ -224,7 +218,7 @@ void TLinkPlacer::SearchAnchor(const std::string& anchor, std::vector<TRoundMatc
   const TCompiledAnchor& compiled = AnchorRegex(anchor);
   const Regex* re = compiled.regex.get();
   if (!re) {  // not a valid pattern: skipped
-    RecordSkippedAnchor(anchor, "it does not compile (" + compiled.error + ")");
+    Skipped(anchor, "it does not compile (" + compiled.error + ")");
     return;
   }
   try {
@@ -259,7 +253,7 @@ void TLinkPlacer::SearchAnchor(const std::string& anchor, std::vector<TRoundMatc
     }
   } catch (const RegexError& e) {
     // A runaway anchor places nothing in this article.
-    RecordSkippedAnchor(anchor, std::string("its search stopped (") + e.what() + ")");
+    Skipped(anchor, std::string("its search stopped (") + e.what() + ")");
     accepted.resize(accepted_mark);
     placed_ = placed_mark;
   }
@@ -381,14 +375,6 @@ int TLinkPlacer::Run(std::string& text, const std::vector<std::string>& links) {
 
 }  // namespace
 
-std::vector<TSkippedAnchor> TakeSkippedAnchors() {
-  std::lock_guard<std::mutex> lock(g_skippedMutex);
-  std::vector<TSkippedAnchor> taken = std::move(g_skipped);
-  g_skipped.clear();
-  g_skippedNames.clear();
-  return taken;
-}
-
 TPlacementEntry ParsePlacementEntry(std::string_view entry) {
   TPlacementEntry result;
   size_t open = entry.find(" [");
@@ -417,8 +403,9 @@ void RemoveNoLinkMarks(std::string& text) {
 }
 
 int PlaceLinks(std::string& text, const TLinkPlacementSettings& settings,
-               const std::vector<std::string>& links, RandomSource& random) {
-  TLinkPlacer placer(settings, random);
+               const std::vector<std::string>& links, RandomSource& random,
+               TSkippedAnchorSink* skipped) {
+  TLinkPlacer placer(settings, random, skipped);
   return placer.Run(text, links);
 }
 

@@ -54,15 +54,20 @@ inline constexpr std::string_view kAnchorMarker = "(%ANCHOR%)";
 // fenced passage stays.
 void RemoveNoLinkMarks(std::string& text);
 
-// An anchor link placement skipped, and why. Every thread records the
-// anchors it skips; TakeSkippedAnchors hands over (and forgets) those
-// recorded since its last call, each anchor once, in the order first seen.
-// Any thread may call it.
+// An anchor link placement skipped, and why.
 struct TSkippedAnchor {
   std::string Anchor;
   std::string Reason;
 };
-std::vector<TSkippedAnchor> TakeSkippedAnchors();
+
+// Where placement reports the anchors it skips; a run hands its own to
+// every call, so one run never sees another's. Called from worker threads:
+// an implementation must be thread-safe.
+class TSkippedAnchorSink {
+ public:
+  virtual ~TSkippedAnchorSink() = default;
+  virtual void AnchorSkipped(const TSkippedAnchor& skipped) = 0;
+};
 
 // Places up to `settings.LinksPerArticle` links into `text` and returns how
 // many were placed; always ends by removing the no-link fences.
@@ -78,9 +83,11 @@ std::vector<TSkippedAnchor> TakeSkippedAnchors();
 //  - a match with no text is never linked (so an empty anchor links nothing);
 //  - of two matches of one round whose spans overlap, the one accepted first
 //    is kept and the later one dropped without being counted.
-// Random choices (option 0, option 5) draw from `random`.
+// Random choices (option 0, option 5) draw from `random`. Skipped anchors
+// are reported to `skipped` when given.
 int PlaceLinks(std::string& text, const TLinkPlacementSettings& settings,
                const std::vector<std::string>& links,
-               RandomSource& random = GlobalRandom::Instance());
+               RandomSource& random = GlobalRandom::Instance(),
+               TSkippedAnchorSink* skipped = nullptr);
 
 }  // namespace vb

@@ -231,9 +231,10 @@ bool WriteArticle(std::string_view text, int32_t number, const TCloneOptions& op
 }
 
 std::string FinishArticle(std::string article, const TCloneOptions& options,
-                          const std::vector<std::string>& links, RandomSource& random) {
+                          const std::vector<std::string>& links, RandomSource& random,
+                          TSkippedAnchorSink* skipped) {
   if (options.HasOutputOption(TOutputOption::ooHtmlEncode)) article = HtmlEncodeArticle(article);
-  PlaceLinks(article, options, links, random);
+  PlaceLinks(article, options, links, random, skipped);
   if (options.HasOutputOption(TOutputOption::ooHttpEncode)) {
     article = options.HasOutputOption(TOutputOption::ooSimpleHttp) ? SimpleHttpEncode(article)
                                                                    : HttpEncodeText(article);

@@ -68,9 +68,10 @@ bool WriteArticle(std::string_view text, int32_t number, const TCloneOptions& op
 // The encodings and links of an accepted, tidied article, in the run's order:
 // "HTML encode", link placement (always; it also drops the no-link fences),
 // then "HTTP encode" (simple or URL form). Prefix, suffix and the write are
-// the caller's.
+// the caller's. Anchors placement skips go to `skipped` when given.
 std::string FinishArticle(std::string article, const TCloneOptions& options,
                           const std::vector<std::string>& links,
-                          RandomSource& random = GlobalRandom::Instance());
+                          RandomSource& random = GlobalRandom::Instance(),
+                          TSkippedAnchorSink* skipped = nullptr);
 
 }  // namespace vb

@@ -253,8 +253,9 @@ TLinkPlacementSettings LinkPlacementSettings(const TCloneOptions& options) {
 }
 
 int PlaceLinks(std::string& text, const TCloneOptions& options,
-               const std::vector<std::string>& links, RandomSource& random) {
-  return PlaceLinks(text, LinkPlacementSettings(options), links, random);
+               const std::vector<std::string>& links, RandomSource& random,
+               TSkippedAnchorSink* skipped) {
+  return PlaceLinks(text, LinkPlacementSettings(options), links, random, skipped);
 }
 
 // --- publication to the settings binder ------------------------------------

@@ -238,7 +238,8 @@ TGenerationTabState GenerationTabState(const TGenerationSettings& settings);
 TLinkPlacementSettings LinkPlacementSettings(const TCloneOptions& options);
 int PlaceLinks(std::string& text, const TCloneOptions& options,
                const std::vector<std::string>& links,
-               RandomSource& random = GlobalRandom::Instance());
+               RandomSource& random = GlobalRandom::Instance(),
+               TSkippedAnchorSink* skipped = nullptr);
 
 // Publishes every control of the tab on `root`: `addChild` makes (and keeps)
 // a component of that name owned by the root, and each gets the control's

@@ -123,7 +123,7 @@ std::optional<TWorkerEnd> TCloneThread::Finish(std::string& article, TShingleLis
   measures.NoCrLfSize = Length(sizeCopy.size());
 
   // HTML encoding, links (never HTML-escaped), then URL encoding.
-  article = FinishArticle(std::move(article), Options, Links, random_);
+  article = FinishArticle(std::move(article), Options, Links, random_, &ShareData);
   return Keep(article, measures);
 }
 

@@ -43,6 +43,14 @@ void TCloneThreadShareData::ReportError(const std::string& text) {
   if (std::find(errors.begin(), errors.end(), text) == errors.end()) errors.push_back(text);
 }
 
+void TCloneThreadShareData::AnchorSkipped(const TSkippedAnchor& skipped) {
+  std::lock_guard lock(lock_);
+  auto& list = state_.Problems.SkippedAnchors;
+  if (std::none_of(list.begin(), list.end(),
+                   [&](const TSkippedAnchor& s) { return s.Anchor == skipped.Anchor; }))
+    list.push_back(skipped);
+}
+
 void TCloneThreadShareData::ReportWriteFailure(const TWriteFailure& failure) {
   std::lock_guard lock(lock_);
   if (state_.Problems.WriteFailures++ == 0) state_.Problems.FirstWriteFailure = failure;

@@ -1,8 +1,8 @@
 // TCloneThreadShareData: what the clone workers of one multiply run share —
 // the iteration counter, the number of workers inside their run, the number
 // of kept articles, the statistics of the kept articles, and the problems the
-// workers met. One lock guards it all and is held only briefly, never while
-// another lock is requested.
+// workers met (skipped link anchors among them). One lock guards it all and is held only briefly,
+// never while another lock is requested.
 #pragma once
 
 #include <chrono>
@@ -42,6 +42,8 @@ struct TRunProblems {
   // Articles whose file could not be written, and the first such failure.
   int32_t WriteFailures = 0;
   TWriteFailure FirstWriteFailure;
+  // Link anchors placement skipped, each once, in the order first met.
+  std::vector<TSkippedAnchor> SkippedAnchors;
 };
 
 // A consistent copy of everything the run shares.
@@ -55,7 +57,7 @@ struct TCloneRunState {
   TRunProblems Problems;
 };
 
-class TCloneThreadShareData {
+class TCloneThreadShareData : public TSkippedAnchorSink {
  public:
   TCloneThreadShareData() = default;
   TCloneThreadShareData(const TCloneThreadShareData&) = delete;
@@ -72,6 +74,7 @@ class TCloneThreadShareData {
   void ArticleKept(const TArticleMeasures& measures, int32_t held);
   void ReportError(const std::string& text);
   void ReportWriteFailure(const TWriteFailure& failure);
+  void AnchorSkipped(const TSkippedAnchor& skipped) override;
 
   TCloneRunState State() const;
   int32_t Iterations() const;

@@ -5,6 +5,7 @@
 #include "config/ini_file.h"
 #include "config/msg_array.h"
 #include "text/files.h"
+#include "text/format.h"
 
 namespace vb {
 
@@ -60,10 +61,14 @@ void TProjectCommands::LoadFile(const std::string& fileName) {
   if (!TIniFile(fileName).SectionExists("Project.Common"))
     throw EProjectFileError(
         fileName, "\"" + fileName + "\" is not a project file: it has no [Project.Common] section");
+  // A load starts from an empty project: what the file lacks is empty,
+  // never left over from the project shown before.
+  TProject& project = Project();
+  project.ClearContent();
+  project.SetVersionMarker("");
   TWreg& binder = form_.WregPrj();
   binder.SetINIFile(fileName);
   binder.LoadProperties(&form_);
-  TProject& project = Project();
   project.SetLastProject(fileName);
   project.RecentProjects().Add(fileName);
   RefreshFromProject();
@@ -91,9 +96,11 @@ bool TProjectCommands::Save(bool asCommand) {
 
 bool TProjectCommands::OpenRecent(const std::string& fileName) {
   if (IsExistingFile(fileName)) return LoadProjectFile(fileName);
-  TProject& project = Project();
-  project.RecentProjects().Remove(fileName);
-  if (project.LastProject() == fileName) project.SetLastProject("");
+  // The entry leaves the list and the user is told why; the project shown,
+  // its file name and its unsaved changes stay as they are.
+  Project().RecentProjects().Remove(fileName);
+  const std::string reason = FileReadProblem(fileName).value_or("it is not a regular file");
+  messages_.ShowMsgFmt("MsgUnableRead", {FormatArg(fileName), FormatArg(reason)}, true);
   return false;
 }
 

@@ -42,7 +42,8 @@ class TProjectCommands {
   // False when either was cancelled.
   bool LoadProject();
   // mLoadPrjClick with no sender: the save question, then loads the named
-  // file. False when the question was cancelled.
+  // file. A load starts from an empty project, so a key the file lacks
+  // leaves that part empty. False when the question was cancelled.
   bool LoadProjectFile(const std::string& fileName);
   // mSavePrjClick as a command: saves to LastProject, or asks for a name
   // when there is none. False when the dialog was cancelled.
@@ -50,8 +51,9 @@ class TProjectCommands {
   // mSavePrjAsClick: always asks for a name.
   bool SaveProjectAs() { return Save(false); }
   // mruPrjFilesClick: an existing file is loaded (after the save
-  // question); a missing one leaves the recent list, and LastProject is
-  // cleared when it names exactly that file. False when nothing was loaded.
+  // question); a missing one leaves the recent list and "MsgUnableRead"
+  // says so, while the current project, LastProject and Modified stay as
+  // they were. False when nothing was loaded.
   bool OpenRecent(const std::string& fileName);
   // mExpSynClick: asks for a text file and writes the store to it. False
   // when the dialog was cancelled; throws when the file cannot be written.

@@ -79,14 +79,31 @@ void CheckedComboBox::paintEvent(QPaintEvent*) {
   painter.drawControl(QStyle::CE_ComboBoxLabel, option);
 }
 
-// A click on an item toggles it and keeps the list open.
+void CheckedComboBox::showPopup() {
+  pressedRow_ = -1;
+  QComboBox::showPopup();
+}
+
+// A click on an item (press and release on the same item, both inside the
+// open list) toggles it and keeps the list open. The release of the click
+// that opened the list, and any release after a press elsewhere, toggle
+// nothing.
 bool CheckedComboBox::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == view()->viewport() && event->type() == QEvent::MouseButtonRelease) {
-    const auto* mouse = static_cast<QMouseEvent*>(event);
-    const QModelIndex index = view()->indexAt(mouse->position().toPoint());
-    if (QStandardItem* item = model_->itemFromIndex(index))
-      item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
-    return true;
+  if (watched == view()->viewport()) {
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
+      const auto* mouse = static_cast<QMouseEvent*>(event);
+      pressedRow_ = view()->indexAt(mouse->position().toPoint()).row();
+      return true;
+    }
+    if (event->type() == QEvent::MouseButtonRelease) {
+      const auto* mouse = static_cast<QMouseEvent*>(event);
+      const QModelIndex index = view()->indexAt(mouse->position().toPoint());
+      const bool click = index.isValid() && index.row() == pressedRow_;
+      pressedRow_ = -1;
+      if (QStandardItem* item = click ? model_->itemFromIndex(index) : nullptr)
+        item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+      return true;
+    }
   }
   return QComboBox::eventFilter(watched, event);
 }

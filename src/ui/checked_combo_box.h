@@ -27,6 +27,7 @@ class CheckedComboBox : public QComboBox {
   QString Hint() const;
   // What the closed box shows: the checked captions, comma-separated.
   QString DisplayText() const;
+  void showPopup() override;
 
  signals:
   void CheckedChanged();
@@ -41,6 +42,7 @@ class CheckedComboBox : public QComboBox {
   QStandardItemModel* model_;
   TCheckedList* list_ = nullptr;
   bool showing_ = false;
+  int pressedRow_ = -1;  // the item a press in the open list landed on
 };
 
 }  // namespace vb::ui

@@ -1,8 +1,10 @@
 #include "ui/compare_results_window.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -10,6 +12,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSortFilterProxyModel>
 #include <QSplitter>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -75,9 +78,34 @@ int CompareRowsModel::columnCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : (details_ ? 2 : 4);
 }
 
+namespace {
+
+// "37%" as 37; "-" (no comparison) below every percentage.
+double PercentValue(const std::string& text) {
+  try {
+    return std::stod(text);
+  } catch (const std::exception&) {
+    return -1;
+  }
+}
+
+}  // namespace
+
 QVariant CompareRowsModel::data(const QModelIndex& index, int role) const {
-  if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rows_) return {};
+  if ((role != Qt::DisplayRole && role != kSortRole) || !index.isValid() || index.row() >= rows_)
+    return {};
   const auto row = static_cast<size_t>(index.row());
+  if (role == kSortRole) {
+    if (index.column() == 0) {
+      // Details: the other text's number; rows: their own order.
+      return details_ ? PercentValue(results_.Details()[row].Caption) : static_cast<double>(row);
+    }
+    if (details_) return PercentValue(results_.Details()[row].Match);
+    const TCompareResultRow& r = results_.Rows()[row];
+    return PercentValue(index.column() == 1   ? r.MaxMatch
+                        : index.column() == 2 ? r.MinMatch
+                                              : r.AverageMatch);
+  }
   if (details_) {
     const TCompareDetailRow& d = results_.Details()[row];
     return ToQt(index.column() == 0 ? d.Caption : d.Match);
@@ -137,7 +165,6 @@ TfrmSaveCond::TfrmSaveCond(QWidget* owner) : QDialog(owner) {
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
   layout->addWidget(buttons);
-  layout->setSizeConstraint(QLayout::SetFixedSize);
   buttons->button(QDialogButtonBox::Cancel)->setFocus();
   buttons->button(QDialogButtonBox::Cancel)->setDefault(true);
 
@@ -149,6 +176,12 @@ TfrmSaveCond::TfrmSaveCond(QWidget* owner) : QDialog(owner) {
   ClampSaveCondition(condition);
   SetCondition(condition);
   TranslateNewWindow(this);
+  // A fixed size wide enough for the (translated) title and the title
+  // bar's buttons, so the title is never cut short.
+  const QFont titleFont = QApplication::font("QWorkspaceTitleBar");
+  const int titleWidth = QFontMetrics(titleFont).horizontalAdvance(windowTitle()) + 160;
+  const QSize hint = sizeHint();
+  setFixedSize(std::max(hint.width(), titleWidth), hint.height());
 }
 
 TfrmSaveCond::~TfrmSaveCond() {
@@ -179,7 +212,7 @@ TfrmCompRes::TfrmCompRes(const std::vector<TCompareStat>& stats, const TRowMatch
   setObjectName("frmCompRes");
   setWindowTitle("Compare results");
   resize(560, 420);
-  auto makeView = [this](const char* name, CompareRowsModel* model) {
+  auto makeView = [this](const char* name, QSortFilterProxyModel* model) {
     auto* view = new QTreeView(this);
     view->setObjectName(name);
     view->setRootIsDecorated(false);
@@ -190,13 +223,22 @@ TfrmCompRes::TfrmCompRes(const std::vector<TCompareStat>& stats, const TRowMatch
     view->setModel(model);
     view->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     view->header()->setStretchLastSection(false);
-    for (int c = 1; c < model->columnCount(); ++c) view->header()->resizeSection(c, 100);
+    view->header()->setSortIndicator(0, Qt::AscendingOrder);
+    view->setSortingEnabled(true);
     return view;
+  };
+  auto sorted = [this](CompareRowsModel* source) {
+    auto* proxy = new QSortFilterProxyModel(this);
+    proxy->setSortRole(CompareRowsModel::kSortRole);
+    proxy->setSourceModel(source);
+    return proxy;
   };
   upperModel_ = new CompareRowsModel(results_, false, this);
   lowerModel_ = new CompareRowsModel(results_, true, this);
-  lvArticles1_ = makeView("lvArticles1", upperModel_);
-  lvArticles2_ = makeView("lvArticles2", lowerModel_);
+  upperSorted_ = sorted(upperModel_);
+  lowerSorted_ = sorted(lowerModel_);
+  lvArticles1_ = makeView("lvArticles1", upperSorted_);
+  lvArticles2_ = makeView("lvArticles2", lowerSorted_);
   lvArticles2_->setVisible(results_.DetailsVisible());
 
   auto* mSaveSel = new QAction("Save selected article", this);
@@ -239,13 +281,13 @@ TfrmCompRes::TfrmCompRes(const std::vector<TCompareStat>& stats, const TRowMatch
   layout->addWidget(split, 1);
   layout->addLayout(panBottom);
 
-  connect(
-      lvArticles1_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-      [this](const QModelIndex& current) {
-        results_.Select(current.isValid() ? std::optional<size_t>(current.row()) : std::nullopt);
-        lowerModel_->Reload();
-        btnSaveSel_->setEnabled(results_.SaveSelectedEnabled());
-      });
+  connect(lvArticles1_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          [this](const QModelIndex& current) {
+            const QModelIndex row = upperSorted_->mapToSource(current);
+            results_.Select(row.isValid() ? std::optional<size_t>(row.row()) : std::nullopt);
+            lowerModel_->Reload();
+            btnSaveSel_->setEnabled(results_.SaveSelectedEnabled());
+          });
   if (upperModel_->rowCount() > 0) SelectRow(0);
   btnSaveSel_->setEnabled(results_.SaveSelectedEnabled());
 
@@ -255,19 +297,45 @@ TfrmCompRes::TfrmCompRes(const std::vector<TCompareStat>& stats, const TRowMatch
   if (width && height && *width > 100 && *height > 100) resize(*width, *height);
   if (left && top) move(*left, *top);
   TranslateNewWindow(this);
+  FitColumns(*lvArticles1_);
+  FitColumns(*lvArticles2_);
 }
 
 TfrmCompRes::~TfrmCompRes() {
-  StoredValues stored(kCompareWindowKey);
-  if (!stored.ok) return;
-  stored.registry.WriteInteger("Left", x());
-  stored.registry.WriteInteger("Top", y());
-  stored.registry.WriteInteger("Width", width());
-  stored.registry.WriteInteger("Height", height());
-  stored.registry.Flush();
+  {
+    StoredValues stored(kCompareWindowKey);
+    if (stored.ok) {
+      stored.registry.WriteInteger("Left", x());
+      stored.registry.WriteInteger("Top", y());
+      stored.registry.WriteInteger("Width", width());
+      stored.registry.WriteInteger("Height", height());
+      stored.registry.Flush();
+    }
+  }
+  // The views let go of the models before the results they read go.
+  hide();
+  lvArticles1_->setModel(nullptr);
+  lvArticles2_->setModel(nullptr);
 }
 
-void TfrmCompRes::SelectRow(int row) { lvArticles1_->setCurrentIndex(upperModel_->index(row, 0)); }
+void TfrmCompRes::SelectRow(int row) {
+  lvArticles1_->setCurrentIndex(upperSorted_->mapFromSource(upperModel_->index(row, 0)));
+}
+
+// The number columns are as wide as their (translated) captions with the
+// sort mark, and never narrower than a percentage.
+void TfrmCompRes::FitColumns(QTreeView& view) {
+  QHeaderView* header = view.header();
+  const QFontMetrics metrics(header->font());
+  const int extra = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) +
+                    header->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header) + 16;
+  QAbstractItemModel* model = view.model();
+  for (int c = 1; c < model->columnCount(); ++c) {
+    const QString caption = model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+    header->resizeSection(c, std::max(metrics.horizontalAdvance(caption) + extra,
+                                      metrics.horizontalAdvance("100%") + extra));
+  }
+}
 
 void TfrmCompRes::mSaveSelClick() {
   if (!results_.SaveSelectedEnabled() || !hooks_.AskSaveFile) return;
@@ -302,6 +370,10 @@ void TfrmCompRes::mSaveClick() {
     }
   };
   lastSave_ = results_.SaveByCondition(*folder, *condition, ask);
+  if (hooks_.ShowInfo)
+    hooks_.ShowInfo(TranslatedText("%1 file(s) written to %2")
+                        .arg(lastSave_.Saved.size())
+                        .arg(QDir::toNativeSeparators(PathToQt(*folder))));
   if (lastSave_.Failed > 0 && hooks_.ShowError)
     hooks_.ShowError(TranslatedText("%1 text(s) could not be written; the first: %2")
                          .arg(lastSave_.Failed)

@@ -4,7 +4,8 @@
 // over models that read the core's TCompareResults; "Save selected" and
 // "Save..." (by condition, asking before an existing file is replaced).
 // TfrmSaveCond, "Select condition": the condition of "Save...". Both keep
-// their place or values in the settings store. GUI thread only; the
+// their place or values in the settings store. Both lists sort by a click
+// on a column header (numbers as numbers). GUI thread only; the
 // statistics are borrowed for the life of the window.
 #pragma once
 
@@ -20,6 +21,7 @@
 class QComboBox;
 class QDoubleSpinBox;
 class QPushButton;
+class QSortFilterProxyModel;
 class QTreeView;
 
 namespace vb::ui {
@@ -34,6 +36,9 @@ class CompareRowsModel : public QAbstractTableModel {
   int columnCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+  // The value a column sorts by (Qt::UserRole): the row number for the
+  // caption, the percentage for a match ("-" below every number).
+  static constexpr int kSortRole = Qt::UserRole;
   // Column captions can be replaced (the interface translation does).
   bool setHeaderData(int section, Qt::Orientation orientation, const QVariant& value,
                      int role = Qt::EditRole) override;
@@ -71,6 +76,8 @@ class TfrmCompRes : public QDialog {
     // "Replace <file>?": QMessageBox::Yes, No, YesToAll or Cancel.
     std::function<int(const QString& path)> AskReplace;
     std::function<void(const QString&)> ShowError;
+    // What "Save..." wrote: how many files and where.
+    std::function<void(const QString&)> ShowInfo;
   };
   TfrmCompRes(const std::vector<TCompareStat>& stats, const TRowMatchSource& matches,
               const TMsgArray& messages, Hooks hooks, QWidget* owner);
@@ -80,6 +87,7 @@ class TfrmCompRes : public QDialog {
   QTreeView* Upper() const { return lvArticles1_; }
   QTreeView* Lower() const { return lvArticles2_; }
   QPushButton* SaveSelectedButton() const { return btnSaveSel_; }
+  // Selects a row of the results (in their own order, whatever the sort).
   void SelectRow(int row);
   void mSaveSelClick();
   void mSaveClick();
@@ -91,10 +99,13 @@ class TfrmCompRes : public QDialog {
   Hooks hooks_;
   CompareRowsModel* upperModel_;
   CompareRowsModel* lowerModel_;
+  QSortFilterProxyModel* upperSorted_;
+  QSortFilterProxyModel* lowerSorted_;
   QTreeView* lvArticles1_;
   QTreeView* lvArticles2_;
   QPushButton* btnSaveSel_;
   TSaveByConditionResult lastSave_;
+  static void FitColumns(QTreeView& view);
 };
 
 }  // namespace vb::ui

@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -16,6 +17,7 @@
 #include "ui/checked_combo_box.h"
 #include "ui/progress_window.h"
 #include "ui/qt_text.h"
+#include "ui/ui_translator.h"
 
 namespace vb::ui {
 namespace {
@@ -38,7 +40,12 @@ GenerationPage::GenerationPage(TAppContext& app, QWidget* progressOwner, Hooks h
     return label;
   };
 
+  // Four columns of labels and boxes and a fifth that takes the spare
+  // width, so number boxes keep their own size on a wide window; rows are
+  // short enough for the window's minimum width, and the page scrolls when
+  // a large font or a long translation needs more room than there is.
   auto* grid = new QGridLayout;
+  grid->setColumnStretch(4, 1);
   int row = 0;
   grid->addWidget(labelled("spGenCnt"), row, 0);
   grid->addWidget(Control("spGenCnt"), row, 1);
@@ -46,21 +53,21 @@ GenerationPage::GenerationPage(TAppContext& app, QWidget* progressOwner, Hooks h
   grid->addWidget(Control("spGenMax"), row++, 3);
   grid->addWidget(labelled("spGenLinks"), row, 0);
   grid->addWidget(Control("spGenLinks"), row, 1);
-  grid->addWidget(Control("comboGenLinksOpt"), row++, 2, 1, 2);
+  grid->addWidget(Control("comboGenLinksOpt"), row++, 2, 1, 3);
   grid->addWidget(labelled("comboGenType"), row, 0);
-  grid->addWidget(Control("comboGenType"), row++, 1);
+  grid->addWidget(Control("comboGenType"), row++, 1, 1, 2);
 
-  grid->addWidget(Control("chkGenCompare"), row, 0);
+  grid->addWidget(Control("chkGenCompare"), row, 0, Qt::AlignTop);
   gbGenOpt_ = new QGroupBox("Compare options", this);
   gbGenOpt_->setObjectName("gbGenOpt");
-  auto* opt = new QHBoxLayout(gbGenOpt_);
-  opt->addWidget(labelled("spGenShingle"));
-  opt->addWidget(Control("spGenShingle"));
-  opt->addWidget(labelled("spGenMaxMatch"));
-  opt->addWidget(Control("spGenMaxMatch"));
-  opt->addWidget(Control("chkGenPseudoLemma"));
-  opt->addStretch();
-  grid->addWidget(gbGenOpt_, row++, 1, 1, 3);
+  auto* opt = new QGridLayout(gbGenOpt_);
+  opt->addWidget(labelled("spGenShingle"), 0, 0);
+  opt->addWidget(Control("spGenShingle"), 0, 1);
+  opt->addWidget(labelled("spGenMaxMatch"), 1, 0);
+  opt->addWidget(Control("spGenMaxMatch"), 1, 1);
+  opt->addWidget(Control("chkGenPseudoLemma"), 0, 2, Qt::AlignLeft);
+  opt->setColumnStretch(3, 1);
+  grid->addWidget(gbGenOpt_, row++, 1, 1, 4);
 
   grid->addWidget(Control("chkGenCheckSize"), row, 0);
   auto* size = new QHBoxLayout;
@@ -68,11 +75,11 @@ GenerationPage::GenerationPage(TAppContext& app, QWidget* progressOwner, Hooks h
   size->addWidget(Control("spGenMaxSize"));
   size->addWidget(Control("chkGenIncCR"));
   size->addStretch();
-  grid->addLayout(size, row++, 1, 1, 3);
+  grid->addLayout(size, row++, 1, 1, 4);
 
   grid->addWidget(labelled("comboGenOut"), row, 0);
-  grid->addWidget(Control("comboGenOut"), row, 1);
-  grid->addWidget(Control("comboGenOutOpt"), row++, 2, 1, 2);
+  grid->addWidget(Control("comboGenOut"), row, 1, 1, 2);
+  grid->addWidget(Control("comboGenOutOpt"), row++, 3, 1, 2);
 
   grid->addWidget(labelled("edtGenTargetFile"), row, 0);
   auto* target = new QHBoxLayout;
@@ -88,12 +95,11 @@ GenerationPage::GenerationPage(TAppContext& app, QWidget* progressOwner, Hooks h
   target->addWidget(lblGenExt_);
   Control("edtGenExt")->setMaximumWidth(60);
   target->addWidget(Control("edtGenExt"));
-  grid->addLayout(target, row++, 1, 1, 3);
+  grid->addLayout(target, row++, 1, 1, 4);
 
   grid->addWidget(labelled("edtGenBeg"), row, 0);
-  grid->addWidget(Control("edtGenBeg"), row, 1);
-  grid->addWidget(Control("edtGenEnd"), row++, 2, 1, 2);
-  grid->setColumnStretch(3, 1);
+  grid->addWidget(Control("edtGenBeg"), row, 1, 1, 2);
+  grid->addWidget(Control("edtGenEnd"), row++, 3, 1, 2);
 
   btnMultiply_ = new QPushButton("Multiply", this);
   btnMultiply_->setObjectName("btnMultiply");
@@ -109,14 +115,34 @@ GenerationPage::GenerationPage(TAppContext& app, QWidget* progressOwner, Hooks h
   lblStat_->setSpacing(2);
   lblStat_->setFixedHeight(3 * (fontMetrics().height() + 4) + 2 * lblStat_->frameWidth() + 6);
 
+  lblGenSkipped_ = new QLabel(this);
+  lblGenSkipped_->setObjectName("lblGenSkipped");
+  lblGenSkipped_->setProperty("tag", 9999);  // the user's anchors
+  lblGenSkipped_->setWordWrap(true);
+  lblGenSkipped_->setTextFormat(Qt::PlainText);
+  lblGenSkipped_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  lblGenSkipped_->hide();
+
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(btnMultiply_);
   buttons->addStretch();
+  auto* content = new QWidget;
+  content->setObjectName("GenContent");
+  auto* column = new QVBoxLayout(content);
+  column->addLayout(grid);
+  column->addLayout(buttons);
+  column->addWidget(lblStat_);
+  column->addWidget(lblGenSkipped_);
+  column->addStretch(1);
+  // Every child was made with the page as parent; the layout moves them.
+  auto* scroll = new QScrollArea(this);
+  scroll->setObjectName("GenScroll");
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setWidget(content);
   auto* page = new QVBoxLayout(this);
-  page->addLayout(grid);
-  page->addLayout(buttons);
-  page->addWidget(lblStat_);
-  page->addStretch(1);
+  page->setContentsMargins(0, 0, 0, 0);
+  page->addWidget(scroll);
   ShowSettings();
 }
 
@@ -137,6 +163,7 @@ QWidget* GenerationPage::MakeControl(const TGenControl& c) {
   switch (c.Kind) {
     case TGenControlKind::SpinEdit: {
       auto* spin = new QSpinBox(this);
+      spin->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
       spin->setRange(c.Min, c.Max);
       spin->setValue(c.Default);
       connect(spin, &QSpinBox::valueChanged, this, changed);
@@ -248,6 +275,14 @@ void GenerationPage::btnGenTargetClick() {
   if (auto chosen = hooks_.AskTarget(folder, FromQt(edit->text()))) edit->setText(ToQt(*chosen));
 }
 
+void GenerationPage::ShowSkippedAnchors(const std::vector<TSkippedAnchor>& skipped) {
+  QStringList lines;
+  for (const TSkippedAnchor& s : skipped)
+    lines << TranslatedText("Link anchor \"%1\" skipped: %2").arg(ToQt(s.Anchor), ToQt(s.Reason));
+  lblGenSkipped_->setText(lines.join('\n'));
+  lblGenSkipped_->setVisible(!lines.isEmpty());
+}
+
 void GenerationPage::btnMultiplyClick() {
   btnMultiply_->setEnabled(false);
   struct Enable {
@@ -273,6 +308,7 @@ void GenerationPage::btnMultiplyClick() {
 
   lblStat_->clear();
   for (const auto& line : result->StatisticsLines) lblStat_->addItem(ToQt(line));
+  ShowSkippedAnchors(result->Problems.SkippedAnchors);
   if (hooks_.RunEnded) hooks_.RunEnded(*result);
 
   std::string problems;

@@ -58,6 +58,8 @@ class GenerationPage : public QWidget {
 
   QPushButton* MultiplyButton() const { return btnMultiply_; }
   QListWidget* StatisticsList() const { return lblStat_; }
+  // The link anchors the last run skipped, with why (hidden when none).
+  QLabel* SkippedAnchors() const { return lblGenSkipped_; }
   // The control of that component name.
   QWidget* Control(const std::string& name) const;
   // The cancel flag of the running job (null outside a run); tests set it.
@@ -67,6 +69,7 @@ class GenerationPage : public QWidget {
  private:
   QWidget* MakeControl(const TGenControl& control);
   void StoreControl(const TGenControl& control);
+  void ShowSkippedAnchors(const std::vector<TSkippedAnchor>& skipped);
 
   TAppContext& app_;
   QWidget* progressOwner_;
@@ -78,6 +81,7 @@ class GenerationPage : public QWidget {
   QToolButton* btnGenTarget_ = nullptr;
   QPushButton* btnMultiply_ = nullptr;
   QListWidget* lblStat_ = nullptr;
+  QLabel* lblGenSkipped_ = nullptr;
   bool showing_ = false;
   std::atomic<bool>* stopFlag_ = nullptr;
 };

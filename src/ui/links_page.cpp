@@ -30,7 +30,10 @@ LinksPage::LinksPage(TProject& project, TMsgArray& messages, QListView& list,
   btnAddLink_ = Make(this, "btnAddLink", "Add link with anchor", QKeySequence("Ctrl+L"));
   mLinkUp_ = Make(this, "mLinkUp", "Move up", QKeySequence("Ctrl+Up"));
   mLinkDown_ = Make(this, "mLinkDown", "Move down", QKeySequence("Ctrl+Down"));
-  mLinkDel_ = Make(this, "mLinkDel", "Delete", QKeySequence());
+  // Delete is shown in the menu; the list handles the key itself, so it
+  // works whatever state the menu last left the item in.
+  mLinkDel_ = Make(this, "mLinkDel", "Delete", QKeySequence(QKeySequence::Delete));
+  mLinkDel_->setShortcutContext(Qt::WidgetShortcut);
   mLinkDelAll_ = Make(this, "mLinkDelAll", "Delete all", QKeySequence());
   mLinkUp_->setShortcutContext(Qt::WidgetWithChildrenShortcut);
   mLinkDown_->setShortcutContext(Qt::WidgetWithChildrenShortcut);
@@ -110,18 +113,27 @@ void LinksPage::DeleteAll() {
 }
 
 // Backspace deletes like the menu but leaves nothing selected; the list
-// changed, so the project is modified all the same.
+// changed, so the project is modified all the same, and the fields, which
+// showed the deleted link, are emptied and disabled.
 void LinksPage::DeleteByBackspace() {
   if (!project_.Links().DeleteByBackspace()) return;
   project_.SetModified(true);
   Refill();
+  project_.Links().Show();
+  if (hooks_.showSelected) hooks_.showSelected();
 }
 
 bool LinksPage::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == &list_ && event->type() == QEvent::KeyPress &&
-      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Backspace) {
-    DeleteByBackspace();
-    return true;
+  if (watched == &list_ && event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Backspace && key->modifiers() == Qt::NoModifier) {
+      DeleteByBackspace();
+      return true;
+    }
+    if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::NoModifier) {
+      Delete();
+      return true;
+    }
   }
   return QObject::eventFilter(watched, event);
 }

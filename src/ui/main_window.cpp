@@ -106,7 +106,8 @@ MainWindow::MainWindow(TAppContext& app, MainWindowOptions options, QWidget* par
   setMinimumSize(600, 435);
   resize(610, 435);
   move(276, 264);
-  app_.SetPresenter(options_.Presenter ? options_.Presenter : &presenter_);
+  progressHiding_.SetTarget(options_.Presenter ? options_.Presenter : &presenter_);
+  app_.SetPresenter(&progressHiding_);
   app_.SetDialogs(&dialogs_);
 
   BuildActions();
@@ -117,6 +118,7 @@ MainWindow::MainWindow(TAppContext& app, MainWindowOptions options, QWidget* par
   BuildStatusBar();
   layout_ = std::make_unique<WindowLayoutSettings>(
       app_.Form(), WindowParts{this, pcPages_, articleDocks_, tbArtButtons_, tbSyn_, splArt_});
+  WindowLayoutSettings::AddBindingLines(app_.Wreg1());
   StartUp();
 }
 
@@ -124,7 +126,6 @@ MainWindow::~MainWindow() {
   brackets_->Stop();
   app_.Project().SetLastProjectHandler(nullptr);
   app_.Commands().SetRefreshHandler(nullptr);
-  app_.Project().Synonyms().SetModifiedHandler(nullptr);
   app_.SetPresenter(nullptr);
   app_.SetDialogs(nullptr);
 }
@@ -162,6 +163,10 @@ void MainWindow::BuildActions() {
 void MainWindow::BuildArticlePage() {
   pcPages_ = new QTabWidget(this);
   pcPages_->setObjectName("pcPages");
+  // Every page's tab stays in view: long captions are shortened, never
+  // hidden behind scroll arrows.
+  pcPages_->setUsesScrollButtons(false);
+  pcPages_->setElideMode(Qt::ElideRight);
   setCentralWidget(pcPages_);
 
   auto* tsArticle = new QWidget;
@@ -179,7 +184,7 @@ void MainWindow::BuildArticlePage() {
   articleDocks_->setCentralWidget(edtArticle_);
   pcPages_->addTab(tsArticle, "Article");
 
-  tbArtButtons_ = new QToolBar("Article", articleDocks_);
+  tbArtButtons_ = new QToolBar("Article toolbar", articleDocks_);
   tbArtButtons_->setObjectName("tbArtButtons");
   tbArtButtons_->setAllowedAreas(Qt::AllToolBarAreas);
   tbArtButtons_->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -405,6 +410,9 @@ void MainWindow::ShowCompareResults(const std::vector<TCompareStat>& stats,
         QMessageBox::No);
   };
   hooks.ShowError = [this](const QString& text) { ShowError(text); };
+  hooks.ShowInfo = [this](const QString& text) {
+    QMessageBox::information(this, "Velbrook", text);
+  };
   TfrmCompRes window(stats, matches, app_.Messages(), std::move(hooks), this);
   window.exec();
 }
@@ -511,6 +519,16 @@ void MainWindow::BuildMenus() {
     // Redo is offered exactly when the article editor can redo.
     actRedo_->setEnabled(!edtArticle_->isReadOnly() && edtArticle_->isRedoAvailable());
   });
+
+  // The Synonyms window and the article toolbar can always be brought back.
+  QMenu* view = bar->addMenu("&View");
+  view->setObjectName("mView");
+  QAction* showSyn = tbSyn_->toggleViewAction();
+  showSyn->setObjectName("mViewSyn");
+  view->addAction(showSyn);
+  QAction* showToolbar = tbArtButtons_->toggleViewAction();
+  showToolbar->setObjectName("mViewArtButtons");
+  view->addAction(showToolbar);
 
   QMenu* opts = bar->addMenu("&Options");
   opts->setObjectName("mOptions");
@@ -752,7 +770,8 @@ void MainWindow::ShowSelectedLink() {
   links.Show();
   edtLink_->setProperty("showing", true);
   edtLinkAnchors_->blockSignals(true);
-  edtLink_->setText(ToQt(links.AddressText()));
+  // Without a selected link both fields are empty and take no input.
+  edtLink_->setText(links.AddressEnabled() ? ToQt(links.AddressText()) : QString());
   edtLink_->setEnabled(links.AddressEnabled());
   QString anchors;
   for (size_t i = 0; i < links.MemoLines().size(); ++i) {
@@ -760,7 +779,7 @@ void MainWindow::ShowSelectedLink() {
     anchors += ToQt(links.MemoLines()[i]);
   }
   edtLinkAnchors_->setPlainText(anchors);
-  edtLinkAnchors_->setEnabled(links.MemoEnabled());
+  edtLinkAnchors_->setEnabled(links.MemoEnabled() && links.AddressEnabled());
   edtLinkAnchors_->blockSignals(false);
   edtLink_->setProperty("showing", false);
 }
@@ -791,6 +810,7 @@ void MainWindow::SynonymDockChanged(Qt::DockWidgetArea area) {
 }
 
 void MainWindow::ShowError(const QString& text) {
+  HideProgressWindows();
   QMessageBox box(QMessageBox::Critical, "Velbrook", text, QMessageBox::Ok, this);
   box.setObjectName("ErrorBox");
   if (options_.ErrorHandler) {
@@ -831,7 +851,9 @@ void MainWindow::mSavePrjAsClick() {
   RebuildRecentMenu();
 }
 
-void MainWindow::mruPrjFilesClick(const std::string& file) {
+void MainWindow::mruPrjFilesClick(const std::string& chosen) {
+  // The menu item that names the file goes when the menu is rebuilt.
+  const std::string file = chosen;
   SyncEditorToProject();
   Guard([this, &file] { app_.Commands().OpenRecent(file); });
   RebuildRecentMenu();

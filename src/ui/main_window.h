@@ -31,6 +31,7 @@
 #include "similarity/compare_stat.h"
 #include "ui/file_dialogs.h"
 #include "ui/message_box_presenter.h"
+#include "ui/progress_window.h"
 #include "ui/ui_translator.h"
 
 namespace vb::ui {
@@ -155,6 +156,8 @@ class MainWindow : public QMainWindow {
   TAppContext& app_;
   MainWindowOptions options_;
   MessageBoxPresenter presenter_;
+  // Every message goes through this: no progress window hides a message.
+  ProgressHidingPresenter progressHiding_;
   FileDialogs dialogs_;
   TEditorPreferences prefs_;
   TStartupResult startup_;

@@ -90,6 +90,33 @@ void TfrmProgress::SetPosition(int64_t position, int64_t maximum) {
       static_cast<int>(std::clamp<int64_t>(position, 0, std::max<int64_t>(maximum, 0)) / scale_));
 }
 
+void TfrmProgress::HideForMessage() {
+  if (!isVisible()) return;
+  hiddenForMessage_ = true;
+  hide();
+}
+
+void TfrmProgress::ShowAgainAfterMessage() {
+  if (!hiddenForMessage_) return;
+  hiddenForMessage_ = false;
+  show();
+  raise();
+}
+
+void HideProgressWindows() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* progress = qobject_cast<TfrmProgress*>(w)) progress->HideForMessage();
+}
+
+TMsgAnswer ProgressHidingPresenter::Present(const TMsgDialog& dialog) {
+  HideProgressWindows();
+  return target_ ? target_->Present(dialog) : TMsgAnswer{};
+}
+
+TMsgSystemCaptions ProgressHidingPresenter::SystemCaptions() const {
+  return target_ ? target_->SystemCaptions() : TMsgSystemCaptions{};
+}
+
 void TfrmProgress::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   timerProgress_->start();
@@ -125,6 +152,7 @@ ProgressWindowSink::~ProgressWindowSink() {
 }
 
 void ProgressWindowSink::Progress(int64_t done, int64_t total, const std::string& status) {
+  window_->ShowAgainAfterMessage();
   window_->SetPosition(done, total);
   if (!status.empty()) window_->SetStatus(ToQt(status));
   KeepAlive();

@@ -15,6 +15,7 @@
 #include <atomic>
 #include <vector>
 
+#include "config/msg_array.h"
 #include "config/progress.h"
 
 namespace vb::ui {
@@ -31,6 +32,10 @@ class TfrmProgress : public QWidget {
   void Start(const QString& status, int64_t maximum);
   void SetStatus(const QString& status);
   void SetPosition(int64_t position, int64_t maximum);
+  // Out of the way of a message box; shown again when the job reports
+  // further progress.
+  void HideForMessage();
+  void ShowAgainAfterMessage();
 
   QLabel* Label() const { return lblProgress_; }
   QProgressBar* Bar() const { return bar_; }
@@ -49,6 +54,24 @@ class TfrmProgress : public QWidget {
   QTimer* timerProgress_;
   std::atomic<bool>* cancelFlag_ = nullptr;
   int scale_ = 1;
+  bool hiddenForMessage_ = false;
+};
+
+// Hides every progress window that is shown: a message box never sits
+// under an always-on-top progress window.
+void HideProgressWindows();
+
+// Forwards every message to `target` after the progress windows are out of
+// the way.
+class ProgressHidingPresenter : public TMsgPresenter {
+ public:
+  explicit ProgressHidingPresenter(TMsgPresenter* target = nullptr) : target_(target) {}
+  void SetTarget(TMsgPresenter* target) { target_ = target; }
+  TMsgAnswer Present(const TMsgDialog& dialog) override;
+  TMsgSystemCaptions SystemCaptions() const override;
+
+ private:
+  TMsgPresenter* target_;
 };
 
 // A progress window behind TProgressSink, for one job. Disables the main

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
@@ -69,6 +70,10 @@ SynonymsPanel::SynonymsPanel(TProject& project, TMsgArray& messages, QListView& 
   btnAddSyn_->setShortcut(QKeySequence("Ctrl+K"));
   mDel_ = new QAction("Delete", this);
   mDel_->setObjectName("mDel");
+  // Shown in the menu; the list handles the key itself.
+  mDel_->setShortcut(QKeySequence(QKeySequence::Delete));
+  mDel_->setShortcutContext(Qt::WidgetShortcut);
+  list_.installEventFilter(this);
   mDelAll_ = new QAction("Delete all", this);
   mDelAll_->setObjectName("mDelAll");
   connect(btnAddSyn_, &QAction::triggered, this, &SynonymsPanel::AddSynonym);
@@ -150,6 +155,17 @@ void SynonymsPanel::DeleteAll() {
 }
 
 bool SynonymsPanel::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == &list_) {
+    // The editor may be gone already while the list is destroyed.
+    if (event->type() == QEvent::KeyPress) {
+      const auto* key = static_cast<QKeyEvent*>(event);
+      if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::NoModifier) {
+        Delete();
+        return true;
+      }
+    }
+    return QObject::eventFilter(watched, event);
+  }
   if (watched == editor_.viewport()) {
     if (event->type() == QEvent::MouseButtonPress)
       mouseHeld_ = true;

@@ -8,6 +8,7 @@
 #include <QSplitter>
 #include <QTabWidget>
 #include <QToolBar>
+#include <algorithm>
 
 namespace vb::ui {
 namespace {
@@ -24,6 +25,13 @@ const std::vector<std::string>& WindowLayoutSettings::ExtraBindingLines() {
       "tbSyn.Floating,Toolbars\\Syn\\Floating",
   };
   return lines;
+}
+
+void WindowLayoutSettings::AddBindingLines(TWreg& binder) {
+  std::vector<std::string> lines = binder.Components();
+  for (const std::string& line : ExtraBindingLines())
+    if (std::find(lines.begin(), lines.end(), line) == lines.end()) lines.push_back(line);
+  binder.SetComponents(std::move(lines));
 }
 
 WindowLayoutSettings::WindowLayoutSettings(TAppForm& root, WindowParts parts)
@@ -134,17 +142,52 @@ void WindowLayoutSettings::CaptureFromWidgets() {
   }
 }
 
+namespace {
+
+// The available area of the screen that shows most of `wanted`, else of the
+// primary screen; empty when there is no screen.
+QRect AvailableAreaFor(const QRect& wanted) {
+  QRect best;
+  qint64 bestArea = -1;
+  for (QScreen* screen : QGuiApplication::screens()) {
+    const QRect common = screen->availableGeometry().intersected(wanted);
+    const qint64 area = common.isEmpty() ? 0 : qint64(common.width()) * common.height();
+    if (area > bestArea || (area == bestArea && screen == QGuiApplication::primaryScreen())) {
+      bestArea = area;
+      best = screen->availableGeometry();
+    }
+  }
+  if (bestArea <= 0 && QGuiApplication::primaryScreen())
+    best = QGuiApplication::primaryScreen()->availableGeometry();
+  return best;
+}
+
+// `wanted` made to fit into `area`: no larger, and moved inside it.
+QRect FitInto(QRect wanted, const QRect& area) {
+  if (area.isEmpty()) return wanted;
+  wanted.setSize(wanted.size().boundedTo(area.size()));
+  wanted.moveLeft(std::clamp(wanted.left(), area.left(), area.right() + 1 - wanted.width()));
+  wanted.moveTop(std::clamp(wanted.top(), area.top(), area.bottom() + 1 - wanted.height()));
+  return wanted;
+}
+
+}  // namespace
+
 void WindowLayoutSettings::ApplyToWidgets() {
   QMainWindow* w = parts_.window;
+  // Stored values may be anything: the window opens inside the available
+  // area of a screen, never larger than it (a huge stored size would ask
+  // for gigabytes of window memory).
+  constexpr int kFar = 1'000'000;  // keeps the arithmetic below in range
+  const QRect stored(std::clamp(left_, -kFar, kFar), std::clamp(top_, -kFar, kFar),
+                     std::clamp(width_, 1, kFar), std::clamp(height_, 1, kFar));
+  const QRect screenArea = AvailableAreaFor(stored);
+  if (!screenArea.isEmpty()) w->setMinimumSize(w->minimumSize().boundedTo(screenArea.size()));
   const QSize minimum = w->minimumSize();
-  w->resize(std::max(width_, minimum.width()), std::max(height_, minimum.height()));
-  // Only a place on one of the screens is restored, so the window never
-  // opens out of reach.
-  QRect wanted(QPoint(left_, top_), w->size());
-  bool visible = false;
-  for (QScreen* screen : QGuiApplication::screens())
-    if (screen->availableGeometry().intersects(wanted)) visible = true;
-  if (visible) w->move(left_, top_);
+  const QRect placed =
+      FitInto(QRect(stored.topLeft(), stored.size().expandedTo(minimum)), screenArea);
+  w->resize(placed.size());
+  w->move(placed.topLeft());
   if (windowState_ == 2) w->setWindowState(Qt::WindowMaximized);
   for (size_t i = 0; i < sheets_.size(); ++i)
     if (sheets_[i] == activePage_) parts_.pages->setCurrentIndex(static_cast<int>(i));
@@ -155,8 +198,12 @@ void WindowLayoutSettings::ApplyToWidgets() {
   parts_.articleDocks->addDockWidget(area, syn);
   if (syn_.floating) {
     syn->setFloating(true);
-    syn->move(syn_.dockPos, syn_.dockRow);
-    if (syn_.width > 0 && syn_.height > 0) syn->resize(syn_.width, syn_.height);
+    QRect place(std::clamp(syn_.dockPos, -kFar, kFar), std::clamp(syn_.dockRow, -kFar, kFar),
+                syn_.width > 0 ? std::min(syn_.width, kFar) : syn->width(),
+                syn_.height > 0 ? std::min(syn_.height, kFar) : syn->height());
+    place = FitInto(place, AvailableAreaFor(place));
+    syn->resize(place.size());
+    syn->move(place.topLeft());
   } else {
     const bool across = area == Qt::TopDockWidgetArea || area == Qt::BottomDockWidgetArea;
     const int extent = across ? syn_.height : syn_.width;

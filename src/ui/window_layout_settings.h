@@ -3,7 +3,8 @@
 // Synonyms window stand (dock, position, size, visibility, floating). The
 // values are published on the application's root component under the
 // window's component names, so the one settings binder reads and writes
-// them with everything else. GUI thread only.
+// them with everything else. Restored sizes and places are kept inside the
+// available area of a screen. GUI thread only.
 #pragma once
 
 #include <QPointer>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "app/app_form.h"
+#include "config/wreg.h"
 
 class QDockWidget;
 class QMainWindow;
@@ -36,6 +38,8 @@ class WindowLayoutSettings {
   // Binding lines beyond the shared list: whether the article toolbar and
   // the Synonyms window float.
   static const std::vector<std::string>& ExtraBindingLines();
+  // Adds those lines to the application's settings binder (once).
+  static void AddBindingLines(TWreg& binder);
 
   // Takes the widgets' state into the published values (before a save).
   void CaptureFromWidgets();

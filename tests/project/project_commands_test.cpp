@@ -133,17 +133,17 @@ TEST_F(ProjectCommandsTest, OpenRecent) {
   WriteBytes(existing, "[Project.Common]\r\nArticle=from file\r\n");
   project.RecentProjects().SetItems({gone, existing});
 
-  // A file that has gone leaves the list without a word; LastProject is
-  // cleared only when it names exactly that file.
-  project.SetLastProject(gone + "x");
+  // Mended: a file that has gone leaves the list, and the user is told; the
+  // project, its name and its unsaved changes stay as they were.
+  project.SetLastProject(gone);
+  project.EditArticle({"kept"});
   EXPECT_FALSE(commands.OpenRecent(gone));
   EXPECT_EQ(project.RecentProjects().Items(), std::vector<std::string>{existing});
-  EXPECT_EQ(project.LastProject(), gone + "x");
-  project.RecentProjects().SetItems({gone, existing});
-  project.SetLastProject(gone);
-  EXPECT_FALSE(commands.OpenRecent(gone));
-  EXPECT_TRUE(project.LastProject().empty());
-  EXPECT_TRUE(presenter.Shown().empty());
+  EXPECT_EQ(project.LastProject(), gone);
+  EXPECT_TRUE(project.Modified());
+  EXPECT_EQ(project.ArticleLines(), std::vector<std::string>{"kept"});
+  EXPECT_EQ(presenter.Shown().size(), 1u);
+  project.SetModified(false);
 
   // The current project, with unsaved changes: the save question first.
   ASSERT_TRUE(commands.OpenRecent(existing));
@@ -154,7 +154,7 @@ TEST_F(ProjectCommandsTest, OpenRecent) {
   presenter.PressButton("NO");
   EXPECT_TRUE(commands.OpenRecent(existing));
   EXPECT_EQ(project.ArticleLines(), std::vector<std::string>{"from file"});
-  EXPECT_EQ(presenter.Shown().size(), 2u);
+  EXPECT_EQ(presenter.Shown().size(), 3u);
 }
 
 TEST_F(ProjectCommandsTest, RecentListRules) {

@@ -212,7 +212,7 @@ TEST(MainWindow, LayoutAndSettingsSurviveARestart) {
   {
     ProgramRun run({file});
     run.window->show();
-    run.window->resize(900, 650);
+    run.window->resize(700, 500);  // inside the test screen
     run.window->Pages().setCurrentIndex(2);
     run.window->ArticleDocks().addDockWidget(Qt::RightDockWidgetArea,
                                              &run.window->SynonymsWindow());
@@ -227,7 +227,7 @@ TEST(MainWindow, LayoutAndSettingsSurviveARestart) {
             Qt::RightDockWidgetArea);
   EXPECT_EQ(run.window->ArticleDocks().toolBarArea(&run.window->ArticleToolbar()),
             Qt::BottomToolBarArea);
-  EXPECT_EQ(run.window->size(), QSize(900, 650));
+  EXPECT_EQ(run.window->size(), QSize(700, 500));
   EXPECT_EQ(run.app->Project().LastProject(), file);
   EXPECT_EQ(run.app->Project().RecentProjects().Items().front(), file);
   EXPECT_TRUE(run.window->findChild<QAction*>("mLoadLast")->isChecked());

@@ -7,6 +7,7 @@
 #include <QCloseEvent>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -27,6 +28,7 @@ class ScriptedPresenter : public TMsgPresenter {
   void Answer(const std::string& id, int modalResult) { answers_[id].push_back(modalResult); }
   TMsgAnswer Present(const TMsgDialog& dialog) override {
     shown.push_back(dialog.Identifier);
+    if (onPresent) onPresent(dialog);
     TMsgAnswer answer;
     auto& queue = answers_[dialog.Identifier];
     if (!queue.empty()) {
@@ -43,6 +45,8 @@ class ScriptedPresenter : public TMsgPresenter {
     return false;
   }
   std::vector<std::string> shown;
+  // Runs as each message is shown (tests look at the screen then).
+  std::function<void(const TMsgDialog&)> onPresent;
 
  private:
   std::map<std::string, std::deque<int>> answers_;
@@ -87,7 +91,10 @@ struct WindowRun {
     ui::MainWindowOptions options;
     options.Arguments = std::move(args);
     options.Presenter = &presenter;
-    options.ErrorHandler = [this](const QString& text) { errors.push_back(text); };
+    options.ErrorHandler = [this](const QString& text) {
+      errors.push_back(text);
+      if (onError) onError(text);
+    };
     window = std::make_unique<ui::MainWindow>(*app, options);
   }
   // Closes as the close box does; true when the window accepted.
@@ -98,6 +105,7 @@ struct WindowRun {
   }
   ScriptedPresenter presenter;
   std::vector<QString> errors;
+  std::function<void(const QString&)> onError;  // runs as each error is shown
   std::unique_ptr<TAppContext> app;
   std::unique_ptr<ui::MainWindow> window;
 };
