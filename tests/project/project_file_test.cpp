@@ -83,9 +83,10 @@ TEST_F(ProjectFileTest, LoadsTheExample) {
   EXPECT_EQ(ReadBytes(path), kExampleFile);
 }
 
-// Every key, one at a time, missing from the file: that piece of the
-// project stays as it was, the others come from the file.
-TEST_F(ProjectFileTest, AKeyMissingFromTheFileLeavesItsContentAlone) {
+// Mended: every key, one at a time, missing from the file: that piece of
+// the project is what a new project has (nothing is left over from the
+// project shown before), the others come from the file.
+TEST_F(ProjectFileTest, AKeyMissingFromTheFileGivesTheEmptyProjectsValue) {
   struct Piece {
     const char* key;
     std::function<std::string(TProject&)> show;
@@ -104,8 +105,8 @@ TEST_F(ProjectFileTest, AKeyMissingFromTheFileLeavesItsContentAlone) {
       {"Project file version", [](TProject& p) { return p.VersionMarker(); }},
   };
   const std::string fileText =
-      "[Project.Common]\r\nArticle=from file\r\nWord wrap=True\r\nDelete spaces=True\r\n"
-      "Delete extra spaces=True\r\nCapital letter at begin=True\r\nInsert spaces=True\r\n"
+      "[Project.Common]\r\nArticle=from file\r\nWord wrap=False\r\nDelete spaces=False\r\n"
+      "Delete extra spaces=False\r\nCapital letter at begin=False\r\nInsert spaces=False\r\n"
       "Synonymies=file||file%0D%0A\r\nLinks=/file.html [file]%0D%0A\r\nProject file "
       "version=7\r\n\r\n";
   auto inMemory = [](TProject& p) {
@@ -121,10 +122,11 @@ TEST_F(ProjectFileTest, AKeyMissingFromTheFileLeavesItsContentAlone) {
   ProjectFixture whole;
   WriteBytes(whole.File("all.velproj"), fileText);
   ASSERT_TRUE(whole.commands.LoadProjectFile(whole.File("all.velproj")));
-  TProject reference;
-  inMemory(reference);
-  for (const Piece& piece : pieces)
+  TProject reference;  // a new project: empty, every option checked
+  reference.ClearContent();
+  for (const Piece& piece : pieces) {
     ASSERT_NE(piece.show(whole.project), piece.show(reference)) << piece.key;
+  }
 
   for (const Piece& missing : pieces) {
     SCOPED_TRACE(missing.key);
