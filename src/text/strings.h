@@ -22,7 +22,7 @@ std::vector<std::string> SplitLines(std::string_view text);
 // Each line followed by CR LF.
 std::string JoinLinesCrLf(const std::vector<std::string>& lines);
 
-// Reads an integer as the original runtime does: optional leading spaces and
+// Reads an integer as stored settings write it: optional leading spaces and
 // sign, decimal or hexadecimal after "$" or "0x"; anything else is not valid.
 bool ParseInteger(std::string_view text, int64_t& value);
 
