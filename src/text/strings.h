@@ -9,7 +9,6 @@ namespace vb {
 
 // Removes every character with a code of 32 or less at both ends.
 std::string Trim(std::string_view text);
-std::string TrimLeft(std::string_view text);
 std::string TrimRight(std::string_view text);
 
 // Cuts `text` at every occurrence of `delimiter`; always at least one piece.
