@@ -15,7 +15,7 @@ for bench in "$build"/bench/velbrook-bench "$build"/bench/velbrook-ui-bench; do
   filter=$(printf '%s\n' "${first[@]}" | sed 's/[][().*+?^$|\\]/\\&/g; s/.*/^&$/' | paste -sd'|')
   echo "== $(basename "$bench"): ${#first[@]} benchmarks, one case each"
   start=$SECONDS
-  "$bench" --benchmark_filter="$filter" --benchmark_min_time=0 >"$build/$(basename "$bench")-smoke.log" 2>&1 || {
+  VELBROOK_BENCH_SMOKE=1 "$bench" --benchmark_filter="$filter" --benchmark_min_time=0 >"$build/$(basename "$bench")-smoke.log" 2>&1 || {
     tail -30 "$build/$(basename "$bench")-smoke.log" >&2
     echo "FAILED: $bench (see $build/$(basename "$bench")-smoke.log)" >&2
     exit 1

@@ -36,19 +36,32 @@ if [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
 export ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 mkdir -p build-san/findings
-failed=()
-for h in "${harnesses[@]}"; do
-  work="build-san/corpus/$h"
+# One harness: its log in build-san/fuzz_<harness>.log, its status in .status.
+fuzz_one() {
+  local h=$1 work="build-san/corpus/$1" status=0
   mkdir -p "$work" "fuzz/corpus/$h"
   for s in $(seeds "$h"); do cp -f "$s" "$work/"; done
+  build-san/fuzz/fuzz_"$h" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+    -max_len=4096 -print_final_stats=1 -artifact_prefix="build-san/findings/$h-" \
+    "$work" "fuzz/corpus/$h" >"build-san/fuzz_$h.log" 2>&1 || status=$?
+  echo "$status" >"build-san/fuzz_$h.status"
+}
+# As many harnesses at a time as there are processors.
+jobs_at_once=$(nproc)
+for h in "${harnesses[@]}"; do
   echo "== fuzz_$h for ${seconds}s"
-  if ! build-san/fuzz/fuzz_"$h" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-      -max_len=4096 -print_final_stats=1 -artifact_prefix="build-san/findings/$h-" \
-      "$work" "fuzz/corpus/$h" >"build-san/fuzz_$h.log" 2>&1; then
+  fuzz_one "$h" &
+  while [ "$(jobs -rp | wc -l)" -ge "$jobs_at_once" ]; do wait -n || true; done
+done
+wait
+failed=()
+for h in "${harnesses[@]}"; do
+  if [ "$(cat "build-san/fuzz_$h.status")" != 0 ]; then
     failed+=("$h")
     grep -E "ERROR|fuzz finding|SUMMARY|Test unit written" "build-san/fuzz_$h.log" | head -20 >&2
-    echo "   FAILED: see build-san/fuzz_$h.log" >&2
+    echo "   fuzz_$h FAILED: see build-san/fuzz_$h.log" >&2
   else
+    echo -n "   fuzz_$h: "
     grep -E "stat::number_of_executed_units|stat::new_units_added" "build-san/fuzz_$h.log" |
       tr '\n' ' ' | sed 's/stat:://g; s/$/\n/'
   fi

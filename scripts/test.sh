@@ -15,15 +15,15 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
 scripts/check_format.sh
-scripts/build.sh
+if [ "${VELBROOK_SKIP_ASAN:-0}" != 1 ]; then
+  VELBROOK_BUILD_CORE_TESTS=OFF scripts/build.sh
+else
+  scripts/build.sh
+fi
 if [ "${VELBROOK_SKIP_TSAN:-0}" != 1 ]; then
   scripts/tsan.sh
 fi
-if [ "${VELBROOK_SKIP_ASAN:-0}" != 1 ]; then
-  ctest --test-dir build --output-on-failure --timeout 600 -j "$(nproc)" -L window
-else
-  ctest --test-dir build --output-on-failure --timeout 600 -j "$(nproc)"
-fi
+ctest --test-dir build --output-on-failure --timeout 600 -j "$(nproc)"
 scripts/bench_smoke.sh build
 scripts/install_test.sh build
 if [ "${VELBROOK_SKIP_ASAN:-0}" != 1 ]; then
