@@ -14,6 +14,7 @@
 #include "similarity/compare_rows.h"
 #include "similarity/shingle_index.h"
 #include "support/article_text.h"
+#include "support/runs.h"
 #include "text/strings.h"
 
 namespace {
@@ -127,7 +128,10 @@ void BM_CompareCommandRows(benchmark::State& state) {
   }
   state.SetLabel("2000 rows of ~500 words, index, all processors");
 }
-BENCHMARK(BM_CompareCommandRows)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_CompareCommandRows)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(vb::bench::Runs(3));
 
 // 65,535 lists of 500 entries: half from a pool shared by all lists, half
 // their own. Reports the index's bytes per entry against the 4 of a list.

@@ -9,7 +9,7 @@ packages=(g++ cmake ninja-build pkg-config libpcre2-dev zlib1g-dev libgtest-dev 
   # window tests in a real X server, and screenshots
   xvfb xauth xdotool imagemagick
   # the fuzzers and sanitizer runs
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
   # installing: manual pages, the Debian package and the checks of the install test
   help2man man-db dpkg-dev desktop-file-utils shared-mime-info libxml2-utils appstream)
 missing=()

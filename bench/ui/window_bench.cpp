@@ -11,6 +11,7 @@
 
 #include "app/app_context.h"
 #include "engine/bracket_match.h"
+#include "support/runs.h"
 #include "support/template_generator.h"
 #include "text/strings.h"
 #include "ui/article_editor.h"
@@ -86,7 +87,10 @@ void BM_StartupToFirstPaint(benchmark::State& state) {
     app.Project().SetModified(false);
   }
 }
-BENCHMARK(BM_StartupToFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_StartupToFirstPaint)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(vb::bench::Runs(5));
 
 void KeystrokeIn(benchmark::State& state, size_t synonyms) {
   const std::string file = MakeProject(300'000, synonyms);
@@ -114,11 +118,14 @@ void KeystrokeIn(benchmark::State& state, size_t synonyms) {
 }
 void BM_KeystrokeIn300KB(benchmark::State& state) { KeystrokeIn(state, 200); }
 void BM_KeystrokeIn300KBWith50000Synonyms(benchmark::State& state) { KeystrokeIn(state, 50'000); }
-BENCHMARK(BM_KeystrokeIn300KB)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_KeystrokeIn300KB)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(vb::bench::Runs(200));
 BENCHMARK(BM_KeystrokeIn300KBWith50000Synonyms)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(200);
+    ->Iterations(vb::bench::Runs(200));
 
 void BM_LoadProjectWith50000Synonyms(benchmark::State& state) {
   const std::string file = MakeProject(300'000, 50'000);
@@ -141,7 +148,7 @@ void BM_LoadProjectWith50000Synonyms(benchmark::State& state) {
 BENCHMARK(BM_LoadProjectWith50000Synonyms)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(5);
+    ->Iterations(vb::bench::Runs(5));
 
 // The worker's job at the end of the 300 KB template: the scans run back
 // through the whole text.
@@ -186,7 +193,7 @@ void BM_SelectAnotherSynonymWith50000Lines(benchmark::State& state) {
 BENCHMARK(BM_SelectAnotherSynonymWith50000Lines)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(30);
+    ->Iterations(vb::bench::Runs(30));
 
 }  // namespace
 

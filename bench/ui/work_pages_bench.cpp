@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "app/app_context.h"
+#include "support/runs.h"
 #include "ui/compare_results_window.h"
 #include "ui/generation_page.h"
 #include "ui/main_window.h"
@@ -64,7 +65,7 @@ void BM_ShowResultsFor65535Articles(benchmark::State& state) {
 BENCHMARK(BM_ShowResultsFor65535Articles)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(5);
+    ->Iterations(vb::bench::Runs(5));
 
 constexpr int kRunArticles = 3000;
 
@@ -91,7 +92,10 @@ void BM_MultiplyFromWindow(benchmark::State& state) {
   }
   state.counters["articles_per_s"] = articles / seconds;
 }
-BENCHMARK(BM_MultiplyFromWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_MultiplyFromWindow)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(vb::bench::Runs(3));
 
 // As the command line: the context's run with a sink that shows nothing.
 void BM_MultiplyAsCommandLine(benchmark::State& state) {
@@ -111,7 +115,10 @@ void BM_MultiplyAsCommandLine(benchmark::State& state) {
   }
   state.counters["articles_per_s"] = articles / seconds;
 }
-BENCHMARK(BM_MultiplyAsCommandLine)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_MultiplyAsCommandLine)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(vb::bench::Runs(3));
 
 }  // namespace
 
@@ -167,7 +174,10 @@ void BM_OpenCompareResults2000(benchmark::State& state) {
     state.SetIterationTime(static_cast<double>(timer.nsecsElapsed()) * 1e-9);
   }
 }
-BENCHMARK(BM_OpenCompareResults2000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_OpenCompareResults2000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(vb::bench::Runs(5));
 
 void BM_SelectCompareRow2000(benchmark::State& state) {
   const auto& stats = TwoThousandResults();
@@ -186,6 +196,9 @@ void BM_SelectCompareRow2000(benchmark::State& state) {
     row = (row * 7 + 13) % 2000;
   }
 }
-BENCHMARK(BM_SelectCompareRow2000)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(50);
+BENCHMARK(BM_SelectCompareRow2000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(vb::bench::Runs(50));
 
 }  // namespace

@@ -114,7 +114,7 @@ TCompareOutcome ComputeCompare(const TCompareTab& tab, const TLanguageWordLists&
                                const TCompareRunOptions& options = {});
 void FinishCompare(TCompareTab& tab, TCompareOutcome& outcome, TMsgArray& messages);
 
-// Both steps on the caller's thread (btnCompareClick without the window).
+// Both steps on the caller's thread (the Compare button's work without the window).
 TCompareOutcome RunCompare(TCompareTab& tab, const TLanguageWordLists& lists, TMsgArray& messages,
                            TProgressSink* progress, const TCompareRunOptions& options = {});
 

@@ -93,14 +93,6 @@ std::string TIniFile::ReadString(std::string_view section, std::string_view key,
   return value ? *value : std::string(defaultValue);
 }
 
-std::vector<std::string> TIniFile::ReadSection(std::string_view section) const {
-  std::vector<std::string> keys;
-  if (const Section* s = FindSection(section))
-    for (const std::string& line : s->lines)
-      if (auto name = KeyName(line)) keys.emplace_back(*name);
-  return keys;
-}
-
 std::vector<std::string> TIniFile::SectionNames() const {
   std::vector<std::string> names;
   for (const Section& s : sections_) names.push_back(s.name);

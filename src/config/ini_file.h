@@ -27,8 +27,6 @@ class TIniFile {
   std::optional<std::string> ReadValue(std::string_view section, std::string_view key) const;
   std::string ReadString(std::string_view section, std::string_view key,
                          std::string_view defaultValue) const;
-  // Key names of a section in file order.
-  std::vector<std::string> ReadSection(std::string_view section) const;
   std::vector<std::string> SectionNames() const;
 
   // Replaces the key's line in place when its text differs, or appends it to

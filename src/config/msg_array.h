@@ -172,9 +172,6 @@ class TMsgArray {
   const std::string& AgainCheckCaption() const { return again_check_caption_; }
   void SetAgainCheckCaption(std::string caption) { again_check_caption_ = std::move(caption); }
   const std::vector<std::string>& ButtonCaptions() const { return button_captions_; }
-  void SetButtonCaptions(std::vector<std::string> captions) {
-    button_captions_ = std::move(captions);
-  }
   const std::string& InformationCaption() const { return information_caption_; }
   void SetInformationCaption(std::string caption) { information_caption_ = std::move(caption); }
   const std::string& WarningCaption() const { return warning_caption_; }
@@ -185,7 +182,6 @@ class TMsgArray {
   void SetQuestionCaption(std::string caption) { question_caption_ = std::move(caption); }
   // The title of dialogs with the icon "APPLICATION" and no caption.
   const std::string& ApplicationTitle() const { return application_title_; }
-  void SetApplicationTitle(std::string title) { application_title_ = std::move(title); }
 
   // True: the known system captions replace the button captions; false:
   // the button captions return to their defaults.

@@ -105,7 +105,7 @@ TSimilarityVerdict TAcceptedShingles::TestFrom(const TShingleList& list, int32_t
       break;
   }
 
-  // The described method: every accepted list in turn, the accepted one
+  // The literal method: every accepted list in turn, the accepted one
   // first, the new one second; stop at the first match above the maximum.
   TSimilarityVerdict verdict = before;
   for (size_t id = from; id < count; ++id) {

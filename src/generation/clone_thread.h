@@ -46,8 +46,9 @@ class TCloneThread : public TQueuedCommonThread {
 
  private:
   TWorkerEnd RunIterations();
-  // Steps 7.1 to 7.10 for an article that passed the similarity test: an
-  // end reason when the run ends here, else none (kept or rejected).
+  // Finishes an article that passed the similarity test (clean-up, size
+  // check, statistics, encoding, links, then keeping it): an end reason when the run ends here,
+  // else none (kept or rejected).
   std::optional<TWorkerEnd> Finish(std::string& article, TShingleList& shingles,
                                    TSimilarityVerdict verdict);
   // Numbers, writes and keeps the finished article under the list's lock.

@@ -100,7 +100,7 @@ std::vector<std::string> StatisticsLines(const TMsgArray& messages, std::chrono:
 std::vector<std::string> ResultItems(const TMsgArray& messages, TGeneratedArticles& articles,
                                      int32_t articleCount);
 
-// What the results page shows for the chosen item (comboResArticlesChange).
+// What the results page shows for the chosen item (choosing an article in its list).
 struct TResultArticleView {
   bool Enabled = false;  // a valid item is chosen
   std::string Text;      // the article as written

@@ -91,7 +91,7 @@ struct TDictionarySearchStats {
   bool Cancelled = false;
 };
 
-// mSearchSynClick once the dictionary is chosen: remembers the selected
+// Synonymize (and Search without synonyms) once the dictionary is chosen: remembers the selected
 // item's text, reads the file (unless the article has no words) with
 // progress by bytes and cancel through `progress`, shows "MsgNearMatch"
 // once through `messages` when a near match was found, and in every case

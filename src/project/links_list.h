@@ -40,7 +40,7 @@ class TLinksList {
   int Selected() const { return selected_; }
   // Selects a position; one outside the list selects nothing.
   void Select(int position);
-  // lbLinksClick: with a selection the address field is enabled and shows
+  // Clicking the list: with a selection the address field is enabled and shows
   // the address, the memo the anchors one per line; without one the memo
   // is emptied and the address field disabled (its text stays).
   void Show();
@@ -50,13 +50,13 @@ class TLinksList {
   bool MemoEnabled() const { return memoEnabled_; }
 
   // --- Commands ----------------------------------------------------------
-  // btnAddLinkClick: appends " [" + selection trimmed in lower case + "]",
+  // "Add link with anchor": appends " [" + selection trimmed in lower case + "]",
   // selects and shows it and sets Modified. With an empty selection this
   // happens only while the "Links" page is active. True when added: the
   // caller then makes the "Links" page (index 1) active and puts the focus
   // into the address field.
   bool AddLinkWithAnchor(std::string_view selectedText, bool linksPageActive);
-  // edtLinkAnchorsChange, run for every change of either field: while the
+  // Typing in the address field or the anchors memo: while the
   // memo is enabled and an entry is selected, the entry becomes the address
   // (untrimmed), " [", the anchor lines joined by "," and "]". Modified is
   // not set. True when the entry was written.
@@ -68,16 +68,16 @@ class TLinksList {
   // Swap with the neighbour, keep it selected, show, set Modified.
   bool MoveUp();
   bool MoveDown();
-  // mLinkDelClick: deletes the selected entry, selects the same position or
+  // "Delete" (menu or key): deletes the selected entry, selects the same position or
   // the one before it, shows, sets Modified.
   bool DeleteSelected();
   // Backspace in the list: deletes the selected entry and nothing else (no
   // selection afterwards, fields not refreshed, Modified untouched).
   bool DeleteByBackspace();
-  // mLinkDelAllClick: when the list is not empty and "MsgSure" is answered
+  // "Delete all": when the list is not empty and "MsgSure" is answered
   // Yes, empties it, shows and sets Modified.
   bool DeleteAll(TMsgArray& messages);
-  // popupLinksPopup.
+  // What the list's context menu enables.
   bool CanMoveUp() const { return selected_ > 0; }
   bool CanMoveDown() const {
     return selected_ >= 0 && static_cast<size_t>(selected_) + 1 < entries_.size();

@@ -56,7 +56,7 @@ class TProject {
   std::string ArticleText() const;
   // Replaces the lines as a load does (Modified untouched).
   void SetArticleLines(std::vector<std::string> lines);
-  // A change the user made in the editor: sets Modified (edtArticleChange).
+  // A change the user made in the editor: sets Modified.
   void EditArticle(std::vector<std::string> lines);
   void EditArticleText(std::string_view text);
 

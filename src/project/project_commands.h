@@ -27,35 +27,35 @@ class TProjectCommands {
 
   TProject& Project() { return form_.Project(); }
 
-  // QuerySaveProject: true at once when nothing is modified; otherwise asks
+  // The save question: true at once when nothing is modified; otherwise asks
   // "MsgSave". Cancel (or no answer) gives false; No gives true; Yes saves
   // as the "Save project" command and gives true when it saved, false when
   // the save dialog was cancelled. A save that fails throws. Either way
   // nothing unsaved is discarded.
   bool QuerySaveProject();
-  // FormCloseQuery: the window may close.
+  // Closing the window: true when it may close.
   bool CloseQuery() { return QuerySaveProject(); }
 
-  // mNewPrjClick. False when the save question was cancelled.
+  // File → New. False when the save question was cancelled.
   bool NewProject();
-  // mLoadPrjClick as a command: the save question, then the open dialog.
+  // File → Load: the save question, then the open dialog.
   // False when either was cancelled.
   bool LoadProject();
-  // mLoadPrjClick with no sender: the save question, then loads the named
-  // file. A load starts from an empty project, so a key the file lacks
-  // leaves that part empty. False when the question was cancelled.
+  // Loading a named file (recent list, command line): the save question,
+  // then loads the file. A load starts from an empty project, so a key the
+  // file lacks leaves that part empty. False when the question was cancelled.
   bool LoadProjectFile(const std::string& fileName);
-  // mSavePrjClick as a command: saves to LastProject, or asks for a name
+  // File → Save: saves to LastProject, or asks for a name
   // when there is none. False when the dialog was cancelled.
   bool SaveProject() { return Save(true); }
-  // mSavePrjAsClick: always asks for a name.
+  // File → Save as: always asks for a name.
   bool SaveProjectAs() { return Save(false); }
-  // mruPrjFilesClick: an existing file is loaded (after the save
+  // Choosing a recent project: an existing file is loaded (after the save
   // question); a missing one leaves the recent list and "MsgUnableRead"
   // says so, while the current project, LastProject and Modified stay as
   // they were. False when nothing was loaded.
   bool OpenRecent(const std::string& fileName);
-  // mExpSynClick: asks for a text file and writes the store to it. False
+  // "Export synonymies to dictionary": asks for a text file and writes the store to it. False
   // when the dialog was cancelled; throws when the file cannot be written.
   bool ExportSynonyms();
 

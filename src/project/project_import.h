@@ -57,10 +57,10 @@ class TProjectImport {
   TProjectImport(TProjectForm& form, TMsgArray& messages, TProjectDialogs& dialogs,
                  const TLanguageWordLists& lists);
 
-  // mImportSynAllClick. Throws EProjectFileError when the chosen file
-  // cannot be read (nothing changes then).
+  // "Import all synonyms" / "Import synonyms for the article's words". Throws EProjectFileError
+  // when the chosen file cannot be read (nothing changes then).
   TImportResult ImportSynonyms(TSynonymImport kind);
-  // mImportLinksClick. Throws like ImportSynonyms.
+  // "Import links". Throws like ImportSynonyms.
   TImportResult ImportLinks();
 
  private:

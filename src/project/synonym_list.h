@@ -95,7 +95,7 @@ class TSynonymList {
   // The selected item's text; empty when nothing is selected.
   std::string SelectedText() const;
 
-  // lbSynWordsClick: fills the memo from the selected entry (its fields
+  // Clicking a word in the list: fills the memo from the selected entry (its fields
   // after the first, one per line) and enables it; without a valid
   // selection the memo is emptied and left disabled. Then runs the show
   // handler (re-highlighting in a window).
@@ -108,26 +108,26 @@ class TSynonymList {
   std::vector<std::string> KeywordTexts() const;
 
   // --- Commands ----------------------------------------------------------
-  // edtSynVarsChange: the memo now holds `lines`. While the memo is enabled
+  // Typing in the synonyms memo: the memo now holds `lines`. While the memo is enabled
   // and a valid entry is selected, the store line becomes the item's text,
   // "||" and the trimmed non-empty memo lines joined by "||"; Modified is
   // set. The word list is not rebuilt. True when the store was written.
   bool EditFromMemo(std::vector<std::string> lines);
-  // btnAddSynClick. True when a store line was added.
+  // "Add synonym". True when a store line was added.
   bool AddSynonym(const TAddSynonymRequest& request);
-  // mDelClick: deletes the selected entry's store line (with its flag),
+  // "Delete" (menu or key): deletes the selected entry's store line (with its flag),
   // rebuilds, selects the same position or the one before it, shows and
   // sets Modified. True when something was deleted.
   bool DeleteSelected();
-  // mDelAllClick: when the list is not empty and "MsgSure" is answered Yes,
+  // "Delete all": when the list is not empty and "MsgSure" is answered Yes,
   // empties list and store, shows and sets Modified.
   bool DeleteAll(TMsgArray& messages);
-  // popupSynPopup.
+  // What the word list's context menu enables.
   bool CanDelete() const { return selected_ >= 0; }
   bool CanDeleteAll() const { return !items_.empty(); }
   // The store in the "||" dictionary form: every line followed by CR LF.
   std::string DictionaryText() const { return store_.Text(); }
-  // mExpSynClick once the file name is known: writes DictionaryText() to the
+  // "Export synonymies to dictionary" once the file name is known: writes DictionaryText() to the
   // file (replacing it whole). Throws std::runtime_error naming the file and
   // the reason when it cannot be written.
   void ExportDictionary(const std::string& fileName) const;

@@ -609,11 +609,6 @@ TProbeResult TShingleIndex::ProbeFiltered(TShingleQuery& query, int maxPercent,
   return result;
 }
 
-std::optional<TShingleListId> TShingleIndex::FirstExceeding(TShingleQuery& query, int maxPercent,
-                                                            TShingleListId from) const {
-  return Probe(query, maxPercent, from).First;
-}
-
 void TShingleIndex::Percentages(TShingleQuery& query, TShingleListId from, TShingleListId to,
                                 std::vector<int>& out) const {
   to = static_cast<TShingleListId>(std::min<size_t>(to, Size()));

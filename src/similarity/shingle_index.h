@@ -141,10 +141,6 @@ class TShingleIndex {
   // count could still reach their own need are checked exactly, their part
   // of the left-out values found by binary search in those posting blocks.
   TProbeResult ProbeFiltered(TShingleQuery& query, int maxPercent, TShingleListId from) const;
-  // The first list, among ids from `from` on, whose percentage with the
-  // query exceeds `maxPercent`; none when no list does.
-  std::optional<TShingleListId> FirstExceeding(TShingleQuery& query, int maxPercent,
-                                               TShingleListId from = 0) const;
   // out[k] = percentage of the query with list `from` + k, for every id in
   // [from, to) (`to` is clamped to Size()); lists sharing nothing give 0.
   void Percentages(TShingleQuery& query, TShingleListId from, TShingleListId to,

@@ -23,7 +23,8 @@ std::string FormatInteger(char conv, int64_t value, int precision) {
     uint64_t magnitude = negative ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
     digits = std::to_string(magnitude);
   } else {
-    // %u and %x show the 32-bit pattern of the value, as the original does.
+    // %u and %x show the 32-bit pattern of the value (a negative count
+    // prints as its unsigned 32-bit form).
     auto bits = static_cast<uint32_t>(value);
     if (conv == 'u') {
       digits = std::to_string(bits);

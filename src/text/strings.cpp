@@ -12,12 +12,6 @@ std::string Trim(std::string_view text) {
   return std::string(text.substr(b, e - b));
 }
 
-std::string TrimLeft(std::string_view text) {
-  size_t b = 0;
-  while (b < text.size() && static_cast<unsigned char>(text[b]) <= 32) ++b;
-  return std::string(text.substr(b));
-}
-
 std::string TrimRight(std::string_view text) {
   size_t e = text.size();
   while (e > 0 && static_cast<unsigned char>(text[e - 1]) <= 32) --e;

@@ -9,7 +9,6 @@ namespace vb {
 
 // Removes every character with a code of 32 or less at both ends.
 std::string Trim(std::string_view text);
-std::string TrimLeft(std::string_view text);
 std::string TrimRight(std::string_view text);
 
 // Cuts `text` at every occurrence of `delimiter`; always at least one piece.
@@ -22,7 +21,7 @@ std::vector<std::string> SplitLines(std::string_view text);
 // Each line followed by CR LF.
 std::string JoinLinesCrLf(const std::vector<std::string>& lines);
 
-// Reads an integer as the original runtime does: optional leading spaces and
+// Reads an integer as stored settings write it: optional leading spaces and
 // sign, decimal or hexadecimal after "$" or "0x"; anything else is not valid.
 bool ParseInteger(std::string_view text, int64_t& value);
 

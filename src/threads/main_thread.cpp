@@ -22,7 +22,6 @@ struct Dispatcher {
   std::condition_variable done_changed;
   std::deque<PendingCall*> queue;
   TManualResetEvent pending;
-  std::function<void()> wake_up;
 };
 
 Dispatcher& TheDispatcher() {
@@ -48,14 +47,11 @@ void RunOnMainThread(const std::function<void()>& call) {
   Dispatcher& d = TheDispatcher();
   PendingCall pending;
   pending.call = &call;
-  std::function<void()> wake_up;
   {
     std::lock_guard<std::mutex> lock(d.mutex);
     d.queue.push_back(&pending);
     d.pending.Set();
-    wake_up = d.wake_up;
   }
-  if (wake_up) wake_up();
   {
     std::unique_lock<std::mutex> lock(d.mutex);
     d.done_changed.wait(lock, [&] { return pending.done; });
@@ -88,11 +84,5 @@ bool CheckSynchronize() {
 }
 
 TManualResetEvent& MainThreadCallsPending() { return TheDispatcher().pending; }
-
-void SetMainThreadWakeUp(std::function<void()> wake_up) {
-  Dispatcher& d = TheDispatcher();
-  std::lock_guard<std::mutex> lock(d.mutex);
-  d.wake_up = std::move(wake_up);
-}
 
 }  // namespace vb

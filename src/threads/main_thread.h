@@ -28,8 +28,4 @@ bool CheckSynchronize();
 // Signalled while calls are waiting for the main thread.
 TManualResetEvent& MainThreadCallsPending();
 
-// Called from the posting thread whenever a call starts waiting, so that an
-// event loop can wake up and serve it. Empty by default.
-void SetMainThreadWakeUp(std::function<void()> wake_up);
-
 }  // namespace vb

@@ -28,7 +28,7 @@ class TfrmProgress : public QWidget {
   // The caller's stop flag; Cancel sets it to true. Null: Cancel only
   // disables the button.
   void SetCancelFlag(std::atomic<bool>* flag) { cancelFlag_ = flag; }
-  // Step 3 of a caller: text, Cancel shown, bar 0..maximum, shown on top.
+  // Starts a long job: text, Cancel shown, bar 0..maximum, shown on top.
   void Start(const QString& status, int64_t maximum);
   void SetStatus(const QString& status);
   void SetPosition(int64_t position, int64_t maximum);

@@ -72,7 +72,7 @@ TEST_P(ShingleIndexAgreement, MatchesLiteralPercentages) {
         }
         for (int maxPercent : {-1, 0, 10, 33, 60, 99, 100}) {
           const auto first = LiteralFirstExceeding(lists, q, maxPercent, from, added + 1);
-          ASSERT_EQ(index.FirstExceeding(query, maxPercent, f), first)
+          ASSERT_EQ(index.Probe(query, maxPercent, f).First, first)
               << "max " << maxPercent << " from " << from;
           const TProbeResult filtered = index.ProbeFiltered(query, maxPercent, f);
           ASSERT_EQ(filtered.First, first) << "filtered, max " << maxPercent << " from " << from;
@@ -234,7 +234,7 @@ TEST(ShingleIndex, EmptyIndexAndEmptyLists) {
   TShingleQuery query(TShingleList{1, 2, 3});
   std::vector<int> got{7};
   EXPECT_EQ(index.PercentWithLast(query), std::nullopt);
-  EXPECT_EQ(index.FirstExceeding(query, -1), std::nullopt);
+  EXPECT_EQ(index.Probe(query, -1, 0).First, std::nullopt);
   index.Percentages(query, 0, 10, got);
   EXPECT_TRUE(got.empty());
 
@@ -242,12 +242,12 @@ TEST(ShingleIndex, EmptyIndexAndEmptyLists) {
   index.Add({1, 2, 3});
   EXPECT_EQ(index.PercentWithLast(query), 100);
   EXPECT_EQ(index.Percent(query, 0), 0);
-  EXPECT_EQ(index.FirstExceeding(query, 99), 1u);
-  EXPECT_EQ(index.FirstExceeding(query, 100), std::nullopt);
-  EXPECT_EQ(index.FirstExceeding(query, -1), 0u);  // 0 exceeds a negative maximum
+  EXPECT_EQ(index.Probe(query, 99, 0).First, 1u);
+  EXPECT_EQ(index.Probe(query, 100, 0).First, std::nullopt);
+  EXPECT_EQ(index.Probe(query, -1, 0).First, 0u);  // 0 exceeds a negative maximum
   for (int maxPercent : {-1, 0, 99, 100}) {
     const TProbeResult filtered = index.ProbeFiltered(query, maxPercent, 0);
-    EXPECT_EQ(filtered.First, index.FirstExceeding(query, maxPercent)) << maxPercent;
+    EXPECT_EQ(filtered.First, index.Probe(query, maxPercent, 0).First) << maxPercent;
     EXPECT_EQ(filtered.LastPercent, 100);
   }
 

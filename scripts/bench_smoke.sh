@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# One short run of every benchmark, so none can rot: the first case of each
+# benchmark, for as few iterations as it allows. The figures of a smoke run
+# mean nothing; README's Speed section gives the commands for real figures.
+#
+#   scripts/bench_smoke.sh [BUILD_DIR]      (default: build)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build}
+export QT_QPA_PLATFORM=offscreen
+for bench in "$build"/bench/velbrook-bench "$build"/bench/velbrook-ui-bench; do
+  [ -x "$bench" ] || continue
+  # The first listed case of every benchmark (names are "Benchmark/args...").
+  mapfile -t first < <("$bench" --benchmark_list_tests | awk -F/ '!seen[$1]++')
+  filter=$(printf '%s\n' "${first[@]}" | sed 's/[][().*+?^$|\\]/\\&/g; s/.*/^&$/' | paste -sd'|')
+  echo "== $(basename "$bench"): ${#first[@]} benchmarks, one case each"
+  start=$SECONDS
+  VELBROOK_BENCH_SMOKE=1 "$bench" --benchmark_filter="$filter" --benchmark_min_time=0 >"$build/$(basename "$bench")-smoke.log" 2>&1 || {
+    tail -30 "$build/$(basename "$bench")-smoke.log" >&2
+    echo "FAILED: $bench (see $build/$(basename "$bench")-smoke.log)" >&2
+    exit 1
+  }
+  echo "   passed in $((SECONDS - start)) s"
+done
