@@ -39,19 +39,22 @@ TEST(CliMultiply, SequentialRunEndsByExhaustionIntoFiles) {
   EXPECT_EQ(ReadAll(dir / "out" / "article2.md"), "C\r\n");
   EXPECT_FALSE(fs::exists(dir / "out" / "article3.md"));
 
-  // A single file that cannot be written (the name is a folder): the articles are still made, and
-  // the failure is reported with a non-zero exit.
+  // A single file that cannot be written (the name is a folder) is refused
+  // before the run, naming the path and what it is.
   auto bad = RunCli("multiply '" + (dir / "p.velproj").string() +
                     "' --type sequential "
                     "--out 'single:" +
                     (dir / "out").string() + "' --quiet");
   EXPECT_EQ(bad.exit_code, 1);
-  EXPECT_NE(bad.err.find("2 article(s) could not be written"), std::string::npos) << bad.err;
+  EXPECT_NE(bad.err.find((dir / "out").string() + ": it is a folder, not a regular file"),
+            std::string::npos)
+      << bad.err;
+  EXPECT_TRUE(bad.out.empty()) << bad.out;
   // A folder that cannot be made is refused before the run.
   auto nodir = RunCli("multiply '" + (dir / "p.velproj").string() + "' --out 'files:" +
                       (dir / "out" / "article1.md" / "x").string() + "' --quiet");
   EXPECT_EQ(nodir.exit_code, 1);
-  EXPECT_NE(nodir.err.find("Not a directory"), std::string::npos) << nodir.err;
+  EXPECT_NE(nodir.err.find("article1.md: it is not a folder"), std::string::npos) << nodir.err;
   fs::remove_all(dir);
 }
 
@@ -91,7 +94,7 @@ TEST(CliMultiply, BadOptionsAndMissingProjectsAreRefused) {
       {"--link-options shiny", "unknown item 'shiny'"},
       {"--out ftp:x", "--out"},
       {"--compare --no-compare", "exclude"},
-      {"--type sequential --workers 2", "--workers"},
+      {"--type sequential --workers 2", "More than one worker needs the multiply type"},
   };
   for (const auto& c : bad) {
     auto r = RunCli("multiply " + kDemo + " " + c.args);
