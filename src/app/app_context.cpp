@@ -157,6 +157,8 @@ TMultiplyResult TAppContext::RunMultiply(const TGenerationSettings& settings,
   const std::shared_ptr<const TLanguageWordLists> lists = WordLists();
   std::unique_ptr<TPreparedMultiply> prepared =
       PrepareMultiply(project_, settings, lists.get(), notUseOriginalWord);
+  prepared->Request.Options.Utf8Files = runOptions.Utf8Files;
+  prepared->Request.Options.LfLineEnds = runOptions.LfLineEnds;
   TMultiplyRun run(generatedArticles_, messages_, progress, runOptions);
   lastRun_ = run.Execute(prepared->Request);
   return *lastRun_;

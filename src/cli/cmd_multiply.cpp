@@ -119,6 +119,8 @@ int RunMultiply(const Args& args) {
   if (args.Has("seed"))
     run_options.Seed = static_cast<uint32_t>(args.IntOr("seed", 0, 0, 0xFFFFFFFFll));
   run_options.WorkerCount = static_cast<int32_t>(args.IntOr("workers", 0, 0, 256));
+  run_options.Utf8Files = args.Has("utf8");
+  run_options.LfLineEnds = args.Has("lf");
 
   // Every argument and the target are checked before anything is made; only
   // then is the missing folder the articles go to made.
@@ -210,9 +212,10 @@ Command MultiplyCommand() {
           "  --seed S               seed of the random choices\n"
           "  --workers N            number of workers for a random run (default: one per\n"
           "                         processor for random runs of 50 iterations or more)\n"
-          "  --utf8                 print UTF-8 instead of Windows-1251\n"
-          "  --lf                   end printed lines with LF instead of CR LF (a terminal\n"
-          "                         always gets LF and its own encoding)\n"
+          "  --utf8                 write and print UTF-8 instead of Windows-1251 (every\n"
+          "                         output: single file, files, stdout)\n"
+          "  --lf                   end lines with LF instead of CR LF in every output (a\n"
+          "                         terminal always gets LF and its own encoding)\n"
           "  --quiet                no progress line\n",
           {{"count", 1},
            {"max-iterations", 1},

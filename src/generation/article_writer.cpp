@@ -11,6 +11,7 @@
 #include "config/file_kind.h"
 #include "config/simple_http.h"
 #include "finishing/link_placement.h"
+#include "text/cp1251.h"
 #include "text/format.h"
 #include "text/strings.h"
 
@@ -213,6 +214,12 @@ bool WriteArticle(std::string_view text, int32_t number, const TCloneOptions& op
   if (output != TOutputType::otSingleFile && output != TOutputType::otFiles) return false;
   const std::string path = ArticleOutputPath(number, options, fileName);
   if (path.empty()) return false;
+  std::string converted;
+  if (options.Utf8Files || options.LfLineEnds) {
+    converted = options.LfLineEnds ? ReplaceAllExact(text, "\r\n", "\n") : std::string(text);
+    if (options.Utf8Files) converted = Cp1251ToUtf8(converted);
+    text = converted;
+  }
   std::string reason;
   bool ok = false;
   if (output == TOutputType::otSingleFile) {
@@ -226,7 +233,7 @@ bool WriteArticle(std::string_view text, int32_t number, const TCloneOptions& op
       return false;
     }
     std::string content(text);
-    content += "\r\n";
+    content += options.LfLineEnds ? "\n" : "\r\n";
     ok = AppendArticle(path, content, number == 1, reason);
   } else {
     if (text.empty()) return false;

@@ -120,3 +120,30 @@ TEST(CliMultiply, HugePrefixWidthIsAnErrorNamingThePrefix) {
 
 }  // namespace
 }  // namespace vb::test
+
+namespace vb::test {
+namespace {
+
+// --utf8 and --lf apply to article files as they do to printed articles.
+TEST(CliMultiply, Utf8AndLfApplyToEveryOutput) {
+  auto dir = fs::temp_directory_path() / ("velbrook-cli-utf8-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const std::string project = (dir / "p.velproj").string();
+  // "{а|б} да" in Windows-1251, two lines.
+  std::ofstream(project, std::ios::binary)
+      << "[Project.Common]\r\nArticle={\xE0|\xE1}%0D%0A\xE4\xE0\r\nSynonymies=\r\nLinks=\r\n";
+  const std::string common = "multiply '" + project +
+                             "' --type sequential --count 2 --prefix '' --suffix '' "
+                             "--output-options none --utf8 --lf --quiet --out ";
+  auto single = RunCli(common + "'single:" + (dir / "all.txt").string() + "'");
+  ASSERT_EQ(single.exit_code, 0) << single.err;
+  // "Б", "Да" (sentences capitalised), each article followed by a line end.
+  EXPECT_EQ(ReadAll(dir / "all.txt"), "\xD0\x91\n\xD0\x94\xD0\xB0\n\n");
+  auto files = RunCli(common + "'files:" + (dir / "f").string() + "'");
+  ASSERT_EQ(files.exit_code, 0) << files.err;
+  EXPECT_EQ(ReadAll(dir / "f" / "article1.txt"), "\xD0\x91\n\xD0\x94\xD0\xB0\n");
+  fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace vb::test
