@@ -18,7 +18,8 @@ std::optional<std::string> TAppContext::ForwardDialogs::AskExportFileName() {
 
 TAppContext::TAppContext(TAppOptions options)
     : dataFolders_(options.DataFolders.empty() ? ProgramDataFolders()
-                                               : std::move(options.DataFolders)) {
+                                               : std::move(options.DataFolders)),
+      registry_(options.Registry ? *options.Registry : TRegistryLocations::FromEnvironment()) {
   form_ = std::make_unique<TAppForm>(project_, generation_, window_, &application_);
   application_.SetMainForm(form_.get());
   wreg1_ = std::make_unique<TWreg>("Wreg1", form_.get());
@@ -57,7 +58,10 @@ void TAppContext::SaveSettings() {
 
 void TAppContext::LanguageTaken() {
   const int checked = languages_->CheckedIndex();
-  if (checked >= 0) window_.LanguageHint = languages_->LanguageCaption();
+  if (checked >= 0) {
+    window_.LanguageHint = languages_->LanguageCaption();
+    languageFile_ = languages_->Items()[static_cast<size_t>(checked)].Hint;
+  }
 }
 
 TLanguageStart TAppContext::StartLanguage() {
@@ -95,7 +99,9 @@ std::optional<size_t> TAppContext::ChooseLanguageByCaption(std::string_view capt
 }
 
 bool TAppContext::LoadLanguageFile(const std::string& fileName) {
-  return languages_->LoadFile(fileName);
+  if (!languages_->LoadFile(fileName)) return false;
+  languageFile_ = fileName;
+  return true;
 }
 
 std::vector<std::string> TAppContext::LanguageCaptions() const {
@@ -158,9 +164,24 @@ TMultiplyResult TAppContext::RunMultiply(const TGenerationSettings& settings,
   const std::shared_ptr<const TLanguageWordLists> lists = WordLists();
   std::unique_ptr<TPreparedMultiply> prepared =
       PrepareMultiply(project_, settings, lists.get(), notUseOriginalWord);
+  prepared->Request.Options.Utf8Files = runOptions.Utf8Files;
+  prepared->Request.Options.LfLineEnds = runOptions.LfLineEnds;
   TMultiplyRun run(generatedArticles_, messages_, progress, runOptions);
   lastRun_ = run.Execute(prepared->Request);
   return *lastRun_;
+}
+
+std::vector<std::string> TAppContext::RunInputs() const {
+  std::vector<std::string> inputs;
+  for (const std::string& file :
+       {project_.LastProject(), languageFile_, registry_.userFile, registry_.machineFile})
+    if (!file.empty()) inputs.push_back(file);
+  return inputs;
+}
+
+std::optional<TRunRefusal> TAppContext::PrepareRun(const TGenerationSettings& settings,
+                                                   const TMultiplyRunOptions& runOptions) const {
+  return PrepareRunOutput(settings, RunInputs(), runOptions.WorkerCount);
 }
 
 }  // namespace vb

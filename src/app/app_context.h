@@ -150,6 +150,13 @@ class TAppContext {
   TMultiplyResult RunMultiply(const TGenerationSettings& settings, TProgressSink* progress,
                               TMultiplyRunOptions runOptions = {}, bool notUseOriginalWord = false);
   const std::optional<TMultiplyResult>& LastRun() const { return lastRun_; }
+  // The files a run reads, which its output must never overwrite: the open
+  // project, the article language's file and the settings files.
+  std::vector<std::string> RunInputs() const;
+  // The checks every front end makes before a run (PrepareRunOutput over
+  // RunInputs); makes the missing output folder when they pass.
+  std::optional<TRunRefusal> PrepareRun(const TGenerationSettings& settings,
+                                        const TMultiplyRunOptions& runOptions = {}) const;
 
  private:
   // The front end's dialogs, or "cancel" while it has given none.
@@ -162,6 +169,8 @@ class TAppContext {
   void LanguageTaken();
 
   std::vector<std::string> dataFolders_;
+  TRegistryLocations registry_;
+  std::string languageFile_;  // the file of the article language taken last
   TSimpleApplication application_;
   TProject project_;
   TGenerationSettings generation_;

@@ -1,7 +1,14 @@
 #include "app/output_target.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
+
+#include "config/file_kind.h"
 
 namespace vb {
 
@@ -21,20 +28,110 @@ const std::string& OutputDestination(const TGenerationSettings& settings) {
                                                                    : settings.TargetFile;
 }
 
+namespace {
+
+// One spelling of a path, existing or not: links and "." / ".." resolved,
+// no separator at the end.
+std::filesystem::path NormalPath(const std::string& path, std::error_code& ec) {
+  std::filesystem::path p = std::filesystem::weakly_canonical(path, ec).lexically_normal();
+  if (!p.has_filename() && p.has_relative_path()) p = p.parent_path();
+  return p;
+}
+
+}  // namespace
+
 bool SameFile(const std::string& a, const std::string& b) {
   namespace fs = std::filesystem;
   std::error_code ec;
   if (fs::exists(a, ec) && fs::exists(b, ec)) return fs::equivalent(a, b, ec);
-  const fs::path ca = fs::weakly_canonical(a, ec), cb = fs::weakly_canonical(b, ec);
+  const fs::path ca = NormalPath(a, ec);
+  if (ec) return false;
+  const fs::path cb = NormalPath(b, ec);
   return !ec && ca == cb;
 }
 
-std::optional<std::string> OutputOverwrites(const TGenerationSettings& settings,
-                                            const std::vector<std::string>& inputs) {
-  if (ToOutputType(settings.OutputType) != TOutputType::otSingleFile) return std::nullopt;
-  for (const std::string& input : inputs)
-    if (SameFile(settings.TargetFile, input)) return input;
+std::optional<TOverwrittenInput> OutputOverwrites(const TGenerationSettings& settings,
+                                                  const std::vector<std::string>& inputs) {
+  namespace fs = std::filesystem;
+  const auto type = ToOutputType(settings.OutputType);
+  for (const std::string& input : inputs) {
+    if (input.empty()) continue;
+    if (type == TOutputType::otSingleFile) {
+      if (!settings.TargetFile.empty() && SameFile(settings.TargetFile, input))
+        return TOverwrittenInput{settings.TargetFile, input};
+    } else if (type == TOutputType::otFiles && !settings.TargetDir.empty()) {
+      // Only "article<n>.<ext>" with n from 1 to the article count is written.
+      const fs::path in(input);
+      const std::string name = in.filename().string();
+      const std::string tail = "." + settings.FileExtension;
+      if (name.rfind("article", 0) != 0 || name.size() <= 7 + tail.size() ||
+          name.compare(name.size() - tail.size(), tail.size(), tail) != 0)
+        continue;
+      const std::string digits = name.substr(7, name.size() - 7 - tail.size());
+      if (digits.empty() || digits.size() > 5 || digits[0] == '0' ||
+          digits.find_first_not_of("0123456789") != std::string::npos ||
+          std::stoi(digits) > settings.ArticleCount)
+        continue;
+      const fs::path folder = in.has_parent_path() ? in.parent_path() : fs::path(".");
+      if (SameFile(settings.TargetDir, folder.string()))
+        return TOverwrittenInput{(fs::path(settings.TargetDir) / name).string(), input};
+    }
+  }
   return std::nullopt;
+}
+
+namespace {
+
+// The folder itself when it exists, else the nearest existing folder above
+// it (where the missing ones would be made).
+std::filesystem::path NearestExisting(std::filesystem::path folder) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (folder.empty()) folder = ".";
+  while (!fs::exists(folder, ec) && folder.has_parent_path() && folder.parent_path() != folder)
+    folder = folder.parent_path();
+  return folder;
+}
+
+std::optional<std::string> FolderRefusal(const std::string& folder) {
+  namespace fs = std::filesystem;
+  const fs::path existing = NearestExisting(folder);
+  std::error_code ec;
+  if (!fs::is_directory(existing, ec)) {
+    if (fs::exists(existing, ec)) return existing.string() + ": it is not a folder";
+    return std::nullopt;  // nothing above: making it reports the reason
+  }
+  if (::access(existing.c_str(), W_OK | X_OK) != 0)
+    return existing.string() + ": " + std::strerror(errno);
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> OutputTargetRefusal(const TGenerationSettings& settings) {
+  switch (ToOutputType(settings.OutputType).value_or(TOutputType::otProgramWindow)) {
+    case TOutputType::otSingleFile: {
+      if (settings.TargetFile.empty())
+        return "No target file is set for the output \"Single file\"";
+      if (auto refusal = WriteTargetRefusal(settings.TargetFile))
+        return settings.TargetFile + ": " + *refusal;
+      struct stat st {};
+      if (::stat(settings.TargetFile.c_str(), &st) == 0) return std::nullopt;  // written in place
+      return FolderRefusal(OutputFolder(settings));
+    }
+    case TOutputType::otFiles:
+      if (settings.TargetDir.empty()) return "No target folder is set for the output \"Files\"";
+      return FolderRefusal(settings.TargetDir);
+    default:
+      return std::nullopt;
+  }
+}
+
+void ShowArticlesWhenNoTarget(TGenerationSettings& settings) {
+  const auto type = ToOutputType(settings.OutputType);
+  if ((type == TOutputType::otSingleFile && settings.TargetFile.empty()) ||
+      (type == TOutputType::otFiles && settings.TargetDir.empty()) || !type)
+    settings.OutputType = ToStored(TOutputType::otProgramWindow);
 }
 
 std::optional<std::string> MakeFolder(const std::string& folder) {

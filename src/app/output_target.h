@@ -1,7 +1,7 @@
 // Where the articles of a Multiply run go, as the generation settings say:
-// the folder to make before a run starts, and whether a single output file
-// would overwrite one of the run's own inputs. User-interface thread, before
-// a run.
+// the folder to make before a run starts, whether an output file would
+// overwrite one of the run's own inputs, and whether the target can take
+// the articles at all. User-interface thread, before a run.
 #pragma once
 
 #include <optional>
@@ -20,9 +20,27 @@ const std::string& OutputDestination(const TGenerationSettings& settings);
 
 // True when both names lead to one file, existing or not.
 bool SameFile(const std::string& a, const std::string& b);
-// The first of `inputs` that the single output file would overwrite.
-std::optional<std::string> OutputOverwrites(const TGenerationSettings& settings,
-                                            const std::vector<std::string>& inputs);
+// An input the run's output would overwrite, and the output file's name.
+struct TOverwrittenInput {
+  std::string Output;
+  std::string Input;
+};
+// The first of `inputs` that an output file would overwrite: the single
+// file, or one of the files "article1.EXT" to "article<count>.EXT" of the
+// target folder, however either path is spelled.
+std::optional<TOverwrittenInput> OutputOverwrites(const TGenerationSettings& settings,
+                                                  const std::vector<std::string>& inputs);
+
+// Why the output target cannot take the articles, checked before a run
+// without changing anything: no target set, a single file that is not a
+// regular file or is read-only, a folder that is something else, or a
+// folder (existing, or the nearest existing one above it) this user may
+// not write into. "<path>: <reason>"; nothing for the program window.
+std::optional<std::string> OutputTargetRefusal(const TGenerationSettings& settings);
+
+// No target file or folder is set: the articles are shown instead (the
+// command line prints them).
+void ShowArticlesWhenNoTarget(TGenerationSettings& settings);
 
 // Makes a missing folder and its parents; "<folder>: <reason>" when it
 // cannot.

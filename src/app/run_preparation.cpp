@@ -1,5 +1,8 @@
 #include "app/run_preparation.h"
 
+#include "app/output_target.h"
+#include "generation/article_writer.h"
+#include "text/format.h"
 #include "text/strings.h"
 
 namespace vb {
@@ -24,6 +27,30 @@ std::unique_ptr<TPreparedMultiply> PrepareMultiply(const TProject& project,
   request.Mode = prepared->Settings.GenerationType;
   request.Languages = languages;
   return prepared;
+}
+
+std::optional<TRunRefusal> PrepareRunOutput(const TGenerationSettings& settings,
+                                            const std::vector<std::string>& inputs,
+                                            int32_t workerCount) {
+  // Sequential and parallel workers would each walk the same combinations.
+  if (workerCount > 1 && ToGenerationMode(settings.GenerationType) != TGenerationMode::gmRandom)
+    return TRunRefusal{
+        "More than one worker needs the multiply type \"Random\" (sequential and parallel runs "
+        "use one)",
+        true};
+  const TCloneOptions options = FillCloneOptions(settings);
+  try {
+    FormatArticlePrefix(options.ArticlePrefix, options.OutputOptions, 1);
+  } catch (const FormatError& e) {
+    return TRunRefusal{std::string("Article prefix: ") + e.what(), false};
+  }
+  if (auto overwritten = OutputOverwrites(settings, inputs))
+    return TRunRefusal{"The output '" + overwritten->Output + "' is one of the run's inputs (" +
+                           overwritten->Input + "); choose another target",
+                       true};
+  if (auto refusal = OutputTargetRefusal(settings)) return TRunRefusal{*refusal, false};
+  if (auto error = MakeFolder(OutputFolder(settings))) return TRunRefusal{*error, false};
+  return std::nullopt;
 }
 
 namespace {

@@ -6,7 +6,9 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "config/msg_array.h"
 #include "engine/synonym_source.h"
@@ -40,6 +42,25 @@ std::unique_ptr<TPreparedMultiply> PrepareMultiply(const TProject& project,
                                                    const TGenerationSettings& settings,
                                                    const TLanguageWordLists* languages,
                                                    bool notUseOriginalWord);
+
+// Why a run must not start: the text both front ends show, and whether it
+// is about how the run was asked for (the command line's usage error)
+// rather than about the files.
+struct TRunRefusal {
+  std::string Message;
+  bool Usage = false;
+};
+
+// Checks a run before it starts and changes nothing until every check has
+// passed, in this order: more than one worker needs the type "Random"; a
+// prefix that takes the counter must be a format for one integer; no
+// output file may be one of `inputs` (the project, the language file, the
+// settings files); the target must be able to take the articles. Then the
+// missing output folder is made. The refusal, or nothing when the run may
+// start.
+std::optional<TRunRefusal> PrepareRunOutput(const TGenerationSettings& settings,
+                                            const std::vector<std::string>& inputs,
+                                            int32_t workerCount);
 
 // The catalogue entries for how a run ended ("MsgEndCount", "MsgEndIter",
 // "MsgEndNoMore", "MsgEndCancel", "MsgEndError", "MsgEndNoType"), added to

@@ -91,8 +91,19 @@ int RunCompareCommand(const Args& args) {
   if (compare.Type == TCompareType::ctTwoTexts && format == TCompareReportFormat::Table) {
     WriteOut("Compare result: " + std::to_string(outcome.Match) + "%\n", Encoding::kCp1251);
   } else {
-    WriteCompareReport(outcome.Stats, outcome.Matches, format, args.Has("details"),
-                       [](const std::string& text) { WriteOut(text, Encoding::kCp1251); });
+    // Ctrl+C while the report is written stops the writing there.
+    struct ReportInterrupted {};
+    try {
+      WriteCompareReport(outcome.Stats, outcome.Matches, format, args.Has("details"),
+                         [&progress](const std::string& text) {
+                           if (progress.Cancelled()) throw ReportInterrupted{};
+                           WriteOut(text, Encoding::kCp1251);
+                         });
+    } catch (const ReportInterrupted&) {
+      std::fflush(stdout);
+      std::fprintf(stderr, "Interrupted: the report is incomplete; nothing was saved.\n");
+      return ExitCode(TCommandEnd::Interrupted);
+    }
   }
   std::fflush(stdout);
   if (!condition) return ExitCode(CompareEnd(outcome, interrupted, nullptr));
@@ -101,6 +112,12 @@ int RunCompareCommand(const Args& args) {
   TSaveByConditionResult saved =
       SaveComparedTexts(outcome, session.messages(), folder, *condition, error);
   if (!error.empty()) throw CliError(error);
+  for (const TRenamedSave& renamed : saved.Renamed)
+    std::fprintf(stderr, "%s saved as %s: its name was taken\n", renamed.Source.c_str(),
+                 renamed.Path.c_str());
+  if (saved.LeftAsSource > 0)
+    std::fprintf(stderr, "%d text(s) left as they are: the target is their own source file\n",
+                 saved.LeftAsSource);
   std::fprintf(stderr, "Saved %zu text(s) to %s\n", saved.Saved.size(), folder.c_str());
   if (saved.Failed > 0)
     std::fprintf(stderr, "error: %d text(s) could not be written; first: %s\n", saved.Failed,
@@ -127,7 +144,9 @@ Command CompareCommand() {
           "  --save-if STAT CMP VALUE\n"
           "                       save every text whose STAT (max, min, avg) is CMP\n"
           "                       (<=, >, =) VALUE, one file each, to --to DIR; texts\n"
-          "                       from files keep their file names\n"
+          "                       from files keep their file names (a name already\n"
+          "                       taken gets a number: a-2.txt); a text whose target\n"
+          "                       is its own source file is left as it is\n"
           "  --to DIR             the folder for --save-if\n"
           "  --utf8               read the texts as UTF-8\n"
           "  --lossy              with --utf8: put '?' for bytes that are not UTF-8 and\n"

@@ -97,10 +97,8 @@ void ApplyOverrides(const Args& args, TGenerationSettings& s) {
     } else {
       throw UsageError("--out must be single:FILE, files:DIR[:EXT] or stdout, not '" + *out + "'");
     }
-  } else if ((ToOutputType(s.OutputType) == TOutputType::otSingleFile && s.TargetFile.empty()) ||
-             (ToOutputType(s.OutputType) == TOutputType::otFiles && s.TargetDir.empty()) ||
-             s.OutputType < 0) {
-    s.OutputType = ToStored(TOutputType::otProgramWindow);  // nowhere to write: show them
+  } else {
+    ShowArticlesWhenNoTarget(s);  // nowhere to write: print them
   }
 }
 
@@ -121,22 +119,15 @@ int RunMultiply(const Args& args) {
   if (args.Has("seed"))
     run_options.Seed = static_cast<uint32_t>(args.IntOr("seed", 0, 0, 0xFFFFFFFFll));
   run_options.WorkerCount = static_cast<int32_t>(args.IntOr("workers", 0, 0, 256));
-  // Sequential and parallel workers would each walk the same combinations.
-  if (run_options.WorkerCount > 1 &&
-      ToGenerationMode(settings.GenerationType) != TGenerationMode::gmRandom)
-    throw UsageError(
-        "--workers above 1 needs --type random (sequential and parallel runs use one)");
+  run_options.Utf8Files = args.Has("utf8");
+  run_options.LfLineEnds = args.Has("lf");
 
-  // The articles must not overwrite what the run reads.
-  std::vector<std::string> inputs = {project_file};
-  if (auto lang = args.Value("lang")) inputs.push_back(*lang);
-  if (auto input = OutputOverwrites(settings, inputs))
-    throw UsageError("--out: '" + settings.TargetFile + "' is one of the run's inputs (" + *input +
-                     ")");
-
-  // Every argument has been checked: only now is the missing folder the
-  // articles go to made.
-  if (auto error = MakeFolder(OutputFolder(settings))) throw CliError(*error);
+  // Every argument and the target are checked before anything is made; only
+  // then is the missing folder the articles go to made.
+  if (auto refusal = app.PrepareRun(settings, run_options)) {
+    if (refusal->Usage) throw UsageError(refusal->Message);
+    throw CliError(refusal->Message);
+  }
 
   ConsoleProgress progress(args.Has("quiet"));
   TMultiplyResult result =
@@ -149,12 +140,15 @@ int RunMultiply(const Args& args) {
     const auto& list = articles.BeginRead();
     static const std::string kLineEnd = "\r\n";
     for (const auto& item : list) {
+      // Ctrl+C while printing ends the printing as it ends the run.
+      if (progress.Cancelled()) break;
       WriteOut(item->Text, enc);
       WriteOut(kLineEnd, enc);
     }
     articles.EndRead();
     std::fflush(stdout);
   }
+  const bool interrupted = progress.Cancelled();
   const std::string summary = RunSummaryText(app.Messages(), result);
   if (to_stdout)
     WriteErr(summary, enc);
@@ -173,7 +167,12 @@ int RunMultiply(const Args& args) {
     std::fprintf(stderr, "error: %d article(s) could not be written; first: %s\n",
                  result.Problems.WriteFailures,
                  ForTerminal(result.Problems.FirstWriteFailure.Describe()).c_str());
-  return ExitCode(MultiplyEnd(result));
+  TCommandEnd end = MultiplyEnd(result);
+  if (interrupted && end != TCommandEnd::Interrupted) {
+    std::fprintf(stderr, "Interrupted: not every article was printed.\n");
+    end = TCommandEnd::Interrupted;
+  }
+  return ExitCode(end);
 }
 
 }  // namespace
@@ -212,9 +211,10 @@ Command MultiplyCommand() {
           "  --seed S               seed of the random choices\n"
           "  --workers N            number of workers for a random run (default: one per\n"
           "                         processor for random runs of 50 iterations or more)\n"
-          "  --utf8                 print UTF-8 instead of Windows-1251\n"
-          "  --lf                   end printed lines with LF instead of CR LF (a terminal\n"
-          "                         always gets LF and its own encoding)\n"
+          "  --utf8                 write and print UTF-8 instead of Windows-1251 (every\n"
+          "                         output: single file, files, stdout)\n"
+          "  --lf                   end lines with LF instead of CR LF in every output (a\n"
+          "                         terminal always gets LF and its own encoding)\n"
           "  --quiet                no progress line\n",
           {{"count", 1},
            {"max-iterations", 1},

@@ -3,7 +3,9 @@
 #include <filesystem>
 
 #include <cmath>
+#include <set>
 #include <stdexcept>
+#include <system_error>
 
 #include "compare/compare_command.h"
 #include "config/atomic_file.h"
@@ -32,6 +34,28 @@ int32_t Statistic(const TValueStat& stat, int32_t where) {
 std::string FileNamePart(const std::string& path) {
   const size_t slash = path.find_last_of('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The one spelling of a path used to tell whether two names lead to one file.
+std::string PathKey(const std::string& path) {
+  std::error_code ec;
+  const std::filesystem::path canonical = std::filesystem::weakly_canonical(path, ec);
+  return ec ? path : canonical.string();
+}
+
+// "name-2.ext", "name-3.ext", ...: the first that is not taken and names no
+// existing file.
+std::string NumberedName(const std::string& path, const std::set<std::string>& taken) {
+  namespace fs = std::filesystem;
+  const fs::path p(path);
+  const std::string stem = p.stem().string(), ext = p.extension().string();
+  for (int n = 2;; ++n) {
+    const std::string candidate =
+        (p.parent_path() / (stem + "-" + std::to_string(n) + ext)).string();
+    std::error_code ec;
+    if (!taken.count(PathKey(candidate)) && !fs::exists(fs::symlink_status(candidate, ec)))
+      return candidate;
+  }
 }
 
 }  // namespace
@@ -110,6 +134,11 @@ TSaveByConditionResult TCompareResults::SaveByCondition(const std::string& folde
   options.FileExtension = "txt";
 
   TSaveByConditionResult result;
+  // Names no saved text may take from another: every compared file, then
+  // every file written in this save.
+  std::set<std::string> taken;
+  for (const TCompareStat& record : stats_)
+    if (!record.FileName.empty()) taken.insert(PathKey(record.FileName));
   for (size_t i = 0; i < rows_.size(); ++i) {
     const TCompareStat& record = stats_[i];
     if (!record.Compared()) continue;
@@ -117,10 +146,21 @@ TSaveByConditionResult TCompareResults::SaveByCondition(const std::string& folde
     const auto number = static_cast<int32_t>(i + 1);
     std::optional<std::string> fileName;
     if (!record.FileName.empty()) fileName = FileNamePart(record.FileName);
+    std::string path = ArticleOutputPath(number, options, fileName);
+    if (path.empty()) continue;
+    const std::string key = PathKey(path);
+    if (!record.FileName.empty() && key == PathKey(record.FileName)) {
+      ++result.LeftAsSource;  // already there, as it was read
+      continue;
+    }
+    if (taken.count(key)) {
+      path = NumberedName(path, taken);
+      result.Renamed.push_back({record.FileName, path});
+    }
+    taken.insert(PathKey(path));
     if (askReplace) {
-      const std::string path = ArticleOutputPath(number, options, fileName);
       std::error_code ec;
-      if (!path.empty() && std::filesystem::exists(path, ec)) {
+      if (std::filesystem::exists(path, ec)) {
         const TReplaceAnswer answer = askReplace(path);
         if (answer == TReplaceAnswer::Stop) {
           result.Stopped = true;
@@ -133,7 +173,8 @@ TSaveByConditionResult TCompareResults::SaveByCondition(const std::string& folde
       }
     }
     TWriteFailure failure;
-    if (WriteArticle(record.Text, number, options, fileName, &failure)) {
+    const std::string name = std::filesystem::path(path).filename().string();
+    if (WriteArticle(record.Text, number, options, name, &failure)) {
       result.Saved.push_back(number);
     } else if (!failure.Path.empty()) {
       if (result.Failed++ == 0) result.FirstFailure = failure;

@@ -57,9 +57,18 @@ bool SaveConditionHolds(const TSaveCondition& condition, int32_t statistic);
 enum class TReplaceAnswer { Replace, Keep, Stop };
 using TReplaceQuestion = std::function<TReplaceAnswer(const std::string& path)>;
 
+// A text saved under another name than its own: the name was taken by a
+// text saved before it or by one of the compared files.
+struct TRenamedSave {
+  std::string Source;  // the file the text came from
+  std::string Path;    // where it was written
+};
+
 // What "Save..." did.
 struct TSaveByConditionResult {
   std::vector<int32_t> Saved;  // row numbers (1-based) written
+  int32_t LeftAsSource = 0;    // texts whose target is their own source file
+  std::vector<TRenamedSave> Renamed;
   int32_t Kept = 0;            // existing files left as they were
   bool Stopped = false;        // the question was answered with Stop
   int32_t Failed = 0;          // texts that could not be written
@@ -105,9 +114,14 @@ class TCompareResults {
   // Writes every listed text whose statistic meets the condition to
   // `folder`: a text from a file under that file's name (replacing a file of
   // that name), any other as "article<row>.txt". Texts that took part in no
-  // comparison have no statistic and are never saved. With `askReplace`,
-  // a file that exists already is replaced only when it answers Replace;
-  // Stop ends the saving there.
+  // comparison have no statistic and are never saved. A text whose target
+  // is its own source file is left alone (LeftAsSource). A name already
+  // written in this save, or naming another compared file, gets a number
+  // ("a-2.txt", the first such name not in use; listed in Renamed), so no
+  // text and no source is overwritten by another. A file is replaced only
+  // once its new content is complete. With `askReplace`, a file that exists
+  // already is replaced only when it answers Replace; Stop ends the saving
+  // there.
   TSaveByConditionResult SaveByCondition(const std::string& folder, const TSaveCondition& condition,
                                          const TReplaceQuestion& askReplace = {}) const;
 

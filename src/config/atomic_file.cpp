@@ -1,5 +1,7 @@
 #include "config/atomic_file.h"
 
+#include "config/file_kind.h"
+
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -8,6 +10,8 @@
 #include <system_error>
 #include <type_traits>
 #include <vector>
+
+#include <ctime>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -98,82 +102,94 @@ bool ReadWholeFile(const std::string& path, std::string& bytes, std::string* err
 
 namespace {
 
-// Temporary names of a save into `target`: "." + file name + "." + six
-// characters, in the target's folder.
+// The temporary name of a save into folder/NAME: ".NAME.velbrook-" and six
+// characters from kNameChars. Only names of exactly this form are ever
+// removed as leftovers, so a user's ".NAME.backup" or ".NAME.old-v1" is
+// never touched.
+constexpr char kTempMarker[] = ".velbrook-";
+constexpr char kNameChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+constexpr size_t kSuffixLength = 6;
+
+std::string TemporaryStem(const std::string& fileName) { return "." + fileName + kTempMarker; }
+
 bool IsTemporaryNameOf(const std::string& entry, const std::string& fileName) {
-  const std::string stem = "." + fileName + ".";
-  return entry.size() == stem.size() + 6 && entry.compare(0, stem.size(), stem) == 0;
+  const std::string stem = TemporaryStem(fileName);
+  if (entry.size() != stem.size() + kSuffixLength || entry.compare(0, stem.size(), stem) != 0)
+    return false;
+  return entry.find_first_not_of(kNameChars, stem.size()) == std::string::npos;
 }
 
-// A save killed between creating its temporary name and the rename leaves
-// that name behind; the next save of the same target removes it. Names
-// younger than a minute may belong to a save still under way elsewhere and
-// are left alone.
+// A save killed between naming its temporary file and the rename leaves that
+// name behind; the next save of the same target removes it. Only a regular
+// file of this program's exact temporary name, owned by this user, with one
+// name and older than a minute (a younger one may belong to a save still
+// under way elsewhere) is removed.
 void RemoveStaleTemporaries(const fs::path& folder, const std::string& fileName) {
   std::error_code ec;
-  const auto now = fs::file_time_type::clock::now();
+  const time_t now = ::time(nullptr);
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().string();
     if (!IsTemporaryNameOf(name, fileName)) continue;
-    std::error_code e2;
-    if (!it->is_regular_file(e2) || it->is_symlink(e2)) continue;
-    const auto written = fs::last_write_time(it->path(), e2);
-    if (!e2 && now - written > std::chrono::seconds(60)) fs::remove(it->path(), e2);
+    struct stat st {};
+    if (::lstat(it->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1 ||
+        st.st_uid != ::geteuid() || now - st.st_mtime <= 60)
+      continue;
+    ::unlink(it->path().c_str());
   }
 }
 
 // Six characters for a temporary name.
 std::string RandomSuffix() {
-  static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
   static std::atomic<uint64_t> counter{0};
   uint64_t v = (static_cast<uint64_t>(::getpid()) << 32) ^
                static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
                (counter.fetch_add(1) * 0x9E3779B97F4A7C15ull);
   std::string out;
-  for (int i = 0; i < 6; ++i) {
-    out += kChars[v % 62];
+  for (size_t i = 0; i < kSuffixLength; ++i) {
+    out += kNameChars[v % 62];
     v = v / 62 ^ (v << 29);
   }
   return out;
 }
 
-// Writes, sets the mode and syncs; errno is kept on failure.
-bool FillAndSync(int fd, std::string_view bytes, mode_t mode) {
-  return WriteAll(fd, bytes) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
+// Writes, sets the mode and (when asked) syncs; errno is kept on failure.
+bool FillFile(int fd, std::string_view bytes, mode_t mode, bool sync) {
+  return WriteAll(fd, bytes) && ::fchmod(fd, mode) == 0 && (!sync || ::fsync(fd) == 0);
 }
 
 }  // namespace
 
-bool WriteFileAtomically(const std::string& path, std::string_view bytes, bool createFolders,
-                         std::string* error) {
-  if (path.empty()) return Fail(error, path, "no file name");
+bool IsTemporaryFileName(const std::string& entry, const std::string& fileName) {
+  return IsTemporaryNameOf(entry, fileName);
+}
+
+bool ReplaceFileContents(const std::string& path, std::string_view bytes,
+                         const TReplaceOptions& options, std::string* reason) {
+  auto fail = [&](const std::string& why) {
+    if (reason) *reason = why;
+    return false;
+  };
+  if (path.empty()) return fail("no file name");
   std::error_code ec;
   fs::path target(path);
   if (fs::is_symlink(target, ec)) {
     fs::path resolved = fs::weakly_canonical(target, ec);
-    if (ec) return Fail(error, path, ec.message());
+    if (ec) return fail(ec.message());
     target = resolved;
   }
   fs::path folder = target.parent_path();
   if (folder.empty()) folder = ".";
-  if (createFolders && !fs::exists(folder, ec)) {
+  if (options.CreateFolders && !fs::exists(folder, ec)) {
     fs::create_directories(folder, ec);
-    if (ec)
-      return Fail(error, path, "cannot create folder \"" + folder.string() + "\": " + ec.message());
+    if (ec) return fail("cannot create folder \"" + folder.string() + "\": " + ec.message());
   }
 
   mode_t mode = DefaultFileMode();
+  if (auto refusal = WriteTargetRefusal(path)) return fail(*refusal);
   struct stat existing {};
-  if (::stat(target.c_str(), &existing) == 0) {
-    if (S_ISDIR(existing.st_mode)) return Fail(error, path, "it is a folder");
-    if (!S_ISREG(existing.st_mode)) return Fail(error, path, "it is not a regular file");
-    // The rename would replace a file its owner has made read-only.
-    if ((existing.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0)
-      return Fail(error, path, "the file is read-only");
-    mode = existing.st_mode & 07777;
-  }
+  if (::stat(target.c_str(), &existing) == 0) mode = existing.st_mode & 07777;
   const std::string fileName = target.filename().string();
-  RemoveStaleTemporaries(folder, fileName);
+  if (options.RemoveLeftovers) RemoveStaleTemporaries(folder, fileName);
 
   // Preferably an unnamed file that gets its temporary name only once it is
   // complete, so a save killed while writing leaves nothing behind.
@@ -182,11 +198,11 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, bool c
   bool ok = true;
   int saved = 0;
   if (fd >= 0) {
-    ok = FillAndSync(fd, bytes, mode);
+    ok = FillFile(fd, bytes, mode, options.Sync);
     saved = errno;
     const std::string procPath = "/proc/self/fd/" + std::to_string(fd);
     for (int attempt = 0; ok && attempt < 100; ++attempt) {
-      tempPath = (folder / ("." + fileName + "." + RandomSuffix())).string();
+      tempPath = (folder / (TemporaryStem(fileName) + RandomSuffix())).string();
       if (::linkat(AT_FDCWD, procPath.c_str(), AT_FDCWD, tempPath.c_str(), AT_SYMLINK_FOLLOW) == 0)
         break;
       saved = errno;
@@ -195,13 +211,13 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, bool c
     }
     if (ok && tempPath.empty()) ok = false;
   } else {
-    std::string tempName = (folder / ("." + fileName + ".XXXXXX")).string();
+    std::string tempName = (folder / (TemporaryStem(fileName) + "XXXXXX")).string();
     std::vector<char> temp(tempName.begin(), tempName.end());
     temp.push_back('\0');
     fd = ::mkstemp(temp.data());
-    if (fd < 0) return Fail(error, path, std::strerror(errno));
+    if (fd < 0) return fail(std::strerror(errno));
     tempPath = temp.data();
-    ok = FillAndSync(fd, bytes, mode);
+    ok = FillFile(fd, bytes, mode, options.Sync);
     saved = errno;
   }
   if (::close(fd) != 0 && ok) {
@@ -214,9 +230,18 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, bool c
   }
   if (!ok) {
     if (!tempPath.empty()) ::unlink(tempPath.c_str());
-    return Fail(error, path, std::strerror(saved));
+    return fail(std::strerror(saved));
   }
   return true;
+}
+
+bool WriteFileAtomically(const std::string& path, std::string_view bytes, bool createFolders,
+                         std::string* error) {
+  TReplaceOptions options;
+  options.CreateFolders = createFolders;
+  std::string reason;
+  if (ReplaceFileContents(path, bytes, options, &reason)) return true;
+  return Fail(error, path, reason);
 }
 
 }  // namespace vb

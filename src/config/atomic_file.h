@@ -18,6 +18,27 @@ bool ReadFileContents(const std::string& path, std::string& bytes, std::string* 
 // The same, with `error` naming the file as well: Cannot read file "x": reason.
 bool ReadWholeFile(const std::string& path, std::string& bytes, std::string* error);
 
+// How ReplaceFileContents works: make missing folders first, sync the new
+// content to disk before the rename (saves of settings and projects; a
+// long run writing thousands of articles leaves that to the system), and
+// remove temporary names an older killed save of the same file left.
+struct TReplaceOptions {
+  bool CreateFolders = false;
+  bool Sync = true;
+  bool RemoveLeftovers = true;
+};
+
+// Replaces the file's content with `bytes` as WriteFileAtomically says,
+// never removing the old file before the new content is complete. False
+// with `reason` (the system's text, "the file is read-only", "it is a FIFO,
+// not a regular file") on any failure; the old file is then as it was.
+bool ReplaceFileContents(const std::string& path, std::string_view bytes,
+                         const TReplaceOptions& options, std::string* reason);
+
+// True when `entry` is a temporary name a save of `fileName` makes:
+// "." + fileName + ".velbrook-" + six letters or digits.
+bool IsTemporaryFileName(const std::string& entry, const std::string& fileName);
+
 // Replaces the file's content with `bytes`. A new file gets the usual
 // permissions (0666 less the umask), a replaced one keeps its own; a symbolic
 // link is followed and its target replaced. With `createFolders` missing
@@ -26,8 +47,10 @@ bool ReadWholeFile(const std::string& path, std::string& bytes, std::string* err
 // left as it was. A file its user may not write (no write permission, as
 // for mode 0444) is refused, not replaced. The content is written to an
 // unnamed file where the file system allows, named only for the final
-// rename, so a killed save leaves nothing; temporary names left over by an
-// older killed save of the same file are removed.
+// rename, so a killed save leaves nothing; a temporary name left over by
+// an older killed save of the same file (this program's exact temporary
+// name, a regular file of this user, older than a minute) is removed, and
+// no other file ever is.
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, bool createFolders,
                          std::string* error);
 

@@ -1,5 +1,8 @@
 #include "config/interface_translator.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include <exception>
 #include <utility>
 
@@ -227,6 +230,13 @@ bool TInterfaceTranslator::Finish(std::string* error) {
   const std::string file = collected_file_.empty()
                                ? CollectedTextsFileName(language_file_, unused, mode)
                                : collected_file_;
+  // The language file itself never takes the collected texts: that would
+  // replace every translation it holds.
+  std::error_code ec;
+  if (!language_file_.empty() && std::filesystem::equivalent(file, language_file_, ec)) {
+    if (error) *error = file + ": it is the language file in use; choose another file";
+    return false;
+  }
   if (!WriteCollectedTexts(file, mode, last_source_, last_target_, entries, error)) return false;
   written_file_ = file;
   return true;

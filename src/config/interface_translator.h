@@ -98,7 +98,8 @@ class TInterfaceTranslator {
   void SetCollectedFile(std::string file) { collected_file_ = std::move(file); }
   // Writes the collected texts when a collecting mode is on and there is
   // something to write; later calls (and destruction) write nothing. False,
-  // with `error`, when the file cannot be written.
+  // with `error` ("file: reason"), when the file cannot be written or is
+  // the language file in use (which is then left as it is).
   bool Finish(std::string* error = nullptr);
   // The file Finish wrote, or empty.
   const std::string& WrittenFile() const { return written_file_; }

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <utility>
 
+#include "config/atomic_file.h"
 #include "config/language_options.h"
 #include "text/cp1251.h"
 #include "text/files.h"
@@ -208,30 +209,33 @@ std::string CollectedTextsFileName(const std::string& language_file, bool unused
 bool WriteCollectedTexts(const std::string& file, TTranslationOutputMode mode,
                          std::string_view source, std::string_view target,
                          std::vector<TTranslationDictionary::Entry> entries, std::string* error) {
+  // Appending keeps what the file holds; the whole file is then replaced at
+  // once, so a failed write (a full disk) leaves the old file as it was and
+  // never a partial one.
+  std::string bytes;
   const bool existed = IsExistingFile(file);
-  std::ofstream out(file, std::ios::binary | (mode == TTranslationOutputMode::Append && existed
-                                                  ? std::ios::app
-                                                  : std::ios::trunc));
-  if (!out) {
-    if (error) *error = file + ": " + std::strerror(errno);
-    return false;
+  if (mode == TTranslationOutputMode::Append && existed) {
+    std::string reason;
+    if (!ReadFileContents(file, bytes, &reason)) {
+      if (error) *error = file + ": " + reason;
+      return false;
+    }
   }
   const std::string s(source), t(target);
-  if (!existed) {
-    out << "[Languages]\r\n$" << s << " = #1\r\n$" << t << " = #2 (Default)\r\nDefault = " << t
-        << "\r\n\r\n";
-  }
+  if (!existed || mode != TTranslationOutputMode::Append)
+    bytes += "[Languages]\r\n$" + s + " = #1\r\n$" + t + " = #2 (Default)\r\nDefault = " + t +
+             "\r\n\r\n";
   std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
     return AnsiCompareText(a.Source, b.Source) < 0;
   });
   for (const auto& e : entries) {
     if (e.Source.empty()) continue;
-    out << s << ":>" << e.Source << "\r\n" << t << ":>" << e.Target << "\r\n\r\n";
+    bytes += s + ":>" + e.Source + "\r\n" + t + ":>" + e.Target + "\r\n\r\n";
   }
-  out << "\r\n";
-  out.flush();
-  if (!out) {
-    if (error) *error = file + ": the file could not be written";
+  bytes += "\r\n";
+  std::string reason;
+  if (!ReplaceFileContents(file, bytes, TReplaceOptions{}, &reason)) {
+    if (error) *error = file + ": " + reason;
     return false;
   }
   return true;

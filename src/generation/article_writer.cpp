@@ -7,8 +7,11 @@
 #include <cerrno>
 #include <cstring>
 
+#include "config/atomic_file.h"
+#include "config/file_kind.h"
 #include "config/simple_http.h"
 #include "finishing/link_placement.h"
+#include "text/cp1251.h"
 #include "text/format.h"
 #include "text/strings.h"
 
@@ -144,49 +147,49 @@ std::string ArticleOutputPath(int32_t number, const TCloneOptions& options,
 
 namespace {
 
-// One article's own file: written unnamed and linked in under its name only
-// when complete, so a failed write leaves no file (where the file system has
-// no unnamed files, a partial file is removed instead). False with errno set.
-bool WriteWholeFile(const std::string& path, std::string_view content) {
-  std::string folder = path.substr(0, path.rfind('/') + 1);
-  if (folder.empty()) folder = ".";
-  int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-  if (fd >= 0) {
-    bool ok = WriteAll(fd, content);
-    int error = errno;
-    if (ok) {
-      const std::string procPath = "/proc/self/fd/" + std::to_string(fd);
-      ok = ::linkat(AT_FDCWD, procPath.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0;
-      error = errno;
-    }
+// The single file at the start of a run: opened without waiting (a FIFO
+// nobody reads is refused, not waited on), then emptied only when it is a
+// regular file its user may write. Never removed, so a symbolic link, a
+// device or a file in a folder the user may not change stays what it is.
+int OpenSingleFile(const std::string& path, bool first, std::string& reason) {
+  if (auto refusal = WriteTargetRefusal(path, first)) {
+    reason = *refusal;
+    return -1;
+  }
+  const int flags = O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (first ? 0 : O_APPEND);
+  int fd = ::open(path.c_str(), flags, 0666);
+  if (fd < 0) {
+    reason = SystemErrorText(errno);
+    return -1;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
-    errno = error;
-    return ok;
+    reason = "it is " + FileKindName(st.st_mode) + ", not a regular file";
+    return -1;
   }
-  fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return false;
-  bool ok = WriteAll(fd, content);
-  int error = errno;
-  if (::close(fd) != 0 && ok) {
-    ok = false;
-    error = errno;
+  // Back to blocking writes, which a regular file always takes whole.
+  const int status = ::fcntl(fd, F_GETFL);
+  if (status != -1) ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
+  if (first && ::ftruncate(fd, 0) != 0) {
+    reason = SystemErrorText(errno);
+    ::close(fd);
+    return -1;
   }
-  if (!ok) ::unlink(path.c_str());
-  errno = error;
-  return ok;
+  return fd;
 }
 
 // Appends one article to the single file; a write that fails part way cuts
-// the file back to where the article began. False with errno set, and
-// `cutBack` telling whether a partial article was removed.
-bool AppendArticle(const std::string& path, std::string_view content, bool& cutBack) {
-  cutBack = false;
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+// the file back to where the article began.
+bool AppendArticle(const std::string& path, std::string_view content, bool first,
+                   std::string& reason) {
+  int fd = OpenSingleFile(path, first, reason);
   if (fd < 0) return false;
   struct stat st {};
   const off_t before = ::fstat(fd, &st) == 0 ? st.st_size : -1;
   bool ok = WriteAll(fd, content);
   int error = errno;
+  bool cutBack = false;
   if (!ok && before >= 0) {
     struct stat after {};
     if (::fstat(fd, &after) == 0 && after.st_size > before && ::ftruncate(fd, before) == 0)
@@ -196,7 +199,10 @@ bool AppendArticle(const std::string& path, std::string_view content, bool& cutB
     ok = false;
     error = errno;
   }
-  errno = error;
+  if (!ok) {
+    reason = SystemErrorText(error);
+    if (cutBack) reason += "; the file was cut back to the end of the last complete article";
+  }
   return ok;
 }
 
@@ -207,26 +213,38 @@ bool WriteArticle(std::string_view text, int32_t number, const TCloneOptions& op
   const std::optional<TOutputType> output = ToOutputType(options.OutputType);
   if (output != TOutputType::otSingleFile && output != TOutputType::otFiles) return false;
   const std::string path = ArticleOutputPath(number, options, fileName);
-  if (output == TOutputType::otSingleFile) {
-    if (number == 1 && !path.empty()) ::unlink(path.c_str());  // each run starts afresh
-  } else if (!path.empty()) {
-    ::unlink(path.c_str());
+  if (path.empty()) return false;
+  std::string converted;
+  if (options.Utf8Files || options.LfLineEnds) {
+    converted = options.LfLineEnds ? ReplaceAllExact(text, "\r\n", "\n") : std::string(text);
+    if (options.Utf8Files) converted = Cp1251ToUtf8(converted);
+    text = converted;
   }
-  if (text.empty() || path.empty()) return false;
-
-  std::string content(text);
-  bool ok = false, cutBack = false;
+  std::string reason;
+  bool ok = false;
   if (output == TOutputType::otSingleFile) {
-    content += "\r\n";
-    ok = AppendArticle(path, content, cutBack);
+    // Each run starts the file afresh; an empty first article still empties it.
+    if (text.empty()) {
+      if (number == 1) {
+        int fd = OpenSingleFile(path, true, reason);
+        if (fd >= 0) ::close(fd);
+        if (fd < 0 && failure) *failure = {path, reason};
+      }
+      return false;
+    }
+    std::string content(text);
+    content += options.LfLineEnds ? "\n" : "\r\n";
+    ok = AppendArticle(path, content, number == 1, reason);
   } else {
-    ok = WriteWholeFile(path, content);
+    if (text.empty()) return false;
+    // The article's file is replaced whole once its new content is complete;
+    // a failed write leaves the old file as it was.
+    TReplaceOptions replace;
+    replace.Sync = false;
+    replace.RemoveLeftovers = false;
+    ok = ReplaceFileContents(path, text, replace, &reason);
   }
-  if (!ok && failure) {
-    *failure = {path, SystemErrorText(errno)};
-    if (cutBack)
-      failure->Reason += "; the file was cut back to the end of the last complete article";
-  }
+  if (!ok && failure) *failure = {path, reason};
   return ok;
 }
 

@@ -54,13 +54,16 @@ std::string ArticleOutputPath(int32_t number, const TCloneOptions& options,
                               const std::optional<std::string>& fileName = std::nullopt);
 
 // Stores a finished article as `options.OutputType` says and returns true when
-// it was written to a file. "Single file" deletes the file before article 1
-// and appends the article and CR LF; "Files" replaces the article's own file.
-// An empty text or path writes nothing (false, no failure). When opening,
-// creating or writing fails the result is false and `failure`, if given,
-// receives the path and the reason. A failed write leaves no half article:
-// the single file is cut back to the end of the last complete one (the
-// reason then says so), and an article's own file is not left behind.
+// it was written to a file. "Single file": article 1 empties the file (in
+// place, never removing it) and each article is appended with CR LF.
+// "Files": the article's own file is replaced whole once the new content
+// is complete. Only regular files are written: a folder, FIFO, device,
+// socket, dangling link or read-only file is refused (false, with the path
+// and what it is in `failure`); a symbolic link to a regular file writes
+// that file. An empty text or path writes nothing (false, no failure). A
+// failed write leaves no half article: the single file is cut back to the
+// end of the last complete one (the reason then says so), and an article's
+// own file keeps its old content.
 bool WriteArticle(std::string_view text, int32_t number, const TCloneOptions& options,
                   const std::optional<std::string>& fileName = std::nullopt,
                   TWriteFailure* failure = nullptr);

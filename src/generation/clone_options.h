@@ -98,6 +98,10 @@ struct TCloneOptions {
   std::string TargetFile;
   std::string TargetDir;
   std::string FileExtension = std::string(D::FileExtension);
+  // Not settings: how article files are encoded (the command line's --utf8
+  // and --lf); by default Windows-1251 with CR LF, as the articles are made.
+  bool Utf8Files = false;
+  bool LfLineEnds = false;
 
   bool HasOutputOption(TOutputOption o) const { return OptionChecked(OutputOptions, o); }
   bool HasLinkOption(TLinkOption o) const { return OptionChecked(LinkOptions, o); }

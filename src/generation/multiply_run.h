@@ -59,6 +59,10 @@ struct TMultiplyRunOptions {
   int32_t WorkerCount = 0;
   std::optional<uint32_t> Seed;  // see the file comment
   TSimilarityMethod Similarity = TSimilarityMethod::Index;
+  // Article files in UTF-8 and with LF line ends instead of Windows-1251
+  // and CR LF.
+  bool Utf8Files = false;
+  bool LfLineEnds = false;
 };
 
 struct TMultiplyResult {

@@ -291,6 +291,11 @@ void GenerationPage::btnMultiplyClick() {
   } enableAgain{btnMultiply_};
   TGenerationSettings& s = app_.Generation();
   if (hooks_.BeforeRun) hooks_.BeforeRun();
+  // The target and the run's own files are checked before anything starts.
+  if (auto refusal = app_.PrepareRun(s, runOptions_)) {
+    if (hooks_.ShowError) hooks_.ShowError(ToQt(refusal->Message));
+    return;
+  }
   std::optional<TMultiplyResult> result;
   {
     ProgressWindowSink progress(progressOwner_, QString(), std::max(s.MaxIterations, 1));

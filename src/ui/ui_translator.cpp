@@ -1,5 +1,7 @@
 #include "ui/ui_translator.h"
 
+#include <cstdio>
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -253,7 +255,11 @@ UiTranslator::UiTranslator(std::string languageFile, std::string language, QObje
 
 UiTranslator::~UiTranslator() {
   if (g_active == this) g_active = previous_;
-  core_.Finish();
+  // The collected texts are written as the program ends: a failure can only
+  // be told on the terminal, with the file and the reason.
+  std::string error;
+  if (!core_.Finish(&error))
+    std::fprintf(stderr, "velbrook: the collected texts could not be written: %s\n", error.c_str());
 }
 
 UiTranslator* UiTranslator::Active() { return g_active; }

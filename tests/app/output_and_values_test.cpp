@@ -50,17 +50,38 @@ class OutputTarget : public ::testing::Test {
   std::string project_;
 };
 
-TEST_F(OutputTarget, SingleFileNamingAnInputIsCaughtHoweverSpelled) {
+TEST_F(OutputTarget, EveryOutputKindNamingAnInputIsCaughtHoweverSpelled) {
   TGenerationSettings s;
   s.OutputType = ToStored(TOutputType::otSingleFile);
   s.TargetFile = (dir_ / "sub" / ".." / "a.velproj").string();
-  EXPECT_EQ(OutputOverwrites(s, {"other.lngopt", project_}), project_);
+  auto hit = OutputOverwrites(s, {"other.lngopt", project_});
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->Input, project_);
   s.TargetFile = (dir_ / "articles.txt").string();
-  EXPECT_EQ(OutputOverwrites(s, {project_}), std::nullopt);
-  // One file per article never overwrites a named input.
+  EXPECT_FALSE(OutputOverwrites(s, {project_}));
+
+  // One file per article: "article<n>.<ext>" for n up to the article count.
+  const std::string article1 = (dir_ / "article1.velproj").string();
+  fs::copy_file(project_, article1);
   s.OutputType = ToStored(TOutputType::otFiles);
-  s.TargetFile = project_;
-  EXPECT_EQ(OutputOverwrites(s, {project_}), std::nullopt);
+  s.FileExtension = "velproj";
+  s.ArticleCount = 3;
+  const struct {
+    std::string dir, input;
+    bool hit;
+  } cases[] = {
+      {dir_.string(), article1, true},
+      {(dir_ / "x" / "..").string() + "/", article1, true},
+      {dir_.string(), (dir_ / "sub" / ".." / "article3.velproj").string(), true},
+      {dir_.string(), (dir_ / "article4.velproj").string(), false},  // beyond the count
+      {dir_.string(), (dir_ / "article01.velproj").string(), false},
+      {dir_.string(), project_, false},
+      {(dir_ / "other").string(), article1, false},
+  };
+  for (const auto& c : cases) {
+    s.TargetDir = c.dir;
+    EXPECT_EQ(OutputOverwrites(s, {c.input}).has_value(), c.hit) << c.dir << " " << c.input;
+  }
 }
 
 TEST_F(OutputTarget, FolderToMake) {

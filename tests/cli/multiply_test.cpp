@@ -39,19 +39,22 @@ TEST(CliMultiply, SequentialRunEndsByExhaustionIntoFiles) {
   EXPECT_EQ(ReadAll(dir / "out" / "article2.md"), "C\r\n");
   EXPECT_FALSE(fs::exists(dir / "out" / "article3.md"));
 
-  // A single file that cannot be written (the name is a folder): the articles are still made, and
-  // the failure is reported with a non-zero exit.
+  // A single file that cannot be written (the name is a folder) is refused
+  // before the run, naming the path and what it is.
   auto bad = RunCli("multiply '" + (dir / "p.velproj").string() +
                     "' --type sequential "
                     "--out 'single:" +
                     (dir / "out").string() + "' --quiet");
   EXPECT_EQ(bad.exit_code, 1);
-  EXPECT_NE(bad.err.find("2 article(s) could not be written"), std::string::npos) << bad.err;
+  EXPECT_NE(bad.err.find((dir / "out").string() + ": it is a folder, not a regular file"),
+            std::string::npos)
+      << bad.err;
+  EXPECT_TRUE(bad.out.empty()) << bad.out;
   // A folder that cannot be made is refused before the run.
   auto nodir = RunCli("multiply '" + (dir / "p.velproj").string() + "' --out 'files:" +
                       (dir / "out" / "article1.md" / "x").string() + "' --quiet");
   EXPECT_EQ(nodir.exit_code, 1);
-  EXPECT_NE(nodir.err.find("Not a directory"), std::string::npos) << nodir.err;
+  EXPECT_NE(nodir.err.find("article1.md: it is not a folder"), std::string::npos) << nodir.err;
   fs::remove_all(dir);
 }
 
@@ -91,7 +94,7 @@ TEST(CliMultiply, BadOptionsAndMissingProjectsAreRefused) {
       {"--link-options shiny", "unknown item 'shiny'"},
       {"--out ftp:x", "--out"},
       {"--compare --no-compare", "exclude"},
-      {"--type sequential --workers 2", "--workers"},
+      {"--type sequential --workers 2", "More than one worker needs the multiply type"},
   };
   for (const auto& c : bad) {
     auto r = RunCli("multiply " + kDemo + " " + c.args);
@@ -113,6 +116,33 @@ TEST(CliMultiply, HugePrefixWidthIsAnErrorNamingThePrefix) {
     EXPECT_NE(r.err.find(prefix), std::string::npos) << r.err;
     EXPECT_TRUE(r.out.empty()) << r.out.substr(0, 200);
   }
+}
+
+}  // namespace
+}  // namespace vb::test
+
+namespace vb::test {
+namespace {
+
+// --utf8 and --lf apply to article files as they do to printed articles.
+TEST(CliMultiply, Utf8AndLfApplyToEveryOutput) {
+  auto dir = fs::temp_directory_path() / ("velbrook-cli-utf8-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const std::string project = (dir / "p.velproj").string();
+  // "{а|б} да" in Windows-1251, two lines.
+  std::ofstream(project, std::ios::binary)
+      << "[Project.Common]\r\nArticle={\xE0|\xE1}%0D%0A\xE4\xE0\r\nSynonymies=\r\nLinks=\r\n";
+  const std::string common = "multiply '" + project +
+                             "' --type sequential --count 2 --prefix '' --suffix '' "
+                             "--output-options none --utf8 --lf --quiet --out ";
+  auto single = RunCli(common + "'single:" + (dir / "all.txt").string() + "'");
+  ASSERT_EQ(single.exit_code, 0) << single.err;
+  // "Б", "Да" (sentences capitalised), each article followed by a line end.
+  EXPECT_EQ(ReadAll(dir / "all.txt"), "\xD0\x91\n\xD0\x94\xD0\xB0\n\n");
+  auto files = RunCli(common + "'files:" + (dir / "f").string() + "'");
+  ASSERT_EQ(files.exit_code, 0) << files.err;
+  EXPECT_EQ(ReadAll(dir / "f" / "article1.txt"), "\xD0\x91\n\xD0\x94\xD0\xB0\n");
+  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -182,7 +182,7 @@ TEST_F(CompareResults, SaveByConditionFilters) {
 }
 
 // Texts from files keep their file names; the others are "article<n>.txt".
-// Saved into their own folder, files are replaced by the compared text.
+// Saved into their own folder, texts from files are left as they are.
 TEST_F(CompareResults, SavedUnderTheirOwnNames) {
   TCompareResults results(stats, table, messages);
   TSaveByConditionResult result = results.SaveByCondition((dir / "out").string(), {});
@@ -190,11 +190,47 @@ TEST_F(CompareResults, SavedUnderTheirOwnNames) {
   EXPECT_EQ(ReadFile(dir / "out" / "one.txt"), "first\r\nsecond line\r\n");
   EXPECT_EQ(ReadFile(dir / "out" / "article2.txt"), "text two");
 
-  std::ofstream(dir / "three.txt", std::ios::binary) << "old text";
+  std::ofstream(dir / "three.txt", std::ios::binary) << "text three\nnext";
   result = results.SaveByCondition(
       dir.string(), {ToStored(TSaveWhere::swMinMatch), ToStored(TSaveComparison::scGreater), 10});
-  EXPECT_EQ(result.Saved, (std::vector<int32_t>{3}));
+  EXPECT_TRUE(result.Saved.empty());
+  EXPECT_EQ(result.LeftAsSource, 1);
   EXPECT_EQ(ReadFile(dir / "three.txt"), "text three\nnext");
+}
+
+// Texts of the same name from different folders, saved into the folder of
+// one of them: no source and no saved text is overwritten by another, the
+// renamed one is reported, and the count is the count written.
+TEST_F(CompareResults, CollidingNamesNeverOverwriteSourcesOrEachOther) {
+  fs::create_directories(dir / "x");
+  fs::create_directories(dir / "y");
+  fs::create_directories(dir / "z");
+  const std::string xa = (dir / "x" / "a.txt").string(), ya = (dir / "y" / "a.txt").string(),
+                    za = (dir / "z" / "a.txt").string();
+  std::ofstream(xa, std::ios::binary) << "x text\n";
+  std::ofstream(ya, std::ios::binary) << "y text\n";
+  std::ofstream(za, std::ios::binary) << "z text\n";
+  std::ofstream(dir / "x" / "a-2.txt", std::ios::binary) << "unrelated";
+  std::vector<TCompareStat> three{TCompareStat(TTextItem{"x text\r\n", xa}),
+                                  TCompareStat(TTextItem{"y text\r\n", ya}),
+                                  TCompareStat(TTextItem{"z text\r\n", za})};
+  TPairTable matches;
+  matches.Add(0, 1, 10, three);
+  matches.Add(0, 2, 10, three);
+  matches.Add(1, 2, 10, three);
+  TCompareResults results(three, matches, messages);
+  const TSaveByConditionResult result = results.SaveByCondition((dir / "x").string(), {});
+  EXPECT_EQ(result.LeftAsSource, 1);
+  EXPECT_EQ(result.Saved, (std::vector<int32_t>{2, 3}));
+  ASSERT_EQ(result.Renamed.size(), 2u);
+  EXPECT_EQ(result.Renamed[0].Source, ya);
+  EXPECT_EQ(result.Renamed[0].Path, (dir / "x" / "a-3.txt").string());
+  EXPECT_EQ(result.Renamed[1].Path, (dir / "x" / "a-4.txt").string());
+  EXPECT_EQ(ReadFile(xa), "x text\n");
+  EXPECT_EQ(ReadFile(dir / "x" / "a-2.txt"), "unrelated");
+  EXPECT_EQ(ReadFile(dir / "x" / "a-3.txt"), "y text\r\n");
+  EXPECT_EQ(ReadFile(dir / "x" / "a-4.txt"), "z text\r\n");
+  EXPECT_EQ(ReadFile(ya), "y text\n");
 }
 
 // An existing file is replaced only when the question says so; Stop ends

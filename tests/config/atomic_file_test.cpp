@@ -36,20 +36,28 @@ class AtomicFileTest : public ::testing::Test {
   fs::path dir_;
 };
 
-TEST_F(AtomicFileTest, SavesLeaveNoTemporaryAndClearStaleOnes) {
+TEST_F(AtomicFileTest, SavesLeaveNoTemporaryAndClearOnlyTheirOwnStaleOnes) {
   const fs::path target = dir_ / "p.velproj";
   // Left by saves killed long ago, one by a save that may still be going on,
-  // and a file that only looks alike.
-  for (const char* name :
-       {".p.velproj.AbC123", ".p.velproj.zzzzzz", ".p.velproj.fresh1", ".p.velproj.toolong"})
-    std::ofstream(dir_ / name) << "partial";
-  for (const char* name : {".p.velproj.AbC123", ".p.velproj.zzzzzz", ".p.velproj.toolong"})
-    fs::last_write_time(dir_ / name, fs::file_time_type::clock::now() - std::chrono::hours(2));
+  // and the user's files that only look alike: old enough, but not of this
+  // program's exact temporary name or not a plain file it could have left.
+  const std::vector<std::string> names = {
+      ".p.velproj.velbrook-AbC123",  ".p.velproj.velbrook-zzzzzz", ".p.velproj.velbrook-fresh1",
+      ".p.velproj.velbrook-toolong", ".p.velproj.velbrook-a-b_cd", ".p.velproj.backup",
+      ".p.velproj.old-v1",           ".p.velproj.AbC123"};
+  for (const std::string& name : names) std::ofstream(dir_ / name) << "partial";
+  fs::create_hard_link(dir_ / ".p.velproj.velbrook-zzzzzz", dir_ / "linked");
+  for (const std::string& name : names)
+    if (name.find("fresh1") == std::string::npos)
+      fs::last_write_time(dir_ / name, fs::file_time_type::clock::now() - std::chrono::hours(2));
   std::string error;
   ASSERT_TRUE(WriteFileAtomically(target.string(), "new", false, &error)) << error;
   EXPECT_EQ(Read(target), "new");
   EXPECT_EQ(Names(),
-            (std::vector<std::string>{".p.velproj.fresh1", ".p.velproj.toolong", "p.velproj"}));
+            (std::vector<std::string>{".p.velproj.AbC123", ".p.velproj.backup", ".p.velproj.old-v1",
+                                      ".p.velproj.velbrook-a-b_cd", ".p.velproj.velbrook-fresh1",
+                                      ".p.velproj.velbrook-toolong", ".p.velproj.velbrook-zzzzzz",
+                                      "linked", "p.velproj"}));
 }
 
 TEST_F(AtomicFileTest, ReadOnlyFilesAreRefusedNotReplaced) {

@@ -1,6 +1,7 @@
 #include "config/interface_translator.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <map>
 #include <memory>
@@ -337,6 +338,34 @@ TEST_F(TranslatorFile, FinishReportsAFileThatCannotBeWritten) {
   std::string error;
   EXPECT_FALSE(translator.Finish(&error));
   EXPECT_NE(error.find("out.lng"), std::string::npos);
+}
+
+// The collected texts never replace the language file in use, however it
+// is named, nor anything that is not a regular file; appending keeps what
+// the file held.
+TEST_F(TranslatorFile, CollectedTextsNeverReplaceTheLanguageFileOrOddTargets) {
+  const std::string language = Write(kRussianFile);
+  ASSERT_EQ(::mkfifo(dir.File("fifo").c_str(), 0600), 0);
+  for (const std::string& target : {language, dir.File("./app.lng"), dir.File("fifo")}) {
+    TInterfaceTranslator collector;
+    collector.SetLanguageFile(language);
+    collector.SetCollecting(TTranslationCollecting::Untranslated);
+    collector.SetCollectedFile(target);
+    FakeNode form("frm", {{"CAPTION", "Untranslated"}});
+    collector.TranslateForm("RU", form);
+    std::string error;
+    EXPECT_FALSE(collector.Finish(&error)) << target;
+    EXPECT_EQ(error.rfind(target + ": ", 0), 0u) << error;
+  }
+  EXPECT_EQ(ReadFileBytes(language), kRussianFile);
+
+  const std::string appended = dir.File("more.lng");
+  WriteFileBytes(appended, "[Languages]\r\nDefault = RU\r\n\r\nEN:>Old\r\nRU:>Staryi\r\n\r\n");
+  ASSERT_TRUE(
+      WriteCollectedTexts(appended, TTranslationOutputMode::Append, "EN", "RU", {{"New", ""}}));
+  EXPECT_EQ(ReadFileBytes(appended),
+            "[Languages]\r\nDefault = RU\r\n\r\nEN:>Old\r\nRU:>Staryi\r\n\r\n"
+            "EN:>New\r\nRU:>\r\n\r\n\r\n");
 }
 
 TEST(InterfaceLanguage, ChoiceFromEnvironmentFileAndLocale) {

@@ -149,11 +149,12 @@ TEST_F(WriteArticleTest, NothingWrittenWithoutTextPathOrFileOutput) {
   EXPECT_TRUE(WriteArticle("A", 1, single));
   TWriteFailure failure;
   EXPECT_FALSE(WriteArticle("", 1, single, std::nullopt, &failure));
-  EXPECT_FALSE(fs::exists(single.TargetFile)) << "article 1 still deleted the file";
+  EXPECT_EQ(ReadFile(single.TargetFile), "") << "article 1 still empties the file";
   EXPECT_TRUE(failure.Path.empty());
 
   single.TargetFile.clear();
   EXPECT_FALSE(WriteArticle("A", 2, single, std::nullopt, &failure));
+  fs::remove(dir_ / "all.txt");
   TCloneOptions files = Options(ToStored(TOutputType::otFiles));
   files.TargetDir.clear();  // never the root folder
   EXPECT_EQ(ArticleOutputPath(1, files), "");
@@ -175,7 +176,7 @@ TEST_F(WriteArticleTest, FailureTellsPathAndReason) {
   single.TargetFile = dir_.string();  // a folder cannot take an article
   EXPECT_FALSE(WriteArticle("A", 2, single, std::nullopt, &failure));
   EXPECT_EQ(failure.Path, dir_.string());
-  EXPECT_EQ(failure.Reason, std::strerror(EISDIR));
+  EXPECT_EQ(failure.Reason, "it is a folder, not a regular file");
   EXPECT_FALSE(WriteArticle("A", 2, single));  // no out-parameter needed
 }
 

@@ -171,38 +171,58 @@ TEST(CompareResultsWindow, SaveSelectedWritesOrShowsTheFailure) {
   EXPECT_TRUE(errors.front().contains("missing/saved.txt")) << errors.front().toStdString();
 }
 
-TEST(CompareResultsWindow, SaveByConditionAsksBeforeReplacingASource) {
+// An existing file of another folder is replaced only when the question
+// says so; the compared files themselves are never replaced, and nobody is
+// asked about them.
+TEST(CompareResultsWindow, SaveByConditionAsksBeforeReplacingAFile) {
   struct Case {
     std::vector<int> answers;  // to the questions, in order
     std::string aAfter, cAfter;
     size_t saved;
   };
   const Case cases[] = {
-      {{QMessageBox::No, QMessageBox::Yes}, "source a", "gamma text", 2},
+      {{QMessageBox::No, QMessageBox::Yes}, "old a", "gamma text", 2},
       {{QMessageBox::YesToAll}, "alpha text", "gamma text", 3},
-      {{QMessageBox::Cancel}, "source a", "source c", 0},
+      {{QMessageBox::Cancel}, "old a", "old c", 0},
   };
   RegistryFolder settings;
-  for (const Case& c : cases) {
-    TempDir dir;
-    ThreeResults three(dir);
-    std::ofstream(dir.File("a.txt"), std::ios::binary) << "source a";
-    std::ofstream(dir.File("c.txt"), std::ios::binary) << "source c";
-    size_t asked = 0;
-    TfrmCompRes::Hooks hooks;
-    hooks.AskFolder = [&]() -> std::optional<std::string> { return dir.Path().string(); };
-    hooks.AskCondition = [] {
-      return std::optional<TSaveCondition>(TSaveCondition{
-          ToStored(TSaveWhere::swMaxMatch), ToStored(TSaveComparison::scLessOrEqual), 100});
-    };
-    hooks.AskReplace = [&](const QString&) {
-      return c.answers[std::min(asked++, c.answers.size() - 1)];
-    };
-    TfrmCompRes window(three.stats, three.table, three.messages, hooks, nullptr);
-    window.mSaveClick();
-    EXPECT_EQ(ReadFileBytes(dir.File("a.txt")), c.aAfter);
-    EXPECT_EQ(ReadFileBytes(dir.File("c.txt")), c.cAfter);
-    EXPECT_EQ(window.LastSave().Saved.size(), c.saved);
+  for (const bool intoSources : {false, true}) {
+    for (const Case& c : cases) {
+      TempDir dir;
+      ThreeResults three(dir);
+      std::ofstream(dir.File("a.txt"), std::ios::binary) << "source a";
+      std::ofstream(dir.File("c.txt"), std::ios::binary) << "source c";
+      const std::filesystem::path out = intoSources ? dir.Path() : dir.Path() / "out";
+      std::filesystem::create_directories(out);
+      if (!intoSources) {
+        std::ofstream(out / "a.txt", std::ios::binary) << "old a";
+        std::ofstream(out / "c.txt", std::ios::binary) << "old c";
+      }
+      size_t asked = 0;
+      TfrmCompRes::Hooks hooks;
+      hooks.AskFolder = [&]() -> std::optional<std::string> { return out.string(); };
+      hooks.AskCondition = [] {
+        return std::optional<TSaveCondition>(TSaveCondition{
+            ToStored(TSaveWhere::swMaxMatch), ToStored(TSaveComparison::scLessOrEqual), 100});
+      };
+      hooks.AskReplace = [&](const QString&) {
+        return c.answers[std::min(asked++, c.answers.size() - 1)];
+      };
+      TfrmCompRes window(three.stats, three.table, three.messages, hooks, nullptr);
+      window.mSaveClick();
+      if (intoSources) {
+        EXPECT_EQ(asked, 0u);
+        EXPECT_EQ(ReadFileBytes(dir.File("a.txt")), "source a");
+        EXPECT_EQ(ReadFileBytes(dir.File("c.txt")), "source c");
+        EXPECT_EQ(window.LastSave().LeftAsSource, 2);
+        EXPECT_EQ(window.LastSave().Saved.size(), 1u);  // the text without a file
+      } else {
+        EXPECT_EQ(ReadFileBytes((out / "a.txt").string()), c.aAfter);
+        EXPECT_EQ(ReadFileBytes((out / "c.txt").string()), c.cAfter);
+        EXPECT_EQ(window.LastSave().Saved.size(), c.saved);
+        EXPECT_EQ(ReadFileBytes(dir.File("a.txt")), "source a");
+      }
+    }
   }
 }
 

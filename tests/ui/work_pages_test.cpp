@@ -8,6 +8,7 @@
 #include <QSpinBox>
 #include <QTimer>
 #include <filesystem>
+#include <fstream>
 
 #include "ui/checked_combo_box.h"
 #include "ui/generation_page.h"
@@ -184,18 +185,41 @@ TEST(GenerationPage, MultiplyToFilesWritesThemIntoTheFolder) {
   EXPECT_EQ(written, 3);
 }
 
-TEST(GenerationPage, AWriteFailureIsShownWithTheFile) {
+// A target that cannot take the articles is refused before the run starts,
+// through the window's error report, and nothing is written or run: the
+// open project as the single file, a folder under a file, no target.
+TEST(GenerationPage, ATargetThatCannotTakeTheArticlesIsRefusedBeforeTheRun) {
   RegistryFolder settings;
   TempDir dir;
-  WorkRun run({DemoProjectCopy(dir)});
-  run.Configure(2, 500, ToStored(TOutputType::otFiles));
-  const std::string missing = dir.File("no/such/folder");
-  run.control<QLineEdit>("edtGenTargetDir")->setText(QString::fromStdString(missing));
-  run.page().btnMultiplyClick();
-  ASSERT_EQ(run.errors.size(), 1u);
-  EXPECT_TRUE(run.errors.front().contains(QString::fromStdString(missing)))
-      << run.errors.front().toStdString();
-  EXPECT_TRUE(run.window->centralWidget()->isEnabled());
+  const std::string project = DemoProjectCopy(dir);
+  std::ifstream in(project, std::ios::binary);
+  const std::string before{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const struct {
+    int32_t out;
+    const char* control;
+    std::string target, says;
+  } cases[] = {
+      {ToStored(TOutputType::otSingleFile), "edtGenTargetFile", project,
+       "is one of the run's inputs"},
+      {ToStored(TOutputType::otFiles), "edtGenTargetDir", project + "/sub",
+       project + ": it is not a folder"},
+      {ToStored(TOutputType::otFiles), "edtGenTargetDir", "", "No target folder is set"},
+  };
+  for (const auto& c : cases) {
+    WorkRun run({project});
+    run.Configure(2, 500, c.out);
+    run.control<QLineEdit>(c.control)->setText(QString::fromStdString(c.target));
+    run.page().btnMultiplyClick();
+    ASSERT_EQ(run.errors.size(), 1u) << c.says;
+    EXPECT_TRUE(run.errors.front().contains(QString::fromStdString(c.says)))
+        << run.errors.front().toStdString();
+    EXPECT_FALSE(run.app->LastRun()) << "the run never started: " << c.says;
+    EXPECT_FALSE(run.app->Project().Modified());
+    EXPECT_TRUE(run.page().MultiplyButton()->isEnabled());
+  }
+  std::ifstream after(project, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(after), std::istreambuf_iterator<char>()),
+            before);
 }
 
 TEST(GenerationPage, CancelStopsTheRunKeepingTheArticlesAndEnablesTheWindow) {
