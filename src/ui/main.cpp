@@ -30,7 +30,8 @@ void PrintHelp() {
       "\n"
       "Velbrook makes many distinct versions of one web article from a template.\n"
       "Opens PROJECT in the main window; without one, the last project when\n"
-      "\"Load last project on start\" is checked, else an empty project.\n"
+      "\"Load last project on start\" is checked, else an empty project. A PROJECT\n"
+      "that cannot be opened is named with the reason.\n"
       "\n"
       "  -h, --help     show this help and exit\n"
       "  --version      show the version and exit\n"
@@ -45,8 +46,9 @@ void PrintHelp() {
       "else in the installed share/velbrook), else the locale's language (LC_ALL,\n"
       "LC_MESSAGES, LANG) when velbrook.lng has texts for it.\n"
       "\n"
-      "Settings are kept in ~/.config/velbrook/user.reg (VELBROOK_CONFIG_DIR=DIR\n"
-      "keeps them in DIR); velbrook-cli, the command-line twin, shares them.\n");
+      "Settings are kept in ~/.config/velbrook/ (machine.reg, user.reg), over the\n"
+      "defaults of /etc/velbrook/machine.reg; VELBROOK_CONFIG_DIR=DIR keeps them\n"
+      "in DIR. velbrook-cli, the command-line twin, shares them.\n");
 }
 
 // Every window created once with its texts collected instead of translated;
