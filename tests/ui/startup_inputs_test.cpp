@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "ui/command_line.h"
+#include "ui/qt_text.h"
 #include "ui_test_support.h"
 
 namespace vb::ui {
