@@ -23,6 +23,8 @@ seeds() {
     dictionary) echo data/demo/synonyms.txt ;;
     language) echo data/*.lngopt ;;
     translation) ls data/*.lng 2>/dev/null ;;
+    cp1251) echo data/demo/article.txt ;;
+    compare_rows) echo data/demo/article.txt ;;
   esac
 }
 

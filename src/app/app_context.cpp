@@ -1,5 +1,10 @@
 #include "app/app_context.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+
 #include "app/app_bindings.h"
 #include "text/cp1251.h"
 #include "text/files.h"
@@ -42,16 +47,31 @@ TAppContext::~TAppContext() {
   form_.reset();
 }
 
+namespace {
+
+std::string JoinProblems(const std::vector<std::string>& problems) {
+  std::string line;
+  for (const std::string& p : problems) line += (line.empty() ? "" : "; ") + p;
+  return line;
+}
+
+}  // namespace
+
 bool TAppContext::LoadSettings() {
   const bool opened = wreg1_->LoadProperties(form_.get());
+  settingsProblem_ = JoinProblems(wreg1_->LastStoreProblems());
   AfterSettingsLoaded(generation_);
   return opened;
 }
 
 void TAppContext::SaveSettings() {
-  if (!wreg1_->SaveProperties(form_.get()))
-    throw EAppSettingsError("the settings store cannot be opened for writing");
-  if (!wreg1_->LastWriteError().empty()) throw EAppSettingsError(wreg1_->LastWriteError());
+  const char* const kNotSaved = "The settings were not saved. ";
+  if (!wreg1_->SaveProperties(form_.get())) {
+    const std::string why = JoinProblems(wreg1_->LastStoreProblems());
+    throw EAppSettingsError(kNotSaved + (why.empty() ? "No settings file can be written." : why));
+  }
+  if (!wreg1_->LastWriteError().empty())
+    throw EAppSettingsError(kNotSaved + wreg1_->LastWriteError());
 }
 
 // --- article language -------------------------------------------------------
@@ -113,6 +133,18 @@ std::vector<std::string> TAppContext::LanguageCaptions() const {
 
 // --- start-up ---------------------------------------------------------------
 
+namespace {
+
+// Why a path names no file that could be opened.
+std::string WhyNotAFile(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return std::strerror(errno);
+  if (S_ISDIR(st.st_mode)) return "it is a folder";
+  return "it is not a regular file";
+}
+
+}  // namespace
+
 TStartingProject TAppContext::OpenStartingProject(const std::vector<std::string>& args) {
   TStartingProject start;
   for (const std::string& arg : args) {
@@ -123,9 +155,15 @@ TStartingProject TAppContext::OpenStartingProject(const std::vector<std::string>
       break;
     }
   }
+  // Arguments that name no file are not passed over in silence; what
+  // happens next is as without them.
+  std::string unopened;
+  if (start.Source == TStartingProject::TSource::None && !args.empty())
+    unopened = "Cannot open \"" + args.front() + "\": " + WhyNotAFile(args.front());
   if (start.Source == TStartingProject::TSource::None) {
     if (!window_.LoadLastProject) {
       project_.SetLastProject("");
+      start.Error = unopened;
       return start;
     }
     start.Source = TStartingProject::TSource::LastProject;
@@ -143,6 +181,7 @@ TStartingProject TAppContext::OpenStartingProject(const std::vector<std::string>
   } catch (const std::runtime_error& e) {
     start.Error = e.what();
   }
+  if (!unopened.empty()) start.Error = unopened + (start.Error.empty() ? "" : "\n" + start.Error);
   return start;
 }
 
@@ -150,6 +189,7 @@ TStartupResult TAppContext::StartUp(const std::vector<std::string>& args) {
   TStartupResult result;
   project_.SetModified(false);
   result.SettingsLoaded = LoadSettings();
+  result.SettingsProblem = settingsProblem_;
   result.Project = OpenStartingProject(args);
   result.Language = StartLanguage();
   commands_->RefreshFromProject();

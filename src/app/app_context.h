@@ -59,7 +59,9 @@ struct TStartingProject {
   TSource Source = TSource::None;
   std::string File;  // the file opened or tried; empty for None
   bool Loaded = false;
-  std::string Error;  // why loading failed (file and reason); the project is then as before
+  // Why an argument named no file, and why loading failed (file and reason),
+  // one line each; the project is then as before.
+  std::string Error;
 };
 
 // The article language taken at start-up.
@@ -72,6 +74,9 @@ struct TLanguageStart {
 
 struct TStartupResult {
   bool SettingsLoaded = false;  // false: the store could not be opened
+  // One line naming each settings file that is there but was not read, and
+  // why; empty when there was none. Front ends show it once.
+  std::string SettingsProblem;
   TStartingProject Project;
   TLanguageStart Language;
 };
@@ -104,11 +109,16 @@ class TAppContext {
   // --- Application settings -----------------------------------------------
   // Reads every bound setting the root publishes, then clamps the generation
   // settings and applies the stored checked lists. False when the store
-  // cannot be opened (the defaults then stay).
+  // cannot be opened (the defaults then stay). A settings file that is there
+  // but cannot be read is passed over and named in SettingsProblem().
   bool LoadSettings();
+  // What the last LoadSettings found wrong with the settings files, one line
+  // (several files joined by "; "); empty when nothing.
+  const std::string& SettingsProblem() const { return settingsProblem_; }
   // Writes every bound setting the root publishes; lines of components that
-  // are not published keep their stored values. Throws EAppSettingsError
-  // when the store cannot be opened or written.
+  // are not published keep their stored values. Throws EAppSettingsError,
+  // naming the file and the reason, when the store cannot be opened or
+  // written. A settings file that could not be read is never written over.
   void SaveSettings();
 
   // --- Article language ---------------------------------------------------
@@ -134,6 +144,8 @@ class TAppContext {
   // --- Start-up -----------------------------------------------------------
   // The starting project: the first argument that names an existing file
   // (not a folder) becomes LastProject and is opened from the recent list;
+  // when arguments are given and none names one, Error names the first
+  // argument and why, and the rest goes on as without arguments;
   // with none, the stored last project is opened when "Load last project on
   // start" is checked (a missing file leaves the recent list and LastProject
   // is cleared); otherwise LastProject is set empty.
@@ -183,6 +195,7 @@ class TAppContext {
   std::unique_ptr<TLanguageOptions> languages_;
   TGeneratedArticles generatedArticles_{true};
   std::optional<TMultiplyResult> lastRun_;
+  std::string settingsProblem_;
 };
 
 }  // namespace vb

@@ -31,6 +31,24 @@ TCompareTab MakeCompareTab(const TFileCompare& compare) {
   return tab;
 }
 
+TCompareRunOptions MakeCompareRunOptions(const TFileCompare& compare) {
+  TCompareRunOptions options;
+  const TTextEncoding encoding = compare.Encoding;
+  options.ReadFile = [encoding](const std::string& path, std::string& text, std::string& reason) {
+    try {
+      text = ReadInputText(path, encoding);
+      return true;
+    } catch (const TInputError& e) {
+      // The reason without the file name, which the message adds.
+      const std::string what = e.what();
+      reason =
+          what.compare(0, path.size() + 2, path + ": ") == 0 ? what.substr(path.size() + 2) : what;
+      return false;
+    }
+  };
+  return options;
+}
+
 TSaveByConditionResult SaveComparedTexts(const TCompareOutcome& outcome, const TMsgArray& messages,
                                          const std::string& folder, const TSaveCondition& condition,
                                          std::string& error) {

@@ -29,6 +29,11 @@ struct TFileCompare {
 // as rows typed in). TInputError when a file cannot be read.
 TCompareTab MakeCompareTab(const TFileCompare& compare);
 
+// How the compare reads the files of a group: through ReadInputText in the
+// compare's encoding, as the two texts are; a file that cannot be read or
+// converted is reported with the same reason and takes part in nothing.
+TCompareRunOptions MakeCompareRunOptions(const TFileCompare& compare);
+
 // Makes the folder when missing and saves every text that meets the
 // condition into it; "<folder>: <reason>" in `error` when the folder cannot
 // be made (nothing is saved then).

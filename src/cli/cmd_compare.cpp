@@ -83,7 +83,8 @@ int RunCompareCommand(const Args& args) {
   TCompareTab tab = MakeCompareTab(compare);
 
   ConsoleProgress progress(args.Has("quiet"));
-  TCompareOutcome outcome = RunCompare(tab, lists, session.messages(), &progress);
+  TCompareOutcome outcome =
+      RunCompare(tab, lists, session.messages(), &progress, MakeCompareRunOptions(compare));
   progress.Finish();
   const bool interrupted = outcome.Cancelled || progress.Cancelled();
   if (!outcome.Compared) return ExitCode(CompareEnd(outcome, interrupted, nullptr));

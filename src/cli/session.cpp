@@ -3,10 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include <sys/stat.h>
-
 #include "cli/io.h"
-#include "config/registry_store.h"
 
 namespace vb::cli {
 
@@ -16,19 +13,10 @@ Session::Session() {
 }
 
 void Session::LoadSettings() {
-  if (app_.LoadSettings()) return;
-  // Not loaded: either nothing is stored yet (quietly the defaults), or the
-  // file is there and unusable, which the user should hear about.
-  const TRegistryLocations locations = TRegistryLocations::FromEnvironment();
-  struct stat st {};
-  if (::lstat(locations.userFile.c_str(), &st) != 0) return;
-  TRegistry registry(locations);
-  if (!registry.SelectRoot(kHKeyCurrentUser) || registry.OpenKey("\\", false) ||
-      registry.LastError() == "key does not exist")
-    return;
-  std::fprintf(stderr,
-               "velbrook-cli: warning: settings file %s cannot be used (%s); defaults apply\n",
-               locations.userFile.c_str(), ForTerminal(registry.LastError()).c_str());
+  app_.LoadSettings();
+  if (!app_.SettingsProblem().empty())
+    std::fprintf(stderr, "velbrook-cli: warning: %s\n",
+                 ForTerminal(app_.SettingsProblem()).c_str());
 }
 
 void Session::LoadProject(const std::string& file) { app_.Commands().LoadProjectFile(file); }

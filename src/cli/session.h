@@ -34,8 +34,8 @@ class Session {
   CliPresenter& presenter() { return presenter_; }
 
   // Reads the application settings (never writes them). A settings file
-  // that exists but cannot be used is named once on standard error, and
-  // the defaults apply.
+  // that is there but cannot be read is named once on standard error with
+  // the reason, and what it held keeps its defaults.
   void LoadSettings();
   // Loads a project file; throws with the file name and reason.
   void LoadProject(const std::string& file);

@@ -137,7 +137,8 @@ TCompareOutcome ComputeCompare(const TCompareTab& tab, const TLanguageWordLists&
     for (size_t i = 0; i < n; ++i) {
       const std::string& path = tab.Files[i].FileName;
       std::string bytes, reason;
-      const bool loaded = ReadFileContents(path, bytes, &reason);
+      const bool loaded = options.ReadFile ? options.ReadFile(path, bytes, reason)
+                                           : ReadFileContents(path, bytes, &reason);
       if (loaded) {
         rows.Add(JoinLinesCrLf(SplitLines(bytes)), path, true);
       } else {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -61,10 +62,17 @@ void AddCompareFiles(TCompareTab& tab, const std::vector<std::string>& paths);
 // "Clear list": asks "MsgSure" and clears the files list on Yes. True when cleared.
 bool ClearCompareFiles(TCompareTab& tab, TMsgArray& messages);
 
+// Reads the text of one file of a group into `text` (Windows-1251); false
+// with `reason` when it cannot. Called on the thread that computes.
+using TCompareFileReader =
+    std::function<bool(const std::string& path, std::string& text, std::string& reason)>;
+
 // How the command runs (not settings of the tab).
 struct TCompareRunOptions {
   TCompareMethod Method = TCompareMethod::Index;
   unsigned BuildThreads = 0;  // threads for shingle lists; 0: one per processor
+  // How the files of a group are read; none: as Windows-1251 bytes.
+  TCompareFileReader ReadFile;
 };
 
 // A message the command has for the user, shown once the command is back on

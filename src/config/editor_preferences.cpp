@@ -261,8 +261,8 @@ bool SaveEditorPreferences(const TEditorPreferences& prefs, const std::string& a
   app.SetMainForm(&dialog);
   TWreg wreg("Wreg", &dialog);
   SetUpBinder(wreg, applicationPath);
-  wreg.SaveProperties(&dialog);
-  return wreg.LastWriteError().empty();
+  // No settings file could be chosen, or the one chosen could not be written.
+  return wreg.SaveProperties(&dialog) && wreg.LastWriteError().empty();
 }
 
 }  // namespace vb

@@ -3,6 +3,9 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include <sys/stat.h>
+
+#include "config/atomic_file.h"
 #include "config/language_options.h"
 #include "config/translation_file.h"
 #include "text/cp1251.h"
@@ -46,6 +49,21 @@ std::string FindLanguageFile(const std::string& executable, const std::string& i
     if (IsExistingFile(installed)) return installed;
   }
   return beside;
+}
+
+std::string LanguageFileProblem(const std::string& file) {
+  struct stat st {};
+  if (file.empty() || ::stat(file.c_str(), &st) != 0) return {};
+  std::string reason;
+  if (S_ISDIR(st.st_mode)) {
+    reason = "it is a folder, not a file";
+  } else if (!S_ISREG(st.st_mode)) {
+    reason = "it is not a regular file";
+  } else {
+    std::string bytes;
+    if (ReadFileContents(file, bytes, &reason)) return {};
+  }
+  return "language file \"" + file + "\" cannot be used: " + reason;
 }
 
 TEnvironment ProcessEnvironment() {

@@ -21,6 +21,12 @@ std::string LanguageFileBeside(const std::string& executable);
 std::string FindLanguageFile(const std::string& executable,
                              const std::string& installed_folder = {});
 
+// Why the language file cannot be used although something of that name is
+// there (a folder, a FIFO or device, a file that cannot be read): the path
+// and the reason in one line. Empty when it is a readable regular file or
+// absent (no language file is no problem). Never waits on a FIFO.
+std::string LanguageFileProblem(const std::string& file);
+
 // Reads an environment variable; nothing when it is unset.
 using TEnvironment = std::function<std::optional<std::string>(const char* name)>;
 TEnvironment ProcessEnvironment();

@@ -58,27 +58,7 @@ void SortWithoutCase(std::vector<std::string>& list) {
 }  // namespace
 
 std::string DecodeHashEscapes(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '#' && i + 1 < text.size()) {
-      if (text[i + 1] == '#') {
-        out += '#';
-        ++i;
-        continue;
-      }
-      if (i + 2 < text.size()) {
-        const int hi = HexDigitValue(text[i + 1]), lo = HexDigitValue(text[i + 2]);
-        if (hi >= 0 && lo >= 0) {
-          out += static_cast<char>(hi * 16 + lo);
-          i += 2;
-          continue;
-        }
-      }
-    }
-    out += text[i];
-  }
-  return out;
+  return DecodeHexEscapes(text, {'#', true, false});
 }
 
 void SplitCommaList(std::string_view text, std::vector<std::string>& list) {

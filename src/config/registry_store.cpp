@@ -1,6 +1,7 @@
 // TRegistry sessions and where the roots live.
 #include "config/registry_store.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <unistd.h>
 
 #include "config/atomic_file.h"
+#include "text/cp1251.h"
 #include "text/strings.h"
 
 namespace vb {
@@ -37,36 +39,68 @@ bool IsWritableFolder(const fs::path& folder) {
          ::access(folder.c_str(), W_OK | X_OK) == 0;
 }
 
-// Whether the file could be replaced (or made) by an atomic write: an
-// existing file must be a writable regular file in a writable folder; a
-// missing one needs a writable folder, or, when folders may be created, a
-// writable nearest existing folder above it.
-bool CanWriteFile(const std::string& file, bool mayCreateFolders, std::string* why) {
+std::string SystemText(int error) { return std::strerror(error); }
+
+// Why the file could not be replaced (or made) by an atomic write; empty
+// when it could. An existing file must be a writable regular file in a
+// writable folder; a missing one needs a writable folder, or, when folders
+// may be created, a writable nearest existing folder above it.
+std::string WhyNotWritable(const std::string& file, bool mayCreateFolders) {
   fs::path path(file);
   fs::path folder = path.parent_path();
   if (folder.empty()) folder = ".";
+  const std::string prefix = "Cannot write file \"" + file + "\": ";
   struct stat st {};
   if (::stat(file.c_str(), &st) == 0) {
-    if (!S_ISREG(st.st_mode)) {
-      *why = "\"" + file + "\" is not a regular file";
-      return false;
-    }
-    if (::access(file.c_str(), W_OK) != 0 || !IsWritableFolder(folder)) {
-      *why = "\"" + file + "\" cannot be written";
-      return false;
-    }
-    return true;
+    if (S_ISDIR(st.st_mode)) return prefix + "it is a folder";
+    if (!S_ISREG(st.st_mode)) return prefix + "it is not a regular file";
+    if (::access(file.c_str(), W_OK) != 0) return prefix + SystemText(errno);
+    if (!IsWritableFolder(folder))
+      return prefix + "its folder \"" + folder.string() + "\" cannot be written";
+    return {};
   }
   std::error_code ec;
   if (mayCreateFolders) {
     while (!fs::exists(folder, ec) && folder.has_parent_path() && folder.parent_path() != folder)
       folder = folder.parent_path();
   }
-  if (!IsWritableFolder(folder)) {
-    *why = "\"" + file + "\" cannot be created";
+  if (!IsWritableFolder(folder))
+    return prefix + "the folder \"" + folder.string() + "\" cannot be written";
+  return {};
+}
+
+// Reads a settings file into `hive`. True when the file is absent (the hive
+// stays empty) or was read; false with `why` when it is there but cannot be
+// used. A FIFO or device is refused at once instead of waited on.
+bool ReadSettingsFile(const std::string& file, TRegistryHive& hive, std::string& why) {
+  struct stat st {};
+  if (::stat(file.c_str(), &st) != 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return true;
+    why = SystemText(errno);
+    return false;
+  }
+  if (S_ISDIR(st.st_mode)) {
+    why = "it is a folder";
+    return false;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    why = "it is not a regular file";
+    return false;
+  }
+  std::string bytes, error;
+  if (!ReadFileContents(file, bytes, &error)) {
+    why = error;
+    return false;
+  }
+  if (!hive.Parse(bytes, &error)) {
+    why = "it is damaged (" + error + ")";
     return false;
   }
   return true;
+}
+
+std::string NotRead(const std::string& file, const std::string& why) {
+  return "Settings file \"" + file + "\" was not read: " + why;
 }
 
 // Key names of a path, empty names dropped; false for a name the file
@@ -96,19 +130,19 @@ const char* RootName(uint32_t rootKey) {
 
 TRegistryLocations TRegistryLocations::FromEnvironment() {
   TRegistryLocations loc;
+  loc.machineFolderMayBeCreated = true;
   std::string own = EnvOrEmpty("VELBROOK_CONFIG_DIR");
   if (!own.empty()) {
     loc.userFile = (fs::path(own) / "user.reg").string();
     loc.machineFile = (fs::path(own) / "machine.reg").string();
-    loc.machineFolderMayBeCreated = true;
     return loc;
   }
   std::string config = EnvOrEmpty("XDG_CONFIG_HOME");
   if (config.empty() || config.front() != '/')
     config = (fs::path(HomeFolder()) / ".config").string();
   loc.userFile = (fs::path(config) / "velbrook" / "user.reg").string();
-  loc.machineFile = "/etc/velbrook/machine.reg";
-  loc.machineFolderMayBeCreated = false;
+  loc.machineFile = (fs::path(config) / "velbrook" / "machine.reg").string();
+  loc.machineDefaultsFile = "/etc/velbrook/machine.reg";
   return loc;
 }
 
@@ -132,6 +166,7 @@ TRegistry::Root* TRegistry::CurrentRoot() {
   if (inserted) {
     const bool user = rootKey_ == kHKeyCurrentUser;
     it->second.file = user ? locations_.userFile : locations_.machineFile;
+    if (!user) it->second.defaultsFile = locations_.machineDefaultsFile;
     it->second.mayCreateFolders = user || locations_.machineFolderMayBeCreated;
   }
   return &it->second;
@@ -145,26 +180,45 @@ TRegistryHive* TRegistry::OpenHive(std::string* why) {
   }
   if (!root->loaded) {
     root->loaded = true;
+    std::string problem;
     if (root->file.empty()) {
-      root->problem = "no file for this root";
-    } else if (CanWriteFile(root->file, root->mayCreateFolders, &root->problem)) {
+      root->readProblem = "no file for this root";
+    } else {
       auto hive = std::make_unique<TRegistryHive>(RootName(rootKey_));
-      struct stat st {};
-      if (::stat(root->file.c_str(), &st) == 0) {
-        std::string bytes, error;
-        if (!ReadWholeFile(root->file, bytes, &error))
-          root->problem = error;
-        else if (!hive->Parse(bytes, &error))
-          root->problem = "\"" + root->file + "\" is damaged (" + error + ")";
-        else
-          root->hive = std::move(hive);
-      } else {
+      if (ReadSettingsFile(root->file, *hive, problem)) {
         root->hive = std::move(hive);
+        root->writeProblem = WhyNotWritable(root->file, root->mayCreateFolders);
+      } else {
+        root->readProblem = NotRead(root->file, problem);
+        root->problems.push_back(root->readProblem);
       }
     }
+    if (!root->defaultsFile.empty()) {
+      auto defaults = std::make_unique<TRegistryHive>(RootName(rootKey_));
+      if (ReadSettingsFile(root->defaultsFile, *defaults, problem))
+        root->defaults = std::move(defaults);
+      else
+        root->problems.push_back(NotRead(root->defaultsFile, problem));
+    }
   }
-  if (!root->hive) *why = root->problem;
+  if (!root->hive) *why = root->readProblem;
   return root->hive.get();
+}
+
+std::vector<std::string> TRegistry::ReadProblems() const {
+  std::vector<std::string> all;
+  for (const auto& [key, root] : roots_)
+    for (const std::string& problem : root.problems) all.push_back(problem);
+  return all;
+}
+
+bool TRegistry::ReadableKeyExists(std::string_view key) {
+  std::string why;
+  TRegistryHive* hive = OpenHive(&why);
+  std::vector<std::string> path;
+  if (!hive || !SplitKeyPath(key, path)) return false;
+  const Root& root = roots_.at(rootKey_);
+  return hive->KeyExists(path) || (root.defaults && root.defaults->KeyExists(path));
 }
 
 TRegistryHive* TRegistry::OpenedHive() {
@@ -183,6 +237,11 @@ bool TRegistry::OpenKey(std::string_view key, bool canCreate) {
   lastError_.clear();
   TRegistryHive* hive = OpenHive(&lastError_);
   if (!hive) return false;
+  const Root& root = roots_.at(rootKey_);
+  if (canCreate && !root.writeProblem.empty()) {
+    lastError_ = root.writeProblem;
+    return false;
+  }
   std::vector<std::string> path;
   const bool absolute = !key.empty() && key.front() == '\\';
   if (!absolute && keyOpen_) path = currentKey_;
@@ -191,11 +250,12 @@ bool TRegistry::OpenKey(std::string_view key, bool canCreate) {
     return false;
   }
   if (!hive->KeyExists(path)) {
-    if (!canCreate) {
+    if (canCreate)
+      hive->CreateKey(path);
+    else if (!root.defaults || !root.defaults->KeyExists(path)) {
       lastError_ = "key does not exist";
       return false;
     }
-    hive->CreateKey(path);
   }
   currentKey_ = std::move(path);
   keyOpen_ = true;
@@ -216,26 +276,41 @@ std::string TRegistry::CurrentPath() const {
   return out;
 }
 
-bool TRegistry::ValueExists(std::string_view name) const {
+const TRegValue* TRegistry::FindValue(std::string_view name) const {
   const TRegistryHive* hive = OpenedHive();
-  return hive && hive->FindValue(currentKey_, name);
+  if (!hive) return nullptr;
+  if (const TRegValue* v = hive->FindValue(currentKey_, name)) return v;
+  const Root& root = roots_.at(rootKey_);
+  return root.defaults ? root.defaults->FindValue(currentKey_, name) : nullptr;
 }
 
+bool TRegistry::ValueExists(std::string_view name) const { return FindValue(name) != nullptr; }
+
 std::optional<TRegValue> TRegistry::GetValue(std::string_view name) const {
-  const TRegistryHive* hive = OpenedHive();
-  const TRegValue* v = hive ? hive->FindValue(currentKey_, name) : nullptr;
+  const TRegValue* v = FindValue(name);
   if (!v) return std::nullopt;
   return *v;
 }
 
 std::vector<std::string> TRegistry::ValueNames() const {
   const TRegistryHive* hive = OpenedHive();
-  return hive ? hive->ValueNames(currentKey_) : std::vector<std::string>{};
+  if (!hive) return {};
+  std::vector<std::string> names = hive->ValueNames(currentKey_);
+  const Root& root = roots_.at(rootKey_);
+  if (root.defaults)
+    for (std::string& name : root.defaults->ValueNames(currentKey_)) {
+      bool known = false;
+      for (const std::string& n : names) known = known || AnsiSameText(n, name);
+      if (!known) names.push_back(std::move(name));
+    }
+  return names;
 }
 
 void TRegistry::WriteValue(std::string_view name, TRegValue value) {
   TRegistryHive* hive = OpenedHive();
   if (!hive) throw ERegistryError("No key is open");
+  // A key opened for reading may exist only among the defaults.
+  hive->CreateKey(currentKey_);
   hive->SetValue(currentKey_, name, std::move(value));
 }
 

@@ -1,10 +1,13 @@
 // The settings registry of this platform: roots kept as files of typed values
-// under case-insensitive keys (HKEY_CURRENT_USER per user under the XDG config
-// folder, HKEY_LOCAL_MACHINE system-wide under /etc; both inside the folder
-// named by $VELBROOK_CONFIG_DIR when it is set). A TRegistry is one session:
-// it reads a root's file when first opened and writes the changed roots back
-// atomically when flushed. A key counts as openable only with full access,
-// that is when its root's file could be written.
+// under case-insensitive keys, both in the user's settings folder
+// ($XDG_CONFIG_HOME or ~/.config, /velbrook; the folder named by
+// $VELBROOK_CONFIG_DIR when it is set): HKEY_CURRENT_USER in user.reg and
+// HKEY_LOCAL_MACHINE in machine.reg, over which /etc/velbrook/machine.reg
+// lends system-wide defaults that are read, never written. A TRegistry is
+// one session: it reads a root's file when first opened and writes the
+// changed roots back atomically when flushed. A key may be read when its
+// root's file could be read, and created or written only when that file
+// could also be written.
 #pragma once
 
 #include <cstdint>
@@ -50,13 +53,15 @@ struct TRegValue {
 struct TRegistryLocations {
   std::string userFile;
   std::string machineFile;
-  // The system-wide file's folder may be created (only inside a folder of
-  // our own; /etc/velbrook must be made by the administrator).
+  // Read-only defaults under the machine-wide keys: a value missing from
+  // machineFile is looked up here. Empty: none.
+  std::string machineDefaultsFile;
+  // The machine-wide file's folder may be created when missing.
   bool machineFolderMayBeCreated = false;
 
-  // $VELBROOK_CONFIG_DIR/{user,machine}.reg when set, otherwise
-  // $XDG_CONFIG_HOME (or ~/.config)/velbrook/user.reg and
-  // /etc/velbrook/machine.reg.
+  // $VELBROOK_CONFIG_DIR/{user,machine}.reg when set (and no defaults),
+  // otherwise $XDG_CONFIG_HOME (or ~/.config)/velbrook/{user,machine}.reg
+  // with the defaults of /etc/velbrook/machine.reg.
   static TRegistryLocations FromEnvironment();
 };
 
@@ -115,11 +120,15 @@ class TRegistry {
   bool SelectRoot(uint32_t rootKey);
   uint32_t RootKey() const { return rootKey_; }
 
-  // Opens `key` with full access: absolute when it begins with "\",
-  // otherwise relative to the open key. With `canCreate` a missing key is
-  // created. False when the root's file cannot be read or written, or the key
-  // is missing; LastError() then says why.
+  // Opens `key`: absolute when it begins with "\", otherwise relative to
+  // the open key. With `canCreate` (for writing) a missing key is created and
+  // the root's file must be writable; without, a readable file is enough.
+  // False when the root's file cannot be read (or written), or the key is
+  // missing; LastError() then says why.
   bool OpenKey(std::string_view key, bool canCreate);
+  // Whether the selected root's file was read and holds `key` (absolute,
+  // its own defaults included), whether or not it could be written.
+  bool ReadableKeyExists(std::string_view key);
   void CloseKey();
   bool HasOpenKey() const { return keyOpen_; }
   // The open key's path below the root, joined by "\".
@@ -148,14 +157,24 @@ class TRegistry {
   // the file name and the reason of the first failure, when a write fails.
   bool Flush(std::string* error = nullptr);
 
+  // Settings files met in this session that are there but could not be
+  // read (damaged, not a regular file, no permission), one line each:
+  // Settings file "<file>" was not read: <reason>.
+  std::vector<std::string> ReadProblems() const;
+
  private:
   struct Root {
     std::string file;
+    std::string defaultsFile;
     bool mayCreateFolders = false;
-    std::unique_ptr<TRegistryHive> hive;  // null when unusable
-    std::string problem;                  // why it is unusable
+    std::unique_ptr<TRegistryHive> hive;      // null when the file cannot be read
+    std::unique_ptr<TRegistryHive> defaults;  // null when there are none
+    std::string readProblem;                  // why the file cannot be read
+    std::string writeProblem;                 // why it cannot be written
+    std::vector<std::string> problems;        // files there but not read
     bool loaded = false;
   };
+  const TRegValue* FindValue(std::string_view name) const;
   Root* CurrentRoot();
   TRegistryHive* OpenHive(std::string* why);
   const TRegistryHive* OpenedHive() const;

@@ -40,11 +40,11 @@ bool StartsWith(std::string_view text, std::string_view prefix) {
   return text.size() >= prefix.size() && text.substr(0, prefix.size()) == prefix;
 }
 
+// The file's bytes; nothing for a file that cannot be read. A FIFO or device
+// is refused at once instead of waited on, and a folder reads as nothing.
 std::optional<std::string> ReadWholeFile(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
+  std::string bytes;
+  if (!ReadFileContents(file, bytes, nullptr)) return std::nullopt;
   return bytes;
 }
 
@@ -71,20 +71,7 @@ std::string EncodeTranslationText(std::string_view text, bool* had_control) {
 }
 
 std::string DecodeTranslationText(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 2 < text.size()) {
-      const int hi = HexDigitValue(text[i + 1]), lo = HexDigitValue(text[i + 2]);
-      if (hi >= 0 && lo >= 0) {
-        out += static_cast<char>(hi * 16 + lo);
-        i += 2;
-        continue;
-      }
-    }
-    out += text[i];
-  }
-  return out;
+  return DecodeHexEscapes(text, {'%', false, false});
 }
 
 void TTranslationDictionary::Add(std::string source, std::string target) {

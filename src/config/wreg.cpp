@@ -125,6 +125,7 @@ bool TWreg::SaveProperties(TBindable* form) { return Run(true, form); }
 
 bool TWreg::Run(bool save, TBindable* form) {
   lastWriteError_.clear();
+  lastStoreProblems_.clear();
   Context context;
   context.save = save;
   context.application = application_ ? application_ : FindApplication(this);
@@ -141,7 +142,7 @@ bool TWreg::Run(bool save, TBindable* form) {
         locations_ ? *locations_ : TRegistryLocations::FromEnvironment();
     store = MakeRegistryWregStore(locations, RegistryRootKey(registryRoot_).value_or(0),
                                   RegistryRootKey(secondRegistryRoot_).value_or(0), registryPath_,
-                                  save);
+                                  save, &lastStoreProblems_);
     if (!store) return false;
   }
   context.store = store.get();

@@ -70,6 +70,11 @@ class TWreg : public TSimpleComponent {
   // operation (file name and reason); empty when it was written or needed no
   // writing. The operations themselves do not report this.
   const std::string& LastWriteError() const { return lastWriteError_; }
+  // Settings files of the registry that the last operation found there but
+  // could not use, one line each naming the file and the reason (not read:
+  // damaged, not a regular file, no permission; for a save that found no
+  // root: why it could not be written). Empty when there were none.
+  const std::vector<std::string>& LastStoreProblems() const { return lastStoreProblems_; }
 
   // The application object; by default the top of this binder's owner chain
   // (or of the form's).
@@ -99,6 +104,7 @@ class TWreg : public TSimpleComponent {
   std::vector<std::string> components_;
 
   std::string lastWriteError_;
+  std::vector<std::string> lastStoreProblems_;
   TBindable* application_ = nullptr;
   TWregErrorHandler errorHandler_;
   std::optional<TRegistryLocations> locations_;

@@ -89,6 +89,7 @@ class RegistryStore : public TWregStore {
   }
 
   bool Finish(std::string* error) override { return reg_->Flush(error); }
+  std::vector<std::string> ReadProblems() const override { return reg_->ReadProblems(); }
 
  private:
   std::unique_ptr<TRegistry> reg_;
@@ -105,19 +106,35 @@ std::unique_ptr<TWregStore> MakeIniWregStore(const std::string& fileName,
 
 std::unique_ptr<TWregStore> MakeRegistryWregStore(const TRegistryLocations& locations,
                                                   uint32_t firstRoot, uint32_t secondRoot,
-                                                  const std::string& registryPath, bool save) {
+                                                  const std::string& registryPath, bool save,
+                                                  std::vector<std::string>* problems) {
   auto reg = std::make_unique<TRegistry>(locations);
   const std::string relative =
       !registryPath.empty() && registryPath.front() == '\\' ? registryPath.substr(1) : registryPath;
+  std::vector<std::string> whyNot;
+  auto report = [&] {
+    if (!problems) return;
+    *problems = reg->ReadProblems();
+    // Why a save found no place, unless a file that was not read says it.
+    if (save && problems->empty()) *problems = whyNot;
+  };
   // The probe key is closed at once; only the choice of root remains.
   auto usable = [&](uint32_t root) {
     if (!root || !reg->SelectRoot(root)) return false;
     const bool ok = reg->OpenKey(relative, save);
+    if (!ok && !reg->LastError().empty() && reg->LastError() != "key does not exist")
+      whyNot.push_back(reg->LastError());
     reg->CloseKey();
     return ok;
   };
   if (!firstRoot) return nullptr;
-  if (!usable(firstRoot) && !usable(secondRoot)) return nullptr;
+  bool found = usable(firstRoot);
+  // A save goes on to the second root only when the next load will not read
+  // the first one either.
+  if (!found && !(save && reg->SelectRoot(firstRoot) && reg->ReadableKeyExists(registryPath)))
+    found = usable(secondRoot);
+  report();
+  if (!found) return nullptr;
   return std::make_unique<RegistryStore>(std::move(reg), registryPath, save);
 }
 

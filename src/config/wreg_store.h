@@ -38,6 +38,9 @@ class TWregStore {
   // Ends the operation, writing the file if it changed. False, with `error`
   // set to the file name and the reason, when that write failed.
   virtual bool Finish(std::string* error) = 0;
+
+  // Files of the store that are there but could not be read, one line each.
+  virtual std::vector<std::string> ReadProblems() const { return {}; }
 };
 
 // The INI store: section of a binding = sub-keys joined by "." (or
@@ -46,11 +49,15 @@ std::unique_ptr<TWregStore> MakeIniWregStore(const std::string& fileName,
                                              const std::string& sectionPrefix);
 
 // The registry store, opened on the first of the two roots whose key
-// `registryPath` can be opened (load) or created (save) with full access;
-// null when neither can. A root of 0 is no root; with no first root the
-// second is not tried.
+// `registryPath` can be read (load) or created and written (save). A save
+// never passes over a root whose file the next load would read: when the
+// first root's file holds the key but cannot be written, the save fails
+// rather than go where the next load would not look. Null when no root can
+// be used, with `problem` saying why (files and reasons). A root of 0 is no
+// root; with no first root the second is not tried.
 std::unique_ptr<TWregStore> MakeRegistryWregStore(const TRegistryLocations& locations,
                                                   uint32_t firstRoot, uint32_t secondRoot,
-                                                  const std::string& registryPath, bool save);
+                                                  const std::string& registryPath, bool save,
+                                                  std::vector<std::string>* problems = nullptr);
 
 }  // namespace vb

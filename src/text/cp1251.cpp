@@ -132,100 +132,82 @@ std::string Cp1251ToUtf8(std::string_view text) {
   return out;
 }
 
+TUtf8Char DecodeUtf8Char(std::string_view text, size_t pos) {
+  const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[pos + k]); };
+  const unsigned char b = byte(0);
+  if (b < 0x80) return {b, 1, true};
+  // The lead byte gives the length and the range of the first continuation
+  // byte, which rules out overlong forms, surrogates and code points above
+  // U+10FFFF before anything is decoded.
+  size_t len = 0;
+  unsigned char lo = 0x80, hi = 0xBF;
+  char32_t cp = 0;
+  if (b >= 0xC2 && b <= 0xDF) {
+    len = 2;
+    cp = b & 0x1Fu;
+  } else if (b >= 0xE0 && b <= 0xEF) {
+    len = 3;
+    cp = b & 0x0Fu;
+    if (b == 0xE0) lo = 0xA0;  // overlong below U+0800
+    if (b == 0xED) hi = 0x9F;  // surrogates U+D800..U+DFFF
+  } else if (b >= 0xF0 && b <= 0xF4) {
+    len = 4;
+    cp = b & 0x07u;
+    if (b == 0xF0) lo = 0x90;  // overlong below U+10000
+    if (b == 0xF4) hi = 0x8F;  // above U+10FFFF
+  } else {
+    return {0, 1, false};  // a continuation byte, C0, C1 or F5..FF
+  }
+  for (size_t k = 1; k < len; ++k) {
+    if (pos + k >= text.size()) return {0, k, false};
+    const unsigned char c = byte(k);
+    if (c < (k == 1 ? lo : 0x80) || c > (k == 1 ? hi : 0xBF)) return {0, k, false};
+    cp = (cp << 6) | (c & 0x3Fu);
+  }
+  return {cp, len, true};
+}
+
+namespace {
+
+// The Windows-1251 byte of a code point; nothing when the code page lacks it.
+std::optional<char> Cp1251Byte(char32_t cp) {
+  if (cp < 0x80) return static_cast<char>(cp);
+  if (cp >= 0x0410 && cp <= 0x044F) return static_cast<char>(0xC0 + (cp - 0x0410));
+  const auto& rev = Reverse();
+  if (cp < rev.bytes.size() && rev.bytes[cp]) return static_cast<char>(rev.bytes[cp]);
+  return std::nullopt;
+}
+
+}  // namespace
+
 std::string Utf8ToCp1251(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  const auto& rev = Reverse();
-  size_t i = 0;
-  while (i < text.size()) {
-    auto b = static_cast<unsigned char>(text[i]);
-    char32_t cp = 0;
-    size_t len = 0;
-    if (b < 0x80) {
-      cp = b;
-      len = 1;
-    } else if ((b & 0xE0) == 0xC0) {
-      cp = b & 0x1F;
-      len = 2;
-    } else if ((b & 0xF0) == 0xE0) {
-      cp = b & 0x0F;
-      len = 3;
-    } else if ((b & 0xF8) == 0xF0) {
-      cp = b & 0x07;
-      len = 4;
-    } else {
-      out += '?';
-      ++i;
-      continue;
-    }
-    if (i + len > text.size()) {
-      out += '?';
-      break;
-    }
-    bool ok = true;
-    for (size_t k = 1; k < len; ++k) {
-      auto c = static_cast<unsigned char>(text[i + k]);
-      if ((c & 0xC0) != 0x80) {
-        ok = false;
-        break;
-      }
-      cp = (cp << 6) | (c & 0x3F);
-    }
-    if (!ok) {
-      out += '?';
-      ++i;
-      continue;
-    }
-    i += len;
-    if (cp < 0x80)
-      out += static_cast<char>(cp);
-    else if (cp >= 0x0410 && cp <= 0x044F)
-      out += static_cast<char>(0xC0 + (cp - 0x0410));
-    else if (cp < rev.bytes.size() && rev.bytes[cp])
-      out += static_cast<char>(rev.bytes[cp]);
-    else
-      out += '?';
+  for (size_t i = 0; i < text.size();) {
+    const TUtf8Char ch = DecodeUtf8Char(text, i);
+    i += ch.Length;
+    const std::optional<char> byte = ch.Valid ? Cp1251Byte(ch.CodePoint) : std::nullopt;
+    out += byte ? *byte : '?';
   }
   return out;
 }
 
 std::optional<size_t> FirstUnconvertibleUtf8(std::string_view text) {
-  const auto& rev = Reverse();
-  size_t i = 0;
-  while (i < text.size()) {
-    auto b = static_cast<unsigned char>(text[i]);
-    char32_t cp = 0, least = 0;
-    size_t len = 0;
-    if (b < 0x80) {
-      cp = b;
-      len = 1;
-    } else if ((b & 0xE0) == 0xC0) {
-      cp = b & 0x1F;
-      len = 2;
-      least = 0x80;
-    } else if ((b & 0xF0) == 0xE0) {
-      cp = b & 0x0F;
-      len = 3;
-      least = 0x800;
-    } else if ((b & 0xF8) == 0xF0) {
-      cp = b & 0x07;
-      len = 4;
-      least = 0x10000;
-    } else
-      return i;
-    if (i + len > text.size()) return i;
-    for (size_t k = 1; k < len; ++k) {
-      auto c = static_cast<unsigned char>(text[i + k]);
-      if ((c & 0xC0) != 0x80) return i;
-      cp = (cp << 6) | (c & 0x3F);
-    }
-    if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return i;
-    const bool maps = cp < 0x80 || (cp >= 0x0410 && cp <= 0x044F) ||
-                      (cp < rev.bytes.size() && rev.bytes[cp] != 0);
-    if (!maps) return i;
-    i += len;
+  for (size_t i = 0; i < text.size();) {
+    const TUtf8Char ch = DecodeUtf8Char(text, i);
+    if (!ch.Valid || !Cp1251Byte(ch.CodePoint)) return i;
+    i += ch.Length;
   }
   return std::nullopt;
+}
+
+bool IsWellFormedUtf8(std::string_view text) {
+  for (size_t i = 0; i < text.size();) {
+    const TUtf8Char ch = DecodeUtf8Char(text, i);
+    if (!ch.Valid) return false;
+    i += ch.Length;
+  }
+  return true;
 }
 
 }  // namespace vb

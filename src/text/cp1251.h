@@ -22,11 +22,27 @@ bool IsAnsiLetter(char c);
 bool AnsiSameText(std::string_view a, std::string_view b);
 int AnsiCompareText(std::string_view a, std::string_view b);
 
+// One character of UTF-8 text: the program's only UTF-8 decoder. Well-formed
+// means the shortest form of a code point up to U+10FFFF that is not a
+// surrogate; anything else (overlong forms such as C0 AF, surrogates, stray
+// continuation bytes, a sequence cut short) is not Valid, and Length is then
+// the bytes of its longest start that could still have been well-formed
+// (at least 1), so a decoder moves past it in one step.
+struct TUtf8Char {
+  char32_t CodePoint = 0;
+  size_t Length = 1;
+  bool Valid = false;
+};
+// `pos` must be inside `text`.
+TUtf8Char DecodeUtf8Char(std::string_view text, size_t pos);
+
 // Conversion at the edges. Every byte round-trips (the unassigned 0x98 is
-// U+0098); a code point with no Windows-1251 byte, or a malformed UTF-8
-// sequence, becomes '?'.
+// U+0098); a code point with no Windows-1251 byte, and each ill-formed UTF-8
+// sequence, becomes one '?'.
 std::string Cp1251ToUtf8(std::string_view text);
 std::string Utf8ToCp1251(std::string_view text);
+// Whether the text is well-formed UTF-8 (whatever its characters).
+bool IsWellFormedUtf8(std::string_view text);
 // The byte offset of the first place where Utf8ToCp1251 would have to put a
 // '?': a byte sequence that is not well-formed UTF-8 (overlong forms and
 // surrogates included), or a character Windows-1251 cannot hold. Nothing

@@ -122,4 +122,33 @@ int HexDigitValue(char c, bool upperCaseOnly) {
   return -1;
 }
 
+std::string DecodeHexEscapes(std::string_view text, THexEscapes rules) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '+' && rules.PlusIsSpace) {
+      out += ' ';
+      continue;
+    }
+    if (c == rules.Escape) {
+      if (rules.DoubledIsLiteral && i + 1 < text.size() && text[i + 1] == c) {
+        out += c;
+        ++i;
+        continue;
+      }
+      if (i + 2 < text.size()) {
+        const int hi = HexDigitValue(text[i + 1]), lo = HexDigitValue(text[i + 2]);
+        if (hi >= 0 && lo >= 0) {
+          out += static_cast<char>(hi * 16 + lo);
+          i += 2;
+          continue;
+        }
+      }
+    }
+    out += c;
+  }
+  return out;
+}
+
 }  // namespace vb

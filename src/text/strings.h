@@ -32,4 +32,15 @@ std::string ReplaceAllExact(std::string_view text, std::string_view from, std::s
 // a-f), or -1 for any other character.
 int HexDigitValue(char c, bool upperCaseOnly = false);
 
+// How a stored text escapes bytes: `Escape` and two hexadecimal digits
+// (either case) stand for the byte they give.
+struct THexEscapes {
+  char Escape = '%';
+  bool DoubledIsLiteral = false;  // two escape characters stand for one
+  bool PlusIsSpace = false;       // a '+' stands for a space
+};
+// The one decoder of such texts: an escape character that starts no escape
+// (also one at the very end) is copied as it is, and scanning goes on after it.
+std::string DecodeHexEscapes(std::string_view text, THexEscapes rules);
+
 }  // namespace vb

@@ -4,13 +4,13 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "app/app_context.h"
 #include "config/interface_language.h"
 #include "ui/app_icon.h"
+#include "ui/command_line.h"
 #include "ui/every_window.h"
 #include "ui/main_window.h"
 #include "ui/qt_text.h"
@@ -30,7 +30,8 @@ void PrintHelp() {
       "\n"
       "Velbrook makes many distinct versions of one web article from a template.\n"
       "Opens PROJECT in the main window; without one, the last project when\n"
-      "\"Load last project on start\" is checked, else an empty project.\n"
+      "\"Load last project on start\" is checked, else an empty project. A PROJECT\n"
+      "that cannot be opened is named with the reason.\n"
       "\n"
       "  -h, --help     show this help and exit\n"
       "  --version      show the version and exit\n"
@@ -45,8 +46,9 @@ void PrintHelp() {
       "else in the installed share/velbrook), else the locale's language (LC_ALL,\n"
       "LC_MESSAGES, LANG) when velbrook.lng has texts for it.\n"
       "\n"
-      "Settings are kept in ~/.config/velbrook/user.reg (VELBROOK_CONFIG_DIR=DIR\n"
-      "keeps them in DIR); velbrook-cli, the command-line twin, shares them.\n");
+      "Settings are kept in ~/.config/velbrook/ (machine.reg, user.reg), over the\n"
+      "defaults of /etc/velbrook/machine.reg; VELBROOK_CONFIG_DIR=DIR keeps them\n"
+      "in DIR. velbrook-cli, the command-line twin, shares them.\n");
 }
 
 // Every window created once with its texts collected instead of translated;
@@ -85,22 +87,16 @@ int CollectUntranslated(vb::ui::MainWindowOptions options, const std::string& fi
 }  // namespace
 
 int main(int argc, char** argv) {
-  bool collect = false;
-  std::string collectFile;
-  for (int i = 1; i < argc; ++i) {
-    if (!std::strcmp(argv[i], "--collect-untranslated")) {
-      collect = true;
-      if (i + 1 < argc && argv[i + 1][0] != '-') collectFile = argv[++i];
-      continue;
-    }
-    if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h")) {
-      PrintHelp();
-      return 0;
-    }
-    if (!std::strcmp(argv[i], "--version")) {
-      PrintVersion();
-      return 0;
-    }
+  // Help and version need no display: they are answered before the
+  // application object exists.
+  const vb::ui::CommandLine early = vb::ui::ParseCommandLine(argc, argv);
+  if (early.help) {
+    PrintHelp();
+    return 0;
+  }
+  if (early.version) {
+    PrintVersion();
+    return 0;
   }
   QApplication application(argc, argv);
   QApplication::setApplicationName("Velbrook");
@@ -109,18 +105,36 @@ int main(int argc, char** argv) {
                                           .arg(VELBROOK_VERSION_MAJOR)
                                           .arg(VELBROOK_VERSION_MINOR)
                                           .arg(VELBROOK_VERSION_PATCH));
+  // Read again without the options the application object took for itself
+  // (-platform, -style, ...).
+  const vb::ui::CommandLine line = vb::ui::ParseCommandLine(argc, argv);
+  if (!line.error.isEmpty()) {
+    std::fprintf(stderr, "velbrook: %s\nTry 'velbrook --help'.\n",
+                 line.error.toLocal8Bit().constData());
+    return 2;
+  }
+  if (line.collect && line.positional.size() > 1) {
+    std::fprintf(stderr, "velbrook: --collect-untranslated takes at most one FILE\n");
+    return 2;
+  }
   vb::ui::SetApplicationIcon();
 
   vb::ui::MainWindowOptions options;
   options.ProgramDir = vb::ui::PathFromQt(QApplication::applicationDirPath());
   options.LanguageFile =
       vb::FindLanguageFile(vb::ui::PathFromQt(QApplication::applicationFilePath()));
-  options.InterfaceLanguage =
-      vb::ChooseInterfaceLanguage(options.LanguageFile, vb::ProcessEnvironment());
-  if (collect) return CollectUntranslated(std::move(options), collectFile);
-  const QStringList args = QApplication::arguments();
-  for (qsizetype i = 1; i < args.size(); ++i)
-    options.Arguments.push_back(vb::ui::PathFromQt(args[i]));
+  // A language file that is a folder, a FIFO or unreadable is named once;
+  // the interface is then English.
+  if (const std::string problem = vb::LanguageFileProblem(options.LanguageFile); !problem.empty()) {
+    std::fprintf(stderr, "velbrook: %s; the interface is shown in English\n", problem.c_str());
+  } else {
+    options.InterfaceLanguage =
+        vb::ChooseInterfaceLanguage(options.LanguageFile, vb::ProcessEnvironment());
+  }
+  if (line.collect)
+    return CollectUntranslated(std::move(options),
+                               line.positional.empty() ? std::string() : line.positional.front());
+  options.Arguments = line.positional;
 
   vb::TAppContext app;
   vb::ui::MainWindow window(app, options);

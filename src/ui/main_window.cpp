@@ -649,6 +649,9 @@ void MainWindow::StartUp() {
   SetLastProjectView(project.LastProject());
   RefreshViews();
   if (!startup_.Project.Error.empty()) ShowError(ToQt(startup_.Project.Error));
+  // A settings file that was there but not read: said once, without a dialog.
+  if (!startup_.SettingsProblem.empty())
+    statusBar()->showMessage(PathToQt(startup_.SettingsProblem));
   if (startup_.Language.NoLanguage) app_.Messages().ShowMsg("MsgNoLang");
   edtArticle_->setFocus();
 }

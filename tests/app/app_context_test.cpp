@@ -178,6 +178,7 @@ TEST_F(AppContextTest, StartingProjectRules) {
     Src source;
     std::string opened;  // LastProject afterwards
     bool loaded;
+    bool argumentReported = false;  // an argument named no file
   };
   const Case cases[] = {
       {"only the second argument exists",
@@ -196,7 +197,22 @@ TEST_F(AppContextTest, StartingProjectRules) {
        second,
        true},
       {"the last project when asked for", {}, true, first, Src::LastProject, first, true},
-      {"a missing last project is dropped", {missing}, true, missing, Src::LastProject, "", false},
+      {"a missing last project is dropped",
+       {missing},
+       true,
+       missing,
+       Src::LastProject,
+       "",
+       false,
+       true},
+      {"an argument that names no file is reported",
+       {missing},
+       false,
+       first,
+       Src::None,
+       "",
+       false,
+       true},
       {"nothing without the option", {}, false, first, Src::None, "", false},
   };
   for (const Case& c : cases) {
@@ -208,7 +224,12 @@ TEST_F(AppContextTest, StartingProjectRules) {
     TStartingProject start = app->OpenStartingProject(c.args);
     EXPECT_EQ(start.Source, c.source);
     EXPECT_EQ(start.Loaded, c.loaded);
-    EXPECT_TRUE(start.Error.empty()) << start.Error;
+    if (c.argumentReported)
+      EXPECT_EQ(start.Error.rfind("Cannot open \"" + missing + "\": No such file or directory", 0),
+                0u)
+          << start.Error;
+    else
+      EXPECT_TRUE(start.Error.empty()) << start.Error;
     EXPECT_EQ(app->Project().LastProject(), c.opened);
     EXPECT_FALSE(app->Project().Modified());
     if (c.loaded) {
@@ -230,6 +251,37 @@ TEST_F(AppContextTest, AnUnreadableStartingProjectIsReportedAsData) {
   fs::permissions(bad, fs::perms::owner_all);
   EXPECT_FALSE(start.Loaded);
   EXPECT_NE(start.Error.find("bad.velproj"), std::string::npos) << start.Error;
+}
+
+// Start-up says which settings file was not read and why; a save never
+// writes over it and names the file when it cannot save.
+TEST_F(AppContextTest, StartUpReportsASettingsFileItCouldNotRead) {
+  const std::string user = (dir_ / "user.reg").string();
+  {
+    auto app = Make();
+    EXPECT_TRUE(app->StartUp({}).SettingsProblem.empty());
+  }
+  const std::string damaged = "Windows Registry Editor Version 5.00\r\n[nonsense\r\n";
+  std::ofstream(user, std::ios::binary) << damaged;
+  fs::create_directory(dir_ / "machine.reg");
+  auto app = Make();
+  const TStartupResult result = app->StartUp({});
+  EXPECT_NE(result.SettingsProblem.find("Settings file \"" + user +
+                                        "\" was not read: it is damaged (line 2: bad key line)"),
+            std::string::npos)
+      << result.SettingsProblem;
+  EXPECT_NE(result.SettingsProblem.find("machine.reg\" was not read: it is a folder"),
+            std::string::npos)
+      << result.SettingsProblem;
+  EXPECT_EQ(app->SettingsProblem(), result.SettingsProblem);
+  try {
+    app->SaveSettings();
+    ADD_FAILURE() << "saved over a file that could not be read";
+  } catch (const EAppSettingsError& e) {
+    EXPECT_EQ(std::string(e.what()).rfind("The settings were not saved. Settings file \"", 0), 0u)
+        << e.what();
+  }
+  EXPECT_EQ(ReadAll(user), damaged);
 }
 
 TEST_F(AppContextTest, TheStoredLanguageOrElseTheFirst) {

@@ -265,26 +265,51 @@ TEST_F(CliReliabilityTest, UnusableSettingsFilesAreNamedAndNeverRewritten) {
   EXPECT_EQ(r.err.find("settings file"), std::string::npos) << r.err;
   EXPECT_NE(r.out.find("<artible>"), std::string::npos);  // the stored prefix is kept
 
-  // Damaged, a folder, a FIFO: one warning naming the file; the defaults apply.
+  // Damaged, a folder, a FIFO: one warning naming the file and why it was
+  // not read; the defaults apply.
+  const std::string notRead = "Settings file \"" + user + "\" was not read: ";
   const std::string damaged = "not a settings file at all\r\n";
   std::ofstream(user, std::ios::binary) << damaged;
   auto bad = RunCli(multiply, env);
   EXPECT_EQ(bad.exit_code, 0) << bad.err;
-  EXPECT_EQ(Count(bad.err, "settings file " + user + " cannot be used"), 1u) << bad.err;
+  EXPECT_EQ(Count(bad.err, notRead + "it is damaged (line 1: not a registry file)"), 1u) << bad.err;
   EXPECT_NE(bad.out.find("<article>"), std::string::npos);
   EXPECT_EQ(ReadAll(user), damaged);
   fs::remove(user);
   fs::create_directories(user);
-  EXPECT_EQ(Count(RunCli(multiply, env).err, "cannot be used"), 1u);
+  EXPECT_EQ(Count(RunCli(multiply, env).err, notRead + "it is a folder"), 1u);
   fs::remove(user);
   ASSERT_EQ(::mkfifo(user.c_str(), 0600), 0);
   auto fifo = RunCli(multiply, "timeout -s KILL 20 env " + env);
   EXPECT_EQ(fifo.exit_code, 0);
-  EXPECT_EQ(Count(fifo.err, "cannot be used"), 1u) << fifo.err;
-  // No settings file at all: nothing to say.
+  EXPECT_EQ(Count(fifo.err, notRead + "it is not a regular file"), 1u) << fifo.err;
   fs::remove(user);
-  EXPECT_EQ(RunCli(multiply, env).err.find("cannot be used"), std::string::npos);
+  // The machine-wide file beside it is named the same way.
+  const std::string machine = config + "/machine.reg";
+  std::ofstream(machine, std::ios::binary) << damaged;
+  EXPECT_EQ(Count(RunCli(multiply, env).err, "Settings file \"" + machine + "\" was not read"), 1u);
+  fs::remove(machine);
+  // No settings file at all: nothing to say.
+  EXPECT_EQ(RunCli(multiply, env).err.find("was not read"), std::string::npos);
   EXPECT_FALSE(fs::exists(user));
+}
+
+// The command line only reads settings: a read-only file is read as it is.
+TEST_F(CliReliabilityTest, AReadOnlySettingsFileIsRead) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root may write any file";
+  const std::string config = Path("config");
+  fs::create_directories(config);
+  const std::string user = config + "/user.reg";
+  std::ofstream(user, std::ios::binary)
+      << "Windows Registry Editor Version 5.00\r\n\r\n"
+         "[HKEY_CURRENT_USER\\Software\\Tesselin\\Velbrook\\Generate]\r\n"
+         "\"Article begin\"=\"<ro>\"\r\n";
+  fs::permissions(user, fs::perms::owner_read);
+  auto r = RunCli("multiply " + kDemo + " --count 1 --out stdout --quiet",
+                  "VELBROOK_CONFIG_DIR='" + config + "'");
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.err.find("Settings file"), std::string::npos) << r.err;
+  EXPECT_NE(r.out.find("<ro>"), std::string::npos);
 }
 
 TEST_F(CliReliabilityTest, TerminalsGetTheirEncodingAndLfPipesKeepBytes) {

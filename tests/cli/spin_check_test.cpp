@@ -150,5 +150,33 @@ TEST(CliCompare, TwoFilesGroupsAndRows) {
   fs::remove_all(dir);
 }
 
+// A group of files is read as the two texts are: --utf8 applies to every
+// file, and what does not convert is refused with its offset.
+TEST(CliCompare, EveryFileOfAGroupIsReadInTheGivenEncoding) {
+  namespace fs = std::filesystem;
+  auto dir = fs::temp_directory_path() / ("velbrook-cli-utf8-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const std::string text =
+      "раз два три четыре "
+      "пять шесть семь";
+  std::ofstream(dir / "a.txt", std::ios::binary) << text;
+  std::ofstream(dir / "b.txt", std::ios::binary) << text;
+  std::ofstream(dir / "e.txt", std::ios::binary) << text << " \xF0\x9F\x98\x80";  // an emoji
+  const std::string d = "'" + dir.string() + "/";
+  const std::string opts = " --shingle 3 --utf8 --quiet";
+
+  auto two = RunCli("compare --two " + d + "a.txt' " + d + "b.txt'" + opts);
+  EXPECT_NE(two.out.find("Compare result: 100%"), std::string::npos) << two.out << two.err;
+  auto group = RunCli("compare --files " + d + "a.txt' " + d + "b.txt' --format csv" + opts);
+  EXPECT_EQ(group.exit_code, 0) << group.err;
+  EXPECT_NE(group.out.find("a.txt,100,100,100"), std::string::npos) << group.out;
+
+  auto emoji =
+      RunCli("compare --files " + d + "a.txt' " + d + "b.txt' " + d + "e.txt' --format csv" + opts);
+  EXPECT_NE(emoji.err.find("e.txt\": byte 63 is not UTF-8"), std::string::npos) << emoji.err;
+  EXPECT_NE(emoji.out.find("e.txt,,,"), std::string::npos) << emoji.out;  // took part in nothing
+  fs::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace vb::test

@@ -287,7 +287,7 @@ TEST_F(CompareCommand, IndexAndLiteralAgree) {
   tab.PseudoLemma = true;
   for (int k = 0; k < 45; ++k) tab.Articles += (k % 9 == 4 ? " " : Words(k % 17, 20 + k)) + "\n";
   auto run = [&](TCompareMethod method, unsigned threads) {
-    return RunCompare(tab, lists, messages, nullptr, TCompareRunOptions{method, threads});
+    return RunCompare(tab, lists, messages, nullptr, TCompareRunOptions{method, threads, {}});
   };
   const TCompareOutcome literal = run(TCompareMethod::Literal, 1);
   for (unsigned threads : {0u, 3u}) {

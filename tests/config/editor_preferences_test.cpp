@@ -167,5 +167,21 @@ TEST(EditorPreferences, EmptyStoreGivesTheDefaults) {
   EXPECT_TRUE(q.ConvertToLowercase);
 }
 
+// Without a settings folder of its own, the program keeps the machine-wide
+// keys in the user's folder: preferences survive a restart for a user who
+// may not write /etc.
+TEST(EditorPreferencesStore, SurviveARestartInTheUsersFolder) {
+  testing::TempDir home;
+  testing::ScopedEnv own("VELBROOK_CONFIG_DIR", std::nullopt);
+  testing::ScopedEnv xdg("XDG_CONFIG_HOME", std::nullopt);
+  testing::ScopedEnv env("HOME", home.Path().string());
+  TEditorPreferences p;
+  p.TabStops = 7;
+  ASSERT_TRUE(SaveEditorPreferences(p, "\\Software\\Tesselin\\Velbrook"));
+  EXPECT_EQ(LoadEditorPreferences("\\Software\\Tesselin\\Velbrook").TabStops, 7);
+  EXPECT_NE(ReadFileBytes(home.File(".config/velbrook/machine.reg")).find("Editor]"),
+            std::string::npos);
+}
+
 }  // namespace
 }  // namespace vb

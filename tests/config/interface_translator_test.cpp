@@ -1,5 +1,7 @@
 #include "config/interface_translator.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -413,6 +415,32 @@ TEST(InterfaceLanguage, FileBesideTheExecutableThenTheInstalledOne) {
   EXPECT_EQ(FindLanguageFile(exe, dir.File("share")), dir.File("share/velbrook.lng"));
   WriteFileBytes(dir.File("bin_velbrook.lng"), "x");
   EXPECT_EQ(FindLanguageFile(exe, dir.File("share")), dir.File("bin_velbrook.lng"));
+}
+
+// A language file that is a folder or a FIFO is named and never read: no
+// abort, no wait, and the interface stays in English.
+TEST(InterfaceLanguage, AFileThatIsNoRegularFileIsNamedAndNotRead) {
+  TempDir dir;
+  const std::string folder = dir.File("folder.lng"), fifo = dir.File("fifo.lng");
+  std::filesystem::create_directory(folder);
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  WriteFileBytes(dir.File("good.lng"), "[Languages]\r\nDefault = de\r\n");
+  EXPECT_EQ(LanguageFileProblem(folder),
+            "language file \"" + folder + "\" cannot be used: it is a folder, not a file");
+  EXPECT_EQ(LanguageFileProblem(fifo),
+            "language file \"" + fifo + "\" cannot be used: it is not a regular file");
+  EXPECT_EQ(LanguageFileProblem(dir.File("good.lng")), "");
+  EXPECT_EQ(LanguageFileProblem(dir.File("absent.lng")), "");
+  for (const std::string& file : {folder, fifo}) {
+    EXPECT_EQ(ChooseInterfaceLanguage(file,
+                                      [](const char* name) -> std::optional<std::string> {
+                                        if (std::string(name) == "LANG") return "ru_RU.UTF-8";
+                                        return std::nullopt;
+                                      }),
+              "")
+        << file;
+    EXPECT_EQ(ReadDefaultLanguage(file), "") << file;
+  }
 }
 
 }  // namespace

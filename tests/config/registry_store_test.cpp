@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "config/wreg_test_support.h"
@@ -12,6 +14,7 @@ namespace {
 using testing::ReadFileBytes;
 using testing::RegistryFolder;
 using testing::ScopedEnv;
+using testing::TempDir;
 using testing::WriteFileBytes;
 
 TEST(RegistryHive, TextFormRoundTripsEveryValueType) {
@@ -81,8 +84,11 @@ TEST(RegistryLocations, FollowTheEnvironment) {
     ScopedEnv xdg("XDG_CONFIG_HOME", "/tmp/xdg");
     auto loc = TRegistryLocations::FromEnvironment();
     EXPECT_EQ(loc.userFile, "/tmp/xdg/velbrook/user.reg");
-    EXPECT_EQ(loc.machineFile, "/etc/velbrook/machine.reg");
-    EXPECT_FALSE(loc.machineFolderMayBeCreated);
+    // The machine-wide keys of a desktop user live beside the user's, over
+    // the system-wide defaults.
+    EXPECT_EQ(loc.machineFile, "/tmp/xdg/velbrook/machine.reg");
+    EXPECT_EQ(loc.machineDefaultsFile, "/etc/velbrook/machine.reg");
+    EXPECT_TRUE(loc.machineFolderMayBeCreated);
   }
   ScopedEnv xdg("XDG_CONFIG_HOME", std::nullopt);
   ScopedEnv home("HOME", "/tmp/home");
@@ -135,6 +141,81 @@ TEST(Registry, RootsThatCannotBeWrittenCannotBeOpened) {
   EXPECT_NE(reg.LastError().find("damaged"), std::string::npos);
   EXPECT_TRUE(reg.Flush());
   EXPECT_EQ(ReadFileBytes(folder.UserFile()), damaged);
+  // Each file that is there but was not read is named once, with its reason.
+  const std::vector<std::string> problems = reg.ReadProblems();
+  ASSERT_EQ(problems.size(), 2u);
+  EXPECT_EQ(problems[0], "Settings file \"" + folder.UserFile() +
+                             "\" was not read: it is damaged (line 3: bad value name)");
+  EXPECT_EQ(problems[1],
+            "Settings file \"" + folder.MachineFile() + "\" was not read: it is a folder");
+}
+
+TEST(Registry, AReadOnlyFileIsReadButNotWritten) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root may write any file";
+  RegistryFolder folder;
+  const std::string text =
+      "Windows Registry Editor Version "
+      "5.00\r\n\r\n[HKEY_CURRENT_USER\\A]\r\n\"N\"=dword:00000003\r\n";
+  WriteFileBytes(folder.UserFile(), text);
+  std::filesystem::permissions(folder.UserFile(), std::filesystem::perms::owner_read);
+  TRegistry reg;
+  reg.SelectRoot(kHKeyCurrentUser);
+  ASSERT_TRUE(reg.OpenKey("A", false)) << reg.LastError();
+  EXPECT_EQ(reg.ReadInteger("N"), 3);
+  EXPECT_FALSE(reg.OpenKey("A", true));
+  EXPECT_EQ(reg.LastError(), "Cannot write file \"" + folder.UserFile() + "\": Permission denied");
+  EXPECT_TRUE(reg.ReadProblems().empty());
+}
+
+TEST(Registry, AnUnreadableFileIsReportedAsNotRead) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root may read any file";
+  RegistryFolder folder;
+  WriteFileBytes(folder.UserFile(), "Windows Registry Editor Version 5.00\r\n");
+  std::filesystem::permissions(folder.UserFile(), std::filesystem::perms::none);
+  TRegistry reg;
+  reg.SelectRoot(kHKeyCurrentUser);
+  EXPECT_FALSE(reg.OpenKey("A", false));
+  EXPECT_EQ(reg.LastError(),
+            "Settings file \"" + folder.UserFile() + "\" was not read: Permission denied");
+}
+
+// The system-wide file lends defaults to the machine-wide keys and is never
+// written: what the user saves goes to the machine file in the user's folder.
+TEST(Registry, SystemDefaultsAreReadUnderTheUsersMachineKeys) {
+  TempDir dir;
+  std::filesystem::create_directories(dir.File("etc"));
+  const std::string defaults = dir.File("etc/machine.reg");
+  const std::string system =
+      "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\A\\B]\r\n"
+      "\"Shared\"=dword:00000001\r\n\"Own\"=dword:00000002\r\n";
+  WriteFileBytes(defaults, system);
+  // Read-only for anyone but root, as /etc is.
+  std::filesystem::permissions(
+      dir.File("etc"), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  TRegistryLocations loc;
+  loc.userFile = dir.File("home/velbrook/user.reg");
+  loc.machineFile = dir.File("home/velbrook/machine.reg");
+  loc.machineDefaultsFile = defaults;
+  loc.machineFolderMayBeCreated = true;
+  {
+    TRegistry reg(loc);
+    reg.SelectRoot(kHKeyLocalMachine);
+    ASSERT_TRUE(reg.OpenKey("A\\B", false)) << reg.LastError();  // only among the defaults
+    EXPECT_EQ(reg.ReadInteger("Own"), 2);
+    ASSERT_TRUE(reg.OpenKey("\\A\\B", true)) << reg.LastError();
+    reg.WriteInteger("Own", 7);
+    std::string error;
+    ASSERT_TRUE(reg.Flush(&error)) << error;
+  }
+  TRegistry reg(loc);
+  reg.SelectRoot(kHKeyLocalMachine);
+  ASSERT_TRUE(reg.OpenKey("A\\B", false));
+  EXPECT_EQ(reg.ReadInteger("Own"), 7);
+  EXPECT_EQ(reg.ReadInteger("Shared"), 1);
+  EXPECT_EQ(reg.ValueNames().size(), 2u);
+  std::filesystem::permissions(dir.File("etc"), std::filesystem::perms::owner_all);
+  EXPECT_EQ(ReadFileBytes(defaults), system);
+  EXPECT_EQ(ReadFileBytes(loc.machineFile).find("Shared"), std::string::npos);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "config/wreg.h"
 
 #include <filesystem>
+
+#include <unistd.h>
 #include <stdexcept>
 
 #include <gtest/gtest.h>
@@ -507,6 +509,58 @@ TEST_F(WregTest, BinderPublishesItsOwnSettings) {
   EXPECT_EQ(wreg.Components(), (std::vector<std::string>{"Left,Left", "; c"}));
   EXPECT_EQ(RegistryRootKey(TRegistryRoot::rrHKEY_CURRENT_CONFIG), kHKeyCurrentConfig);
   EXPECT_FALSE(RegistryRootKey(TRegistryRoot::rrNone));
+}
+
+// A file that could not be read is named, passed over, and never written
+// over: the settings go to the other root, or, with none left, are not saved.
+TEST_F(WregTest, ASettingsFileThatCannotBeReadIsNamedAndKept) {
+  wreg.SetComponents({"Left,Left"});
+  const std::string damaged =
+      "Windows Registry Editor Version 5.00\r\n[HKEY_LOCAL_MACHINE\\A]\r\nx\r\n";
+  WriteFileBytes(registry.MachineFile(), damaged);
+  WriteFileBytes(
+      registry.UserFile(),
+      "Windows Registry Editor Version 5.00\r\n\r\n"
+      "[HKEY_CURRENT_USER\\Software\\Tesselin\\Velbrook]\r\n\"Left\"=dword:00000003\r\n");
+  ASSERT_TRUE(wreg.LoadProperties());
+  EXPECT_EQ(forms.left, 3);  // what the other file holds is still read
+  ASSERT_EQ(wreg.LastStoreProblems().size(), 1u);
+  EXPECT_EQ(wreg.LastStoreProblems()[0],
+            "Settings file \"" + registry.MachineFile() +
+                "\" was not read: it is damaged (line 3: bad value name)");
+
+  forms.left = 8;
+  ASSERT_TRUE(wreg.SaveProperties());
+  EXPECT_EQ(ReadFileBytes(registry.MachineFile()), damaged);
+  EXPECT_NE(ReadFileBytes(registry.UserFile()).find("dword:00000008"), std::string::npos);
+
+  // Both damaged: nothing is saved, and why is said.
+  WriteFileBytes(registry.UserFile(), "damaged too");
+  EXPECT_FALSE(wreg.SaveProperties());
+  EXPECT_EQ(wreg.LastStoreProblems().size(), 2u);
+  EXPECT_EQ(ReadFileBytes(registry.MachineFile()), damaged);
+  EXPECT_EQ(ReadFileBytes(registry.UserFile()), "damaged too");
+}
+
+// A save never goes where the next load would not look: a read-only file
+// that holds the settings makes the save fail, naming it.
+TEST_F(WregTest, AReadOnlyFileHoldingTheSettingsIsReadAndNotPassedOver) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root may write any file";
+  wreg.SetComponents({"Left,Left"});
+  WriteFileBytes(
+      registry.MachineFile(),
+      "Windows Registry Editor Version 5.00\r\n\r\n"
+      "[HKEY_LOCAL_MACHINE\\Software\\Tesselin\\Velbrook]\r\n\"Left\"=dword:00000003\r\n");
+  std::filesystem::permissions(registry.MachineFile(), std::filesystem::perms::owner_read);
+  ASSERT_TRUE(wreg.LoadProperties());
+  EXPECT_EQ(forms.left, 3);
+  EXPECT_TRUE(wreg.LastStoreProblems().empty());
+  forms.left = 9;
+  EXPECT_FALSE(wreg.SaveProperties());
+  ASSERT_EQ(wreg.LastStoreProblems().size(), 1u);
+  EXPECT_EQ(wreg.LastStoreProblems()[0],
+            "Cannot write file \"" + registry.MachineFile() + "\": Permission denied");
+  EXPECT_FALSE(std::filesystem::exists(registry.UserFile()));
 }
 
 }  // namespace

@@ -45,6 +45,32 @@ TEST(Cp1251Utf8, UnmappableAndMalformedBecomeQuestionMarks) {
   EXPECT_EQ(Utf8ToCp1251("a\xD0"), "a?");            // truncated sequence
 }
 
+// Overlong forms, surrogates and code points above U+10FFFF are not UTF-8:
+// each ill-formed sequence becomes '?' and never the character it spells.
+TEST(Cp1251Utf8, IllFormedSequencesNeverDecodeToCharacters) {
+  const struct {
+    std::string utf8, cp1251;
+  } cases[] = {
+      {"\xC0\xBCscript\xC0\xBE", "??script??"},  // overlong '<' and '>'
+      {"a\xC0\xA9", "a??"},                      // overlong ')'
+      {"\xE0\x80\xAF", "???"},                   // overlong '/', three bytes
+      {"\xF0\x80\x80\xAF", "????"},              // overlong '/', four bytes
+      {"\xED\xA0\x80x", "???x"},                 // a surrogate
+      {"\xF4\x90\x80\x80", "????"},              // above U+10FFFF
+      {"\xF5\x80", "??"},                        // no such lead byte
+      {"\xE2\x82", "?"},                         // cut short: one '?'
+      {"\xE2\x82z", "?z"},                       // cut short before a letter
+      {"\xD0\x9F\xE2\x82\xAC", "\xCF\x88"},      // well-formed: П€
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Utf8ToCp1251(c.utf8), c.cp1251) << c.utf8;
+    const bool wellFormed = c.cp1251.find('?') == std::string::npos;
+    EXPECT_EQ(IsWellFormedUtf8(c.utf8), wellFormed) << c.utf8;
+    EXPECT_EQ(FirstUnconvertibleUtf8(c.utf8).has_value(), !wellFormed) << c.utf8;
+  }
+  EXPECT_TRUE(IsWellFormedUtf8("\xF0\x9F\x98\x80 \xF4\x8F\xBF\xBF"));  // emoji, U+10FFFF
+}
+
 TEST(Cp1251Utf8, FirstUnconvertibleNamesTheOffset) {
   std::string all;
   for (int i = 1; i < 256; ++i) all += static_cast<char>(i);
