@@ -1,5 +1,8 @@
 #include "ui/article_editor.h"
 
+#include <Qsci/qscicommand.h>
+#include <Qsci/qscicommandset.h>
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -18,6 +21,8 @@ ArticleEditor::ArticleEditor(QWidget* parent) : QsciScintilla(parent) {
   setWrapMode(WrapNone);
   setCaretLineVisible(false);
   setBraceMatching(NoBraceMatch);
+  SendScintilla(SCI_ALLOCATELINECHARACTERINDEX,
+                static_cast<unsigned long>(SC_LINECHARACTERINDEX_UTF32));
   lexer_ = new TemplateLexer(this);
   setLexer(lexer_);
   connect(this, &QsciScintilla::textChanged, this, [this] {
@@ -40,11 +45,34 @@ void ArticleEditor::SetLines(const std::vector<std::string>& lines) {
     if (i) joined += "\r\n";
     joined += lines[i];
   }
-  setText(ToQt(joined));
+  {
+    // A load is no step of the undo history: not collected at all, so a
+    // big template is not copied into it only to be dropped.
+    const QByteArray utf8 = ToQt(joined).toUtf8();
+    joined = std::string();
+    SendScintilla(SCI_SETUNDOCOLLECTION, 0L);
+    SendScintilla(SCI_SETTEXT, 0UL, utf8.constData());
+    SendScintilla(SCI_SETUNDOCOLLECTION, 1L);
+  }
   settingText_ = false;
   SendScintilla(SCI_EMPTYUNDOBUFFER);
   setModified(false);
   Q_EMIT statusChanged();
+}
+
+void ArticleEditor::ReplaceTextUndoable(std::string_view cp1251) {
+  std::string joined;
+  const std::vector<std::string> lines = SplitLines(cp1251);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (i) joined += "\r\n";
+    joined += lines[i];
+  }
+  const QByteArray utf8 = ToQt(joined).toUtf8();
+  beginUndoAction();
+  SendScintilla(SCI_SETTARGETRANGE, 0L, SendScintilla(SCI_GETLENGTH));
+  SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(utf8.size()), utf8.constData());
+  endUndoAction();
+  SendScintilla(SCI_GOTOPOS, 0L);
 }
 
 QString ArticleEditor::CaretText() const {
@@ -60,8 +88,14 @@ QString ArticleEditor::CaretText() const {
 }
 
 qint64 ArticleEditor::CharacterCount() const {
+  // The editor keeps a character index of its lines: the count costs the
+  // last line only, whatever the size of the template.
   const long length = SendScintilla(SCI_GETLENGTH);
-  qint64 count = SendScintilla(SCI_COUNTCHARACTERS, 0L, length);
+  const long lastLine = SendScintilla(SCI_GETLINECOUNT) - 1;
+  const long lastStart = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(lastLine));
+  qint64 count = SendScintilla(SCI_INDEXPOSITIONFROMLINE, static_cast<unsigned long>(lastLine),
+                               static_cast<long>(SC_LINECHARACTERINDEX_UTF32)) +
+                 SendScintilla(SCI_COUNTCHARACTERS, lastStart, length);
   // Line breaks are CR LF here already; a lone LF pasted in counts 2 as well.
   if (eolMode() != EolWindows) count += lines() - 1;
   return count;
@@ -128,6 +162,17 @@ void ArticleEditor::mousePressEvent(QMouseEvent* event) {
     if (pos >= 0) SendScintilla(SCI_GOTOPOS, static_cast<unsigned long>(pos));
   }
   QsciScintilla::mousePressEvent(event);
+}
+
+void ArticleEditor::ReleaseKeys(const QList<QKeySequence>& keys) {
+  QList<int> codes;
+  for (const QKeySequence& key : keys)
+    if (key.count() == 1) codes.push_back(key[0].toCombined());
+  for (QsciCommand* command : standardCommands()->commands()) {
+    if (command->key() != 0 && codes.contains(command->key())) command->setKey(0);
+    if (command->alternateKey() != 0 && codes.contains(command->alternateKey()))
+      command->setAlternateKey(0);
+  }
 }
 
 void ArticleEditor::ApplyPreferences(const TEditorPreferences& prefs) {

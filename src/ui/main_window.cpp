@@ -115,6 +115,7 @@ MainWindow::MainWindow(TAppContext& app, MainWindowOptions options, QWidget* par
   BuildWorkPages();
   BuildMenus();
   BuildStatusBar();
+  ReleaseEditorKeys();
   layout_ = std::make_unique<WindowLayoutSettings>(
       app_.Form(), WindowParts{this, pcPages_, articleDocks_, tbArtButtons_, tbSyn_, splArt_});
   StartUp();
@@ -122,6 +123,7 @@ MainWindow::MainWindow(TAppContext& app, MainWindowOptions options, QWidget* par
 
 MainWindow::~MainWindow() {
   brackets_->Stop();
+  app_.Project().RemoveListener(modifiedListener_);
   app_.Project().SetLastProjectHandler(nullptr);
   app_.Commands().SetRefreshHandler(nullptr);
   app_.Project().Synonyms().SetModifiedHandler(nullptr);
@@ -504,6 +506,11 @@ void MainWindow::BuildMenus() {
     if (std::string_view(s.name) == "actUndo") actUndo_ = act;
     if (std::string_view(s.name) == "actRedo") actRedo_ = act;
   }
+  // Redo also answers the platform's usual keys, in every edit control of
+  // the window (the article editor leaves them to the action).
+  actRedo_->setShortcuts({QKeySequence("Ctrl+R"), QKeySequence("Ctrl+Shift+Z"),
+                          QKeySequence("Ctrl+Y")});
+  actRedo_->setShortcutContext(Qt::WindowShortcut);
   // Find, Find next and Replace belong to the Edit menu.
   edit->addSeparator();
   aids_->AddSearchItems(*edit);
@@ -511,6 +518,8 @@ void MainWindow::BuildMenus() {
     // Redo is offered exactly when the article editor can redo.
     actRedo_->setEnabled(!edtArticle_->isReadOnly() && edtArticle_->isRedoAvailable());
   });
+  // Closed again, the menu leaves the keys to whichever control has the focus.
+  connect(edit, &QMenu::aboutToHide, this, [this] { actRedo_->setEnabled(true); });
 
   QMenu* opts = bar->addMenu("&Options");
   opts->setObjectName("mOptions");
@@ -630,6 +639,7 @@ void MainWindow::StartUp() {
   BuildLanguageMenu();
   SetLastProjectView(project.LastProject());
   RefreshViews();
+  WatchModified();
   if (!startup_.Project.Error.empty()) ShowError(ToQt(startup_.Project.Error));
   if (startup_.Language.NoLanguage) app_.Messages().ShowMsg("MsgNoLang");
   edtArticle_->setFocus();
@@ -692,6 +702,7 @@ void MainWindow::ApplyPreferences() {
   for (QWidget* w :
        std::initializer_list<QWidget*>{lbSynWords_, edtSynVars_, lbLinks_, edtLinkAnchors_})
     w->setFont(font);
+  resPage_->SetEditorFont(font);
   ShowSelectedSynonym();
 }
 
@@ -768,7 +779,10 @@ void MainWindow::ShowSelectedLink() {
 void MainWindow::SetLastProjectView(const std::string& path) {
   projectPath_ = PathToQt(path);
   // The path is an argument of the caption, never part of its format.
-  setWindowTitle(versionedCaption_ + " [" + projectPath_ + "]");
+  // "[*]" shows the unsaved-changes mark; one in the path stays as it is.
+  QString shown = projectPath_;
+  shown.replace("[*]", "[*][*]");
+  setWindowTitle(versionedCaption_ + " [" + shown + "][*]");
   UpdateProjectPanel();
 }
 
@@ -842,6 +856,7 @@ void MainWindow::mExpSynClick() {
 }
 
 void MainWindow::btnLoadClick() {
+  if (!MayReplaceArticle()) return;
   const auto file = dialogs_.AskArticleFileName();
   if (!file || file->empty()) return;
   QFile in(PathToQt(*file));
@@ -850,9 +865,9 @@ void MainWindow::btnLoadClick() {
     return;
   }
   const QByteArray bytes = in.readAll();
-  app_.Project().EditArticleText(
+  // One step of the editor's undo history; the edit sets Modified.
+  edtArticle_->ReplaceTextUndoable(
       std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
-  ShowProjectInEditor();
 }
 
 void MainWindow::mAboutClick() {
