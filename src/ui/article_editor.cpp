@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include "text/cp1251.h"
 #include "text/strings.h"
 #include "ui/editor_setup.h"
 #include "ui/qt_text.h"
@@ -34,25 +35,44 @@ ArticleEditor::ArticleEditor(QWidget* parent) : QsciScintilla(parent) {
 }
 
 std::vector<std::string> ArticleEditor::Lines() const {
-  const std::string all = FromQt(text());
-  return SplitLines(all);
+  // Straight from the editor's own UTF-8 bytes, without a QString between.
+  const long length = SendScintilla(SCI_GETLENGTH);
+  const auto* bytes = reinterpret_cast<const char*>(SendScintilla(SCI_GETCHARACTERPOINTER));
+  return SplitLines(Utf8ToCp1251(std::string_view(bytes, static_cast<size_t>(length))));
 }
 
-void ArticleEditor::SetLines(const std::vector<std::string>& lines) {
-  settingText_ = true;
+namespace {
+
+// Windows-1251 lines joined with CR LF, as the editor's UTF-8.
+std::string JoinedUtf8(const std::vector<std::string>& lines) {
+  size_t size = 0;
+  for (const std::string& line : lines) size += line.size() + 2;
   std::string joined;
+  joined.reserve(size);
   for (size_t i = 0; i < lines.size(); ++i) {
     if (i) joined += "\r\n";
     joined += lines[i];
   }
+  return Cp1251ToUtf8(joined);
+}
+
+}  // namespace
+
+void ArticleEditor::SetLines(const std::vector<std::string>& lines) {
+  settingText_ = true;
   {
+    const std::string utf8 = JoinedUtf8(lines);
     // A load is no step of the undo history: not collected at all, so a
-    // big template is not copied into it only to be dropped.
-    const QByteArray utf8 = ToQt(joined).toUtf8();
-    joined = std::string();
+    // big template is not copied into it only to be dropped. Wrapping is
+    // off while the text goes in: with it on the editor would measure every
+    // line of the text at once (21 s for 20 MB) instead of those on screen
+    // first and the rest while idle.
+    const long wrap = SendScintilla(SCI_GETWRAPMODE);
+    SendScintilla(SCI_SETWRAPMODE, 0L);
     SendScintilla(SCI_SETUNDOCOLLECTION, 0L);
-    SendScintilla(SCI_SETTEXT, 0UL, utf8.constData());
+    SendScintilla(SCI_SETTEXT, 0UL, utf8.c_str());
     SendScintilla(SCI_SETUNDOCOLLECTION, 1L);
+    SendScintilla(SCI_SETWRAPMODE, static_cast<unsigned long>(wrap));
   }
   settingText_ = false;
   SendScintilla(SCI_EMPTYUNDOBUFFER);
@@ -61,17 +81,14 @@ void ArticleEditor::SetLines(const std::vector<std::string>& lines) {
 }
 
 void ArticleEditor::ReplaceTextUndoable(std::string_view cp1251) {
-  std::string joined;
-  const std::vector<std::string> lines = SplitLines(cp1251);
-  for (size_t i = 0; i < lines.size(); ++i) {
-    if (i) joined += "\r\n";
-    joined += lines[i];
-  }
-  const QByteArray utf8 = ToQt(joined).toUtf8();
+  const std::string utf8 = JoinedUtf8(SplitLines(cp1251));
+  const long wrap = SendScintilla(SCI_GETWRAPMODE);
+  SendScintilla(SCI_SETWRAPMODE, 0L);
   beginUndoAction();
   SendScintilla(SCI_SETTARGETRANGE, 0L, SendScintilla(SCI_GETLENGTH));
-  SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(utf8.size()), utf8.constData());
+  SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(utf8.size()), utf8.c_str());
   endUndoAction();
+  SendScintilla(SCI_SETWRAPMODE, static_cast<unsigned long>(wrap));
   SendScintilla(SCI_GOTOPOS, 0L);
 }
 

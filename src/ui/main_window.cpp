@@ -13,6 +13,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QResizeEvent>
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <QTimer>
 #include <QUrl>
@@ -508,8 +509,8 @@ void MainWindow::BuildMenus() {
   }
   // Redo also answers the platform's usual keys, in every edit control of
   // the window (the article editor leaves them to the action).
-  actRedo_->setShortcuts({QKeySequence("Ctrl+R"), QKeySequence("Ctrl+Shift+Z"),
-                          QKeySequence("Ctrl+Y")});
+  actRedo_->setShortcuts(
+      {QKeySequence("Ctrl+R"), QKeySequence("Ctrl+Shift+Z"), QKeySequence("Ctrl+Y")});
   actRedo_->setShortcutContext(Qt::WindowShortcut);
   // Find, Find next and Replace belong to the Edit menu.
   edit->addSeparator();
@@ -632,14 +633,19 @@ void MainWindow::StartUp() {
   }
   ApplyPreferences();
 
-  startup_ = app_.StartUp(options_.Arguments);
-  layout_->ApplyToWidgets();
-  ShowWorkPageSettings();
-  mLoadLast_->setChecked(app_.WindowSettings().LoadLastProject);
-  BuildLanguageMenu();
-  SetLastProjectView(project.LastProject());
-  RefreshViews();
-  WatchModified();
+  WatchProject();
+  {
+    // Opening a big starting project takes a moment: the cursor says so.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+    startup_ = app_.StartUp(options_.Arguments);
+    layout_->ApplyToWidgets();
+    ShowWorkPageSettings();
+    mLoadLast_->setChecked(app_.WindowSettings().LoadLastProject);
+    BuildLanguageMenu();
+    SetLastProjectView(project.LastProject());
+    RefreshViews();
+  }
   if (!startup_.Project.Error.empty()) ShowError(ToQt(startup_.Project.Error));
   if (startup_.Language.NoLanguage) app_.Messages().ShowMsg("MsgNoLang");
   edtArticle_->setFocus();
@@ -708,7 +714,11 @@ void MainWindow::ApplyPreferences() {
 
 void MainWindow::ShowProjectInEditor() {
   TProject& project = app_.Project();
-  edtArticle_->SetLines(project.ArticleLines());
+  // Only an article the project changed is set again: a refresh for the
+  // synonyms or links keeps the editor's text and its undo history, and a
+  // big template is not set twice at start-up.
+  if (articleDue_) edtArticle_->SetLines(project.ArticleLines());
+  articleDue_ = false;
   edtArticle_->setWrapMode(project.WordWrap() ? QsciScintilla::WrapWord : QsciScintilla::WrapNone);
 }
 
@@ -820,7 +830,10 @@ void MainWindow::SyncEditorToProject() {
   TProject& project = app_.Project();
   if (!project.Modified()) return;
   std::vector<std::string> lines = edtArticle_->Lines();
-  if (lines != project.ArticleLines()) project.SetArticleLines(std::move(lines));
+  if (lines != project.ArticleLines()) {
+    project.SetArticleLines(std::move(lines));
+    articleDue_ = false;  // the editor holds them already
+  }
 }
 
 void MainWindow::mNewPrjClick() {

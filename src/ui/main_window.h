@@ -148,10 +148,11 @@ class MainWindow : public QMainWindow {
   void SyncEditorToProject();
   // The article editor's side (main_window_editor.cpp): the keys the
   // window's commands advertise are taken from the editor's own key map;
-  // the caption's unsaved-changes mark follows Modified; "Load article"
-  // asks before it replaces an edited template.
+  // the caption's unsaved-changes mark follows Modified, and a changed
+  // article is due in the editor; "Load article" asks before it replaces an
+  // edited template.
   void ReleaseEditorKeys();
-  void WatchModified();
+  void WatchProject();
   bool MayReplaceArticle();
   // Runs a command, showing what it throws; false when it threw.
   template <class F>
@@ -198,6 +199,7 @@ class MainWindow : public QMainWindow {
   QAction* actRedo_ = nullptr;
   QAction* actUndo_ = nullptr;
   TListenerToken modifiedListener_ = 0;
+  bool articleDue_ = true;
 
   std::unique_ptr<WindowLayoutSettings> layout_;
   // The interface translator and the message catalogue as it sees it.

@@ -31,7 +31,7 @@ void MainWindow::ReleaseEditorKeys() {
   edtArticle_->ReleaseKeys(keys);
 }
 
-void MainWindow::WatchModified() {
+void MainWindow::WatchProject() {
   auto show = [this] {
     const bool modified = app_.Project().Modified();
     setWindowModified(modified);
@@ -39,8 +39,9 @@ void MainWindow::WatchModified() {
     if (!modified) edtArticle_->setModified(false);
   };
   show();
-  modifiedListener_ = app_.Project().AddListener([show](TProjectChange change) {
+  modifiedListener_ = app_.Project().AddListener([this, show](TProjectChange change) {
     if (change == TProjectChange::Modified) show();
+    if (change == TProjectChange::Article || change == TProjectChange::Content) articleDue_ = true;
   });
 }
 

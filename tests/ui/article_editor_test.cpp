@@ -176,6 +176,25 @@ TEST(LoadArticle, IsOneUndoableStepAndAsksBeforeReplacingAnEditedTemplate) {
   EXPECT_FALSE(run.presenter.WasShown("LoadArticleReplace"));
 }
 
+TEST(LoadArticle, ARefreshForSynonymsKeepsTheEditorsTextAndUndoHistory) {
+  RegistryFolder settings;
+  TempDir dir;
+  EditorRun run;
+  run.Editor().SetLines({"A cat sleeps."});
+  run.Editor().setFocus();
+  run.Editor().setCursorPosition(0, 13);
+  QTest::keyClicks(&run.Editor(), " Purr");
+  const std::string dict = dir.File("dict.txt");
+  std::ofstream(dict, std::ios::binary) << "cat\tfeline\r\n";
+  run.window->Dialogs().SetAnswerer(
+      [&dict](const char*) { return std::optional<std::string>(dict); });
+  run.window->mSearchSynClick(TDictionarySearchKind::Synonymize);
+  ASSERT_EQ(run.app->Project().Synonyms().Count(), 1u);
+  EXPECT_EQ(run.Editor().text(), "A cat sleeps. Purr");
+  run.Editor().undo();
+  EXPECT_EQ(run.Editor().text(), "A cat sleeps.");
+}
+
 TEST(Caption, MarksUnsavedChangesAndSavingClearsTheMark) {
   RegistryFolder settings;
   TempDir dir;
