@@ -13,7 +13,6 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QResizeEvent>
-#include <QScopeGuard>
 #include <QStatusBar>
 #include <QTimer>
 #include <QUrl>
@@ -634,18 +633,16 @@ void MainWindow::StartUp() {
   ApplyPreferences();
 
   WatchProject();
-  {
-    // Opening a big starting project takes a moment: the cursor says so.
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
-    startup_ = app_.StartUp(options_.Arguments);
-    layout_->ApplyToWidgets();
-    ShowWorkPageSettings();
-    mLoadLast_->setChecked(app_.WindowSettings().LoadLastProject);
-    BuildLanguageMenu();
-    SetLastProjectView(project.LastProject());
-    RefreshViews();
-  }
+  // Opening a big starting project takes a moment: the cursor says so.
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  startup_ = app_.StartUp(options_.Arguments);
+  layout_->ApplyToWidgets();
+  ShowWorkPageSettings();
+  mLoadLast_->setChecked(app_.WindowSettings().LoadLastProject);
+  BuildLanguageMenu();
+  SetLastProjectView(project.LastProject());
+  RefreshViews();
+  QApplication::restoreOverrideCursor();
   if (!startup_.Project.Error.empty()) ShowError(ToQt(startup_.Project.Error));
   if (startup_.Language.NoLanguage) app_.Messages().ShowMsg("MsgNoLang");
   edtArticle_->setFocus();
