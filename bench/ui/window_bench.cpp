@@ -92,6 +92,36 @@ BENCHMARK(BM_StartupToFirstPaint)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(vb::bench::Runs(5));
 
+// Start-up with a big template to the painted window; peak memory is best
+// read with /usr/bin/time -v on a run of this benchmark alone.
+void StartupWithTemplate(benchmark::State& state, size_t bytes) {
+  const std::string file = MakeProject(bytes, 200);
+  for (auto _ : state) {
+    QElapsedTimer timer;
+    timer.start();
+    vb::TAppContext app(ShippedLanguages());
+    vb::ui::MainWindowOptions options;
+    options.Arguments = {file};
+    options.Presenter = &quiet;
+    vb::ui::MainWindow window(app, options);
+    window.show();
+    window.repaint();
+    Settle();
+    state.SetIterationTime(static_cast<double>(timer.nsecsElapsed()) / 1e9);
+    app.Project().SetModified(false);
+  }
+}
+void BM_StartupWith20MBTemplate(benchmark::State& state) { StartupWithTemplate(state, 20'000'000); }
+void BM_StartupWith50MBTemplate(benchmark::State& state) { StartupWithTemplate(state, 50'000'000); }
+BENCHMARK(BM_StartupWith20MBTemplate)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK(BM_StartupWith50MBTemplate)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
 void KeystrokeIn(benchmark::State& state, size_t synonyms) {
   const std::string file = MakeProject(300'000, synonyms);
   vb::TAppContext app;

@@ -48,6 +48,9 @@ int RunCheck(const Args& args) {
     out += "Warnings:\n";
     for (const auto& w : report.Warnings) out += "  " + w.Text() + "\n";
   }
+  // A store line added by hand may hit markup; that is the user's choice,
+  // named here so that a broken pick list is not a surprise.
+  for (const TMarkupHit& hit : report.MarkupHits) out += "Markup hit: " + hit.Text() + "\n";
   WriteOut(out, enc);
   return 0;
 }
@@ -59,7 +62,9 @@ Command CheckCommand() {
           "report the blocks of a template and how many articles it can give",
           "Usage: velbrook-cli check TEMPLATE_FILE|PROJECT.velproj [OPTIONS]\n\n"
           "Reports the parsed blocks by kind, how many articles each multiply type can\n"
-          "produce, and brackets that pair with nothing, by line and column.\n\n"
+          "produce, brackets that pair with nothing, by line and column, and synonym\n"
+          "store words that would be taken out of a pick list's separator or count\n"
+          "or out of a forum tag.\n\n"
           "Options:\n"
           "  --synonyms FILE      synonym store: one 'phrase||synonym||synonym' a line\n"
           "                       (replaces a project's own synonyms)\n"

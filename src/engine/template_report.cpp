@@ -153,6 +153,7 @@ TTemplateReport AnalyzeTemplate(std::string_view text, const TSynonymSource& syn
   TParsedTemplate parsed = ParseTemplateCopy(text, synonyms);
   TTemplateReport report = AnalyzeBlocks(parsed.Blocks);
   report.Warnings = FindUnmatchedBrackets(text);
+  report.MarkupHits = FindSynonymsInMarkup(text, synonyms);
   return report;
 }
 

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/markup_spans.h"
 #include "engine/parser_sentences.h"
 #include "engine/synonym_source.h"
 
@@ -36,6 +37,8 @@ struct TTemplateReport {
   TArticleCount ParallelArticles;    // the largest variant count - 1 over movable blocks
   TArticleCount RandomArticles;      // distinct combinations of choices
   std::vector<TBracketWarning> Warnings;
+  // Store words that the parser takes out of a pick list's head or a tag.
+  std::vector<TMarkupHit> MarkupHits;
 
   int64_t TotalBlocks() const;
 };
@@ -43,7 +46,8 @@ struct TTemplateReport {
 // Block counts and article counts of a parse.
 TTemplateReport AnalyzeBlocks(const TSentenceList& blocks);
 
-// Parses a copy of `text` and analyses it, with the bracket warnings.
+// Parses a copy of `text` and analyses it, with the bracket warnings and
+// the store words that hit markup.
 TTemplateReport AnalyzeTemplate(std::string_view text, const TSynonymSource& synonyms);
 
 // Brackets that pair with nothing. "(((" pairs with the first ")))" after it

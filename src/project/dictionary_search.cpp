@@ -13,6 +13,7 @@
 #include "config/language_options.h"
 #include "config/msg_array.h"
 #include "config/progress.h"
+#include "engine/markup_spans.h"
 #include "project/synonym_list.h"
 #include "similarity/lemmatizer.h"
 #include "similarity/normalizer.h"
@@ -327,7 +328,9 @@ bool TArticleWords::HasWords() const {
 }
 
 TArticleWords MakeArticleWords(const TLanguageWordLists& lists, std::string_view article) {
-  std::string text = NormalizeText(lists, article, false);
+  // Markup is never a word: a pick list's count or a tag's name must not
+  // become a store line that the parser would then take out of the markup.
+  std::string text = NormalizeText(lists, BlankMarkup(article), false);
   for (char& c : text)
     if (IsAsciiPunctuation(static_cast<unsigned char>(c))) c = ' ';
   TArticleWords result;

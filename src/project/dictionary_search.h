@@ -31,7 +31,9 @@ class EDictionaryError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// The article as the search sees it: normalised without removing stop
+// The article as the search sees it: its markup blanked (no-change
+// passages, pick-list separators and counts, forum tags, link fences),
+// normalised without removing stop
 // words, ASCII punctuation turned into spaces, split at every space (two
 // spaces in a row leave an empty word between them); the same words reduced
 // by LemmatizeWord, and how many the reduction changed.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "config/msg_array.h"
+#include "engine/markup_spans.h"
 #include "engine/text_search.h"
 #include "text/regex.h"
 #include "text/strings.h"
@@ -245,12 +246,21 @@ void ArticleAids::MarkUnchangeable(int tag) {
   const uint32_t options = tag == 2 ? kRegexDotAll : (kRegexCaseless | kRegexDotAll);
   const Regex re(patterns[tag], options);
   const std::string text = FromQt(editor_.text());
+  // A passage inside "(((...)))" is unchangeable already: fencing it again
+  // would pair its "(((" with the inner ")))" and leave fences in articles.
+  const std::vector<TMarkupSpan> fenced = UnchangedSpans(text);
+  auto inFence = [&fenced](size_t from, size_t to) {
+    for (const TMarkupSpan& span : fenced)
+      if (from < span.End() && span.Start < to) return true;
+    return false;
+  };
   std::vector<std::pair<long, long>> found;
   RegexMatch m;
   size_t at = 0;
   while (at <= text.size() && re.Search(text, at, m, true)) {
-    found.emplace_back(static_cast<long>(m.Start()), static_cast<long>(m.Length()));
-    at = m.End();
+    if (!inFence(m.Start(), m.End()))
+      found.emplace_back(static_cast<long>(m.Start()), static_cast<long>(m.Length()));
+    at = m.End() > at ? m.End() : at + 1;
   }
   if (found.empty()) return;
   editor_.beginUndoAction();

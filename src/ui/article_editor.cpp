@@ -1,8 +1,12 @@
 #include "ui/article_editor.h"
 
+#include <Qsci/qscicommand.h>
+#include <Qsci/qscicommandset.h>
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include "text/cp1251.h"
 #include "text/strings.h"
 #include "ui/editor_setup.h"
 #include "ui/qt_text.h"
@@ -18,6 +22,8 @@ ArticleEditor::ArticleEditor(QWidget* parent) : QsciScintilla(parent) {
   setWrapMode(WrapNone);
   setCaretLineVisible(false);
   setBraceMatching(NoBraceMatch);
+  SendScintilla(SCI_ALLOCATELINECHARACTERINDEX,
+                static_cast<unsigned long>(SC_LINECHARACTERINDEX_UTF32));
   lexer_ = new TemplateLexer(this);
   setLexer(lexer_);
   connect(this, &QsciScintilla::textChanged, this, [this] {
@@ -29,22 +35,61 @@ ArticleEditor::ArticleEditor(QWidget* parent) : QsciScintilla(parent) {
 }
 
 std::vector<std::string> ArticleEditor::Lines() const {
-  const std::string all = FromQt(text());
-  return SplitLines(all);
+  // Straight from the editor's own UTF-8 bytes, without a QString between.
+  const long length = SendScintilla(SCI_GETLENGTH);
+  const auto* bytes = reinterpret_cast<const char*>(SendScintilla(SCI_GETCHARACTERPOINTER));
+  return SplitLines(Utf8ToCp1251(std::string_view(bytes, static_cast<size_t>(length))));
 }
 
-void ArticleEditor::SetLines(const std::vector<std::string>& lines) {
-  settingText_ = true;
+namespace {
+
+// Windows-1251 lines joined with CR LF, as the editor's UTF-8.
+std::string JoinedUtf8(const std::vector<std::string>& lines) {
+  size_t size = 0;
+  for (const std::string& line : lines) size += line.size() + 2;
   std::string joined;
+  joined.reserve(size);
   for (size_t i = 0; i < lines.size(); ++i) {
     if (i) joined += "\r\n";
     joined += lines[i];
   }
-  setText(ToQt(joined));
+  return Cp1251ToUtf8(joined);
+}
+
+}  // namespace
+
+void ArticleEditor::SetLines(const std::vector<std::string>& lines) {
+  settingText_ = true;
+  {
+    const std::string utf8 = JoinedUtf8(lines);
+    // A load is no step of the undo history: not collected at all, so a
+    // big template is not copied into it only to be dropped. Wrapping is
+    // off while the text goes in: with it on the editor would measure every
+    // line of the text at once (21 s for 20 MB) instead of those on screen
+    // first and the rest while idle.
+    const long wrap = SendScintilla(SCI_GETWRAPMODE);
+    SendScintilla(SCI_SETWRAPMODE, 0L);
+    SendScintilla(SCI_SETUNDOCOLLECTION, 0L);
+    SendScintilla(SCI_SETTEXT, 0UL, utf8.c_str());
+    SendScintilla(SCI_SETUNDOCOLLECTION, 1L);
+    SendScintilla(SCI_SETWRAPMODE, static_cast<unsigned long>(wrap));
+  }
   settingText_ = false;
   SendScintilla(SCI_EMPTYUNDOBUFFER);
   setModified(false);
   Q_EMIT statusChanged();
+}
+
+void ArticleEditor::ReplaceTextUndoable(std::string_view cp1251) {
+  const std::string utf8 = JoinedUtf8(SplitLines(cp1251));
+  const long wrap = SendScintilla(SCI_GETWRAPMODE);
+  SendScintilla(SCI_SETWRAPMODE, 0L);
+  beginUndoAction();
+  SendScintilla(SCI_SETTARGETRANGE, 0L, SendScintilla(SCI_GETLENGTH));
+  SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(utf8.size()), utf8.c_str());
+  endUndoAction();
+  SendScintilla(SCI_SETWRAPMODE, static_cast<unsigned long>(wrap));
+  SendScintilla(SCI_GOTOPOS, 0L);
 }
 
 QString ArticleEditor::CaretText() const {
@@ -60,8 +105,14 @@ QString ArticleEditor::CaretText() const {
 }
 
 qint64 ArticleEditor::CharacterCount() const {
+  // The editor keeps a character index of its lines: the count costs the
+  // last line only, whatever the size of the template.
   const long length = SendScintilla(SCI_GETLENGTH);
-  qint64 count = SendScintilla(SCI_COUNTCHARACTERS, 0L, length);
+  const long lastLine = SendScintilla(SCI_GETLINECOUNT) - 1;
+  const long lastStart = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(lastLine));
+  qint64 count = SendScintilla(SCI_INDEXPOSITIONFROMLINE, static_cast<unsigned long>(lastLine),
+                               static_cast<long>(SC_LINECHARACTERINDEX_UTF32)) +
+                 SendScintilla(SCI_COUNTCHARACTERS, lastStart, length);
   // Line breaks are CR LF here already; a lone LF pasted in counts 2 as well.
   if (eolMode() != EolWindows) count += lines() - 1;
   return count;
@@ -128,6 +179,17 @@ void ArticleEditor::mousePressEvent(QMouseEvent* event) {
     if (pos >= 0) SendScintilla(SCI_GOTOPOS, static_cast<unsigned long>(pos));
   }
   QsciScintilla::mousePressEvent(event);
+}
+
+void ArticleEditor::ReleaseKeys(const QList<QKeySequence>& keys) {
+  QList<int> codes;
+  for (const QKeySequence& key : keys)
+    if (key.count() == 1) codes.push_back(key[0].toCombined());
+  for (QsciCommand* command : standardCommands()->commands()) {
+    if (command->key() != 0 && codes.contains(command->key())) command->setKey(0);
+    if (command->alternateKey() != 0 && codes.contains(command->alternateKey()))
+      command->setAlternateKey(0);
+  }
 }
 
 void ArticleEditor::ApplyPreferences(const TEditorPreferences& prefs) {

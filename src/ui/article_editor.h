@@ -6,7 +6,11 @@
 
 #include <Qsci/qsciscintilla.h>
 
+#include <QKeySequence>
+#include <QList>
+
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "config/editor_preferences.h"
@@ -26,6 +30,9 @@ class ArticleEditor : public QsciScintilla {
   // by the user (no textEdited signal) and starts a fresh undo history.
   std::vector<std::string> Lines() const;
   void SetLines(const std::vector<std::string>& lines);
+  // Replaces the whole text with Windows-1251 text (any line breaks) as
+  // one step of the undo history, an edit like typing.
+  void ReplaceTextUndoable(std::string_view cp1251);
 
   // Status bar texts.
   QString CaretText() const;      // "line:column", 1-based
@@ -40,6 +47,10 @@ class ArticleEditor : public QsciScintilla {
   void SetGroupUndo(bool on) { groupUndo_ = on; }
   void SetDraggingEnabled(bool on);
   void ApplyPreferences(const TEditorPreferences& prefs);
+  // Takes keys out of the editor component's own key map, so that the
+  // window's commands advertising them receive them while the editor has
+  // the focus (Ctrl+L would otherwise cut the line).
+  void ReleaseKeys(const QList<QKeySequence>& keys);
 
  Q_SIGNALS:
   // The user changed the text (not SetLines).

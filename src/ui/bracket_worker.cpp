@@ -1,5 +1,7 @@
 #include "ui/bracket_worker.h"
 
+#include "text/cp1251.h"
+
 #include <Qsci/qsciscintilla.h>
 
 #include <QMetaObject>
@@ -18,7 +20,7 @@ constexpr int kBackIndicator[2] = {8, 9};
 constexpr int kForeIndicator[2] = {10, 11};
 
 struct Snapshot {
-  std::string text;  // Windows-1251, CR LF
+  std::string utf8;  // the editor's bytes; the worker makes them Windows-1251
   int column = 1;    // 1-based characters
   int line = 1;
 };
@@ -52,7 +54,8 @@ BracketWorker::BracketWorker(QsciScintilla& editor, QObject* parent)
   worker_->SetOnProcess([this](TProcessDataThread&, std::unique_ptr<TQueueItem>& item) {
     auto* job = dynamic_cast<TQueueValue<Snapshot>*>(item.get());
     if (!job) return;
-    const TBracketMarks marks = MatchBrackets(job->Value.text, job->Value.column, job->Value.line);
+    const std::string text = Utf8ToCp1251(job->Value.utf8);
+    const TBracketMarks marks = MatchBrackets(text, job->Value.column, job->Value.line);
     QMetaObject::invokeMethod(
         this, [this, marks] { Receive(marks); }, Qt::QueuedConnection);
   });
@@ -93,7 +96,12 @@ void BracketWorker::QueueJob() {
   timer_.stop();
   if (!worker_) return;
   Snapshot snap;
-  snap.text = FromQt(editor_.text());
+  // A plain copy of the editor's bytes: converting a big template here
+  // would hold up the window, so the worker does it.
+  const long length = editor_.SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+  snap.utf8.assign(reinterpret_cast<const char*>(
+                       editor_.SendScintilla(QsciScintillaBase::SCI_GETCHARACTERPOINTER)),
+                   static_cast<size_t>(length));
   const long pos = editor_.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
   const long line = editor_.SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, pos);
   const long lineStart = editor_.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, line);

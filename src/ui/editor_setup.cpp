@@ -37,7 +37,6 @@ void ApplySchemeToEditor(QsciScintilla& editor, TemplateLexer& lexer,
   editor.setPaper(ToQColor(prefs.EditorColor));
   editor.setCaretForegroundColor(ToQColor(prefs.Scheme(TSchemeItem::Text).Foreground));
   lexer.Restyle();
-  editor.recolor();
 }
 
 void ApplyEditorFont(QsciScintilla& editor, const TEditorPreferences& prefs) {

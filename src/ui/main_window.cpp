@@ -116,6 +116,7 @@ MainWindow::MainWindow(TAppContext& app, MainWindowOptions options, QWidget* par
   BuildWorkPages();
   BuildMenus();
   BuildStatusBar();
+  ReleaseEditorKeys();
   layout_ = std::make_unique<WindowLayoutSettings>(
       app_.Form(), WindowParts{this, pcPages_, articleDocks_, tbArtButtons_, tbSyn_, splArt_});
   WindowLayoutSettings::AddBindingLines(app_.Wreg1());
@@ -124,6 +125,7 @@ MainWindow::MainWindow(TAppContext& app, MainWindowOptions options, QWidget* par
 
 MainWindow::~MainWindow() {
   brackets_->Stop();
+  app_.Project().RemoveListener(modifiedListener_);
   app_.Project().SetLastProjectHandler(nullptr);
   app_.Commands().SetRefreshHandler(nullptr);
   app_.SetPresenter(nullptr);
@@ -512,6 +514,11 @@ void MainWindow::BuildMenus() {
     if (std::string_view(s.name) == "actUndo") actUndo_ = act;
     if (std::string_view(s.name) == "actRedo") actRedo_ = act;
   }
+  // Redo also answers the platform's usual keys, in every edit control of
+  // the window (the article editor leaves them to the action).
+  actRedo_->setShortcuts(
+      {QKeySequence("Ctrl+R"), QKeySequence("Ctrl+Shift+Z"), QKeySequence("Ctrl+Y")});
+  actRedo_->setShortcutContext(Qt::WindowShortcut);
   // Find, Find next and Replace belong to the Edit menu.
   edit->addSeparator();
   aids_->AddSearchItems(*edit);
@@ -519,6 +526,8 @@ void MainWindow::BuildMenus() {
     // Redo is offered exactly when the article editor can redo.
     actRedo_->setEnabled(!edtArticle_->isReadOnly() && edtArticle_->isRedoAvailable());
   });
+  // Closed again, the menu leaves the keys to whichever control has the focus.
+  connect(edit, &QMenu::aboutToHide, this, [this] { actRedo_->setEnabled(true); });
 
   // The Synonyms window and the article toolbar can always be brought back.
   QMenu* view = bar->addMenu("&View");
@@ -641,6 +650,9 @@ void MainWindow::StartUp() {
   }
   ApplyPreferences();
 
+  WatchProject();
+  // Opening a big starting project takes a moment: the cursor says so.
+  QApplication::setOverrideCursor(Qt::WaitCursor);
   startup_ = app_.StartUp(options_.Arguments);
   layout_->ApplyToWidgets();
   ShowWorkPageSettings();
@@ -648,6 +660,7 @@ void MainWindow::StartUp() {
   BuildLanguageMenu();
   SetLastProjectView(project.LastProject());
   RefreshViews();
+  QApplication::restoreOverrideCursor();
   if (!startup_.Project.Error.empty()) ShowError(ToQt(startup_.Project.Error));
   // A settings file that was there but not read: said once, without a dialog.
   if (!startup_.SettingsProblem.empty())
@@ -713,12 +726,17 @@ void MainWindow::ApplyPreferences() {
   for (QWidget* w :
        std::initializer_list<QWidget*>{lbSynWords_, edtSynVars_, lbLinks_, edtLinkAnchors_})
     w->setFont(font);
+  resPage_->SetEditorFont(font);
   ShowSelectedSynonym();
 }
 
 void MainWindow::ShowProjectInEditor() {
   TProject& project = app_.Project();
-  edtArticle_->SetLines(project.ArticleLines());
+  // Only an article the project changed is set again: a refresh for the
+  // synonyms or links keeps the editor's text and its undo history, and a
+  // big template is not set twice at start-up.
+  if (articleDue_) edtArticle_->SetLines(project.ArticleLines());
+  articleDue_ = false;
   edtArticle_->setWrapMode(project.WordWrap() ? QsciScintilla::WrapWord : QsciScintilla::WrapNone);
 }
 
@@ -790,7 +808,10 @@ void MainWindow::ShowSelectedLink() {
 void MainWindow::SetLastProjectView(const std::string& path) {
   projectPath_ = PathToQt(path);
   // The path is an argument of the caption, never part of its format.
-  setWindowTitle(versionedCaption_ + " [" + projectPath_ + "]");
+  // "[*]" shows the unsaved-changes mark; one in the path stays as it is.
+  QString shown = projectPath_;
+  shown.replace("[*]", "[*][*]");
+  setWindowTitle(versionedCaption_ + " [" + shown + "][*]");
   UpdateProjectPanel();
 }
 
@@ -829,7 +850,10 @@ void MainWindow::SyncEditorToProject() {
   TProject& project = app_.Project();
   if (!project.Modified()) return;
   std::vector<std::string> lines = edtArticle_->Lines();
-  if (lines != project.ArticleLines()) project.SetArticleLines(std::move(lines));
+  if (lines != project.ArticleLines()) {
+    project.SetArticleLines(std::move(lines));
+    articleDue_ = false;  // the editor holds them already
+  }
 }
 
 void MainWindow::mNewPrjClick() {
@@ -867,6 +891,7 @@ void MainWindow::mExpSynClick() {
 }
 
 void MainWindow::btnLoadClick() {
+  if (!MayReplaceArticle()) return;
   const auto file = dialogs_.AskArticleFileName();
   if (!file || file->empty()) return;
   QFile in(PathToQt(*file));
@@ -875,9 +900,9 @@ void MainWindow::btnLoadClick() {
     return;
   }
   const QByteArray bytes = in.readAll();
-  app_.Project().EditArticleText(
+  // One step of the editor's undo history; the edit sets Modified.
+  edtArticle_->ReplaceTextUndoable(
       std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
-  ShowProjectInEditor();
 }
 
 void MainWindow::mAboutClick() {

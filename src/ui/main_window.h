@@ -147,6 +147,14 @@ class MainWindow : public QMainWindow {
   void ApplyPreferences();
   // The editor's text goes into the project before any command reads it.
   void SyncEditorToProject();
+  // The article editor's side (main_window_editor.cpp): the keys the
+  // window's commands advertise are taken from the editor's own key map;
+  // the caption's unsaved-changes mark follows Modified, and a changed
+  // article is due in the editor; "Load article" asks before it replaces an
+  // edited template.
+  void ReleaseEditorKeys();
+  void WatchProject();
+  bool MayReplaceArticle();
   // Runs a command, showing what it throws; false when it threw.
   template <class F>
   bool Guard(F&& command);
@@ -193,6 +201,8 @@ class MainWindow : public QMainWindow {
   QAction* mDelExtraSpaces_ = nullptr;
   QAction* actRedo_ = nullptr;
   QAction* actUndo_ = nullptr;
+  TListenerToken modifiedListener_ = 0;
+  bool articleDue_ = true;
 
   std::unique_ptr<WindowLayoutSettings> layout_;
   // The interface translator and the message catalogue as it sees it.

@@ -89,14 +89,22 @@ void ResultsPage::ShowSettings() {
   ApplyLexer();
 }
 
+void ResultsPage::SetEditorFont(const QFont& font) {
+  font_ = font;
+  edtResArticle_->setFont(font_);
+  if (lexer_) lexer_->setFont(font_);
+}
+
 void ResultsPage::ApplyLexer() {
   if (html_ && !lexer_) {
     lexer_ = new QsciLexerHTML(edtResArticle_);
+    lexer_->setFont(font_);
     edtResArticle_->setLexer(lexer_);
   } else if (!html_ && lexer_) {
     edtResArticle_->setLexer(nullptr);
     delete lexer_;
     lexer_ = nullptr;
+    edtResArticle_->setFont(font_);
   }
 }
 

@@ -8,6 +8,7 @@
 #include <QAbstractListModel>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFont>
 #include <QLabel>
 #include <QWidget>
 #include <vector>
@@ -51,6 +52,8 @@ class ResultsPage : public QWidget {
 
   QComboBox* Articles() const { return comboResArticles_; }
   QsciScintilla* Editor() const { return edtResArticle_; }
+  // The editor font of the preferences, kept across the HTML switch.
+  void SetEditorFont(const QFont& font);
   QCheckBox* HtmlHighlighting() const { return chkResHTML_; }
   // The three values of stsResult: characters, without spaces, without CR/LF.
   QString StatusValue(int index) const { return values_[static_cast<size_t>(index)]->text(); }
@@ -66,6 +69,7 @@ class ResultsPage : public QWidget {
   QCheckBox* chkResHTML_;
   std::vector<QLabel*> values_;
   bool html_ = false;
+  QFont font_;
 };
 
 }  // namespace vb::ui

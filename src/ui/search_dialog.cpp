@@ -22,6 +22,9 @@ SearchDialog::SearchDialog(bool replace, QWidget* parent) : QDialog(parent), rep
     box->setObjectName(name);
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
+    // The history is offered by the drop-down only: completing "ca" to a
+    // remembered "cat" as one types would search for what was not typed.
+    box->setCompleter(nullptr);
     box->setMinimumWidth(240);
     return box;
   };
@@ -52,8 +55,11 @@ SearchDialog::SearchDialog(bool replace, QWidget* parent) : QDialog(parent), rep
   cbSearchCaseSensitive = check("cbSearchCaseSensitive", "C&ase sensitivity");
   cbSearchWholeWords = check("cbSearchWholeWords", "&Whole words only");
   cbSearchFromCursor = check("cbSearchFromCursor", "Search from &caret");
-  cbSearchSelectedOnly = check("cbSearchSelectedOnly", "&Selected text only");
-  cbRegularExpression = check("cbRegularExpression", "&Regular expression");
+  // "&Search for:" takes S, and the replace dialog's "&Replace with:" R:
+  // the boxes use other letters.
+  cbSearchSelectedOnly = check("cbSearchSelectedOnly", "Selected &text only");
+  cbRegularExpression =
+      check("cbRegularExpression", replace ? "Regular e&xpression" : "&Regular expression");
   auto* direction = new QGroupBox("Direction", this);
   direction->setObjectName("rgSearchDirection");
   auto* directionLayout = new QVBoxLayout(direction);

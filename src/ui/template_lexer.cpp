@@ -100,9 +100,12 @@ void TemplateLexer::SetSelectedSynonym(const std::string& word) {
 void TemplateLexer::SetHighlighting(bool on) { highlighting_ = on; }
 
 void TemplateLexer::Restyle() {
+  // Everything is due again, but only what is shown is styled now: the
+  // editor asks for the lines it paints (and styleText carries on only
+  // while the no-change state differs).
   if (QsciScintilla* ed = editor()) {
-    ed->SendScintilla(QsciScintillaBase::SCI_CLEARDOCUMENTSTYLE);
-    ed->SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0L, -1L);
+    ed->SendScintilla(QsciScintillaBase::SCI_STARTSTYLING, 0L, 0L);
+    ed->viewport()->update();
   }
 }
 

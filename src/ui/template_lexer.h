@@ -49,7 +49,9 @@ class TemplateLexer : public QsciLexerCustom {
   void SetSynonymWords(const std::vector<std::string>& words);
   // Keyword list "Keywords10": the selected word, or none.
   void SetSelectedSynonym(const std::string& word);
-  // Restyles the whole document (after the keyword lists changed).
+  // After the keyword lists or the scheme changed: the whole document is
+  // due again, and is styled as it is shown (a 50 MB template costs only
+  // the lines on screen).
   void Restyle();
   // Whether highlighting is on; off styles everything as plain text.
   void SetHighlighting(bool on);

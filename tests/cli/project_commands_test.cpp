@@ -36,6 +36,33 @@ TEST_F(CliProjectTest, SynonymizeAddsStoreLinesAndSaves) {
   EXPECT_NE(spin.out.find("14 synonym"), std::string::npos) << spin.out;
 }
 
+TEST_F(CliProjectTest, SynonymizeLeavesMarkupAloneAndCheckNamesHandMadeHits) {
+  Write("t.velproj",
+        "[Project.Common]\r\nArticle=We sell [#, |2|apples|pears|plums#] and "
+        "(((2 kinds))) of [b]fruit[/b].\r\n");
+  Write("dict.txt", "2||two||ii\r\nb||bold\r\nfruit||produce\r\n");
+  auto r =
+      RunCli("synonymize '" + Path("t.velproj") + "' --dict '" + Path("dict.txt") + "' --quiet");
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  std::string saved = ReadAll(dir_ / "t.velproj");
+  EXPECT_NE(saved.find("fruit||fruit||produce"), std::string::npos) << saved;
+  EXPECT_EQ(saved.find("2||2"), std::string::npos) << saved;
+  EXPECT_EQ(saved.find("b||b"), std::string::npos) << saved;
+  auto clean = RunCli("check '" + Path("t.velproj") + "'");
+  EXPECT_EQ(clean.out.find("Markup hit"), std::string::npos) << clean.out;
+
+  // A store line written by hand that hits markup is kept, and named.
+  Write("hand.txt", "2||two||ii\r\nb||bold||strong\r\n");
+  auto check = RunCli("check '" + Path("t.velproj") + "' --synonyms '" + Path("hand.txt") + "'");
+  ASSERT_EQ(check.exit_code, 0) << check.err;
+  EXPECT_NE(check.out.find("Markup hit: store line 1 \"2\" hits the separator or count of the "
+                           "pick list \"[#, |2|\""),
+            std::string::npos)
+      << check.out;
+  EXPECT_NE(check.out.find("store line 2 \"b\" hits the forum tag \"[b]\""), std::string::npos)
+      << check.out;
+}
+
 TEST_F(CliProjectTest, ImportMergesLinksAndSynonyms) {
   Write("other.velproj",
         "[Project.Common]\r\nSynonymies=shop||shop||outlet%0D%0Agarden||garden||orchard%0D%0A\r\n"

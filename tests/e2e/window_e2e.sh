@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # End to end in a real X server: starts velbrook on a copy of the demo
-# project, types into the article editor, saves with Ctrl+S, quits with
-# Ctrl+Q, and checks the project file and the settings file on disk.
+# project, types into the article editor (the caption shows the unsaved
+# mark), undoes and redoes, adds a link from a selected word with Ctrl+L,
+# saves with Ctrl+S, quits with Ctrl+Q, and checks the project file and the
+# settings file on disk.
 # Usage: window_e2e.sh VELBROOK SOURCE_DIR
 set -euo pipefail
 velbrook=$1
@@ -46,12 +48,31 @@ done
 xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
 sleep 0.5
 
+caption() { xdotool getwindowname "$wid" 2>/dev/null || true; }
+fail() { echo "$1"; cat "$work/app.log"; exit 1; }
+
+case "$(caption)" in *"*"*) fail "the caption is marked before any change: $(caption)";; esac
+
 # The article editor has the focus at start: go to the end and type.
 xdotool key --clearmodifiers ctrl+End
-xdotool type --delay 20 " Typed from the keyboard."
+xdotool type --delay 20 " Typed from the keyboard. Anchorword"
 sleep 0.3
+case "$(caption)" in *"*"*) ;; *) fail "typing did not mark the caption: $(caption)";; esac
+
+# Undo takes the typing back, Ctrl+Shift+Z brings it again.
+xdotool key --clearmodifiers ctrl+z
+sleep 0.2
+xdotool key --clearmodifiers ctrl+shift+z
+sleep 0.2
+
+# Ctrl+L with the last word selected adds a link; the template keeps the word.
+xdotool key --clearmodifiers ctrl+shift+Left
+sleep 0.2
+xdotool key --clearmodifiers ctrl+l
+sleep 0.5
 xdotool key --clearmodifiers ctrl+s
 sleep 0.5
+case "$(caption)" in *"*"*) fail "saving did not clear the caption's mark: $(caption)";; esac
 xdotool key --clearmodifiers ctrl+q
 
 for _ in $(seq 1 50); do
@@ -64,8 +85,10 @@ fi
 wait "$app_pid" || { echo "velbrook exited with an error"; cat "$work/app.log"; exit 1; }
 app_pid=""
 
-grep -q "Typed from the keyboard\." "$work/garden.velproj" || {
-  echo "the typed text is not in the saved project"; cat "$work/garden.velproj"; exit 1; }
+grep -q "^Article=.*Typed from the keyboard\. Anchorword" "$work/garden.velproj" || {
+  echo "the typed text (undone and redone) is not in the saved project"; cat "$work/garden.velproj"; exit 1; }
+grep -qi "^Links=.*\[anchorword\]" "$work/garden.velproj" || {
+  echo "Ctrl+L did not add the link"; grep "^Links=" "$work/garden.velproj"; exit 1; }
 grep -q "^\[Project.Common\]" "$work/garden.velproj" || { echo "the project lost its section"; exit 1; }
 settings=$(cat "$work/settings"/*.reg 2>/dev/null || true)
 echo "$settings" | grep -q '"Last project"="[^"]*garden.velproj"' || {

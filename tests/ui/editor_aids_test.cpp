@@ -125,6 +125,10 @@ TEST(EditorAids, MarkingCommandsFencePassages) {
       {2, "We ate Red Apple Pie.", "We ate (((Red Apple Pie)))."},
       {2, "only Apple here", "only Apple here"},
       {2, "Big\r\nTown ok", "(((Big\r\nTown )))ok"},
+      // A passage inside a fence is unchangeable already: never fenced twice.
+      {2, "Try (((\"Red Apple Pie\"))) today", "Try (((\"Red Apple Pie\"))) today"},
+      {2, "(((Red Apple))) and Blue Sky", "(((Red Apple))) and (((Blue Sky)))"},
+      {0, "(((say \"Hi There\" now", "(((say \"Hi There\" now"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -332,7 +336,7 @@ TEST(SynonymsPanel, AddDeleteNearMatchAndTheEditorFollowsTheSelection) {
   const int row = run.app->Project().Synonyms().Selected();
   ASSERT_GE(row, 0);
   EXPECT_EQ(run.app->Project().Synonyms().Item(static_cast<size_t>(row)).Text, "garden");
-  run.Editor().Lexer().Restyle();
+  run.Editor().SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0L, -1L);
   EXPECT_EQ(run.Editor().SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, 3L),
             TemplateLexer::SelectedSynonym);
 

@@ -25,7 +25,7 @@ using ProgramRun = vb::testing::WindowRun;
 TEST(MainWindow, StartsWithAnEmptyProjectWithoutArguments) {
   RegistryFolder settings;
   ProgramRun run;
-  EXPECT_EQ(run.window->windowTitle(), run.window->VersionedCaption() + " []");
+  EXPECT_EQ(run.window->windowTitle(), run.window->VersionedCaption() + " [][*]");
   EXPECT_TRUE(run.window->VersionedCaption().startsWith("Velbrook "));
   EXPECT_TRUE(run.window->VersionedCaption().contains(" build "));
   EXPECT_TRUE(run.window->StatusPanel(3).text().isEmpty());
@@ -49,7 +49,7 @@ TEST(MainWindow, TheFirstArgumentNamingAFileIsOpenedAndWinsOverTheLastProject) {
   ProgramRun run({dir.File("missing.velproj"), dir.Path().string(), second});
   EXPECT_EQ(run.app->Project().LastProject(), second);
   EXPECT_EQ(run.window->windowTitle(),
-            run.window->VersionedCaption() + " [" + PathToQt(second) + "]");
+            run.window->VersionedCaption() + " [" + PathToQt(second) + "][*]");
   EXPECT_EQ(run.window->StatusPanel(3).toolTip(), PathToQt(second));
   EXPECT_FALSE(run.app->Project().Modified());
   EXPECT_GT(run.window->Editor().text().size(), 100);
@@ -65,7 +65,7 @@ TEST(MainWindow, APercentSignInThePathIsShownAsItIs) {
   TempDir dir;
   const std::string file = DemoProjectCopy(dir, "100%d.velproj");
   ProgramRun run({file});
-  EXPECT_TRUE(run.window->windowTitle().endsWith("[" + PathToQt(file) + "]"));
+  EXPECT_TRUE(run.window->windowTitle().endsWith("[" + PathToQt(file) + "][*]"));
 }
 
 TEST(MainWindow, WithoutLanguageFilesTheWarningIsShownOnce) {
@@ -167,7 +167,7 @@ TEST(MainWindow, NewProjectAsksFirstAndClearsEverything) {
   run.presenter.Answer("MsgSave", mrNo);
   run.window->mNewPrjClick();
   EXPECT_TRUE(run.window->Editor().text().isEmpty());
-  EXPECT_EQ(run.window->windowTitle(), run.window->VersionedCaption() + " []");
+  EXPECT_EQ(run.window->windowTitle(), run.window->VersionedCaption() + " [][*]");
 }
 
 TEST(MainWindow, SaveAsWritesTheProjectAndTheRecentList) {

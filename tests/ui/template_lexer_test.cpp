@@ -13,6 +13,8 @@ using S = TemplateLexer::Style;
 // The style of every character of the editor's text, styled from scratch.
 std::vector<int> Styles(ArticleEditor& editor) {
   editor.Lexer().Restyle();
+  // What painting the whole text would ask for.
+  editor.SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0L, -1L);
   const long length = editor.SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
   std::vector<int> styles;
   for (long i = 0; i < length; ++i)

@@ -48,6 +48,26 @@ TEST(SynonymizeMenu, ADictionaryAddsEntriesAndTheListShowsThem) {
   EXPECT_TRUE(run.errors.front().contains("missing.txt"));
 }
 
+TEST(SynonymizeMenu, MarkupIsNeverTakenForAWord) {
+  RegistryFolder settings;
+  TempDir dir;
+  ToolsRun run;
+  const QString article =
+      "We sell [#, |2|apples|pears|plums#] and (((2 kinds))) of [b]fruit[/b] <<<daily>>>.";
+  run.window->Editor().setText(article);
+  const std::string dict = dir.File("dict.txt");
+  std::ofstream(dict, std::ios::binary)
+      << "2||two||ii\r\nkinds||sorts\r\nb||bold\r\napples||fruit\r\n";
+  run.Answer(dict);
+  run.window->mSearchSynClick(TDictionarySearchKind::Synonymize);
+  EXPECT_TRUE(run.errors.empty());
+  // Only the article's own word: the count, the protected passage and the
+  // tag gave nothing.
+  ASSERT_EQ(run.app->Project().Synonyms().Count(), 1u);
+  EXPECT_EQ(run.app->Project().Synonyms().Items().front().Text, "apples");
+  EXPECT_EQ(run.window->Editor().text(), article);
+}
+
 TEST(ToolsMenu, TheThreeImports) {
   RegistryFolder settings;
   TempDir dir;

@@ -1,0 +1,67 @@
+// The main window's side of the article editor: which keys the editor
+// leaves to the window's commands, the caption's unsaved-changes mark, and
+// the question before "Load article" replaces an edited template.
+#include <QAction>
+#include <QKeySequence>
+
+#include "config/msg_array.h"
+#include "ui/article_editor.h"
+#include "ui/main_window.h"
+#include "ui/qt_text.h"
+#include "ui/ui_translator.h"
+
+namespace vb::ui {
+
+void MainWindow::ReleaseEditorKeys() {
+  // Every key a command of the window answers wherever the focus is, and
+  // the links list's move keys that the guide advertises. Keys without Ctrl
+  // or Alt stay the editor's unless they are function keys: Del, Enter and
+  // the arrows keep editing the text.
+  QList<QKeySequence> keys = {QKeySequence("Ctrl+Up"), QKeySequence("Ctrl+Down")};
+  for (QAction* action : findChildren<QAction*>()) {
+    if (action->shortcutContext() == Qt::WidgetShortcut) continue;
+    for (const QKeySequence& key : action->shortcuts()) {
+      if (key.count() != 1) continue;
+      const QKeyCombination combined = key[0];
+      const bool function = combined.key() >= Qt::Key_F1 && combined.key() <= Qt::Key_F35;
+      const bool modified = combined.keyboardModifiers() & (Qt::ControlModifier | Qt::AltModifier);
+      if (function || modified) keys.push_back(key);
+    }
+  }
+  edtArticle_->ReleaseKeys(keys);
+}
+
+void MainWindow::WatchProject() {
+  auto show = [this] {
+    const bool modified = app_.Project().Modified();
+    setWindowModified(modified);
+    // Saved (or loaded): what the editor holds is no longer an unsaved edit.
+    if (!modified) edtArticle_->setModified(false);
+  };
+  show();
+  modifiedListener_ = app_.Project().AddListener([this, show](TProjectChange change) {
+    if (change == TProjectChange::Modified) show();
+    if (change == TProjectChange::Article || change == TProjectChange::Content) articleDue_ = true;
+  });
+}
+
+bool MainWindow::MayReplaceArticle() {
+  if (!edtArticle_->isModified() || !app_.Project().Modified()) return true;
+  TMsgPresenter* presenter = app_.Messages().Presenter();
+  if (!presenter) return true;
+  TMsgDialog dialog;
+  dialog.Identifier = "LoadArticleReplace";
+  dialog.SystemBox = true;
+  dialog.Caption = "Velbrook";
+  dialog.Text =
+      FromQt(TranslatedText("The article has unsaved changes. Replace it with the file's text? "
+                            "Edit > Undo brings it back."));
+  dialog.Icon = TMsgIconKind::Question;
+  dialog.Picture = TMsgPicture::Question;
+  dialog.Buttons = {{"YES", "&Yes", MsgButtonKind("YES"), mrYes},
+                    {"NO", "&No", MsgButtonKind("NO"), mrNo}};
+  dialog.DefaultButton = 0;
+  return presenter->Present(dialog).ModalResult == mrYes;
+}
+
+}  // namespace vb::ui

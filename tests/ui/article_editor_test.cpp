@@ -1,0 +1,286 @@
+// The article editor on the real window: the keys of the window's commands
+// while the editor has the focus, redo, "Load article", the caption's
+// unsaved-changes mark, the search dialogs' histories and the results
+// editor's font.
+#include <Qsci/qscicommandset.h>
+#include <Qsci/qscilexer.h>
+
+#include <gtest/gtest.h>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTest>
+#include <fstream>
+#include <map>
+#include <set>
+
+#include "ui/article_aids.h"
+#include "ui/article_editor.h"
+#include "ui/editor_setup.h"
+#include "ui/main_window.h"
+#include "ui/results_page.h"
+#include "ui/search_dialog.h"
+#include "ui/template_lexer.h"
+#include "ui/ui_test_support.h"
+
+namespace vb::ui {
+namespace {
+
+using vb::testing::DemoProjectCopy;
+using vb::testing::ReadFileBytes;
+using vb::testing::RegistryFolder;
+using vb::testing::TempDir;
+
+struct EditorRun : vb::testing::WindowRun {
+  using WindowRun::WindowRun;
+  ArticleEditor& Editor() { return window->Editor(); }
+  // Shown and active, as a user sees it: the window's shortcuts need that.
+  void ShowActive() {
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    Editor().setFocus();
+  }
+  QAction* Action(const char* name) { return window->findChild<QAction*>(name); }
+};
+
+TEST(EditorKeys, EveryAdvertisedShortcutRunsItsCommandWithTheEditorFocused) {
+  RegistryFolder settings;
+  EditorRun run;
+  run.ShowActive();
+  // The search dialogs are answered with Cancel.
+  int dialogs = 0;
+  run.window->Aids().SetDialogRunner([&dialogs](SearchDialog&) {
+    ++dialogs;
+    return false;
+  });
+  struct Case {
+    QKeySequence key;
+    const char* action;
+    bool changesText;  // the command itself inserts markup
+  };
+  const Case cases[] = {
+      {QKeySequence("Ctrl+L"), "btnAddLink", false}, {QKeySequence("Ctrl+K"), "btnAddSyn", false},
+      {QKeySequence("F2"), "btnAddBr1", true},       {QKeySequence("F4"), "btnAddBr2", true},
+      {QKeySequence("F5"), "btnAddBr3", true},       {QKeySequence("F6"), "btnAddBr4", true},
+      {QKeySequence("F7"), "btnAddBr5", true},       {QKeySequence("Ctrl+H"), "actReplace", false},
+      {QKeySequence("F3"), "mSearchNext", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key.toString().toStdString());
+    run.window->Pages().setCurrentIndex(0);
+    run.Editor().setText("alpha beta gamma");
+    run.Editor().setFocus();
+    // "beta" selected: every Add command has its word.
+    run.Editor().setSelection(0, 6, 0, 10);
+    QAction* action = run.Action(c.action);
+    ASSERT_NE(action, nullptr);
+    QSignalSpy triggered(action, &QAction::triggered);
+    QTest::keySequence(&run.Editor(), c.key);
+    EXPECT_EQ(triggered.count(), 1);
+    if (c.changesText) {
+      EXPECT_TRUE(run.Editor().text().contains("beta"));
+    } else {
+      EXPECT_EQ(run.Editor().text(), "alpha beta gamma");
+    }
+  }
+  EXPECT_EQ(dialogs, 2);  // Replace, and Find next with nothing to find yet
+  // The link was added from the selection, not cut from the template.
+  ASSERT_FALSE(run.app->Project().Links().Entries().empty());
+
+  // The links list's move keys are not the editor's either: they neither
+  // scroll nor change the text.
+  for (const char* key : {"Ctrl+Up", "Ctrl+Down"}) {
+    const int combined = QKeySequence(key)[0].toCombined();
+    EXPECT_EQ(run.Editor().standardCommands()->boundTo(combined), nullptr) << key;
+  }
+  // Typing, Delete and the editor's own Ctrl keys still work.
+  run.window->Pages().setCurrentIndex(0);
+  run.Editor().setText("abc");
+  run.Editor().setFocus();
+  run.Editor().setCursorPosition(0, 3);
+  QTest::keyClicks(&run.Editor(), "d");
+  QTest::keyClick(&run.Editor(), Qt::Key_Home);
+  QTest::keyClick(&run.Editor(), Qt::Key_Delete);
+  EXPECT_EQ(run.Editor().text(), "bcd");
+}
+
+TEST(EditorKeys, RedoAnswersCtrlRCtrlShiftZAndCtrlY) {
+  RegistryFolder settings;
+  EditorRun run;
+  run.ShowActive();
+  for (const char* key : {"Ctrl+R", "Ctrl+Shift+Z", "Ctrl+Y"}) {
+    SCOPED_TRACE(key);
+    run.Editor().SetLines({"one"});
+    run.Editor().setFocus();
+    run.Editor().setCursorPosition(0, 3);
+    QTest::keyClicks(&run.Editor(), " two");
+    QTest::keySequence(&run.Editor(), QKeySequence("Ctrl+Z"));
+    EXPECT_EQ(run.Editor().text(), "one");
+    QTest::keySequence(&run.Editor(), QKeySequence(key));
+    EXPECT_EQ(run.Editor().text(), "one two");
+  }
+  // The Edit menu offers Redo by its own key; once the menu is closed the
+  // keys work again even when it showed Redo disabled.
+  EXPECT_EQ(run.Action("actRedo")->shortcut(), QKeySequence("Ctrl+R"));
+  QMenu* edit = run.window->findChild<QMenu*>("mEdit");
+  ASSERT_NE(edit, nullptr);
+  run.Editor().SetLines({"x"});
+  Q_EMIT edit->aboutToShow();
+  EXPECT_FALSE(run.Action("actRedo")->isEnabled());
+  Q_EMIT edit->aboutToHide();
+  run.Editor().setFocus();
+  run.Editor().setCursorPosition(0, 1);
+  QTest::keyClicks(&run.Editor(), "y");
+  QTest::keySequence(&run.Editor(), QKeySequence("Ctrl+Z"));
+  QTest::keySequence(&run.Editor(), QKeySequence("Ctrl+R"));
+  EXPECT_EQ(run.Editor().text(), "xy");
+}
+
+TEST(LoadArticle, IsOneUndoableStepAndAsksBeforeReplacingAnEditedTemplate) {
+  RegistryFolder settings;
+  TempDir dir;
+  const std::string article = dir.File("article.txt");
+  std::ofstream(article, std::ios::binary) << "Loaded first line\nsecond line\n";
+  EditorRun run({DemoProjectCopy(dir)});
+  run.window->Dialogs().SetAnswerer(
+      [&article](const char*) { return std::optional<std::string>(article); });
+  const QString original = run.Editor().text();
+
+  // Not edited since it was opened: no question; the load is one step.
+  run.window->btnLoadClick();
+  EXPECT_FALSE(run.presenter.WasShown("LoadArticleReplace"));
+  EXPECT_EQ(run.Editor().text(), "Loaded first line\r\nsecond line");
+  EXPECT_TRUE(run.app->Project().Modified());
+  run.Editor().undo();
+  EXPECT_EQ(run.Editor().text(), original);
+  run.Editor().redo();
+  EXPECT_EQ(run.Editor().text(), "Loaded first line\r\nsecond line");
+
+  // Edited: the question comes first; No keeps the edits.
+  run.Editor().append(" edited");
+  run.presenter.Answer("LoadArticleReplace", mrNo);
+  run.window->btnLoadClick();
+  EXPECT_TRUE(run.presenter.WasShown("LoadArticleReplace"));
+  EXPECT_TRUE(run.Editor().text().endsWith(" edited"));
+  run.presenter.Answer("LoadArticleReplace", mrYes);
+  run.window->btnLoadClick();
+  EXPECT_EQ(run.Editor().text(), "Loaded first line\r\nsecond line");
+
+  // Saved: the edits are safe on disk, no question.
+  run.window->mSavePrjClick();
+  run.presenter.shown.clear();
+  run.window->btnLoadClick();
+  EXPECT_FALSE(run.presenter.WasShown("LoadArticleReplace"));
+}
+
+TEST(LoadArticle, ARefreshForSynonymsKeepsTheEditorsTextAndUndoHistory) {
+  RegistryFolder settings;
+  TempDir dir;
+  EditorRun run;
+  run.Editor().SetLines({"A cat sleeps."});
+  run.Editor().setFocus();
+  run.Editor().setCursorPosition(0, 13);
+  QTest::keyClicks(&run.Editor(), " Purr");
+  const std::string dict = dir.File("dict.txt");
+  std::ofstream(dict, std::ios::binary) << "cat\tfeline\r\n";
+  run.window->Dialogs().SetAnswerer(
+      [&dict](const char*) { return std::optional<std::string>(dict); });
+  run.window->mSearchSynClick(TDictionarySearchKind::Synonymize);
+  ASSERT_EQ(run.app->Project().Synonyms().Count(), 1u);
+  EXPECT_EQ(run.Editor().text(), "A cat sleeps. Purr");
+  run.Editor().undo();
+  EXPECT_EQ(run.Editor().text(), "A cat sleeps.");
+}
+
+TEST(Caption, MarksUnsavedChangesAndSavingClearsTheMark) {
+  RegistryFolder settings;
+  TempDir dir;
+  const std::string file = DemoProjectCopy(dir);
+  EditorRun run({file});
+  EXPECT_TRUE(run.window->windowTitle().endsWith("garden.velproj][*]"));
+  EXPECT_FALSE(run.window->isWindowModified());
+  run.Editor().setFocus();
+  QTest::keyClicks(&run.Editor(), "x");
+  EXPECT_TRUE(run.window->isWindowModified());
+  run.window->mSavePrjClick();
+  EXPECT_FALSE(run.window->isWindowModified());
+  // Any change of the project marks it, not only typing.
+  run.app->Project().ToggleOption(TProjectOption::CapitalizeSentences);
+  EXPECT_TRUE(run.window->isWindowModified());
+  run.presenter.Answer("MsgSave", mrNo);
+  run.window->mNewPrjClick();  // the changes are dropped
+  EXPECT_FALSE(run.window->isWindowModified());
+  EXPECT_TRUE(run.window->windowTitle().endsWith(" [][*]"));
+}
+
+TEST(SearchDialogs, TheHistoryIsADropDownOnlyAndTheReplaceDialogsAltKeysDiffer) {
+  for (bool replace : {false, true}) {
+    SCOPED_TRACE(replace ? "replace" : "search");
+    SearchDialog dialog(replace);
+    dialog.SearchText().addItem("cat");
+    dialog.show();
+    dialog.SearchText().setFocus();
+    dialog.SearchText().setCurrentText("");
+    // Typing a prefix of a remembered entry searches for what was typed.
+    QTest::keyClicks(dialog.SearchText().lineEdit(), "ca");
+    EXPECT_EQ(dialog.SearchText().currentText(), "ca");
+    EXPECT_EQ(dialog.SearchText().completer(), nullptr);
+
+    std::map<QChar, QString> keys;
+    auto take = [&keys](const QString& caption) {
+      const qsizetype at = caption.indexOf('&');
+      if (at < 0 || at + 1 >= caption.size()) return;
+      const QChar key = caption[at + 1].toLower();
+      EXPECT_EQ(keys.count(key), 0u) << caption.toStdString() << " and " << keys[key].toStdString();
+      keys[key] = caption;
+    };
+    for (QLabel* label : dialog.findChildren<QLabel*>()) take(label->text());
+    for (QAbstractButton* button : dialog.findChildren<QAbstractButton*>()) take(button->text());
+  }
+}
+
+TEST(ResultsPage, TheResultsEditorUsesTheEditorFont) {
+  RegistryFolder settings;
+  EditorRun run;
+  const QFont expected = EditorFont(run.window->Preferences());
+  QsciScintilla* editor = run.window->ResPage().Editor();
+  EXPECT_EQ(
+      editor->SendScintilla(QsciScintillaBase::SCI_STYLEGETSIZE, QsciScintillaBase::STYLE_DEFAULT),
+      expected.pointSize());
+  // With HTML highlighting the highlighter's styles take it as well.
+  run.window->ResPage().HtmlHighlighting()->click();
+  ASSERT_NE(editor->lexer(), nullptr);
+  EXPECT_EQ(editor->lexer()->font(0).family(), expected.family());
+  EXPECT_EQ(editor->lexer()->font(0).pointSize(), expected.pointSize());
+}
+
+TEST(BigTemplate, OpeningStylesOnlyWhatIsShownAndTheCountStaysRight) {
+  RegistryFolder settings;
+  TempDir dir;
+  // 20,000 lines with spin syntax and a synonym word on each.
+  const std::string line = "A {good|fine} garden [is|stays] green.";
+  std::string article;
+  for (int i = 0; i < 20000; ++i) article += (i ? "%0D%0A" : "") + line;
+  const std::string file = dir.File("big.velproj");
+  std::ofstream(file, std::ios::binary) << "[Project.Common]\r\nArticle=" << article
+                                        << "\r\nSynonymies=garden||garden||yard%0D%0A\r\n";
+  EditorRun run({file});
+  run.window->show();
+  run.window->repaint();
+  QApplication::processEvents();
+  const long length = run.Editor().SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+  ASSERT_GT(length, 700000);
+  EXPECT_LT(run.Editor().SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED), length / 10);
+  EXPECT_EQ(run.Editor().CharacterCount(), 20000 * static_cast<qint64>(line.size()) + 19999 * 2);
+  // Scrolled to the end, the end is styled.
+  run.Editor().SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+  run.Editor().viewport()->repaint();
+  EXPECT_NE(run.Editor().SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, length - 24),
+            TemplateLexer::Text);
+}
+
+}  // namespace
+}  // namespace vb::ui
