@@ -217,11 +217,18 @@ TCapacityEstimate EstimateCapacity(const TCapacityRequest& request, const TMsgAr
       static_cast<double>(e.High) / std::max<double>(1.0, static_cast<double>(e.Low));
   e.Confidence = spread <= 1.25 ? "high" : spread <= 2 ? "medium" : "low";
   char text[320];
-  std::snprintf(text, sizeof text,
-                "Extrapolated from a trial of %.0f iterations (%.0f kept): the share of "
-                "candidates kept, fitted as %.3g x e^(-%.3g x kept), carried on to %.0f "
-                "iterations.",
-                t, k, fit.KeptAtStart, fit.TurnedAway, limit);
+  if (fit.TurnedAway < 1e-15)
+    std::snprintf(text, sizeof text,
+                  "Extrapolated from a trial of %.0f iterations (%.0f kept): no kept article "
+                  "turned candidates away yet, so the kept share (%.3g) was carried on to %.0f "
+                  "iterations.",
+                  t, k, fit.KeptAtStart, limit);
+  else
+    std::snprintf(text, sizeof text,
+                  "Extrapolated from a trial of %.0f iterations (%.0f kept): the share of "
+                  "candidates kept, fitted as %.3g x e^(-%.3g x kept), carried on to %.0f "
+                  "iterations.",
+                  t, k, fit.KeptAtStart, fit.TurnedAway, limit);
   e.Explanation = text;
   return e;
 }
