@@ -28,7 +28,9 @@ struct TInsightSettings {
   // this much time.
   int32_t TrialIterations = 20000;
   std::chrono::milliseconds TrialTime{5000};
-  int32_t WorkerCount = 0;  // of the trial run; 0 as a run would choose
+  // Workers of the trial run (0: as a run would choose). One by default, so
+  // that a trial its iteration budget ends repeats with the same seed.
+  int32_t WorkerCount = 1;
 };
 
 struct TPreparedInsight {

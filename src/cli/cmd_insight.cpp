@@ -175,7 +175,7 @@ int RunInsightCommand(const Args& args) {
       static_cast<int32_t>(args.IntOr("trial", insight.TrialIterations, 0, 500000));
   insight.TrialTime = std::chrono::milliseconds(
       1000 * args.IntOr("trial-seconds", insight.TrialTime.count() / 1000, 1, 3600));
-  insight.WorkerCount = static_cast<int32_t>(args.IntOr("workers", 0, 0, 256));
+  insight.WorkerCount = static_cast<int32_t>(args.IntOr("workers", insight.WorkerCount, 0, 256));
   const auto top = static_cast<size_t>(args.IntOr("top", 10, 0, 1000000));
 
   Session session;
@@ -234,7 +234,8 @@ Command InsightCommand() {
           "  --trial N              iterations of the capacity trial, 0 for no\n"
           "                         estimate (default 20000)\n"
           "  --trial-seconds S      time the trial may take at most (default 5)\n"
-          "  --workers N            workers of the trial (default: as a run chooses)\n"
+          "  --workers N            workers of the trial (default 1, so that a seeded\n"
+          "                         trial repeats; 0: as a run chooses)\n"
           "  --utf8                 print UTF-8 instead of Windows-1251 (JSON is\n"
           "                         always UTF-8)\n"
           "  --quiet                no progress line\n",
