@@ -27,7 +27,11 @@ const TSynonymSource& NoSynonymSource() {
 // checksum, growing at half full.
 class TShingleCounts {
  public:
-  TShingleCounts() { slots_.resize(1 << 12); }
+  explicit TShingleCounts(size_t expected) {
+    size_t size = 1 << 12;
+    while (size < expected * 2) size *= 2;
+    slots_.resize(size);
+  }
 
   // Counts `value` once for `article` (articles are numbered from 1, in order).
   void Add(uint32_t value, uint32_t article) {
@@ -148,7 +152,9 @@ TInsightReport RunTemplateInsight(const TInsightRequest& request, TProgressSink*
   report.Sample = static_cast<int32_t>(n);
 
   // How many articles hold each shingle.
-  TShingleCounts holders;
+  size_t totalShingles = 0;
+  for (const TSampledArticle& s : sample) totalShingles += s.Shingles.size();
+  TShingleCounts holders(totalShingles);
   for (size_t a = 0; a < n; ++a)
     for (uint32_t v : sample[a].Shingles) holders.Add(v, static_cast<uint32_t>(a + 1));
 
@@ -199,6 +205,7 @@ TInsightReport RunTemplateInsight(const TInsightRequest& request, TProgressSink*
   matches.reserve(n * (n - (n > 0)) / 2);
   {
     TShingleIndex index;
+    index.Reserve(n, totalShingles);
     TShingleQuery query;
     std::vector<int> row;
     for (size_t a = 0; a < n && !report.Cancelled; ++a) {

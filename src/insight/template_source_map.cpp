@@ -114,6 +114,19 @@ TTemplateSourceMap::TTemplateSourceMap(std::string_view original, const TParsedT
   Trace(parse.TemplateText, parse.Blocks, cursor, segments, 0);
   if (cursor != original.size()) exact_ = false;
   AddText(parse.TemplateText, segments, 0, TPassageKind::Fixed, nullptr, -1);
+  uint32_t top = 0;
+  for (const auto& [block, info] : blocks_) top = std::max(top, block->IdNumber);
+  if (top <= 4 * blocks_.size() + 64) {
+    byId_.resize(size_t{top} + 1);
+    for (const auto& [block, info] : blocks_) byId_[block->IdNumber] = ById{block, &info};
+  }
+}
+
+const TTemplateSourceMap::BlockInfo* TTemplateSourceMap::Find(const TParserSentence* block) const {
+  if (block->IdNumber < byId_.size() && byId_[block->IdNumber].Block == block)
+    return byId_[block->IdNumber].Info;
+  auto found = blocks_.find(block);
+  return found == blocks_.end() ? nullptr : &found->second;
 }
 
 bool TTemplateSourceMap::Trace(std::string_view text, const TSentenceList& scope, size_t& cursor,
@@ -261,9 +274,9 @@ void TTemplateSourceMap::Walk(const TArticleOrigins& origins, size_t articleLeng
     const size_t end = std::min<size_t>(articleLength, size_t{run.Start} + run.Length);
     const std::vector<Piece>* pieces = &texts_[0];
     if (run.Block) {
-      auto found = blocks_.find(run.Block);
-      if (found == blocks_.end()) continue;
-      const BlockInfo& info = found->second;
+      const BlockInfo* found = Find(run.Block);
+      if (!found) continue;
+      const BlockInfo& info = *found;
       if (run.Variant == TOriginRun::kSeparator || run.Variant == TOriginRun::kListComma) {
         int64_t original = -1;
         // The ", " of a "*" separator is not in the template.

@@ -103,6 +103,14 @@ class TTemplateSourceMap {
   std::vector<TPassage> passages_;
   std::vector<std::vector<Piece>> texts_;  // [0]: the rewritten template text
   std::unordered_map<const TParserSentence*, BlockInfo> blocks_;
+  // Blocks by id number (a parse numbers them from 1, nearly without gaps):
+  // the block and its entry of blocks_, for the look-ups of every article.
+  struct ById {
+    const TParserSentence* Block = nullptr;
+    const BlockInfo* Info = nullptr;
+  };
+  std::vector<ById> byId_;
+  const BlockInfo* Find(const TParserSentence* block) const;
 };
 
 }  // namespace vb

@@ -174,42 +174,40 @@ void NormalizeTextTracked(const TLanguageWordLists& lists, std::string_view text
   const bool stopWords = removeStopWords && !lists.StopWords().empty();
   const auto& p = lists.Prepared();
   // The steps of NormalizeTextInto, each carrying the text position of every
-  // character along (npos for the framing spaces).
-  std::string mapped;
-  std::vector<size_t> at;
-  std::string framed;
+  // character along (npos for the framing spaces). Buffers are kept per
+  // thread: texts can be large and this runs once per article.
+  thread_local std::string framed, kept;
+  thread_local std::vector<size_t> at, keptAt;
   MapText(p, text, stopWords, framed);
-  {
-    at.reserve(framed.size());
-    if (stopWords) at.push_back(std::string_view::npos);
-    size_t pos = 0;
-    for (;;) {
-      const size_t open = text.find("(((", pos);
-      const size_t close = open == std::string_view::npos ? open : text.find(")))", open + 4);
-      if (close == std::string_view::npos) break;
-      for (size_t i = pos; i < open; ++i) at.push_back(i);
-      pos = close + 3;
-    }
-    for (size_t i = pos; i < text.size(); ++i) at.push_back(i);
-    if (stopWords) at.push_back(std::string_view::npos);
+  at.clear();
+  at.reserve(framed.size());
+  if (stopWords) at.push_back(std::string_view::npos);
+  size_t pos = 0;
+  for (;;) {
+    const size_t open = text.find("(((", pos);
+    const size_t close = open == std::string_view::npos ? open : text.find(")))", open + 4);
+    if (close == std::string_view::npos) break;
+    for (size_t i = pos; i < open; ++i) at.push_back(i);
+    pos = close + 3;
   }
-  std::vector<size_t> keptAt;
+  for (size_t i = pos; i < text.size(); ++i) at.push_back(i);
+  if (stopWords) at.push_back(std::string_view::npos);
+
+  std::string_view mapped = framed;
+  const size_t* mappedAt = at.data();
   if (stopWords) {
-    keptAt.reserve(at.size());
+    kept.clear();
+    keptAt.clear();
     RemoveStopWordsBy(lists, framed, [&](size_t from, size_t length) {
-      mapped.append(std::string_view(framed).substr(from, length));
+      kept.append(std::string_view(framed).substr(from, length));
       keptAt.insert(keptAt.end(), at.begin() + static_cast<std::ptrdiff_t>(from),
                     at.begin() + static_cast<std::ptrdiff_t>(from + length));
     });
-    size_t b = 0, e = mapped.size();
-    while (b < e && static_cast<unsigned char>(mapped[b]) <= 0x20) ++b;
-    while (e > b && static_cast<unsigned char>(mapped[e - 1]) <= 0x20) --e;
-    mapped = mapped.substr(b, e - b);
-    keptAt = std::vector<size_t>(keptAt.begin() + static_cast<std::ptrdiff_t>(b),
-                                 keptAt.begin() + static_cast<std::ptrdiff_t>(e));
-  } else {
-    mapped.swap(framed);
-    keptAt.swap(at);
+    size_t b = 0, e = kept.size();
+    while (b < e && static_cast<unsigned char>(kept[b]) <= 0x20) ++b;
+    while (e > b && static_cast<unsigned char>(kept[e - 1]) <= 0x20) --e;
+    mapped = std::string_view(kept).substr(b, e - b);
+    mappedAt = keptAt.data() + b;
   }
   out.clear();
   origin.clear();
@@ -220,7 +218,7 @@ void NormalizeTextTracked(const TLanguageWordLists& lists, std::string_view text
     const bool space = p.space[static_cast<unsigned char>(mapped[i])];
     if (!(space && inSpace)) {
       out += space ? ' ' : mapped[i];
-      origin.push_back(keptAt[i]);
+      origin.push_back(mappedAt[i]);
     }
     inSpace = space;
   }
