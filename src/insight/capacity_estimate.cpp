@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 namespace vb {
 namespace {
@@ -11,7 +12,8 @@ struct TWindow {
   double iterations, kept, keptBefore;
 };
 
-std::vector<TWindow> Windows(const std::vector<TCapacityPoint>& curve) {
+// The curve's windows, merged into at most `most` of about equal iterations.
+std::vector<TWindow> Windows(const std::vector<TCapacityPoint>& curve, size_t most = 200) {
   std::vector<TWindow> windows;
   TCapacityPoint last;
   for (const TCapacityPoint& p : curve) {
@@ -22,42 +24,50 @@ std::vector<TWindow> Windows(const std::vector<TCapacityPoint>& curve) {
                   static_cast<double>(last.Kept)});
     if (p.Iterations >= last.Iterations) last = p;
   }
-  return windows;
+  if (windows.size() <= most) return windows;
+  const size_t group = (windows.size() + most - 1) / most;
+  std::vector<TWindow> merged;
+  for (size_t w = 0; w < windows.size(); w += group) {
+    TWindow m{0, 0, windows[w].keptBefore};
+    for (size_t k = w; k < std::min(windows.size(), w + group); ++k) {
+      m.iterations += windows[k].iterations;
+      m.kept += windows[k].kept;
+    }
+    m.keptBefore += m.kept / 2;  // the window's chance belongs to its middle
+    merged.push_back(m);
+  }
+  return merged;
 }
 
-double LogLikelihood(const std::vector<TWindow>& windows, double a, double q) {
+// The model's chance of keeping a candidate without its factor a:
+// (1 - kept/C)^(q*C), which is e^(-q*kept) for an unbounded C.
+double Shape(double kept, double ceiling, double q) {
+  if (!std::isfinite(ceiling)) return std::exp(-q * kept);
+  if (kept >= ceiling) return 0;
+  return std::exp(q * ceiling * std::log1p(-kept / ceiling));
+}
+
+// Poisson log-likelihood of the windows for (C, q), with the best a in
+// closed form (kept over expected), which goes to `a`.
+double LogLikelihood(const std::vector<TWindow>& windows, double ceiling, double q, double& a) {
+  double kept = 0, expected = 0;
+  for (const TWindow& w : windows) {
+    kept += w.kept;
+    expected += w.iterations * Shape(w.keptBefore, ceiling, q);
+  }
+  a = 0;
+  if (kept <= 0 || expected <= 0) return -HUGE_VAL;
+  a = std::min(1.0, kept / expected);
   double sum = 0;
   for (const TWindow& w : windows) {
-    const double p = std::clamp(a * std::exp(-q * w.keptBefore), 1e-12, 1 - 1e-12);
-    sum += w.kept * std::log(p) + (w.iterations - w.kept) * std::log1p(-p);
+    const double mean = a * w.iterations * Shape(w.keptBefore, ceiling, q);
+    if (w.kept > 0) {
+      if (mean <= 0) return -HUGE_VAL;
+      sum += w.kept * std::log(mean);
+    }
+    sum -= mean;
   }
   return sum;
-}
-
-// The best a for a given q (the likelihood is concave in a).
-double BestStart(const std::vector<TWindow>& windows, double q, double& best) {
-  double lo = 1e-9, hi = 1.0;
-  const double g = (std::sqrt(5.0) - 1) / 2;
-  double x1 = hi - g * (hi - lo), x2 = lo + g * (hi - lo);
-  double f1 = LogLikelihood(windows, x1, q), f2 = LogLikelihood(windows, x2, q);
-  for (int i = 0; i < 80 && hi - lo > 1e-9; ++i) {
-    if (f1 < f2) {
-      lo = x1;
-      x1 = x2;
-      f1 = f2;
-      x2 = lo + g * (hi - lo);
-      f2 = LogLikelihood(windows, x2, q);
-    } else {
-      hi = x2;
-      x2 = x1;
-      f2 = f1;
-      x1 = hi - g * (hi - lo);
-      f1 = LogLikelihood(windows, x1, q);
-    }
-  }
-  const double a = (lo + hi) / 2;
-  best = LogLikelihood(windows, a, q);
-  return a;
 }
 
 }  // namespace
@@ -76,37 +86,64 @@ const char* CapacityMethodName(TCapacityMethod method) {
   return "";
 }
 
-TCapacityFit FitCapacityCurve(const std::vector<TCapacityPoint>& curve) {
-  TCapacityFit fit;
+std::vector<TCapacityFit> FitCapacityCurves(const std::vector<TCapacityPoint>& curve) {
+  std::vector<TCapacityFit> fits;
   const std::vector<TWindow> windows = Windows(curve);
-  if (windows.empty()) return fit;
-  // q on a grid of 0 and 10^-9 .. 10^-1 (about 10 % apart), each with its best a.
-  struct Point {
-    double q, a, logL;
-  };
-  std::vector<Point> grid;
-  grid.push_back(Point{0, 0, 0});
-  for (int i = 0; i <= 200; ++i) grid.push_back(Point{std::pow(10.0, -9.0 + 8.0 * i / 200), 0, 0});
-  for (Point& p : grid) p.a = BestStart(windows, p.q, p.logL);
-  const Point& best =
-      *std::max_element(grid.begin(), grid.end(), [](auto& x, auto& y) { return x.logL < y.logL; });
-  fit.KeptAtStart = best.a;
-  fit.TurnedAway = best.q;
-  fit.TurnedAwayLow = fit.TurnedAwayHigh = best.q;
-  for (const Point& p : grid) {
-    if (p.logL < best.logL - 1.92) continue;  // outside the 95 % interval
-    fit.TurnedAwayLow = std::min(fit.TurnedAwayLow, p.q);
-    fit.TurnedAwayHigh = std::max(fit.TurnedAwayHigh, p.q);
+  if (windows.empty()) return fits;
+  double keptAtEnd = 1;
+  for (const TCapacityPoint& p : curve) keptAtEnd = std::max<double>(keptAtEnd, p.Kept);
+  // Unbounded room with q 0 or 10^-9 .. 1; or a room C 0.1 % to 1000 times
+  // above the kept count at the end with an exponent g = q*C of 0.5 to 50. A
+  // room must show itself through a falling share before it is reached: a
+  // wall with no warning cannot be told from the trial. A room costs one
+  // parameter more, so it has to fit better by more than that (Akaike).
+  std::vector<std::pair<double, double>> shapes;  // (C, q)
+  shapes.emplace_back(HUGE_VAL, 0.0);
+  for (int i = 0; i <= 90; ++i) shapes.emplace_back(HUGE_VAL, std::pow(10.0, -9.0 + i / 10.0));
+  for (int i = 0; i <= 48; ++i) {
+    const double c = keptAtEnd * (1 + std::pow(10.0, -3.0 + i / 8.0));
+    for (int j = 0; j <= 20; ++j) shapes.emplace_back(c, 0.5 * std::pow(100.0, j / 20.0) / c);
   }
-  return fit;
+  double best = -HUGE_VAL;
+  for (const auto& [c, q] : shapes) {
+    TCapacityFit f;
+    f.Ceiling = c;
+    f.TurnedAway = q;
+    f.LogLikelihood = LogLikelihood(windows, c, q, f.KeptAtStart);
+    if (f.KeptAtStart <= 0) continue;
+    if (std::isfinite(c)) f.LogLikelihood -= 1.0;
+    best = std::max(best, f.LogLikelihood);
+    fits.push_back(f);
+  }
+  // The fits inside the 95 % likelihood region (two parameters), best first.
+  std::vector<TCapacityFit> region;
+  for (const TCapacityFit& f : fits)
+    if (f.LogLikelihood >= best - 3.0) region.push_back(f);
+  std::stable_sort(region.begin(), region.end(),
+                   [](const auto& x, const auto& y) { return x.LogLikelihood > y.LogLikelihood; });
+  return region;
 }
 
-double ProjectKept(double keptAtStart, double turnedAway, double iterations, double kept,
-                   double limit) {
-  const double more = std::max(0.0, limit - iterations);
-  if (turnedAway < 1e-15) return kept + keptAtStart * more;
-  return kept +
-         std::log1p(keptAtStart * turnedAway * more * std::exp(-turnedAway * kept)) / turnedAway;
+double ProjectKept(const TCapacityFit& fit, double iterations, double kept, double limit,
+                   double most) {
+  // With k kept, the next one takes 1 / chance(k) iterations on average; the
+  // count moves in steps small against k and against the room left.
+  double left = std::max(0.0, limit - iterations);
+  double k = kept;
+  while (k < most) {
+    double step = std::max(1.0, k / 1000);
+    if (std::isfinite(fit.Ceiling)) step = std::max(1.0, std::min(step, (fit.Ceiling - k) / 50));
+    step = std::min(step, most - k);
+    const double chance = fit.KeptAtStart * Shape(k + step / 2, fit.Ceiling, fit.TurnedAway);
+    if (chance <= 0) break;
+    if (step / chance > left) {
+      k += left * chance;  // part of the way
+      break;
+    }
+    left -= step / chance;
+    k += step;
+  }
+  return std::min(k, most);
 }
 
 namespace {
@@ -199,36 +236,49 @@ TCapacityEstimate EstimateCapacity(const TCapacityRequest& request, const TMsgAr
     return e;
   }
 
-  const TCapacityFit fit = FitCapacityCurve(e.Curve);
+  const std::vector<TCapacityFit> fits = FitCapacityCurves(e.Curve);
   e.Method = TCapacityMethod::Extrapolated;
+  const double t = e.TrialIterations, k = e.TrialKept, limit = e.IterationLimit;
+  if (fits.empty()) {
+    e.Estimate = e.Low = e.High = e.TrialKept;
+    e.Confidence = "low";
+    e.Explanation = "The trial kept nothing: no estimate beyond it.";
+    return e;
+  }
+  const TCapacityFit& fit = fits.front();
   e.KeptAtStart = fit.KeptAtStart;
   e.TurnedAway = fit.TurnedAway;
-  const double t = e.TrialIterations, k = e.TrialKept, limit = e.IterationLimit;
-  // Each bound of q with the a that fits it best.
-  const std::vector<TWindow> windows = Windows(e.Curve);
-  double ignored = 0;
-  const double aLow = BestStart(windows, fit.TurnedAwayHigh, ignored);
-  const double aHigh = BestStart(windows, fit.TurnedAwayLow, ignored);
-  e.Estimate = bounded(ProjectKept(fit.KeptAtStart, fit.TurnedAway, t, k, limit));
-  e.Low = bounded(ProjectKept(aLow, fit.TurnedAwayHigh, t, k, limit));
-  e.High = bounded(ProjectKept(aHigh, fit.TurnedAwayLow, t, k, limit));
+  e.Ceiling = fit.Ceiling;
+  e.Estimate = bounded(ProjectKept(fit, t, k, limit, ceiling));
+  e.Low = e.High = e.Estimate;
+  for (const TCapacityFit& f : fits) {
+    const auto kept = static_cast<int64_t>(std::llround(ProjectKept(f, t, k, limit, ceiling)));
+    e.Low = std::min(e.Low, kept);
+    e.High = std::max(e.High, kept);
+  }
   e.Capped = e.Estimate >= static_cast<int64_t>(ceiling);
   const double spread =
       static_cast<double>(e.High) / std::max<double>(1.0, static_cast<double>(e.Low));
   e.Confidence = spread <= 1.25 ? "high" : spread <= 2 ? "medium" : "low";
-  char text[320];
-  if (fit.TurnedAway < 1e-15)
+  char text[400];
+  if (std::isfinite(fit.Ceiling))
     std::snprintf(text, sizeof text,
-                  "Extrapolated from a trial of %.0f iterations (%.0f kept): no kept article "
-                  "turned candidates away yet, so the kept share (%.3g) was carried on to %.0f "
+                  "Extrapolated from a trial of %.0f iterations (%.0f kept): the share of "
+                  "candidates kept, fitted as %.3g x (1 - kept/%.0f)^%.3g, carried on to %.0f "
                   "iterations.",
-                  t, k, fit.KeptAtStart, limit);
-  else
+                  t, k, fit.KeptAtStart, fit.Ceiling, fit.TurnedAway * fit.Ceiling, limit);
+  else if (fit.TurnedAway > 0)
     std::snprintf(text, sizeof text,
                   "Extrapolated from a trial of %.0f iterations (%.0f kept): the share of "
                   "candidates kept, fitted as %.3g x e^(-%.3g x kept), carried on to %.0f "
                   "iterations.",
                   t, k, fit.KeptAtStart, fit.TurnedAway, limit);
+  else
+    std::snprintf(text, sizeof text,
+                  "Extrapolated from a trial of %.0f iterations (%.0f kept): no kept article "
+                  "turned candidates away yet, so the kept share (%.3g) was carried on to %.0f "
+                  "iterations.",
+                  t, k, fit.KeptAtStart, limit);
   e.Explanation = text;
   return e;
 }

@@ -2,15 +2,17 @@
 // (iteration and time budgets), its kept/rejected curve, and an extrapolation
 // of that curve to the iteration limit the estimate is for.
 //
-// The model: every kept article turns away the same small share q of new
-// candidates, so the chance that a candidate is kept falls as a·e^(−q·kept)
-// (a: the share kept while nothing is kept yet). a and q are fitted to the
-// trial by maximum likelihood; the kept count then grows as
-// kept(t) = kept(T) + ln(1 + a·q·(t − T)·e^(−q·kept(T))) / q from the trial's
-// end T on. The range comes from the values of q the trial cannot tell apart
-// (a 95 % likelihood interval). The estimate never exceeds the iteration
-// limit, the largest article count of a run or the template's distinct
-// combinations.
+// The model: the chance that a candidate is kept falls as the kept articles
+// crowd the template's room for distinct articles:
+//   chance(kept) = a * (1 - kept/C)^(q*C),
+// which for an unbounded room C is a*e^(-q*kept) (every kept article turns
+// away the same small share q of candidates). a, q and C are fitted to the
+// trial's kept/rejected curve by maximum likelihood; each further kept
+// article then takes 1/chance iterations on average, which carries the count
+// from the trial's end to the iteration limit. The range spans the fits the
+// trial cannot tell apart (a 95 % likelihood region). The estimate never
+// exceeds the iteration limit, the largest article count of a run or the
+// template's distinct combinations.
 //
 // Long work on the calling thread; the trial's workers are the run's own.
 // Reports progress and stops when the sink asks (the estimate then rests on
@@ -71,6 +73,7 @@ struct TCapacityEstimate {
   double TrialSeconds = 0;
   double KeptAtStart = 0;  // a
   double TurnedAway = 0;   // q
+  double Ceiling = 0;      // C; infinite when the trial showed no limit
   std::vector<TCapacityPoint> Curve;
 };
 
@@ -80,13 +83,18 @@ inline constexpr int32_t kLargestArticleCount = 65535;
 TCapacityEstimate EstimateCapacity(const TCapacityRequest& request, const TMsgArray& messages,
                                    TProgressSink* progress = nullptr);
 
-// The model's parts, for tests: the fit over a curve (a, q and the bounds of
-// q) and the projection from (iterations, kept) to `limit` iterations.
+// The model's parts, for tests: the fits over a curve inside the 95 %
+// likelihood region, best first (none for an empty curve), and the kept
+// count a fit carries from (iterations, kept) to `limit` iterations, at most
+// `most`.
 struct TCapacityFit {
-  double KeptAtStart = 0, TurnedAway = 0, TurnedAwayLow = 0, TurnedAwayHigh = 0;
+  double KeptAtStart = 0;  // a
+  double TurnedAway = 0;   // q
+  double Ceiling = 0;      // C; infinite for an unbounded room
+  double LogLikelihood = 0;
 };
-TCapacityFit FitCapacityCurve(const std::vector<TCapacityPoint>& curve);
-double ProjectKept(double keptAtStart, double turnedAway, double iterations, double kept,
-                   double limit);
+std::vector<TCapacityFit> FitCapacityCurves(const std::vector<TCapacityPoint>& curve);
+double ProjectKept(const TCapacityFit& fit, double iterations, double kept, double limit,
+                   double most);
 
 }  // namespace vb

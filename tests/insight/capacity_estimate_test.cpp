@@ -11,38 +11,59 @@
 namespace vb {
 namespace {
 
-// A run whose candidates are kept with chance a·e^(−q·kept), as a curve with a
-// point every 50 iterations.
-std::vector<TCapacityPoint> SimulatedCurve(double a, double q, int iterations, uint32_t seed,
-                                           int32_t& keptAtEnd) {
-  std::mt19937 rng(seed);
+// A run whose candidates are kept with chance a·(1 − kept/C)^g (or
+// a·e^(−q·kept) without a ceiling), as a curve with a point every 50
+// iterations; the kept count at `iterations`.
+struct Model {
+  double a, q, ceiling;  // ceiling 0: none; q is the exponent g with one
+  double Chance(int32_t kept) const {
+    if (ceiling <= 0) return a * std::exp(-q * kept);
+    return kept >= ceiling ? 0 : a * std::pow(1 - kept / ceiling, q);
+  }
+};
+std::vector<TCapacityPoint> SimulatedCurve(const Model& m, int iterations, int32_t& keptAtEnd) {
+  std::mt19937 rng(5);
   std::uniform_real_distribution<double> u(0, 1);
   std::vector<TCapacityPoint> curve;
   int32_t kept = 0;
   for (int i = 1; i <= iterations; ++i) {
-    if (u(rng) < a * std::exp(-q * kept)) ++kept;
+    if (u(rng) < m.Chance(kept)) ++kept;
     if (i % 50 == 0) curve.push_back(TCapacityPoint{i, kept});
   }
   keptAtEnd = kept;
   return curve;
 }
 
-TEST(CapacityEstimate, FitRecoversTheModelAndProjectsAFullRun) {
-  const struct { double a, q; } cases[] = {{0.9, 2e-3}, {0.5, 1e-4}, {1.0, 1e-5}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.q);
+TEST(CapacityEstimate, FitOfATrialProjectsTheFullRun) {
+  const Model cases[] = {
+      {0.9, 2e-3, 0},      // turned away more and more, no hard limit
+      {0.5, 1e-4, 0},      //
+      {1.0, 1e-6, 0},      // hardly any turned away
+      {0.6, 2.0, 1200},    // a room for about 1,200 distinct articles
+      {0.95, 3.0, 30000},  // a large room the trial only begins to fill
+  };
+  for (const Model& m : cases) {
+    SCOPED_TRACE(testing::Message() << m.a << " " << m.q << " " << m.ceiling);
     int32_t trialKept = 0, fullKept = 0;
-    const auto trial = SimulatedCurve(c.a, c.q, 20000, 5, trialKept);
-    SimulatedCurve(c.a, c.q, 500000, 5, fullKept);  // the same draws carried on
-    const TCapacityFit fit = FitCapacityCurve(trial);
-    EXPECT_NEAR(fit.KeptAtStart, c.a, 0.1);
-    EXPECT_LE(fit.TurnedAwayLow, c.q * 1.05);
-    EXPECT_GE(fit.TurnedAwayHigh, c.q * 0.95);
-    const double projected = ProjectKept(fit.KeptAtStart, fit.TurnedAway, 20000, trialKept, 500000);
-    EXPECT_NEAR(projected / fullKept, 1.0, 0.25) << projected << " against " << fullKept;
+    const auto trial = SimulatedCurve(m, 20000, trialKept);
+    SimulatedCurve(m, 500000, fullKept);  // the same draws carried on
+    const std::vector<TCapacityFit> fits = FitCapacityCurves(trial);
+    ASSERT_FALSE(fits.empty());
+    EXPECT_NEAR(fits.front().KeptAtStart, m.a, 0.15);
+    const double projected = ProjectKept(fits.front(), 20000, trialKept, 500000, 1e9);
+    EXPECT_NEAR(projected / fullKept, 1.0, 0.3) << projected << " against " << fullKept;
+    double low = projected, high = projected;
+    for (const TCapacityFit& f : fits) {
+      low = std::min(low, ProjectKept(f, 20000, trialKept, 500000, 1e9));
+      high = std::max(high, ProjectKept(f, 20000, trialKept, 500000, 1e9));
+    }
+    EXPECT_LE(low, fullKept * 1.1);
+    EXPECT_GE(high, fullKept * 0.9);
   }
-  // Nothing turned away: kept grows with the iterations.
-  EXPECT_DOUBLE_EQ(ProjectKept(0.5, 0, 100, 50, 1100), 550);
+  // Nothing turned away: kept grows with the iterations, up to the most.
+  const TCapacityFit flat{0.5, 0, HUGE_VAL, 0};
+  EXPECT_DOUBLE_EQ(ProjectKept(flat, 100, 50, 1100, 1e9), 550);
+  EXPECT_DOUBLE_EQ(ProjectKept(flat, 100, 50, 1100, 300), 300);
 }
 
 TEST(CapacityEstimate, TrialRunsOfTemplatesWithKnownCapacity) {
