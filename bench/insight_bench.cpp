@@ -3,8 +3,10 @@
 // effect on the large one, and the assembly with and without the record of
 // origins next to the assembly as it was before that record existed.
 //
-//   build/bench/velbrook-bench --benchmark_filter='Insight|Assembly(Before|Origins)'
+//   build/bench/velbrook-bench --benchmark_filter='Insight|AssemblySideBySide'
 #include <benchmark/benchmark.h>
+
+#include <time.h>
 
 #include <chrono>
 #include <memory>
@@ -162,6 +164,51 @@ void BM_Assembly(benchmark::State& state, int64_t kind, int variant) {
   state.counters["articles_per_s"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
+// The three side by side: rounds of 64 articles of each in turn, on this
+// thread's processor time, so that a change of load on the machine falls on
+// all three alike. Counters: articles per second of each, and the ratios
+// to the assembly as it was before.
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+void BM_AssemblySideBySide(benchmark::State& state) {
+  const Template& t = Project(state.range(0));
+  vb::TParsedTemplate parse = vb::ParseTemplateCopy(t.Text, t.Synonyms);
+  vb::LocalRandom random(1);
+  std::string article;
+  vb::TArticleOrigins origins;
+  double seconds[3] = {0, 0, 0};
+  int64_t articles = 0;
+  for (auto _ : state) {
+    for (int variant = 0; variant < 3; ++variant) {
+      const double start = ThreadSeconds();
+      for (int i = 0; i < 64; ++i) {
+        vb::AdvanceTemplate(parse.Blocks, vb::TGenerationMode::gmRandom, random);
+        if (variant == 0)
+          vb::bench::before::AssembleArticle(parse.Blocks, parse.TemplateText, article, random);
+        else if (variant == 1)
+          vb::AssembleArticle(parse.Blocks, parse.TemplateText, article, random);
+        else
+          vb::AssembleArticle(parse.Blocks, parse.TemplateText, article, origins, random);
+        benchmark::DoNotOptimize(article.data());
+      }
+      seconds[variant] += ThreadSeconds() - start;
+    }
+    articles += 64;
+  }
+  const auto n = static_cast<double>(articles);
+  state.counters["before_per_s"] = n / seconds[0];
+  state.counters["off_per_s"] = n / seconds[1];
+  state.counters["on_per_s"] = n / seconds[2];
+  state.counters["off_to_before"] = seconds[0] / seconds[1];
+  state.counters["on_to_before"] = seconds[0] / seconds[2];
+}
+BENCHMARK(BM_AssemblySideBySide)->Arg(0)->MinTime(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AssemblySideBySide)->Arg(1)->MinTime(10)->Unit(benchmark::kMillisecond);
+
 BENCHMARK_CAPTURE(BM_Assembly, Before_Real3KB, 0, 0);
 BENCHMARK_CAPTURE(BM_Assembly, OriginsOff_Real3KB, 0, 1);
 BENCHMARK_CAPTURE(BM_Assembly, OriginsOn_Real3KB, 0, 2);

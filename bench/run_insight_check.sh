@@ -5,7 +5,8 @@
 # reference template, the real reference project in bench/reference and a
 # deliberately thin template of eight combinations. Prints one table row per
 # project: the estimate with its range and method, what the full run kept,
-# and the ratio.
+# and their ratio (or whether the full run reached its count when the
+# estimate says it may keep more than it can ask for).
 #
 #   bench/run_insight_check.sh [build-dir]      (default: build)
 set -euo pipefail
@@ -27,7 +28,7 @@ printf '%s\r\n' \
 common=(--lang English --max-match 20 --shingle 10 --max-iterations 500000)
 field() { sed -n "s/.*\"$1\": \(\"[^\"]*\"\|[0-9.a-z]*\).*/\1/p" | head -1 | tr -d '"'; }
 
-echo "| project | estimate (range) | method, trial | full run keeps | full / estimate |"
+echo "| project | estimate (range) | method, trial | full run keeps (time) | full / estimate |"
 echo "|---|---|---|---|---|"
 for project in data/demo/garden.velproj "$work/generated.velproj" \
   bench/reference/self_reliance.velproj "$work/thin.velproj"; do
@@ -43,9 +44,13 @@ for project in data/demo/garden.velproj "$work/generated.velproj" \
   at_least=$(echo "$json" | field at_least)
   trial=$(echo "$json" | field trial_iterations)
   trial_s=$(echo "$json" | field trial_seconds)
-  shown="$estimate ($low-$high)"
-  [ "$at_least" = true ] && shown="at least $estimate"
-  ratio=$(echo "scale=2; $kept / ($estimate + 0.0001)" | bc)
+  shown="$estimate ($low to $high)"
+  if [ "$at_least" = true ]; then
+    shown="$estimate or more"
+    if [ "$kept" -ge "$estimate" ]; then check="reached its count"; else check="kept fewer"; fi
+  else
+    check=$(echo "$kept $estimate" | awk '{ printf "%.2f", $1 / ($2 > 0 ? $2 : 1) }')
+  fi
   printf '| %s | %s | %s, %s iterations in %s s | %s (%.0f s) | %s |\n' \
-    "$(basename "$project")" "$shown" "$method" "$trial" "$trial_s" "$kept" "$full_s" "$ratio"
+    "$(basename "$project")" "$shown" "$method" "$trial" "$trial_s" "$kept" "$full_s" "$check"
 done
