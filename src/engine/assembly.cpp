@@ -113,7 +113,6 @@ struct ExpandFrame {
   std::string_view text;
   size_t pos;
   size_t out_start;
-  const ComposedPieces* pieces;  // origins of a composed text; null otherwise
 };
 
 // Working storage of the expander, kept per thread so that an article is
@@ -146,7 +145,7 @@ class Expander {
   // Appends `text` with the placeholders of `scope` expanded; returns the
   // number of placeholders found at this level.
   int32_t ExpandText(const TSentenceList& scope, std::string_view text) {
-    frames_.push_back(Frame{nullptr, &scope, text, 0, out_.size(), nullptr});
+    frames_.push_back(Frame{nullptr, &scope, text, 0, out_.size()});
     return Run();
   }
 
@@ -167,7 +166,6 @@ class Expander {
   bool Begin(const TParserSentence& b) {
     if (b.Kind == TSentenceKind::skNone || !IsValidCurrent(b)) return false;
     std::string_view text;
-    const ComposedPieces* pieces = nullptr;
     if (b.Kind == TSentenceKind::skShuffle || b.Kind == TSentenceKind::skPickList) {
       size_t depth = frames_.size();
       while (composed_.size() <= depth) composed_.emplace_back();
@@ -181,39 +179,38 @@ class Expander {
       else
         ComposePickList(b, s, p);
       text = s;
-      pieces = p;
     } else {
       text = b.Variants[static_cast<size_t>(b.Current)].Text;
     }
     const size_t out_start = out_.size();
-    Frame frame{&b, &b.Children, text, 0, out_start, pieces};
     if (text.find("(%PSI") == std::string_view::npos) {
-      Append(frame, 0, text.size());
+      if (origins_) [[unlikely]]
+        Record(Frame{&b, &b.Children, text, 0, out_start}, frames_.size(), 0, text.size());
+      out_.append(text);
       Finish(&b, out_start);
       return false;
     }
-    frames_.push_back(frame);
+    frames_.push_back(Frame{&b, &b.Children, text, 0, out_start});
     return true;
   }
 
-  // Appends `length` characters of the frame's text from `pos`, recording
-  // where they came from when origins are asked for.
-  void Append(const Frame& f, size_t pos, size_t length) {
+  // Notes where the `length` characters of the frame's text from `pos` that
+  // are about to be appended came from; `depth` is the frame's place on the
+  // stack, where a composed text keeps its pieces. Kept out of line: a run
+  // that does not record pays only the test of origins_.
+  [[gnu::noinline]] void Record(const Frame& f, size_t depth, size_t pos, size_t length) {
     if (length == 0) return;
-    if (origins_) Record(f, pos, length);
-    out_.append(f.text.substr(pos, length));
-  }
-
-  void Record(const Frame& f, size_t pos, size_t length) {
     const size_t base = out_.size();
-    if (!f.pieces) {
+    const bool composed = f.block && (f.block->Kind == TSentenceKind::skShuffle ||
+                                      f.block->Kind == TSentenceKind::skPickList);
+    if (!composed) {
       origins_->push_back(TOriginRun{static_cast<uint32_t>(base), static_cast<uint32_t>(length),
                                      f.block, f.block ? f.block->Current : 0,
                                      static_cast<uint32_t>(pos)});
       return;
     }
     const size_t end = pos + length;
-    for (const ComposedPiece& piece : *f.pieces) {
+    for (const ComposedPiece& piece : pieces_[depth]) {
       const size_t b = std::max(pos, piece.start);
       const size_t e = std::min(end, piece.start + piece.length);
       if (b >= e) continue;
@@ -339,7 +336,9 @@ class Expander {
           id = ReadPlaceholderNumber(f.text.substr(open + 5, close - open - 5));
       }
       if (close == std::string_view::npos) {
-        Append(f, f.pos, f.text.size() - f.pos);
+        if (origins_) [[unlikely]]
+          Record(f, frames_.size() - 1, f.pos, f.text.size() - f.pos);
+        out_.append(f.text.substr(f.pos));
         const TParserSentence* block = f.block;
         const size_t out_start = f.out_start;
         frames_.pop_back();
@@ -347,7 +346,9 @@ class Expander {
         if (frames_.size() < base) break;
         continue;
       }
-      Append(f, f.pos, open - f.pos);
+      if (origins_) [[unlikely]]
+        Record(f, frames_.size() - 1, f.pos, open - f.pos);
+      out_.append(f.text.substr(f.pos, open - f.pos));
       f.pos = close + 2;
       if (frames_.size() == base) ++count;
       const TParserSentence* b = finder_.Find(*f.scope, id);
