@@ -111,7 +111,17 @@ TTemplateSourceMap::TTemplateSourceMap(std::string_view original, const TParsedT
   texts_.emplace_back();  // the template text, filled last
   size_t cursor = 0;
   std::vector<Segment> segments;
-  Trace(parse.TemplateText, parse.Blocks, cursor, segments, 0);
+  std::vector<const TSentenceList*> lists = {&parse.Blocks};
+  while (!lists.empty()) {
+    const TSentenceList* list = lists.back();
+    lists.pop_back();
+    for (const auto& b : *list) {
+      if (!b) continue;
+      byNumber_.emplace(b->IdNumber, b.get());
+      lists.push_back(&b->Children);
+    }
+  }
+  Trace(parse.TemplateText, nullptr, cursor, segments, 0);
   if (cursor != original.size()) exact_ = false;
   AddText(parse.TemplateText, segments, 0, TPassageKind::Fixed, nullptr, -1);
   uint32_t top = 0;
@@ -129,14 +139,12 @@ const TTemplateSourceMap::BlockInfo* TTemplateSourceMap::Find(const TParserSente
   return found == blocks_.end() ? nullptr : &found->second;
 }
 
-bool TTemplateSourceMap::Trace(std::string_view text, const TSentenceList& scope, size_t& cursor,
+bool TTemplateSourceMap::Trace(std::string_view text, const TParserSentence* owner, size_t& cursor,
                                std::vector<Segment>& segments, int depth) {
   if (depth > kMaxDepth) {
     exact_ = false;
     return false;
   }
-  const TParserSentence* owner = nullptr;
-  if (!scope.empty() && scope.front()) owner = scope.front()->Parent;
   auto literal = [&](size_t from, size_t to) {
     if (to <= from) return;
     const size_t length = to - from;
@@ -152,13 +160,12 @@ bool TTemplateSourceMap::Trace(std::string_view text, const TSentenceList& scope
        open = text.find("(%PSI", open + 1)) {
     uint32_t id = 0;
     if (!ReadPlaceholderAt(text, open, id)) continue;
-    const TParserSentence* block = nullptr;
-    for (const auto& b : scope)
-      if (b && b->IdNumber == id && b->Parent == owner) block = b.get();
-    if (!block) continue;
+    auto found = byNumber_.find(id);
+    if (found == byNumber_.end() || found->second->Parent != owner) continue;
+    const TParserSentence* block = found->second;
     literal(pos, open);
     std::vector<Segment> inner;
-    if (!Trace(block->SourceText, block->Children, cursor, inner, depth + 1)) return false;
+    if (!Trace(block->SourceText, block, cursor, inner, depth + 1)) return false;
     MapBlock(*block, inner);
     pos = open + kPlaceholderLength;
     open = pos - 1;

@@ -87,7 +87,9 @@ class TTemplateSourceMap {
     uint32_t Original;  // in the original
   };
 
-  bool Trace(std::string_view text, const TSentenceList& scope, size_t& cursor,
+  // `owner` is the block whose text this is (null for the template text);
+  // its placeholders name its children.
+  bool Trace(std::string_view text, const TParserSentence* owner, size_t& cursor,
              std::vector<Segment>& segments, int depth);
   void MapBlock(const TParserSentence& b, const std::vector<Segment>& segments);
   // Cuts the literal stretches of `text` (one text of the parse) into pieces
@@ -103,6 +105,7 @@ class TTemplateSourceMap {
   std::vector<TPassage> passages_;
   std::vector<std::vector<Piece>> texts_;  // [0]: the rewritten template text
   std::unordered_map<const TParserSentence*, BlockInfo> blocks_;
+  std::unordered_map<uint32_t, const TParserSentence*> byNumber_;  // every block of the parse
   // Blocks by id number (a parse numbers them from 1, nearly without gaps):
   // the block and its entry of blocks_, for the look-ups of every article.
   struct ById {

@@ -92,6 +92,23 @@ TEST(TemplateSourceMap, PassagesAreCutAtSentencesAndPlacedByLineAndColumn) {
   EXPECT_EQ(seen, expected);
 }
 
+TEST(TemplateSourceMap, DeepNestingIsTracedOrLeftOutWithoutHarm) {
+  for (int depth : {500, 5000}) {
+    std::string templ;
+    for (int i = 0; i < depth; ++i) templ += "{a|";
+    templ += "z";
+    for (int i = 0; i < depth; ++i) templ += "}";
+    TParsedTemplate parse = ParseTemplateCopy(templ, {});
+    const TTemplateSourceMap map(templ, parse);
+    EXPECT_EQ(map.Exact(), depth == 500);
+    LocalRandom random(1);
+    TTracedArticle traced;
+    AdvanceTemplate(parse.Blocks, TGenerationMode::gmRandom, random);
+    TraceArticle(parse, map, random, traced);
+    EXPECT_EQ(traced.CharPassages.size(), traced.Article.size());
+  }
+}
+
 TEST(ArticlePreview, TidiedTextKeepsWhereEachWordCameFrom) {
   const std::string templ = "hello {big|small} world .  the end";
   TParsedTemplate parse = ParseTemplateCopy(templ, {});
