@@ -69,6 +69,7 @@ TInsightResult RunInsight(const TPreparedInsight& prepared, const TMsgArray& mes
   TPartProgress trialProgress(progress, 50, 100);
   result.Capacity = EstimateCapacity(capacity, messages, &trialProgress);
   result.Cancelled = progress && progress->Cancelled();
+  if (progress && !result.Cancelled) progress->Progress(100, 100, "Done");
   return result;
 }
 
