@@ -38,5 +38,6 @@ Command CheckCommand();
 Command SynonymizeCommand();
 Command ImportCommand();
 Command CompareCommand();
+Command InsightCommand();
 
 }  // namespace vb::cli

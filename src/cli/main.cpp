@@ -11,9 +11,9 @@
 namespace vb::cli {
 
 const std::vector<Command>& AllCommands() {
-  static const std::vector<Command> commands = {MultiplyCommand(), SpinCommand(),
-                                                CheckCommand(),    SynonymizeCommand(),
-                                                ImportCommand(),   CompareCommand()};
+  static const std::vector<Command> commands = {
+      MultiplyCommand(), SpinCommand(),    CheckCommand(),  SynonymizeCommand(),
+      ImportCommand(),   CompareCommand(), InsightCommand()};
   return commands;
 }
 

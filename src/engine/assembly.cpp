@@ -97,6 +97,16 @@ bool IsValidCurrent(const TParserSentence& b) {
   return b.Current >= 0 && b.Current < b.VariantCount();
 }
 
+// A piece of a composed shuffle or pick-list text: which variant (or the
+// separator) it was copied from. Kept only while origins are recorded.
+struct ComposedPiece {
+  size_t start;  // in the composed text
+  size_t length;
+  int32_t variant;
+  size_t offset;  // in the variant or separator
+};
+using ComposedPieces = std::vector<ComposedPiece>;
+
 struct ExpandFrame {
   const TParserSentence* block;  // null for the text given to ExpandText
   const TSentenceList* scope;    // where this text's placeholders are resolved
@@ -110,7 +120,8 @@ struct ExpandFrame {
 struct ExpandScratch {
   std::vector<ExpandFrame> frames;
   BlockFinder finder;
-  std::deque<std::string> composed;  // per depth; a deque keeps the strings in place
+  std::deque<std::string> composed;   // per depth; a deque keeps the strings in place
+  std::deque<ComposedPieces> pieces;  // per depth, alongside `composed`
   std::vector<const TVariantItem*> work;
 };
 
@@ -118,11 +129,13 @@ struct ExpandScratch {
 // with an explicit stack of frames instead of recursion.
 class Expander {
  public:
-  Expander(RandomSource& random, std::string& out)
+  Expander(RandomSource& random, std::string& out, TArticleOrigins* origins = nullptr)
       : random_(random),
         out_(out),
+        origins_(origins),
         frames_(Scratch().frames),
         composed_(Scratch().composed),
+        pieces_(Scratch().pieces),
         work_(Scratch().work),
         finder_(Scratch().finder) {
     frames_.clear();
@@ -156,24 +169,55 @@ class Expander {
     if (b.Kind == TSentenceKind::skShuffle || b.Kind == TSentenceKind::skPickList) {
       size_t depth = frames_.size();
       while (composed_.size() <= depth) composed_.emplace_back();
+      while (pieces_.size() <= depth) pieces_.emplace_back();
       std::string& s = composed_[depth];
       s.clear();
+      ComposedPieces* p = origins_ ? &pieces_[depth] : nullptr;
+      if (p) p->clear();
       if (b.Kind == TSentenceKind::skShuffle)
-        ComposeShuffle(b, s);
+        ComposeShuffle(b, s, p);
       else
-        ComposePickList(b, s);
+        ComposePickList(b, s, p);
       text = s;
     } else {
       text = b.Variants[static_cast<size_t>(b.Current)].Text;
     }
     const size_t out_start = out_.size();
     if (text.find("(%PSI") == std::string_view::npos) {
+      if (origins_) [[unlikely]]
+        Record(Frame{&b, &b.Children, text, 0, out_start}, frames_.size(), 0, text.size());
       out_.append(text);
       Finish(&b, out_start);
       return false;
     }
     frames_.push_back(Frame{&b, &b.Children, text, 0, out_start});
     return true;
+  }
+
+  // Notes where the `length` characters of the frame's text from `pos` that
+  // are about to be appended came from; `depth` is the frame's place on the
+  // stack, where a composed text keeps its pieces. Kept out of line: a run
+  // that does not record pays only the test of origins_.
+  [[gnu::noinline]] void Record(const Frame& f, size_t depth, size_t pos, size_t length) {
+    if (length == 0) return;
+    const size_t base = out_.size();
+    const bool composed = f.block && (f.block->Kind == TSentenceKind::skShuffle ||
+                                      f.block->Kind == TSentenceKind::skPickList);
+    if (!composed) {
+      origins_->push_back(TOriginRun{static_cast<uint32_t>(base), static_cast<uint32_t>(length),
+                                     f.block, f.block ? f.block->Current : 0,
+                                     static_cast<uint32_t>(pos)});
+      return;
+    }
+    const size_t end = pos + length;
+    for (const ComposedPiece& piece : pieces_[depth]) {
+      const size_t b = std::max(pos, piece.start);
+      const size_t e = std::min(end, piece.start + piece.length);
+      if (b >= e) continue;
+      origins_->push_back(TOriginRun{static_cast<uint32_t>(base + (b - pos)),
+                                     static_cast<uint32_t>(e - b), f.block, piece.variant,
+                                     static_cast<uint32_t>(piece.offset + (b - piece.start))});
+    }
   }
 
   void Draw(const TParserSentence& b) {
@@ -188,23 +232,46 @@ class Expander {
     return item;
   }
 
-  void ComposeShuffle(const TParserSentence& b, std::string& s) {
-    Draw(b);
-    while (!work_.empty()) s += Pick()->Text;
+  // Appends one variant (or, with a null item, separator text: `variant`
+  // says which, `offset` where it starts) to a composed text.
+  static void AddPiece(const TParserSentence& b, const TVariantItem* item, std::string_view text,
+                       int32_t variant, size_t offset, std::string& s, ComposedPieces* pieces) {
+    if (pieces && !text.empty()) {
+      if (item) variant = static_cast<int32_t>(item - b.Variants.data());
+      pieces->push_back(ComposedPiece{s.size(), text.size(), variant, offset});
+    }
+    s += text;
   }
 
-  void ComposePickList(const TParserSentence& b, std::string& s) {
+  void ComposeShuffle(const TParserSentence& b, std::string& s, ComposedPieces* pieces) {
+    Draw(b);
+    while (!work_.empty()) {
+      const TVariantItem* item = Pick();
+      AddPiece(b, item, item->Text, 0, 0, s, pieces);
+    }
+  }
+
+  void ComposePickList(const TParserSentence& b, std::string& s, ComposedPieces* pieces) {
     Draw(b);
     const size_t n = std::min<size_t>(static_cast<size_t>(std::max(b.PickCount, 0)), work_.size());
     std::string_view normal = b.Separator, last = b.Separator;
+    int32_t normal_origin = TOriginRun::kSeparator;
+    size_t last_offset = 0;
     if (!b.Separator.empty() && b.Separator[0] == '*') {
       normal = ", ";
+      normal_origin = TOriginRun::kListComma;
       last = std::string_view(b.Separator).substr(1);
+      last_offset = 1;
     }
     for (size_t i = 0; i < n; ++i) {
       const TVariantItem* item = Pick();
-      if (!s.empty()) s += i == n - 1 ? last : normal;
-      s += item->Text;
+      if (!s.empty()) {
+        if (i == n - 1)
+          AddPiece(b, nullptr, last, TOriginRun::kSeparator, last_offset, s, pieces);
+        else
+          AddPiece(b, nullptr, normal, normal_origin, 0, s, pieces);
+      }
+      AddPiece(b, item, item->Text, 0, 0, s, pieces);
     }
   }
 
@@ -219,6 +286,7 @@ class Expander {
       size_t b = out_start;
       while (b < e && static_cast<unsigned char>(out_[b]) <= 32) ++b;
       out_.erase(out_start, b - out_start);
+      if (origins_) TrimOrigins(out_start, b - out_start, e);
     } else if (block->Kind == TSentenceKind::skSynonym) {
       const std::string& source = block->SourceText;
       bool all_upper =
@@ -229,6 +297,25 @@ class Expander {
         out_[out_start] = Upper(out_[out_start]);
       }
     }
+  }
+
+  // The runs of a shuffle's text [start, ...) after its end was cut at
+  // `end` and `head` characters were removed at its start.
+  void TrimOrigins(size_t start, size_t head, size_t end) {
+    size_t first = origins_->size();
+    while (first > 0 && (*origins_)[first - 1].Start >= start) --first;
+    size_t kept = first;
+    for (size_t i = first; i < origins_->size(); ++i) {
+      TOriginRun r = (*origins_)[i];
+      size_t b = std::max<size_t>(r.Start, start + head);
+      size_t e = std::min<size_t>(r.Start + r.Length, end);
+      if (b >= e) continue;
+      r.Offset += static_cast<uint32_t>(b - r.Start);
+      r.Start = static_cast<uint32_t>(b - head);
+      r.Length = static_cast<uint32_t>(e - b);
+      (*origins_)[kept++] = r;
+    }
+    origins_->resize(kept);
   }
 
   int32_t Run() {
@@ -249,6 +336,8 @@ class Expander {
           id = ReadPlaceholderNumber(f.text.substr(open + 5, close - open - 5));
       }
       if (close == std::string_view::npos) {
+        if (origins_) [[unlikely]]
+          Record(f, frames_.size() - 1, f.pos, f.text.size() - f.pos);
         out_.append(f.text.substr(f.pos));
         const TParserSentence* block = f.block;
         const size_t out_start = f.out_start;
@@ -257,6 +346,8 @@ class Expander {
         if (frames_.size() < base) break;
         continue;
       }
+      if (origins_) [[unlikely]]
+        Record(f, frames_.size() - 1, f.pos, open - f.pos);
       out_.append(f.text.substr(f.pos, open - f.pos));
       f.pos = close + 2;
       if (frames_.size() == base) ++count;
@@ -268,8 +359,10 @@ class Expander {
 
   RandomSource& random_;
   std::string& out_;
+  TArticleOrigins* origins_;  // null: not recorded
   std::vector<Frame>& frames_;
   std::deque<std::string>& composed_;
+  std::deque<ComposedPieces>& pieces_;
   std::vector<const TVariantItem*>& work_;
   BlockFinder& finder_;
 };
@@ -384,6 +477,13 @@ void AssembleArticle(const TSentenceList& blocks, std::string_view template_text
                      std::string& article, RandomSource& random) {
   article.clear();
   Expander(random, article).ExpandText(blocks, template_text);
+}
+
+void AssembleArticle(const TSentenceList& blocks, std::string_view template_text,
+                     std::string& article, TArticleOrigins& origins, RandomSource& random) {
+  article.clear();
+  origins.clear();
+  Expander(random, article, &origins).ExpandText(blocks, template_text);
 }
 
 std::string AssembleArticle(const TSentenceList& blocks, std::string_view template_text,

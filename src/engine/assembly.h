@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/article_origins.h"
 #include "engine/parser_sentences.h"
 #include "text/random.h"
 #include "text/stored_enum.h"
@@ -54,5 +55,10 @@ std::string AssembleArticle(const TSentenceList& blocks, std::string_view templa
                             RandomSource& random = GlobalRandom::Instance());
 void AssembleArticle(const TSentenceList& blocks, std::string_view template_text,
                      std::string& article, RandomSource& random = GlobalRandom::Instance());
+// The same, also recording where every run of the article came from; the
+// same random draws give the same article as the forms above.
+void AssembleArticle(const TSentenceList& blocks, std::string_view template_text,
+                     std::string& article, TArticleOrigins& origins,
+                     RandomSource& random = GlobalRandom::Instance());
 
 }  // namespace vb

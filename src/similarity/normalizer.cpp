@@ -65,12 +65,12 @@ bool StopWordAt(const TLanguageWordLists& lists, std::string_view u, size_t at, 
 
 // The replace-all of "(sep+)(stop words)(sep+)" by "$1$3" on `u`, done by
 // hand with the same leftmost, longest-run-first choices as the pattern.
-void RemoveStopWords(const TLanguageWordLists& lists, std::string_view u, std::string& out) {
+// `keep(from, length)` is called for every stretch of `u` that stays, in order.
+template <class Keep>
+void RemoveStopWordsBy(const TLanguageWordLists& lists, std::string_view u, Keep&& keep) {
   const auto& p = lists.Prepared();
   auto separator = [&p](char c) { return p.separator[static_cast<unsigned char>(c)]; };
   const bool leadingSeparatorWords = p.separatorLeadingWord;
-  out.clear();
-  out.reserve(u.size());
   const size_t n = u.size();
   size_t copied = 0;
   size_t i = 0;
@@ -97,14 +97,21 @@ void RemoveStopWords(const TLanguageWordLists& lists, std::string_view u, std::s
       i = runEnd;
       continue;
     }
-    out.append(u.substr(copied, wordAt - copied));
+    keep(copied, wordAt - copied);
     copied = wordAt + length;
     // The third group takes the whole run after the word; the search goes on
     // behind it.
     i = copied;
     while (i < n && separator(u[i])) ++i;
   }
-  out.append(u.substr(copied));
+  keep(copied, n - copied);
+}
+
+void RemoveStopWords(const TLanguageWordLists& lists, std::string_view u, std::string& out) {
+  out.clear();
+  out.reserve(u.size());
+  RemoveStopWordsBy(lists, u,
+                    [&](size_t from, size_t length) { out.append(u.substr(from, length)); });
 }
 
 // Every run of white space becomes one space.
@@ -160,6 +167,61 @@ void NormalizeTextInto(const TLanguageWordLists& lists, std::string_view text, b
   RemoveStopWords(lists, scratch, out);
   scratch.swap(out);
   CollapseSpaces(lists.Prepared(), TrimControls(scratch), out);
+}
+
+void NormalizeTextTracked(const TLanguageWordLists& lists, std::string_view text,
+                          bool removeStopWords, std::string& out, std::vector<size_t>& origin) {
+  const bool stopWords = removeStopWords && !lists.StopWords().empty();
+  const auto& p = lists.Prepared();
+  // The steps of NormalizeTextInto, each carrying the text position of every
+  // character along (npos for the framing spaces). Buffers are kept per
+  // thread: texts can be large and this runs once per article.
+  thread_local std::string framed, kept;
+  thread_local std::vector<size_t> at, keptAt;
+  MapText(p, text, stopWords, framed);
+  at.clear();
+  at.reserve(framed.size());
+  if (stopWords) at.push_back(std::string_view::npos);
+  size_t pos = 0;
+  for (;;) {
+    const size_t open = text.find("(((", pos);
+    const size_t close = open == std::string_view::npos ? open : text.find(")))", open + 4);
+    if (close == std::string_view::npos) break;
+    for (size_t i = pos; i < open; ++i) at.push_back(i);
+    pos = close + 3;
+  }
+  for (size_t i = pos; i < text.size(); ++i) at.push_back(i);
+  if (stopWords) at.push_back(std::string_view::npos);
+
+  std::string_view mapped = framed;
+  const size_t* mappedAt = at.data();
+  if (stopWords) {
+    kept.clear();
+    keptAt.clear();
+    RemoveStopWordsBy(lists, framed, [&](size_t from, size_t length) {
+      kept.append(std::string_view(framed).substr(from, length));
+      keptAt.insert(keptAt.end(), at.begin() + static_cast<std::ptrdiff_t>(from),
+                    at.begin() + static_cast<std::ptrdiff_t>(from + length));
+    });
+    size_t b = 0, e = kept.size();
+    while (b < e && static_cast<unsigned char>(kept[b]) <= 0x20) ++b;
+    while (e > b && static_cast<unsigned char>(kept[e - 1]) <= 0x20) --e;
+    mapped = std::string_view(kept).substr(b, e - b);
+    mappedAt = keptAt.data() + b;
+  }
+  out.clear();
+  origin.clear();
+  out.reserve(mapped.size());
+  origin.reserve(mapped.size());
+  bool inSpace = false;
+  for (size_t i = 0; i < mapped.size(); ++i) {
+    const bool space = p.space[static_cast<unsigned char>(mapped[i])];
+    if (!(space && inSpace)) {
+      out += space ? ' ' : mapped[i];
+      origin.push_back(mappedAt[i]);
+    }
+    inSpace = space;
+  }
 }
 
 std::string NormalizeText(const TLanguageWordLists& lists, std::string_view text,

@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "similarity/language_lists.h"
 
@@ -27,5 +28,11 @@ std::string NormalizeTextReference(const TLanguageWordLists& lists, std::string_
 // NormalizeText into caller-owned buffers (no allocation once they are warm).
 void NormalizeTextInto(const TLanguageWordLists& lists, std::string_view text, bool removeStopWords,
                        std::string& out, std::string& scratch);
+
+// NormalizeText that also tells where each character of the result comes
+// from: origin[i] is the position in `text` of out[i], or npos for a space
+// the normaliser added. Slower; for tools that point back into the text.
+void NormalizeTextTracked(const TLanguageWordLists& lists, std::string_view text,
+                          bool removeStopWords, std::string& out, std::vector<size_t>& origin);
 
 }  // namespace vb

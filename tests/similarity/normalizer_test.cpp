@@ -143,5 +143,44 @@ TEST(NormalizeText, MatchesTheLiteralPatternStepsOnGeneratedTexts) {
   }
 }
 
+TEST(NormalizeText, TrackedFormGivesTheSameTextAndWhereEachCharacterCameFrom) {
+  const std::vector<std::string> vocabulary = {"the",  "a",      "of",     "cat",     "dog",
+                                               "it's", "-",      "(((",    ")))",     "e.g",
+                                               W("и"), W("кот"), W("Чай"), "\xFF\xFF"};
+  const std::vector<TLanguageWordLists> configurations = {
+      TLanguageWordLists(),
+      TLanguageWordLists(".,;:!?()\"\t", {"the", "a", "an", "of"}, {}, {}),
+      TLanguageWordLists("-'_", {"e", "e.g", "-", "it's", "the", "a"}, {}, {}),
+  };
+  std::mt19937 rng(7);
+  std::string out;
+  std::vector<size_t> origin;
+  for (size_t c = 0; c < configurations.size(); ++c) {
+    const auto& mapped = configurations[c].Prepared().mapped;
+    for (int i = 0; i < 1000; ++i) {
+      const std::string text = RandomText(rng, vocabulary);
+      for (bool stopWords : {false, true}) {
+        NormalizeTextTracked(configurations[c], text, stopWords, out, origin);
+        ASSERT_EQ(out, NormalizeText(configurations[c], text, stopWords)) << text;
+        ASSERT_EQ(origin.size(), out.size());
+        size_t last = 0;
+        for (size_t k = 0; k < out.size(); ++k) {
+          if (origin[k] == std::string::npos) {
+            EXPECT_EQ(out[k], ' ');
+            continue;
+          }
+          ASSERT_LT(origin[k], text.size());
+          EXPECT_GE(origin[k] + 1, last) << "positions only move forward";
+          last = origin[k] + 1;
+          const char from = static_cast<char>(mapped[static_cast<unsigned char>(text[origin[k]])]);
+          if (out[k] != ' ') {
+            EXPECT_EQ(out[k], from) << text << " at " << k;
+          }
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vb

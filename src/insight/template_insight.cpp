@@ -1,0 +1,262 @@
+#include "insight/template_insight.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/assembly.h"
+#include "engine/template_parser.h"
+#include "insight/article_preview.h"
+#include "similarity/shingle_index.h"
+#include "similarity/shingles.h"
+#include "text/random.h"
+
+namespace vb {
+namespace {
+
+const TLanguageWordLists& NoLanguageLists() {
+  static const TLanguageWordLists none;
+  return none;
+}
+
+const TSynonymSource& NoSynonymSource() {
+  static const TSynonymSource none;
+  return none;
+}
+
+// How many sampled articles hold each shingle: open addressing on the
+// checksum, growing at half full.
+class TShingleCounts {
+ public:
+  explicit TShingleCounts(size_t expected) {
+    size_t size = 1 << 12;
+    while (size < expected * 2) size *= 2;
+    slots_.resize(size);
+  }
+
+  // Counts `value` once for `article` (articles are numbered from 1, in order).
+  void Add(uint32_t value, uint32_t article) {
+    Slot& s = Find(value);
+    if (s.articles == 0) {
+      s.value = value;
+      if (++used_ * 2 > slots_.size()) {
+        s.articles = 1;
+        s.last = article;
+        Grow();
+        return;
+      }
+    }
+    if (s.last != article) {
+      ++s.articles;
+      s.last = article;
+    }
+  }
+  uint32_t Articles(uint32_t value) const {
+    const Slot& s = const_cast<TShingleCounts*>(this)->Find(value);
+    return s.articles;
+  }
+
+ private:
+  struct Slot {
+    uint32_t value = 0;
+    uint32_t articles = 0;  // 0: free
+    uint32_t last = 0;
+  };
+  Slot& Find(uint32_t value) {
+    const size_t mask = slots_.size() - 1;
+    size_t i = (value * 0x9E3779B1u) & mask;
+    while (slots_[i].articles != 0 && slots_[i].value != value) i = (i + 1) & mask;
+    return slots_[i];
+  }
+  void Grow() {
+    std::vector<Slot> old(slots_.size() * 2);
+    old.swap(slots_);
+    for (const Slot& s : old)
+      if (s.articles != 0) Find(s.value) = s;
+  }
+  std::vector<Slot> slots_;
+  size_t used_ = 0;
+};
+
+// One sampled article as the scoring needs it: its shingles and, for every
+// word of its normalised text, the passage the word came from.
+struct TSampledArticle {
+  TShingleList Shingles;
+  std::vector<int32_t> WordPassages;
+};
+
+int32_t NearestRank(const std::vector<int32_t>& sorted, double share) {
+  if (sorted.empty()) return 0;
+  auto rank = static_cast<size_t>(std::ceil(share * static_cast<double>(sorted.size())));
+  return sorted[std::min(sorted.size(), std::max<size_t>(rank, 1)) - 1];
+}
+
+}  // namespace
+
+std::string PassageExcerpt(std::string_view text, size_t limit) {
+  std::string out;
+  for (char c : text) {
+    const bool space = c == ' ' || c == '\r' || c == '\n' || c == '\t';
+    if (space) {
+      if (!out.empty() && out.back() != ' ') out += ' ';
+    } else {
+      out += c;
+    }
+  }
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  if (out.size() > limit) {
+    out.resize(limit > 3 ? limit - 3 : 0);
+    while (!out.empty() && out.back() == ' ') out.pop_back();
+    out += "...";
+  }
+  return out;
+}
+
+TInsightReport RunTemplateInsight(const TInsightRequest& request, TProgressSink* progress) {
+  TInsightReport report;
+  const TLanguageWordLists& lists = request.Languages ? *request.Languages : NoLanguageLists();
+  const TSynonymSource& synonyms = request.Synonyms ? *request.Synonyms : NoSynonymSource();
+  const TTemplateReport counts = AnalyzeTemplate(request.TemplateText, synonyms);
+  report.MovableBlocks = counts.MovableBlocks;
+  report.Sequential = counts.SequentialArticles;
+  report.Random = counts.RandomArticles;
+  report.Parallel = counts.ParallelArticles;
+
+  TParsedTemplate parse = ParseTemplateCopy(request.TemplateText, synonyms);
+  const TTemplateSourceMap map(request.TemplateText, parse);
+  report.Exact = map.Exact();
+  const auto wanted = static_cast<size_t>(std::max(request.SampleSize, 0));
+  const int64_t steps = static_cast<int64_t>(wanted) * 2;
+  auto cancelled = [&] { return progress && progress->Cancelled(); };
+
+  // The sample, as a Random Multiply draws it.
+  LocalRandom random(request.Seed);
+  std::vector<TSampledArticle> sample;
+  sample.reserve(wanted);
+  TTracedArticle traced;
+  for (size_t a = 0; a < wanted; ++a) {
+    if (cancelled()) {
+      report.Cancelled = true;
+      break;
+    }
+    if (progress && (a % 8 == 0))
+      progress->Progress(
+          static_cast<int64_t>(a), steps,
+          "Drawing articles (" + std::to_string(a) + " of " + std::to_string(wanted) + ")");
+    AdvanceTemplate(parse.Blocks, TGenerationMode::gmRandom, random);
+    TraceArticle(parse, map, random, traced);
+    TSampledArticle& s = sample.emplace_back();
+    s.Shingles = BuildShingles(lists, traced.Article, request.ShingleLength, request.PseudoLemma);
+    WordPassages(lists, traced, s.WordPassages);
+  }
+  const size_t n = sample.size();
+  report.Sample = static_cast<int32_t>(n);
+
+  // How many articles hold each shingle.
+  size_t totalShingles = 0;
+  for (const TSampledArticle& s : sample) totalShingles += s.Shingles.size();
+  TShingleCounts holders(totalShingles);
+  for (size_t a = 0; a < n; ++a)
+    for (uint32_t v : sample[a].Shingles) holders.Add(v, static_cast<uint32_t>(a + 1));
+
+  // Each shingle held by h articles is shared by h(h-1)/2 pairs; each of its
+  // occurrences carries (h-1)/2 of that, split evenly over its N words. A
+  // word's share goes to the passage it came from.
+  const std::vector<TPassage>& passages = map.Passages();
+  std::vector<double> weight(passages.size(), 0.0);
+  std::vector<double> covered(passages.size(), 0.0), sharedCover(passages.size(), 0.0);
+  std::vector<int64_t> words(passages.size(), 0);
+  const auto length = static_cast<size_t>(std::max(request.ShingleLength, 1));
+  int64_t sharedShingles = 0;
+  std::vector<double> weightSum, sharedSum;
+  for (const TSampledArticle& s : sample) {
+    const size_t count = s.Shingles.size();
+    report.ShingleCount += static_cast<int64_t>(count);
+    // Prefix sums over shingles, so that each word reads the shingles that
+    // cover it at once.
+    weightSum.assign(count + 1, 0.0);
+    sharedSum.assign(count + 1, 0.0);
+    for (size_t j = 0; j < count; ++j) {
+      const uint32_t h = holders.Articles(s.Shingles[j]);
+      const bool shared = 2 * static_cast<size_t>(h) > n;
+      sharedShingles += shared;
+      weightSum[j + 1] = weightSum[j] + (h > 0 ? (h - 1) / 2.0 : 0.0);
+      sharedSum[j + 1] = sharedSum[j] + (shared ? 1.0 : 0.0);
+    }
+    const size_t wordCount = count == 0 ? 0 : std::min(s.WordPassages.size(), count + length - 1);
+    for (size_t k = 0; k < wordCount; ++k) {
+      const int32_t p = s.WordPassages[k];
+      if (p < 0) continue;
+      const size_t first = k + 1 >= length ? k + 1 - length : 0;
+      const size_t last = std::min(k, count - 1);  // shingles [first, last] cover word k
+      if (first > last) continue;
+      const auto pi = static_cast<size_t>(p);
+      weight[pi] += (weightSum[last + 1] - weightSum[first]) / static_cast<double>(length);
+      covered[pi] += static_cast<double>(last + 1 - first);
+      sharedCover[pi] += sharedSum[last + 1] - sharedSum[first];
+      ++words[pi];
+    }
+  }
+  if (report.ShingleCount > 0)
+    report.SharedShingles =
+        100.0 * static_cast<double>(sharedShingles) / static_cast<double>(report.ShingleCount);
+
+  // The match of every pair, from the shingle index.
+  std::vector<int32_t> matches;
+  matches.reserve(n * (n - (n > 0)) / 2);
+  {
+    TShingleIndex index;
+    index.Reserve(n, totalShingles);
+    TShingleQuery query;
+    std::vector<int> row;
+    for (size_t a = 0; a < n && !report.Cancelled; ++a) {
+      if (cancelled()) {
+        report.Cancelled = true;
+        break;
+      }
+      if (progress && (a % 8 == 0))
+        progress->Progress(
+            static_cast<int64_t>(wanted + a), steps,
+            "Comparing articles (" + std::to_string(a) + " of " + std::to_string(n) + ")");
+      query.Assign(sample[a].Shingles);
+      index.Percentages(query, 0, static_cast<TShingleListId>(a), row);
+      matches.insert(matches.end(), row.begin(), row.end());
+      index.AddPrepared(query);
+    }
+  }
+  std::sort(matches.begin(), matches.end());
+  TMatchDistribution& m = report.Matches;
+  m.Pairs = static_cast<int64_t>(matches.size());
+  if (!matches.empty()) {
+    m.Min = matches.front();
+    m.Max = matches.back();
+    m.Median = NearestRank(matches, 0.5);
+    m.P95 = NearestRank(matches, 0.95);
+    double total = 0;
+    for (int32_t v : matches) {
+      total += v;
+      m.AboveMaxMatch += v > request.MaxMatch;
+    }
+    m.Mean = total / static_cast<double>(matches.size());
+  }
+
+  double totalWeight = 0;
+  for (double w : weight) totalWeight += w;
+  for (size_t i = 0; i < passages.size(); ++i) {
+    if (covered[i] <= 0) continue;
+    TPassageInsight& p = report.Passages.emplace_back();
+    p.Passage = passages[i];
+    p.Excerpt = PassageExcerpt(map.PassageText(passages[i]));
+    p.Contribution = totalWeight > 0 ? 100.0 * weight[i] / totalWeight : 0.0;
+    p.Points = p.Contribution * m.Mean / 100.0;
+    p.Shared = 100.0 * sharedCover[i] / covered[i];
+    p.Words = words[i];
+  }
+  std::stable_sort(report.Passages.begin(), report.Passages.end(),
+                   [](const TPassageInsight& a, const TPassageInsight& b) {
+                     return a.Contribution > b.Contribution;
+                   });
+  if (progress) progress->Progress(steps, steps, "Done");
+  return report;
+}
+
+}  // namespace vb
