@@ -14,6 +14,7 @@
 #include "ui/every_window.h"
 #include "ui/main_window.h"
 #include "ui/qt_text.h"
+#include "ui/qt_translations.h"
 #include "ui/version.h"
 
 namespace {
@@ -117,6 +118,7 @@ int main(int argc, char** argv) {
       vb::FindLanguageFile(vb::ui::PathFromQt(QApplication::applicationFilePath()));
   options.InterfaceLanguage =
       vb::ChooseInterfaceLanguage(options.LanguageFile, vb::ProcessEnvironment());
+  vb::ui::InstallQtTranslations(options.InterfaceLanguage);
   if (collect) return CollectUntranslated(std::move(options), collectFile);
   const QStringList args = QApplication::arguments();
   for (qsizetype i = 1; i < args.size(); ++i)

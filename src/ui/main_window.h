@@ -44,6 +44,7 @@ class ArticleAids;
 class BracketWorker;
 class LinksPage;
 class PreferencesDialog;
+class ProblemsPanel;
 class SynonymsPanel;
 class WindowLayoutSettings;
 
@@ -117,6 +118,19 @@ class MainWindow : public QMainWindow {
   // runner that answers the dialog instead of showing it.
   bool mEditorPropsClick(std::function<bool(PreferencesDialog&)> runner = {});
 
+  // Help: Qt's own about box; the read-me file with the desktop's opener,
+  // else in a read-only viewer of the program's own.
+  void mAboutQtClick();
+  void mReadMeClick();
+  // "Check template" (F8): the template and synonyms on screen are checked
+  // on a worker; the Problems window shows the outcome.
+  void mCheckTemplateClick();
+  ProblemsPanel& Problems() const { return *problems_; }
+  // Tests: how a file is handed to the desktop's opener (true: opened).
+  void SetExternalOpener(std::function<bool(const std::string&)> opener) {
+    opener_ = std::move(opener);
+  }
+
   // Shows an error of a command (file and reason) in a message box.
   void ShowError(const QString& text);
 
@@ -132,6 +146,13 @@ class MainWindow : public QMainWindow {
   void ShowWorkPageSettings();
   void ShowCompareResults(const std::vector<TCompareStat>& stats, const TRowMatchSource& matches);
   void BuildStatusBar();
+  // The Article menu, the Help menu's further items, the labels of the
+  // Synonyms window's lists and the import items of the lists' menus
+  // (main_window_desktop.cpp).
+  void BuildDesktopItems();
+  // After translation: the toolbar's tool tips name their keys; the
+  // status bar's mode texts.
+  void AfterTranslation();
   void StartUp();
   void TranslateWindow();
   void BuildLanguageMenu();
@@ -193,6 +214,12 @@ class MainWindow : public QMainWindow {
   QAction* mDelExtraSpaces_ = nullptr;
   QAction* actRedo_ = nullptr;
   QAction* actUndo_ = nullptr;
+
+  QMenu* mArticle_ = nullptr;
+  ProblemsPanel* problems_ = nullptr;
+  std::function<bool(const std::string&)> opener_;
+  QString insertText_ = "Insert";
+  QString modifyText_ = "Modify";
 
   std::unique_ptr<WindowLayoutSettings> layout_;
   // The interface translator and the message catalogue as it sees it.

@@ -1,0 +1,175 @@
+// The main window's desktop conveniences: the Article menu listing the
+// markup aids with their keys, tool tips that name the keys, the Help
+// menu's About box, "About Qt" and read-me, the labels of the Synonyms
+// window's lists and the import items of the lists' context menus.
+#include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+#include "text/cp1251.h"
+#include "ui/about_dialog.h"
+#include "ui/article_aids.h"
+#include "ui/article_editor.h"
+#include "ui/links_page.h"
+#include "ui/main_window.h"
+#include "ui/problems_panel.h"
+#include "ui/qt_text.h"
+#include "ui/results_page.h"
+#include "ui/shell_open.h"
+#include "ui/synonyms_panel.h"
+#include "ui/ui_translator.h"
+
+namespace vb::ui {
+namespace {
+
+QAction* NamedAction(QObject* owner, const char* name, const char* caption,
+                     const QKeySequence& key = {}) {
+  auto* a = new QAction(caption, owner);
+  a->setObjectName(name);
+  if (!key.isEmpty()) a->setShortcut(key);
+  return a;
+}
+
+// A list under a short caption, in place of the list in the splitter.
+void LabelSplitterPart(QSplitter& splitter, int index, const char* name, const char* caption) {
+  QWidget* part = splitter.widget(index);
+  auto* box = new QWidget;
+  box->setObjectName(QString(name) + "Box");
+  auto* layout = new QVBoxLayout(box);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(2);
+  auto* label = new QLabel(caption, box);
+  label->setObjectName(name);
+  label->setBuddy(part);
+  splitter.replaceWidget(index, box);
+  layout->addWidget(label);
+  layout->addWidget(part, 1);
+}
+
+}  // namespace
+
+void MainWindow::BuildDesktopItems() {
+  QMenuBar* bar = menuBar();
+  // The article's commands, beside Edit: every markup aid with its key.
+  mArticle_ = new QMenu("A&rticle", this);
+  mArticle_->setObjectName("mArticle");
+  QMenu* view = findChild<QMenu*>("mView");
+  bar->insertMenu(view ? view->menuAction() : nullptr, mArticle_);
+  if (auto* load = findChild<QAction*>("btnLoad")) mArticle_->addAction(load);
+  mArticle_->addAction(btnWordWrap_);
+  mArticle_->addSeparator();
+  for (int n = 1; n <= 5; ++n) mArticle_->addAction(&aids_->AddAction(n));
+  mArticle_->addAction(&aids_->RepeatAction());
+  mArticle_->addSeparator();
+  mArticle_->addAction(&synPanel_->AddAction());
+  mArticle_->addAction(&linksPage_->AddAction());
+  mArticle_->addSeparator();
+  // The check of the template, listed in a dockable Problems window.
+  problems_ = new ProblemsPanel(*edtArticle_, articleDocks_);
+  articleDocks_->addDockWidget(Qt::BottomDockWidgetArea, problems_);
+  problems_->hide();
+  QAction* check = NamedAction(this, "mCheckTemplate", "Check template", QKeySequence("F8"));
+  connect(check, &QAction::triggered, this, &MainWindow::mCheckTemplateClick);
+  mArticle_->addAction(check);
+  if (view) {
+    QAction* show = problems_->toggleViewAction();
+    show->setObjectName("mViewProblems");
+    view->addAction(show);
+  }
+
+  // The imports, also from the lists they fill.
+  QAction* a = NamedAction(this, "mListImportSynAll", "Import all synonyms...");
+  connect(a, &QAction::triggered, this,
+          [this] { mImportSynAllClick(TSynonymImport::AllSynonyms); });
+  QAction* b = NamedAction(this, "mListImportSyn2", "Import synonyms for the article's words...");
+  connect(b, &QAction::triggered, this,
+          [this] { mImportSynAllClick(TSynonymImport::ExistingWords); });
+  synPanel_->SetExtraActions({a, b});
+  a = NamedAction(this, "mListImportLinks", "Import links...");
+  connect(a, &QAction::triggered, this, &MainWindow::mImportLinksClick);
+  linksPage_->SetExtraActions({a});
+
+  // The results page saves what it shows.
+  ResultsPage::SaveHooks save;
+  save.AskTarget = [this](bool folder) -> std::optional<std::string> {
+    QString chosen;
+    if (folder) {
+      chosen = QFileDialog::getExistingDirectory(
+          this, QString(), PathToQt(app_.WindowSettings().Folders.OpenFolder));
+    } else {
+      QFileDialog dialog(this, QString(), PathToQt(app_.WindowSettings().Folders.ArticlesOpen),
+                         TextFilter());
+      dialog.setAcceptMode(QFileDialog::AcceptSave);
+      dialog.setDefaultSuffix("txt");
+      if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+        chosen = dialog.selectedFiles().front();
+    }
+    if (chosen.isEmpty()) return std::nullopt;
+    return PathFromQt(chosen);
+  };
+  save.ShowError = [this](const QString& text) { ShowError(text); };
+  save.ShowInfo = [this](const QString& text) { statusBar()->showMessage(text, 8000); };
+  resPage_->SetSaveHooks(std::move(save));
+
+  LabelSplitterPart(*splArt_, 0, "lblSynWords", "Words and phrases");
+  LabelSplitterPart(*splArt_, 1, "lblSynVars", "Synonyms");
+
+  if (QMenu* help = findChild<QMenu*>("mHelp")) {
+    QAction* readMe = NamedAction(this, "mReadMe", "Read me", QKeySequence::HelpContents);
+    connect(readMe, &QAction::triggered, this, &MainWindow::mReadMeClick);
+    QAction* first = help->actions().isEmpty() ? nullptr : help->actions().front();
+    help->insertAction(first, readMe);
+    help->insertSeparator(first);
+    a = NamedAction(this, "mAboutQt", "About Qt");
+    a->setMenuRole(QAction::AboutQtRole);
+    connect(a, &QAction::triggered, this, &MainWindow::mAboutQtClick);
+    help->addAction(a);
+  }
+}
+
+void MainWindow::AfterTranslation() {
+  // A tool tip names the key that runs the button's command.
+  for (QAction* a : tbArtButtons_->actions()) {
+    if (a->shortcut().isEmpty()) continue;
+    QString text = a->text();
+    text.remove('&');
+    a->setToolTip(QString("%1 (%2)").arg(text, a->shortcut().toString(QKeySequence::NativeText)));
+  }
+  insertText_ = TranslatedText("Insert");
+  modifyText_ = TranslatedText("Modify");
+}
+
+void MainWindow::mAboutClick() {
+  auto* about = new AboutDialog(this);
+  about->setAttribute(Qt::WA_DeleteOnClose);
+  about->show();
+}
+
+void MainWindow::mCheckTemplateClick() {
+  problems_->show();
+  problems_->raise();
+  problems_->Check(FromQt(edtArticle_->text()),
+                   app_.Project().Synonyms().ToSynonymSource(prefs_.NotOriginalAsSynonym));
+}
+
+void MainWindow::mAboutQtClick() { QApplication::aboutQt(); }
+
+void MainWindow::mReadMeClick() {
+  const std::string file = FindProgramFile("readme.txt", options_.ProgramDir);
+  if (file.empty()) {
+    ShowError(TranslatedText("The read-me file readme.txt was not found."));
+    return;
+  }
+  const bool opened = opener_ ? opener_(file) : OpenFileOrUrl(file, kNoFallback, std::string());
+  if (opened) return;
+  auto* viewer = new ReadMeViewer(PathToQt(file), this);
+  viewer->setAttribute(Qt::WA_DeleteOnClose);
+  viewer->show();
+}
+
+}  // namespace vb::ui
