@@ -197,6 +197,9 @@ int main(int argc, char** argv) {
   const std::string languageFile =
       vb::FindLanguageFile(vb::ui::PathFromQt(QApplication::applicationDirPath() + "/velbrook"));
   if (vb::LanguageFileHasEntriesFor(languageFile, "RU")) {
+    // Qt's own buttons in Russian, as the program loads them before its window.
+    vb::ui::InstallQtTranslations("RU");
+    vb::ResetMsgSystemCaptions();
     vb::TAppContext appRu;
     options.LanguageFile = languageFile;
     options.InterfaceLanguage = "RU";
@@ -221,8 +224,6 @@ int main(int argc, char** argv) {
       about.show();
       save(&about, "about-ru");
     }
-    // Qt's own buttons in Russian.
-    vb::ui::InstallQtTranslations("RU");
     QTimer::singleShot(300, [&] {
       if (QWidget* box = QApplication::activeModalWidget()) {
         save(box, "message-save-ru");

@@ -72,6 +72,8 @@ void MainWindow::BuildDesktopItems() {
   // The check of the template, listed in a dockable Problems window.
   problems_ = new ProblemsPanel(*edtArticle_, articleDocks_);
   articleDocks_->addDockWidget(Qt::BottomDockWidgetArea, problems_);
+  // A tab beside the Synonyms window, as wide as the editor.
+  articleDocks_->tabifyDockWidget(tbSyn_, problems_);
   problems_->hide();
   QAction* check = NamedAction(this, "mCheckTemplate", "Check template", QKeySequence("F8"));
   connect(check, &QAction::triggered, this, &MainWindow::mCheckTemplateClick);
@@ -151,6 +153,10 @@ void MainWindow::mAboutClick() {
 }
 
 void MainWindow::mCheckTemplateClick() {
+  // Shown again as a tab beside the Synonyms window, as wide as the editor.
+  if (problems_->isHidden() && !problems_->isFloating() && !tbSyn_->isFloating() &&
+      !tbSyn_->isHidden())
+    articleDocks_->tabifyDockWidget(tbSyn_, problems_);
   problems_->show();
   problems_->raise();
   problems_->Check(FromQt(edtArticle_->text()),

@@ -95,12 +95,16 @@ ResultsPage::ResultsPage(TAppContext& app, QWidget* parent)
   top->addWidget(spnResArticle_);
   top->addWidget(chkResHTML_);
   top->addStretch();
-  top->addWidget(btnResSaveSel_);
-  top->addWidget(btnResSaveAll_);
   auto* page = new QVBoxLayout(this);
   page->addLayout(top);
   page->addWidget(edtResArticle_, 1);
+  // The save buttons sit under the article's figures, on a row of their own.
   page->addWidget(status);
+  auto* bottom = new QHBoxLayout;
+  bottom->addWidget(btnResSaveSel_);
+  bottom->addWidget(btnResSaveAll_);
+  bottom->addStretch();
+  page->addLayout(bottom);
 }
 
 void ResultsPage::PublishSettings() {

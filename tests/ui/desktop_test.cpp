@@ -15,13 +15,16 @@
 #include <QTest>
 #include <QToolBar>
 
+#include "config/msg_array.h"
 #include "project/project.h"
 #include "ui/about_dialog.h"
 #include "ui/article_aids.h"
 #include "ui/article_editor.h"
 #include "ui/file_dialogs.h"
 #include "ui/links_page.h"
+#include "ui/message_box_presenter.h"
 #include "ui/problems_panel.h"
+#include "ui/qt_text.h"
 #include "ui/qt_translations.h"
 #include "ui/synonyms_panel.h"
 #include "ui/ui_test_support.h"
@@ -265,6 +268,15 @@ TEST(QtTranslations, StandardButtonsFollowTheInterfaceLanguage) {
     EXPECT_EQ(box.button(QMessageBox::Yes)->text().remove('&'), QString::fromUtf8("Да"));
     EXPECT_EQ(box.button(QMessageBox::No)->text().remove('&'), QString::fromUtf8("Нет"));
     EXPECT_EQ(box.button(QMessageBox::Cancel)->text().remove('&'), QString::fromUtf8("Отмена"));
+    // The catalogue's questions take the same captions.
+    ResetMsgSystemCaptions();
+    MessageBoxPresenter presenter(nullptr);
+    QStringList captions;
+    for (const std::string& c : presenter.SystemCaptions().Captions)
+      captions << ToQt(c).remove('&');
+    EXPECT_TRUE(captions.contains(QString::fromUtf8("Да"))) << captions.join('|').toStdString();
+    EXPECT_TRUE(captions.contains(QString::fromUtf8("Нет")));
+    ResetMsgSystemCaptions();
   }
   // English takes the translation away again.
   EXPECT_FALSE(InstallQtTranslations("EN"));
