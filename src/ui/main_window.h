@@ -126,6 +126,8 @@ class MainWindow : public QMainWindow {
   // on a worker; the Problems window shows the outcome.
   void mCheckTemplateClick();
   ProblemsPanel& Problems() const { return *problems_; }
+  // The article editor's context menu, as a right click shows it.
+  void FillEditorContextMenu(QMenu& menu);
   // Tests: how a file is handed to the desktop's opener (true: opened).
   void SetExternalOpener(std::function<bool(const std::string&)> opener) {
     opener_ = std::move(opener);
@@ -216,6 +218,7 @@ class MainWindow : public QMainWindow {
   QAction* actUndo_ = nullptr;
 
   QMenu* mArticle_ = nullptr;
+  QList<QAction*> editorEdit_;  // Cut, Copy, Paste, Select all of the editor's menu
   ProblemsPanel* problems_ = nullptr;
   std::function<bool(const std::string&)> opener_;
   QString insertText_ = "Insert";

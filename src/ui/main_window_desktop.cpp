@@ -2,6 +2,8 @@
 // markup aids with their keys, tool tips that name the keys, the Help
 // menu's About box, "About Qt" and read-me, the labels of the Synonyms
 // window's lists and the import items of the lists' context menus.
+#include <Qsci/qsciscintilla.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QFileDialog>
@@ -84,6 +86,32 @@ void MainWindow::BuildDesktopItems() {
     view->addAction(show);
   }
 
+  // The editor's context menu: the edit commands, then the aids with keys.
+  const struct {
+    const char* name;
+    const char* caption;
+    QKeySequence::StandardKey key;
+    void (QsciScintilla::*run)();
+  } edits[] = {{"mEdCut", "Cu&t", QKeySequence::Cut, &QsciScintilla::cut},
+               {"mEdCopy", "&Copy", QKeySequence::Copy, &QsciScintilla::copy},
+               {"mEdPaste", "&Paste", QKeySequence::Paste, &QsciScintilla::paste}};
+  for (const auto& e : edits) {
+    QAction* act = NamedAction(this, e.name, e.caption, QKeySequence(e.key));
+    act->setShortcutContext(Qt::WidgetShortcut);  // shown; the editor handles the keys
+    connect(act, &QAction::triggered, edtArticle_, e.run);
+    editorEdit_ << act;
+  }
+  QAction* all = NamedAction(this, "mEdSelAll", "Select &All", QKeySequence::SelectAll);
+  all->setShortcutContext(Qt::WidgetShortcut);
+  connect(all, &QAction::triggered, this, [this] { edtArticle_->selectAll(true); });
+  editorEdit_ << all;
+  edtArticle_->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(edtArticle_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    QMenu menu(edtArticle_);
+    FillEditorContextMenu(menu);
+    menu.exec(edtArticle_->mapToGlobal(at));
+  });
+
   // The imports, also from the lists they fill.
   QAction* a = NamedAction(this, "mListImportSynAll", "Import all synonyms...");
   connect(a, &QAction::triggered, this,
@@ -132,6 +160,23 @@ void MainWindow::BuildDesktopItems() {
     connect(a, &QAction::triggered, this, &MainWindow::mAboutQtClick);
     help->addAction(a);
   }
+}
+
+void MainWindow::FillEditorContextMenu(QMenu& menu) {
+  menu.setObjectName("popupEditor");
+  const bool selection = edtArticle_->hasSelectedText();
+  editorEdit_[0]->setEnabled(selection && !edtArticle_->isReadOnly());
+  editorEdit_[1]->setEnabled(selection);
+  editorEdit_[2]->setEnabled(!edtArticle_->isReadOnly());
+  menu.addActions(editorEdit_);
+  menu.addSeparator();
+  for (int n = 1; n <= 5; ++n) menu.addAction(&aids_->AddAction(n));
+  menu.addSeparator();
+  menu.addAction(&synPanel_->AddAction());
+  menu.addAction(&linksPage_->AddAction());
+  menu.addSeparator();
+  if (auto* load = findChild<QAction*>("btnLoad")) menu.addAction(load);
+  menu.addAction(btnWordWrap_);
 }
 
 void MainWindow::AfterTranslation() {

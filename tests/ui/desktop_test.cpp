@@ -5,6 +5,7 @@
 
 #include <Qsci/qsciglobal.h>
 
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -62,6 +63,31 @@ TEST(DesktopMenus, TheArticleMenuListsTheMarkupAidsWithTheirKeysAndTheToolTipsNa
     EXPECT_TRUE(names.contains(name)) << name;
   EXPECT_EQ(run.window->Aids().AddAction(4).toolTip(), "Add { } (F6)");
   EXPECT_EQ(run.window->Aids().AddAction(1).toolTip(), "Add [ ] (F2)");
+}
+
+TEST(DesktopMenus, TheEditorMenuHoldsTheEditCommandsThenTheAidsWithTheirKeys) {
+  RegistryFolder settings;
+  WindowRun run;
+  ArticleEditor& editor = run.window->Editor();
+  editor.setText("spade and rake");
+  editor.setSelection(0, 0, 0, 5);
+  QMenu menu;
+  run.window->FillEditorContextMenu(menu);
+  const QStringList names = Names(menu.actions());
+  EXPECT_EQ(names.mid(0, 11),
+            (QStringList{"mEdCut", "mEdCopy", "mEdPaste", "mEdSelAll", "btnAddBr1", "btnAddBr2",
+                         "btnAddBr3", "btnAddBr4", "btnAddBr5", "btnAddSyn", "btnAddLink"}));
+  EXPECT_EQ(run.window->Aids().AddAction(4).shortcut(), QKeySequence("F6"));
+
+  // Copy, then paste over a new selection.
+  QApplication::clipboard()->clear();
+  menu.actions()[1]->trigger();
+  EXPECT_EQ(QApplication::clipboard()->text(), "spade");
+  editor.setSelection(0, 10, 0, 14);
+  menu.actions()[2]->trigger();
+  EXPECT_EQ(editor.text(), "spade and spade");
+  menu.actions()[3]->trigger();
+  EXPECT_EQ(editor.selectedText(), "spade and spade");
 }
 
 TEST(DesktopMenus, TheLinksListMenuAddsAnEmptyLinkAndImportsLinks) {
