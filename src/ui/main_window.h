@@ -126,6 +126,10 @@ class MainWindow : public QMainWindow {
   // on a worker; the Problems window shows the outcome.
   void mCheckTemplateClick();
   ProblemsPanel& Problems() const { return *problems_; }
+  // Files dropped on the window: a project opens (after the save
+  // question); a text file dropped on the article is inserted where it
+  // falls, read as "Load article" reads it. True when the drop was taken.
+  bool DropFiles(const QList<QUrl>& urls, QWidget* target, const QPoint& at);
   // The article editor's context menu, as a right click shows it.
   void FillEditorContextMenu(QMenu& menu);
   // Tests: how a file is handed to the desktop's opener (true: opened).
@@ -138,6 +142,7 @@ class MainWindow : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void BuildActions();

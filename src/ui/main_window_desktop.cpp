@@ -6,14 +6,21 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QFile>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QStatusBar>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include "text/cp1251.h"
+#include "text/strings.h"
 #include "ui/about_dialog.h"
 #include "ui/article_aids.h"
 #include "ui/article_editor.h"
@@ -112,6 +119,19 @@ void MainWindow::BuildDesktopItems() {
     menu.exec(edtArticle_->mapToGlobal(at));
   });
 
+  // Files dropped: on the window, the article and the fields that take
+  // text (which never receive a file's address).
+  setAcceptDrops(true);
+  // Drops reach the first of a widget and its parents that takes them:
+  // the controls and their viewports are both watched.
+  for (QAbstractScrollArea* area : std::initializer_list<QAbstractScrollArea*>{
+           edtArticle_, edtSynVars_, edtLinkAnchors_, lbSynWords_, lbLinks_}) {
+    area->installEventFilter(this);
+    area->viewport()->installEventFilter(this);
+  }
+  edtLink_->installEventFilter(this);
+  installEventFilter(this);
+
   // The imports, also from the lists they fill.
   QAction* a = NamedAction(this, "mListImportSynAll", "Import all synonyms...");
   connect(a, &QAction::triggered, this,
@@ -177,6 +197,69 @@ void MainWindow::FillEditorContextMenu(QMenu& menu) {
   menu.addSeparator();
   if (auto* load = findChild<QAction*>("btnLoad")) menu.addAction(load);
   menu.addAction(btnWordWrap_);
+}
+
+bool MainWindow::DropFiles(const QList<QUrl>& urls, QWidget* target, const QPoint& at) {
+  QStringList files;
+  for (const QUrl& url : urls)
+    if (url.isLocalFile()) files << url.toLocalFile();
+  if (files.isEmpty()) return false;
+  const QString first = files.front();
+  if (first.endsWith(".velproj", Qt::CaseInsensitive)) {
+    mruPrjFilesClick(PathFromQt(first));
+    return true;
+  }
+  if (target != edtArticle_->viewport() || edtArticle_->isReadOnly()) return false;
+  // `at` is in the viewport's coordinates.
+  QFile in(first);
+  if (!in.open(QIODevice::ReadOnly)) {
+    ShowError(first + ": " + in.errorString());
+    return true;
+  }
+  const QByteArray bytes = in.readAll();
+  const std::string text = JoinLinesCrLf(
+      SplitLines(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size()))));
+  const long pos =
+      edtArticle_->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMPOINT,
+                                 static_cast<unsigned long>(at.x()), static_cast<long>(at.y()));
+  edtArticle_->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, pos);
+  edtArticle_->insert(ToQt(text));
+  app_.Project().SetModified(true);
+  edtArticle_->setFocus();
+  return true;
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type type = event->type();
+  if (type == QEvent::DragEnter || type == QEvent::DragMove) {
+    auto* drag = static_cast<QDragMoveEvent*>(event);
+    if (!drag->mimeData()->hasUrls()) return QMainWindow::eventFilter(watched, event);
+    const QList<QUrl> urls = drag->mimeData()->urls();
+    const bool project =
+        !urls.isEmpty() && urls.front().toLocalFile().endsWith(".velproj", Qt::CaseInsensitive);
+    // A project anywhere; another file only onto the article; never an address as text.
+    if (project || watched == edtArticle_ || watched == edtArticle_->viewport())
+      drag->acceptProposedAction();
+    else
+      drag->ignore();
+    return true;
+  }
+  if (type == QEvent::Drop) {
+    auto* drop = static_cast<QDropEvent*>(event);
+    if (!drop->mimeData()->hasUrls()) return QMainWindow::eventFilter(watched, event);
+    QWidget* target = qobject_cast<QWidget*>(watched);
+    QPoint at = drop->position().toPoint();
+    if (watched == edtArticle_) {
+      target = edtArticle_->viewport();
+      at = target->mapFrom(edtArticle_, at);
+    }
+    if (DropFiles(drop->mimeData()->urls(), target, at))
+      drop->acceptProposedAction();
+    else
+      drop->ignore();
+    return true;
+  }
+  return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::AfterTranslation() {

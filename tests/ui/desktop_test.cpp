@@ -6,15 +6,18 @@
 #include <Qsci/qsciglobal.h>
 
 #include <QClipboard>
+#include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QToolBar>
+#include <QUrl>
 
 #include "config/msg_array.h"
 #include "project/project.h"
@@ -175,6 +178,47 @@ TEST(SynonymsFollowTheCaret, TheSingleWordUnderTheCaretIsLookedUpInProse) {
               c.expected)
         << c.column;
   }
+}
+
+// --- Dropped files ------------------------------------------------------------
+
+bool Drop(QWidget* target, const std::string& file, QPoint at = QPoint(2, 2)) {
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(QString::fromStdString(file))});
+  QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &enter);
+  if (!enter.isAccepted()) return false;
+  QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &drop);
+  return drop.isAccepted();
+}
+
+TEST(DroppedFiles, ATextFileGoesIntoTheArticleAProjectOpensAndFieldsTakeNoAddress) {
+  RegistryFolder settings;
+  TempDir dir;
+  WindowRun run;
+  const std::string text = dir.File("note.txt");
+  vb::testing::WriteFileBytes(text, "Dropped line\nsecond\r\n");
+  ArticleEditor& editor = run.window->Editor();
+  editor.setText("Tail");
+  ASSERT_TRUE(Drop(editor.viewport(), text, QPoint(1, 1)));
+  EXPECT_EQ(editor.text(), "Dropped line\r\nsecond\r\nTail");
+  EXPECT_TRUE(run.app->Project().Modified());
+
+  // A synonym or link field never receives the file's address.
+  auto* synonyms = run.window->findChild<QPlainTextEdit*>("edtSynVars");
+  ASSERT_NE(synonyms, nullptr);
+  EXPECT_FALSE(Drop(synonyms->viewport(), text));
+  EXPECT_FALSE(Drop(&run.window->LinkAddress(), text));
+  EXPECT_FALSE(synonyms->toPlainText().contains("file:"));
+  EXPECT_FALSE(run.window->LinkAddress().text().contains("file:"));
+
+  // A project opens, after the save question.
+  const std::string project = DemoProjectCopy(dir);
+  run.presenter.Answer("MsgSave", mrNo);
+  EXPECT_TRUE(Drop(run.window.get(), project));
+  EXPECT_TRUE(run.presenter.WasShown("MsgSave"));
+  EXPECT_EQ(run.app->Project().LastProject(), project);
 }
 
 // --- Check template ---------------------------------------------------------
