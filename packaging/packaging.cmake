@@ -23,6 +23,10 @@ if(TARGET velbrook)
     DESTINATION share/metainfo)
 endif()
 
+# The licence: the Debian copyright file and the licence text.
+install(FILES ${VELBROOK_PACKAGING_DIR}/copyright DESTINATION share/doc/velbrook)
+install(FILES ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION share/doc/velbrook)
+
 # Manual pages, made from each program's --help by help2man.
 find_program(HELP2MAN help2man)
 if(HELP2MAN)
@@ -57,6 +61,7 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME velbrook)
 set(CPACK_PACKAGE_VENDOR "Velbrook")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGE_CONTACT "Velbrook developers <dev@velbrook.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "make many distinct versions of one web article")
 set(CPACK_PACKAGE_DESCRIPTION

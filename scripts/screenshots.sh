@@ -15,8 +15,22 @@ mkfifo "$work/display"
 Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 xvfb_pid=$!
 read -r -t 20 display <"$work/display"
-cp data/demo/garden.velproj "$work/garden.velproj"
-VELBROOK_CONFIG_DIR="$work/settings" DISPLAY=":$display" QT_QPA_PLATFORM=xcb \
-  build/velbrook-screenshots "$out" "$work/garden.velproj"
+# The demo project is shown where a user would keep it,
+# /home/user/projects/garden.velproj: a private /home (a mount namespace of
+# its own, when the system allows one) holds it; else a scratch folder does.
+render() {
+  VELBROOK_CONFIG_DIR="$work/settings" DISPLAY=":$display" QT_QPA_PLATFORM=xcb \
+    build/velbrook-screenshots "$out" "$1"
+}
+export -f render
+export work display out
+if unshare -m true 2>/dev/null; then
+  unshare -m bash -c 'mount -t tmpfs tmpfs /home && mkdir -p /home/user/projects &&
+    cp data/demo/garden.velproj /home/user/projects/ &&
+    HOME=/home/user render /home/user/projects/garden.velproj'
+else
+  cp data/demo/garden.velproj "$work/garden.velproj"
+  render "$work/garden.velproj"
+fi
 mkdir -p docs
 cp "$out/main-window.png" docs/main-window.png

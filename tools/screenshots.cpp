@@ -4,6 +4,7 @@
 // Usage: velbrook-screenshots OUT_DIR PROJECT.velproj
 #include <QApplication>
 #include <QDir>
+#include <QMenu>
 #include <QMessageBox>
 #include <QThread>
 #include <QTimer>
@@ -16,6 +17,7 @@
 #include "app/app_context.h"
 #include "config/interface_language.h"
 #include "config/translation_file.h"
+#include "ui/about_dialog.h"
 #include "ui/article_editor.h"
 #include "ui/bracket_worker.h"
 #include "ui/compare_page.h"
@@ -23,8 +25,10 @@
 #include "ui/generation_page.h"
 #include "ui/main_window.h"
 #include "ui/preferences_dialog.h"
+#include "ui/problems_panel.h"
 #include "ui/progress_window.h"
 #include "ui/qt_text.h"
+#include "ui/qt_translations.h"
 #include "ui/results_page.h"
 
 namespace {
@@ -154,6 +158,23 @@ int main(int argc, char** argv) {
     }
   }
 
+  // The About box, the Article menu and the template check.
+  {
+    vb::ui::AboutDialog about(&window);
+    about.show();
+    save(&about, "about");
+    window.Pages().setCurrentIndex(0);
+    window.mCheckTemplateClick();
+    for (int i = 0; i < 100 && window.Problems().Checks() == 0; ++i) Settle();
+    save(&window, "problems");
+    window.Problems().hide();
+    if (auto* menu = window.findChild<QMenu*>("mArticle")) {
+      menu->popup(window.mapToGlobal(QPoint(120, 20)));
+      save(menu, "menu-article");
+      menu->hide();
+    }
+  }
+
   {
     vb::ui::ProgressWindowSink progress(&window, "Comparing texts...", 100);
     progress.Progress(40, 100, "");
@@ -176,6 +197,9 @@ int main(int argc, char** argv) {
   const std::string languageFile =
       vb::FindLanguageFile(vb::ui::PathFromQt(QApplication::applicationDirPath() + "/velbrook"));
   if (vb::LanguageFileHasEntriesFor(languageFile, "RU")) {
+    // Qt's own buttons in Russian, as the program loads them before its window.
+    vb::ui::InstallQtTranslations("RU");
+    vb::ResetMsgSystemCaptions();
     vb::TAppContext appRu;
     options.LanguageFile = languageFile;
     options.InterfaceLanguage = "RU";
@@ -194,6 +218,20 @@ int main(int argc, char** argv) {
     vb::ui::PreferencesDialog prefs(windowRu.Preferences(), &windowRu);
     prefs.show();
     save(&prefs, "prefs-editor-ru");
+    prefs.hide();
+    {
+      vb::ui::AboutDialog about(&windowRu);
+      about.show();
+      save(&about, "about-ru");
+    }
+    QTimer::singleShot(300, [&] {
+      if (QWidget* box = QApplication::activeModalWidget()) {
+        save(box, "message-save-ru");
+        box->close();
+      }
+    });
+    appRu.Messages().ShowMsg("MsgSave");
+    vb::ui::InstallQtTranslations("EN");
     appRu.Project().SetModified(false);
     windowRu.close();
   }

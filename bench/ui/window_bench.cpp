@@ -16,6 +16,7 @@
 #include "text/strings.h"
 #include "ui/article_editor.h"
 #include "ui/main_window.h"
+#include "ui/problems_panel.h"
 
 namespace {
 
@@ -220,6 +221,32 @@ void BM_SelectAnotherSynonymWith50000Lines(benchmark::State& state) {
   }
   app.Project().SetModified(false);
 }
+// "Check template" on the generated 300 KB project: from the command
+// (snapshot of the text and synonyms) to the Problems list painted.
+void BM_CheckTemplate300KB(benchmark::State& state) {
+  const std::string file = MakeProject(300'000, 200);
+  vb::TAppContext app;
+  vb::ui::MainWindowOptions options;
+  options.Arguments = {file};
+  options.Presenter = &quiet;
+  vb::ui::MainWindow window(app, options);
+  window.resize(1000, 700);
+  window.show();
+  Settle();
+  vb::ui::ProblemsPanel& problems = window.Problems();
+  for (auto _ : state) {
+    const int before = problems.Checks();
+    QElapsedTimer timer;
+    timer.start();
+    window.mCheckTemplateClick();
+    while (problems.Checks() == before)
+      QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    problems.List().viewport()->repaint();
+    state.SetIterationTime(static_cast<double>(timer.nsecsElapsed()) / 1e9);
+  }
+}
+BENCHMARK(BM_CheckTemplate300KB)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
 BENCHMARK(BM_SelectAnotherSynonymWith50000Lines)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)

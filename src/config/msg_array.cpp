@@ -499,6 +499,7 @@ std::vector<std::string> ProgramMessageEntries() {
       {"MsgCompRes", "Compare result: %d%", "", "INFORMATION"},
       {"MsgSynSearch", "Searching synonymies", "", "INFORMATION"},
       {"MsgProc", "Processing (iteration: %d, article: %d)", "", "INFORMATION"},
+      {"MsgProcOf", "Processing (iteration: %d of %d, article: %d of %d)", "", "INFORMATION"},
       {"MsgStTime", "Time: %s", "", ""},
       {"MsgStCntM", "Articles: %d", "", ""},
       {"MsgStMaxM", "Max match: %d%%", "", ""},

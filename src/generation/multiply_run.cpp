@@ -63,6 +63,19 @@ const char* RunOutcomeName(TRunOutcome outcome) {
   return "Unknown";
 }
 
+TRunProgressPosition RunProgressPosition(int64_t iterations, int64_t maxIterations,
+                                         int64_t articles, int64_t articleCount) {
+  TRunProgressPosition byIterations{
+      std::clamp<int64_t>(iterations, 0, std::max<int64_t>(maxIterations, 0)),
+      std::max<int64_t>(maxIterations, 1)};
+  if (articleCount <= 0) return byIterations;
+  const TRunProgressPosition byArticles{std::clamp<int64_t>(articles, 0, articleCount),
+                                        articleCount};
+  // a/b > c/d exactly when a*d > c*b (every figure fits 32 bits).
+  return byArticles.Done * byIterations.Total > byIterations.Done * byArticles.Total ? byArticles
+                                                                                     : byIterations;
+}
+
 int32_t ProcessorCount() {
   cpu_set_t set;
   CPU_ZERO(&set);
@@ -192,10 +205,14 @@ TMultiplyResult TMultiplyRun::Execute(const TMultiplyRequest& request) {
     if (state.EndedWorkers >= workerCount || allFinished()) break;
     if (progress_ && state.Iterations / kProgressStep != lastStep) {
       lastStep = state.Iterations / kProgressStep;
+      const TRunProgressPosition at = RunProgressPosition(
+          state.Iterations, options.MaxIterations, state.AcceptedCount, options.ArticleCount);
       progress_->Progress(
-          std::min(state.Iterations, options.MaxIterations), options.MaxIterations,
-          messages_.MsgTextFmt("MsgProc", {FormatArg{int64_t{state.Iterations}},
-                                           FormatArg{int64_t{state.AcceptedCount}}}));
+          at.Done, at.Total,
+          messages_.MsgTextFmt(
+              "MsgProcOf",
+              {FormatArg{int64_t{state.Iterations}}, FormatArg{int64_t{options.MaxIterations}},
+               FormatArg{int64_t{state.AcceptedCount}}, FormatArg{int64_t{options.ArticleCount}}}));
     }
     shareData.WaitForEnded(workerCount, std::chrono::milliseconds(1));
   }

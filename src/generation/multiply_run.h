@@ -85,6 +85,16 @@ struct TMultiplyResult {
 
 // Processors this process may run on (its affinity mask), or 0 when that
 // cannot be read.
+// Where a run stands for its progress bar: of the two limits (iterations
+// performed of the most allowed, articles kept of those asked for) the one
+// nearer its end; `total` is at least 1.
+struct TRunProgressPosition {
+  int64_t Done = 0;
+  int64_t Total = 1;
+};
+TRunProgressPosition RunProgressPosition(int64_t iterations, int64_t maxIterations,
+                                         int64_t articles, int64_t articleCount);
+
 int32_t ProcessorCount();
 
 // One worker per processor for the "Random" type with at least 50

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "similarity/compare_rows.h"
+#include "ui/about_dialog.h"
 #include "ui/compare_results_window.h"
 #include "ui/main_window.h"
 #include "ui/preferences_dialog.h"
@@ -23,6 +24,12 @@ void CreateEveryWindow(MainWindow& window, const std::function<void(QWidget&)>& 
   for (bool replace : {false, true}) {
     SearchDialog search(replace, &window);
     seen(search);
+  }
+  {
+    AboutDialog about(&window);
+    seen(about);
+    ReadMeViewer readMe(QString(), &window);
+    seen(readMe);
   }
   {
     TfrmProgress progress(&window);

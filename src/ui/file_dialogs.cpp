@@ -4,8 +4,12 @@
 #include <QFileInfo>
 
 #include "ui/qt_text.h"
+#include "ui/ui_translator.h"
 
 namespace vb::ui {
+
+QString ProjectFilter() { return TranslatedText(kProjectFilter); }
+QString TextFilter() { return TranslatedText(kTextFilter); }
 
 std::optional<std::string> FileDialogs::Ask(const char* dialog, bool save, const QString& filter,
                                             const QString& suffix, std::string& folder) {
@@ -26,19 +30,19 @@ std::optional<std::string> FileDialogs::Ask(const char* dialog, bool save, const
 }
 
 std::optional<std::string> FileDialogs::AskOpenFileName() {
-  return Ask("PrjOpenDialog", false, kProjectFilter, "velproj", folders_.ProjectOpen);
+  return Ask("PrjOpenDialog", false, ProjectFilter(), "velproj", folders_.ProjectOpen);
 }
 
 std::optional<std::string> FileDialogs::AskSaveFileName() {
-  return Ask("PrjSaveDialog", true, kProjectFilter, "velproj", folders_.ProjectSave);
+  return Ask("PrjSaveDialog", true, ProjectFilter(), "velproj", folders_.ProjectSave);
 }
 
 std::optional<std::string> FileDialogs::AskExportFileName() {
-  return Ask("SaveDialog", true, kTextFilter, "txt", folders_.ArticlesOpen);
+  return Ask("SaveDialog", true, TextFilter(), "txt", folders_.ArticlesOpen);
 }
 
 std::optional<std::string> FileDialogs::AskArticleFileName() {
-  return Ask("OpenDialog", false, kTextFilter, "txt", folders_.ArticlesOpen);
+  return Ask("OpenDialog", false, TextFilter(), "txt", folders_.ArticlesOpen);
 }
 
 }  // namespace vb::ui

@@ -36,5 +36,8 @@ class FileDialogs : public TProjectDialogs {
 
 inline const char* const kProjectFilter = "Velbrook Project (*.velproj)";
 inline const char* const kTextFilter = "Text files (*.txt)";
+// The filters in the interface language.
+QString ProjectFilter();
+QString TextFilter();
 
 }  // namespace vb::ui

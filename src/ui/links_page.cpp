@@ -35,6 +35,11 @@ LinksPage::LinksPage(TProject& project, TMsgArray& messages, QListView& list,
   mLinkDel_ = Make(this, "mLinkDel", "Delete", QKeySequence(QKeySequence::Delete));
   mLinkDel_->setShortcutContext(Qt::WidgetShortcut);
   mLinkDelAll_ = Make(this, "mLinkDelAll", "Delete all", QKeySequence());
+  // From the list the page is active: with nothing selected in the article
+  // it adds an empty link to fill in.
+  mLinkAdd_ = Make(this, "mLinkAdd", "Add link with anchor", QKeySequence("Ctrl+L"));
+  mLinkAdd_->setShortcutContext(Qt::WidgetShortcut);
+  connect(mLinkAdd_, &QAction::triggered, this, &LinksPage::AddLinkWithAnchor);
   mLinkUp_->setShortcutContext(Qt::WidgetWithChildrenShortcut);
   mLinkDown_->setShortcutContext(Qt::WidgetWithChildrenShortcut);
   connect(btnAddLink_, &QAction::triggered, this, &LinksPage::AddLinkWithAnchor);
@@ -48,16 +53,25 @@ LinksPage::LinksPage(TProject& project, TMsgArray& messages, QListView& list,
   list_.installEventFilter(this);
   list_.setContextMenuPolicy(Qt::CustomContextMenu);
   connect(&list_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-    UpdateActions();
     QMenu menu(&list_);
-    menu.setObjectName("popupLinks");
-    menu.addAction(mLinkUp_);
-    menu.addAction(mLinkDown_);
-    menu.addSeparator();
-    menu.addAction(mLinkDel_);
-    menu.addAction(mLinkDelAll_);
+    FillContextMenu(menu);
     menu.exec(list_.viewport()->mapToGlobal(at));
   });
+}
+
+void LinksPage::FillContextMenu(QMenu& menu) {
+  UpdateActions();
+  menu.setObjectName("popupLinks");
+  menu.addAction(mLinkAdd_);
+  menu.addSeparator();
+  menu.addAction(mLinkUp_);
+  menu.addAction(mLinkDown_);
+  menu.addSeparator();
+  menu.addAction(mLinkDel_);
+  menu.addAction(mLinkDelAll_);
+  if (extra_.isEmpty()) return;
+  menu.addSeparator();
+  menu.addActions(extra_);
 }
 
 void LinksPage::UpdateActions() {

@@ -6,7 +6,9 @@
 #pragma once
 
 #include <QAction>
+#include <QList>
 #include <QListView>
+#include <QMenu>
 #include <QObject>
 #include <QStringListModel>
 #include <functional>
@@ -44,7 +46,13 @@ class LinksPage : public QObject {
   QAction& DownAction() { return *mLinkDown_; }
   QAction& DeleteAction() { return *mLinkDel_; }
   QAction& DeleteAllAction() { return *mLinkDelAll_; }
+  QAction& ListAddAction() { return *mLinkAdd_; }
   void UpdateActions();
+  // Commands of the window shown at the end of the list's context menu
+  // (the import of links from another project).
+  void SetExtraActions(QList<QAction*> actions) { extra_ = std::move(actions); }
+  // The list's context menu, as a right click shows it.
+  void FillContextMenu(QMenu& menu);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -62,6 +70,8 @@ class LinksPage : public QObject {
   QAction* mLinkDown_;
   QAction* mLinkDel_;
   QAction* mLinkDelAll_;
+  QAction* mLinkAdd_;  // the list's own "Add link with anchor": always enabled
+  QList<QAction*> extra_;
 };
 
 }  // namespace vb::ui

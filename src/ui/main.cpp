@@ -14,6 +14,7 @@
 #include "ui/every_window.h"
 #include "ui/main_window.h"
 #include "ui/qt_text.h"
+#include "ui/qt_translations.h"
 #include "ui/version.h"
 
 namespace {
@@ -131,6 +132,7 @@ int main(int argc, char** argv) {
     options.InterfaceLanguage =
         vb::ChooseInterfaceLanguage(options.LanguageFile, vb::ProcessEnvironment());
   }
+  vb::ui::InstallQtTranslations(options.InterfaceLanguage);
   if (line.collect)
     return CollectUntranslated(std::move(options),
                                line.positional.empty() ? std::string() : line.positional.front());

@@ -349,7 +349,7 @@ void MainWindow::BuildWorkPages() {
     const QString start = PathToQt(current);
     const QString chosen = folder
                                ? QFileDialog::getExistingDirectory(this, QString(), start)
-                               : QFileDialog::getSaveFileName(this, QString(), start, kTextFilter);
+                               : QFileDialog::getSaveFileName(this, QString(), start, TextFilter());
     if (chosen.isEmpty()) return std::nullopt;
     return PathFromQt(chosen);
   };
@@ -365,9 +365,9 @@ void MainWindow::BuildWorkPages() {
     std::vector<std::string> files;
     if (several) {
       for (const QString& f :
-           QFileDialog::getOpenFileNames(this, QString(), QString(), kTextFilter))
+           QFileDialog::getOpenFileNames(this, QString(), QString(), TextFilter()))
         files.push_back(PathFromQt(f));
-    } else if (QString f = QFileDialog::getOpenFileName(this, QString(), QString(), kTextFilter);
+    } else if (QString f = QFileDialog::getOpenFileName(this, QString(), QString(), TextFilter());
                !f.isEmpty()) {
       files.push_back(PathFromQt(f));
     }
@@ -387,7 +387,7 @@ void MainWindow::ShowCompareResults(const std::vector<TCompareStat>& stats,
                                     const TRowMatchSource& matches) {
   TfrmCompRes::Hooks hooks;
   hooks.AskSaveFile = [this]() -> std::optional<std::string> {
-    QFileDialog dialog(this, QString(), QString(), kTextFilter);
+    QFileDialog dialog(this, QString(), QString(), TextFilter());
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix("txt");
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
@@ -596,6 +596,7 @@ void MainWindow::BuildMenus() {
   a->setMenuRole(QAction::AboutRole);
   connect(a, &QAction::triggered, this, &MainWindow::mAboutClick);
   help->addAction(a);
+  BuildDesktopItems();
 }
 
 void MainWindow::BuildStatusBar() {
@@ -631,6 +632,7 @@ void MainWindow::TranslateWindow() {
 
 void MainWindow::StartUp() {
   TranslateWindow();
+  AfterTranslation();
   versionedCaption_ = QString("Velbrook %1.%2.%3 build %4")
                           .arg(VELBROOK_VERSION_MAJOR)
                           .arg(VELBROOK_VERSION_MINOR)
@@ -822,7 +824,7 @@ void MainWindow::UpdateProjectPanel() {
 void MainWindow::UpdateStatus() {
   statusPanels_[0]->setText(edtArticle_->CaretText());
   statusPanels_[1]->setText(QString::number(edtArticle_->CharacterCount()));
-  statusPanels_[2]->setText(edtArticle_->OverwriteMode() ? "Modify" : "Insert");
+  statusPanels_[2]->setText(edtArticle_->OverwriteMode() ? modifyText_ : insertText_);
 }
 
 void MainWindow::SynonymDockChanged(Qt::DockWidgetArea area) {
@@ -903,10 +905,6 @@ void MainWindow::btnLoadClick() {
   // One step of the editor's undo history; the edit sets Modified.
   edtArticle_->ReplaceTextUndoable(
       std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
-}
-
-void MainWindow::mAboutClick() {
-  OpenFileOrUrl("readme.txt", kResolveInProgramDir, options_.ProgramDir);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -44,6 +44,7 @@ class ArticleAids;
 class BracketWorker;
 class LinksPage;
 class PreferencesDialog;
+class ProblemsPanel;
 class SynonymsPanel;
 class WindowLayoutSettings;
 
@@ -117,11 +118,31 @@ class MainWindow : public QMainWindow {
   // runner that answers the dialog instead of showing it.
   bool mEditorPropsClick(std::function<bool(PreferencesDialog&)> runner = {});
 
+  // Help: Qt's own about box; the read-me file with the desktop's opener,
+  // else in a read-only viewer of the program's own.
+  void mAboutQtClick();
+  void mReadMeClick();
+  // "Check template" (F8): the template and synonyms on screen are checked
+  // on a worker; the Problems window shows the outcome.
+  void mCheckTemplateClick();
+  ProblemsPanel& Problems() const { return *problems_; }
+  // Files dropped on the window: a project opens (after the save
+  // question); a text file dropped on the article is inserted where it
+  // falls, read as "Load article" reads it. True when the drop was taken.
+  bool DropFiles(const QList<QUrl>& urls, QWidget* target, const QPoint& at);
+  // The article editor's context menu, as a right click shows it.
+  void FillEditorContextMenu(QMenu& menu);
+  // Tests: how a file is handed to the desktop's opener (true: opened).
+  void SetExternalOpener(std::function<bool(const std::string&)> opener) {
+    opener_ = std::move(opener);
+  }
+
   // Shows an error of a command (file and reason) in a message box.
   void ShowError(const QString& text);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void BuildActions();
@@ -132,6 +153,13 @@ class MainWindow : public QMainWindow {
   void ShowWorkPageSettings();
   void ShowCompareResults(const std::vector<TCompareStat>& stats, const TRowMatchSource& matches);
   void BuildStatusBar();
+  // The Article menu, the Help menu's further items, the labels of the
+  // Synonyms window's lists and the import items of the lists' menus
+  // (main_window_desktop.cpp).
+  void BuildDesktopItems();
+  // After translation: the toolbar's tool tips name their keys; the
+  // status bar's mode texts.
+  void AfterTranslation();
   void StartUp();
   void TranslateWindow();
   void BuildLanguageMenu();
@@ -203,6 +231,13 @@ class MainWindow : public QMainWindow {
   QAction* actUndo_ = nullptr;
   TListenerToken modifiedListener_ = 0;
   bool articleDue_ = true;
+
+  QMenu* mArticle_ = nullptr;
+  QList<QAction*> editorEdit_;  // Cut, Copy, Paste, Select all of the editor's menu
+  ProblemsPanel* problems_ = nullptr;
+  std::function<bool(const std::string&)> opener_;
+  QString insertText_ = "Insert";
+  QString modifyText_ = "Modify";
 
   std::unique_ptr<WindowLayoutSettings> layout_;
   // The interface translator and the message catalogue as it sees it.

@@ -7,7 +7,11 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
+#include <QMenu>
+
+#include "generation/result_save.h"
 #include "ui/qt_text.h"
+#include "ui/ui_translator.h"
 
 namespace vb::ui {
 
@@ -43,6 +47,19 @@ ResultsPage::ResultsPage(TAppContext& app, QWidget* parent)
   connect(comboResArticles_, &QComboBox::currentIndexChanged, this,
           &ResultsPage::comboResArticlesChange);
 
+  // Thousands of articles are reached by number, not by scrolling a list.
+  spnResArticle_ = new QSpinBox(this);
+  spnResArticle_->setObjectName("spnResArticle");
+  spnResArticle_->setRange(0, 0);
+  spnResArticle_->setEnabled(false);
+  spnResArticle_->setAccelerated(true);
+  connect(spnResArticle_, &QSpinBox::valueChanged, this, [this](int number) {
+    if (number >= 1 && number - 1 != comboResArticles_->currentIndex())
+      comboResArticles_->setCurrentIndex(number - 1);
+  });
+  btnResSaveAll_ = MakeSaveButton("btnResSaveAll", "Save all...", true);
+  btnResSaveSel_ = MakeSaveButton("btnResSaveSel", "Save selected...", false);
+
   chkResHTML_ = new QCheckBox("HTML highlighting", this);
   chkResHTML_->setObjectName("chkResHTML");
   connect(chkResHTML_, &QCheckBox::toggled, this, [this](bool on) {
@@ -70,13 +87,24 @@ ResultsPage::ResultsPage(TAppContext& app, QWidget* parent)
   }
 
   auto* top = new QHBoxLayout;
+  auto* numberCaption = new QLabel("Article number:", this);
+  numberCaption->setObjectName("lblResArticle");
+  numberCaption->setBuddy(spnResArticle_);
   top->addWidget(comboResArticles_);
+  top->addWidget(numberCaption);
+  top->addWidget(spnResArticle_);
   top->addWidget(chkResHTML_);
   top->addStretch();
   auto* page = new QVBoxLayout(this);
   page->addLayout(top);
   page->addWidget(edtResArticle_, 1);
+  // The save buttons sit under the article's figures, on a row of their own.
   page->addWidget(status);
+  auto* bottom = new QHBoxLayout;
+  bottom->addWidget(btnResSaveSel_);
+  bottom->addWidget(btnResSaveAll_);
+  bottom->addStretch();
+  page->addLayout(bottom);
 }
 
 void ResultsPage::PublishSettings() {
@@ -115,7 +143,55 @@ void ResultsPage::ShowRun() {
   comboResArticlesChange();
 }
 
+QToolButton* ResultsPage::MakeSaveButton(const char* name, const char* caption, bool all) {
+  auto* button = new QToolButton(this);
+  button->setObjectName(name);
+  button->setText(caption);
+  button->setPopupMode(QToolButton::InstantPopup);
+  button->setEnabled(false);
+  auto* menu = new QMenu(button);
+  menu->setObjectName(QString(name) + "Menu");
+  QAction* file = menu->addAction("To one file...");
+  file->setObjectName(QString(name) + "File");
+  QAction* folder = menu->addAction("To a folder, a file each...");
+  folder->setObjectName(QString(name) + "Folder");
+  connect(file, &QAction::triggered, this, [this, all] { SaveResults(all, false); });
+  connect(folder, &QAction::triggered, this, [this, all] { SaveResults(all, true); });
+  button->setMenu(menu);
+  return button;
+}
+
+void ResultsPage::SaveResults(bool all, bool folder) {
+  const int current = comboResArticles_->currentIndex();
+  if (model_->rowCount() == 0 || (!all && current < 0) || !saveHooks_.AskTarget) return;
+  const std::optional<std::string> target = saveHooks_.AskTarget(folder);
+  if (!target || target->empty()) return;
+  TResultSaveRequest request;
+  if (!all) request.Positions = {current};
+  request.ToFolder = folder;
+  request.Target = *target;
+  request.FileExtension = app_.Generation().FileExtension.empty() ? std::string("txt")
+                                                                  : app_.Generation().FileExtension;
+  const TResultSaveOutcome outcome = SaveResultArticles(app_.GeneratedArticles(), request);
+  if (outcome.Failure) {
+    if (saveHooks_.ShowError) saveHooks_.ShowError(PathToQt(outcome.Failure->Describe()));
+    return;
+  }
+  if (saveHooks_.ShowInfo)
+    saveHooks_.ShowInfo(
+        TranslatedText("%1 article(s) written to %2").arg(outcome.Written).arg(PathToQt(*target)));
+}
+
 void ResultsPage::comboResArticlesChange() {
+  const int rows = model_->rowCount();
+  {
+    const QSignalBlocker block(spnResArticle_);
+    spnResArticle_->setRange(rows > 0 ? 1 : 0, rows);
+    spnResArticle_->setValue(comboResArticles_->currentIndex() + 1);
+    spnResArticle_->setEnabled(rows > 0);
+  }
+  btnResSaveAll_->setEnabled(rows > 0);
+  btnResSaveSel_->setEnabled(comboResArticles_->currentIndex() >= 0);
   const TResultArticleView view =
       ResultArticleView(app_.GeneratedArticles(), comboResArticles_->currentIndex());
   edtResArticle_->setText(ToQt(view.Text));

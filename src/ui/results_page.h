@@ -10,7 +10,12 @@
 #include <QComboBox>
 #include <QFont>
 #include <QLabel>
+#include <QSpinBox>
+#include <QToolButton>
 #include <QWidget>
+#include <functional>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "app/app_context.h"
@@ -50,7 +55,20 @@ class ResultsPage : public QWidget {
   // Shows the article chosen in comboResArticles.
   void comboResArticlesChange();
 
+  // Saving the results shown: the window asks where (a file or a folder;
+  // nothing: cancelled) and shows the outcome.
+  struct SaveHooks {
+    std::function<std::optional<std::string>(bool folder)> AskTarget;
+    std::function<void(const QString&)> ShowError;
+    std::function<void(const QString&)> ShowInfo;
+  };
+  void SetSaveHooks(SaveHooks hooks) { saveHooks_ = std::move(hooks); }
+  // "Save all..." / "Save selected...": every article, or the one shown.
+  void SaveResults(bool all, bool folder);
+
   QComboBox* Articles() const { return comboResArticles_; }
+  // The article by its number (1-based), beside the list.
+  QSpinBox* Number() const { return spnResArticle_; }
   QsciScintilla* Editor() const { return edtResArticle_; }
   // The editor font of the preferences, kept across the HTML switch.
   void SetEditorFont(const QFont& font);
@@ -60,10 +78,15 @@ class ResultsPage : public QWidget {
 
  private:
   void ApplyLexer();
+  QToolButton* MakeSaveButton(const char* name, const char* caption, bool all);
 
   TAppContext& app_;
   ResultArticlesModel* model_;
   QComboBox* comboResArticles_;
+  QSpinBox* spnResArticle_;
+  QToolButton* btnResSaveAll_;
+  QToolButton* btnResSaveSel_;
+  SaveHooks saveHooks_;
   QsciScintilla* edtResArticle_;
   QsciLexerHTML* lexer_ = nullptr;
   QCheckBox* chkResHTML_;

@@ -21,23 +21,23 @@ std::string ReadUrlShortcut(const std::string& file) {
   }
 }
 
+std::string FindProgramFile(const std::string& name, const std::string& programDir) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  for (const std::string& folder : DataFoldersFor(programDir, VELBROOK_DATA_INSTALL_DIR)) {
+    if (folder.empty()) continue;
+    const fs::path candidate = fs::path(folder) / name;
+    if (fs::is_regular_file(candidate, ec)) return candidate.string();
+  }
+  return {};
+}
+
 bool OpenFileOrUrl(const std::string& target, int options, const std::string& programDir) {
   if (target.empty()) return false;
   std::string resolved = target;
   const bool bare = target.find('/') == std::string::npos && target.find(':') == std::string::npos;
   if ((options & kResolveInProgramDir) && bare) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    const std::vector<std::string> folders = DataFoldersFor(programDir, VELBROOK_DATA_INSTALL_DIR);
-    resolved.clear();
-    for (const std::string& folder : folders) {
-      if (folder.empty()) continue;
-      const fs::path candidate = fs::path(folder) / target;
-      if (fs::is_regular_file(candidate, ec)) {
-        resolved = candidate.string();
-        break;
-      }
-    }
+    resolved = FindProgramFile(target, programDir);
     if (resolved.empty()) return false;
   }
   const QString path = PathToQt(resolved);

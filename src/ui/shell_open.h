@@ -16,6 +16,9 @@ inline constexpr int kNoFallback = 2;
 // desktop could not open it. A ".url" shortcut whose own opening fails opens
 // the address it holds instead (unless kNoFallback).
 bool OpenFileOrUrl(const std::string& target, int options, const std::string& programDir);
+// The first of the program's data folders (as kResolveInProgramDir) that
+// holds `name`, as a path to it; empty when none does.
+std::string FindProgramFile(const std::string& name, const std::string& programDir);
 // The "URL" value of an Internet shortcut's "InternetShortcut" section.
 std::string ReadUrlShortcut(const std::string& file);
 

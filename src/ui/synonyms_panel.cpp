@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
+#include <cctype>
 
 #include "project/project.h"
 #include "text/cp1251.h"
@@ -82,17 +83,24 @@ SynonymsPanel::SynonymsPanel(TProject& project, TMsgArray& messages, QListView& 
   window->addAction(btnAddSyn_);
   list_.setContextMenuPolicy(Qt::CustomContextMenu);
   connect(&list_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-    const TSynonymList& syn = project_.Synonyms();
-    mDel_->setEnabled(syn.CanDelete());
-    mDelAll_->setEnabled(syn.CanDeleteAll());
     QMenu menu(&list_);
-    menu.setObjectName("popupSyn");
-    menu.addAction(btnAddSyn_);
-    menu.addSeparator();
-    menu.addAction(mDel_);
-    menu.addAction(mDelAll_);
+    FillContextMenu(menu);
     menu.exec(list_.viewport()->mapToGlobal(at));
   });
+}
+
+void SynonymsPanel::FillContextMenu(QMenu& menu) {
+  const TSynonymList& syn = project_.Synonyms();
+  mDel_->setEnabled(syn.CanDelete());
+  mDelAll_->setEnabled(syn.CanDeleteAll());
+  menu.setObjectName("popupSyn");
+  menu.addAction(btnAddSyn_);
+  menu.addSeparator();
+  menu.addAction(mDel_);
+  menu.addAction(mDelAll_);
+  if (extra_.isEmpty()) return;
+  menu.addSeparator();
+  menu.addActions(extra_);
 }
 
 void SynonymsPanel::Refill() {
@@ -175,6 +183,32 @@ bool SynonymsPanel::eventFilter(QObject* watched, QEvent* event) {
   return QObject::eventFilter(watched, event);
 }
 
+namespace {
+
+// Letters and digits of Windows-1251 text: ASCII ones, Cyrillic (0xC0 up,
+// "Ё" and "ё"), and the apostrophe and hyphen inside a word.
+bool WordByte(unsigned char c) {
+  return std::isalnum(c) || c >= 0xC0 || c == 0xA8 || c == 0xB8 || c == '\'' || c == '-';
+}
+
+}  // namespace
+
+std::string SynonymsPanel::WordAroundCaret(const std::string& line, int lineNo) const {
+  const long pos = editor_.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+  const long start =
+      editor_.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, static_cast<long>(lineNo));
+  auto column = static_cast<size_t>(
+      editor_.SendScintilla(QsciScintillaBase::SCI_COUNTCHARACTERS, start, pos));
+  if (column > line.size()) return {};
+  size_t from = column, to = column;
+  while (from > 0 && WordByte(static_cast<unsigned char>(line[from - 1]))) --from;
+  while (to < line.size() && WordByte(static_cast<unsigned char>(line[to]))) ++to;
+  // Hyphens and apostrophes at the ends belong to no word.
+  while (from < to && (line[from] == '-' || line[from] == '\'')) ++from;
+  while (to > from && (line[to - 1] == '-' || line[to - 1] == '\'')) --to;
+  return line.substr(from, to - from);
+}
+
 void SynonymsPanel::CaretMoved() {
   const ArticleAids::Word w = aids_.WordAtCaret();
   if (w.Empty()) return;
@@ -182,15 +216,19 @@ void SynonymsPanel::CaretMoved() {
   const std::string word =
       AnsiLowerCase(line.substr(static_cast<size_t>(w.from), static_cast<size_t>(w.to - w.from)));
   const TSynonymList& syn = project_.Synonyms();
-  int found = syn.IndexOfText(word);
+  auto lookUp = [&syn](const std::string& text) {
+    int at = syn.IndexOfText(text);
+    for (size_t i = 0; at < 0 && i < syn.Count(); ++i)
+      if (syn.Item(i).Text.find(text) != std::string::npos)  // the texts are lower case already
+        at = static_cast<int>(i);
+    return at;
+  };
+  int found = lookUp(word);
+  // In prose the run between punctuation marks is a whole clause: the
+  // single word under the caret is looked up then.
   if (found < 0) {
-    for (size_t i = 0; i < syn.Count(); ++i) {
-      // The list's texts are lower case already.
-      if (syn.Item(i).Text.find(word) != std::string::npos) {
-        found = static_cast<int>(i);
-        break;
-      }
-    }
+    const std::string single = AnsiLowerCase(WordAroundCaret(line, w.line));
+    if (!single.empty() && single != word) found = lookUp(single);
   }
   if (found < 0 || found == syn.Selected()) return;
   delayedUpd_.setProperty("tag", found);

@@ -7,7 +7,9 @@
 #pragma once
 
 #include <QAction>
+#include <QList>
 #include <QListView>
+#include <QMenu>
 #include <QObject>
 #include <QStringListModel>
 #include <QStyledItemDelegate>
@@ -67,6 +69,11 @@ class SynonymsPanel : public QObject {
   QAction& AddAction() { return *btnAddSyn_; }
   QAction& DeleteAction() { return *mDel_; }
   QAction& DeleteAllAction() { return *mDelAll_; }
+  // Commands of the window shown at the end of the word list's context menu
+  // (the imports of synonyms from another project).
+  void SetExtraActions(QList<QAction*> actions) { extra_ = std::move(actions); }
+  // The word list's context menu, as a right click shows it.
+  void FillContextMenu(QMenu& menu);
   QTimer& Timer() { return delayedUpd_; }
   int PendingRow() const { return delayedUpd_.property("tag").toInt(); }
   SynonymWordDelegate& Delegate() { return *delegate_; }
@@ -76,6 +83,9 @@ class SynonymsPanel : public QObject {
 
  private:
   void Changed();
+  // The run of letters and digits around the caret on line `lineNo`, whose
+  // text (Windows-1251) is `line`.
+  std::string WordAroundCaret(const std::string& line, int lineNo) const;
 
   TProject& project_;
   TMsgArray& messages_;
@@ -90,6 +100,7 @@ class SynonymsPanel : public QObject {
   QAction* btnAddSyn_;
   QAction* mDel_;
   QAction* mDelAll_;
+  QList<QAction*> extra_;
 };
 
 }  // namespace vb::ui

@@ -134,7 +134,8 @@ TEST_F(MsgArrayTest, UnknownIdentifiersRaiseThePartsTexts) {
 
 TEST_F(MsgArrayTest, ProgramCatalogueHasItsEntriesAndTexts) {
   LoadProgramMessages(catalogue);
-  ASSERT_EQ(catalogue.MessagesArray().size(), 22u);
+  ASSERT_EQ(catalogue.MessagesArray().size(),
+            23u);  // with the progress line that shows both limits
   EXPECT_EQ(catalogue.MessagesArray()[0],
             "MsgSave||Do you want to save project before?||||YES+NO+*CANCEL||D||QUESTION||||||");
   EXPECT_TRUE(catalogue.UseSystemCaptions());
@@ -156,6 +157,9 @@ TEST_F(MsgArrayTest, ProgramCatalogueHasItsEntriesAndTexts) {
        "Unable to read file \"a.txt\": denied"},
       {"MsgCompRes", {int64_t{42}}, "Compare result: 42"},
       {"MsgProc", {int64_t{10}, int64_t{3}}, "Processing (iteration: 10, article: 3)"},
+      {"MsgProcOf",
+       {int64_t{10}, int64_t{100}, int64_t{3}, int64_t{5}},
+       "Processing (iteration: 10 of 100, article: 3 of 5)"},
       {"MsgStTime", {std::string("00:01:02")}, "Time: 00:01:02"},
       {"MsgStAvgM", {int64_t{12}}, "Avg match: 12%"},
       {"MsgStMaxC1",

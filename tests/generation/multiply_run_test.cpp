@@ -40,6 +40,28 @@ TEST(CloneWorkerCount, OnePerProcessorOnlyForLongRandomRuns) {
   EXPECT_GE(ProcessorCount(), 1);
 }
 
+// The bar follows whichever limit the run is nearer: 87 of 100 articles
+// after 10,000 of 1,000,000 iterations is 87 %, not 1 %.
+TEST(RunProgressPosition, FollowsTheNearerOfTheTwoLimits) {
+  const struct {
+    int64_t iterations, maxIterations, articles, articleCount, done, total;
+  } cases[] = {
+      {10000, 1000000, 87, 100, 87, 100},  // articles nearer
+      {900, 1000, 10, 100, 900, 1000},     // iterations nearer
+      {0, 1000, 0, 100, 0, 1000},          // nothing yet
+      {50, 1000, 3, 0, 50, 1000},          // no article count asked for
+      {1200, 1000, 5, 10, 1000, 1000},     // overshoot held at the limit
+      {5, 0, 1, 4, 1, 4},                  // no iteration limit
+      {5, 0, 0, 0, 0, 1},                  // neither: an empty bar, never a division by 0
+  };
+  for (const auto& c : cases) {
+    const TRunProgressPosition at =
+        RunProgressPosition(c.iterations, c.maxIterations, c.articles, c.articleCount);
+    EXPECT_EQ(at.Done, c.done) << c.iterations << " " << c.articles;
+    EXPECT_EQ(at.Total, c.total) << c.iterations << " " << c.articles;
+  }
+}
+
 TEST(MultiplyRun, SequentialChoiceEndsWhenCombinationsRunOut) {
   auto request = QuietRequest("{A|B|C}\r\n", ToStored(TGenerationMode::gmSequential));
   request.Options.ArticleCount = 10;

@@ -101,7 +101,8 @@ TEST(InterfaceTranslation, MainWindowMenusHintsPagesAndMessagesInRussian) {
   ASSERT_NE(genType, nullptr);
   EXPECT_EQ(genType->itemText(0), U("Последовательно"));
   EXPECT_EQ(genType->itemText(2), "Parallel");
-  EXPECT_EQ(window.StatusPanel(2).text(), "Insert");  // the status bar is never translated
+  // The status bar's panels show values; its mode texts are translated.
+  EXPECT_EQ(window.StatusPanel(2).text(), U("Вставка"));
 
   app.Messages().ShowMsg("MsgSave");
   ASSERT_FALSE(presenter.Shown().empty());

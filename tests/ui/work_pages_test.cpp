@@ -171,6 +171,58 @@ TEST(GenerationPage, MultiplyToTheProgramWindowFillsTheResultsPage) {
   EXPECT_EQ(res.Editor()->lexer(), nullptr);
 }
 
+TEST(ResultsPage, ArticlesAreChosenByNumberAndSavedToAFileOrAFolder) {
+  RegistryFolder settings;
+  TempDir dir;
+  WorkRun run({DemoProjectCopy(dir)});
+  run.Configure(5, 2000, ToStored(TOutputType::otProgramWindow));
+  run.page().btnMultiplyClick();
+  ASSERT_TRUE(run.app->LastRun());
+  ResultsPage& res = run.window->ResPage();
+  EXPECT_EQ(res.Number()->minimum(), 1);
+  EXPECT_EQ(res.Number()->maximum(), 5);
+  EXPECT_EQ(res.Number()->value(), 1);
+  res.Number()->setValue(4);
+  EXPECT_EQ(res.Articles()->currentIndex(), 3);
+  const std::string fourth = ResultArticleView(run.app->GeneratedArticles(), 3).Text;
+  EXPECT_EQ(res.Editor()->text().toStdString().substr(0, 20), fourth.substr(0, 20));
+  res.Articles()->setCurrentIndex(1);
+  EXPECT_EQ(res.Number()->value(), 2);
+
+  std::string target;
+  QStringList errors, infos;
+  ResultsPage::SaveHooks hooks;
+  hooks.AskTarget = [&](bool) -> std::optional<std::string> { return target; };
+  hooks.ShowError = [&](const QString& text) { errors << text; };
+  hooks.ShowInfo = [&](const QString& text) { infos << text; };
+  res.SetSaveHooks(hooks);
+
+  // Every article into a folder, named as a run to files names them.
+  const std::filesystem::path folder = dir.Path() / "out";
+  std::filesystem::create_directory(folder);
+  target = folder.string();
+  res.SaveResults(true, true);
+  for (int i = 0; i < 5; ++i)
+    EXPECT_EQ(vb::testing::ReadFileBytes(
+                  (folder / ("article" + std::to_string(i + 1) + ".txt")).string()),
+              ResultArticleView(run.app->GeneratedArticles(), i).Text)
+        << i;
+  // The article shown into one file, which it replaces.
+  target = dir.File("one.txt");
+  vb::testing::WriteFileBytes(target, "old contents");
+  res.SaveResults(false, false);
+  EXPECT_EQ(vb::testing::ReadFileBytes(target),
+            ResultArticleView(run.app->GeneratedArticles(), 1).Text + "\r\n");
+  EXPECT_TRUE(errors.isEmpty());
+  EXPECT_EQ(infos.size(), 2);
+
+  // A folder that is not there: the file and the reason are shown.
+  target = dir.File("no/such/folder");
+  res.SaveResults(true, true);
+  ASSERT_EQ(errors.size(), 1);
+  EXPECT_TRUE(errors.front().contains("no/such/folder")) << errors.front().toStdString();
+}
+
 TEST(GenerationPage, MultiplyToFilesWritesThemIntoTheFolder) {
   RegistryFolder settings;
   TempDir dir;
