@@ -115,6 +115,7 @@ MainWindow::MainWindow(TAppContext& app, MainWindowOptions options, QWidget* par
   BuildLinksPage();
   BuildWorkPages();
   BuildMenus();
+  BuildInsight();
   BuildStatusBar();
   ReleaseEditorKeys();
   layout_ = std::make_unique<WindowLayoutSettings>(

@@ -41,6 +41,9 @@ class ComparePage;
 class GenerationPage;
 class ResultsPage;
 class ArticleAids;
+class BackgroundJob;
+class InsightDock;
+class InsightMap;
 class BracketWorker;
 class LinksPage;
 class PreferencesDialog;
@@ -117,6 +120,15 @@ class MainWindow : public QMainWindow {
   // runner that answers the dialog instead of showing it.
   bool mEditorPropsClick(std::function<bool(PreferencesDialog&)> runner = {});
 
+  // "Uniqueness map" and "Clear map" of the Article menu
+  // (main_window_insight.cpp).
+  void mUniquenessMapClick();
+  void mClearMapClick();
+  InsightMap& Map() const { return *insightMap_; }
+  InsightDock& MapDock() const { return *insightDock_; }
+  BackgroundJob& InsightJob() const { return *insightJob_; }
+  int InsightRuns() const { return insightRuns_; }  // maps shown so far
+
   // Shows an error of a command (file and reason) in a message box.
   void ShowError(const QString& text);
 
@@ -132,6 +144,7 @@ class MainWindow : public QMainWindow {
   void ShowWorkPageSettings();
   void ShowCompareResults(const std::vector<TCompareStat>& stats, const TRowMatchSource& matches);
   void BuildStatusBar();
+  void BuildInsight();
   void StartUp();
   void TranslateWindow();
   void BuildLanguageMenu();
@@ -218,6 +231,13 @@ class MainWindow : public QMainWindow {
   BracketWorker* brackets_ = nullptr;
   LinksPage* linksPage_ = nullptr;
   SynonymsPanel* synPanel_ = nullptr;
+  // Template insight.
+  InsightMap* insightMap_ = nullptr;
+  InsightDock* insightDock_ = nullptr;
+  BackgroundJob* insightJob_ = nullptr;
+  QAction* mUniquenessMap_ = nullptr;
+  QAction* mClearMap_ = nullptr;
+  int insightRuns_ = 0;
 };
 
 }  // namespace vb::ui
