@@ -387,6 +387,7 @@ void MainWindow::BuildWorkPages() {
 void MainWindow::ShowCompareResults(const std::vector<TCompareStat>& stats,
                                     const TRowMatchSource& matches) {
   TfrmCompRes::Hooks hooks;
+  hooks.MaxMatch = app_.Generation().MaxMatch;
   hooks.AskSaveFile = [this]() -> std::optional<std::string> {
     QFileDialog dialog(this, QString(), QString(), kTextFilter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);

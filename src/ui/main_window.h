@@ -44,6 +44,7 @@ class ArticleAids;
 class BackgroundJob;
 class InsightDock;
 class InsightMap;
+class PreviewDock;
 class BracketWorker;
 class LinksPage;
 class PreferencesDialog;
@@ -128,6 +129,7 @@ class MainWindow : public QMainWindow {
   InsightDock& MapDock() const { return *insightDock_; }
   BackgroundJob& InsightJob() const { return *insightJob_; }
   int InsightRuns() const { return insightRuns_; }  // maps shown so far
+  PreviewDock& Preview() const { return *previewDock_; }
 
   // Shows an error of a command (file and reason) in a message box.
   void ShowError(const QString& text);
@@ -238,6 +240,7 @@ class MainWindow : public QMainWindow {
   QAction* mUniquenessMap_ = nullptr;
   QAction* mClearMap_ = nullptr;
   int insightRuns_ = 0;
+  PreviewDock* previewDock_ = nullptr;
 };
 
 }  // namespace vb::ui

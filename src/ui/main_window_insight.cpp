@@ -10,6 +10,7 @@
 #include "ui/insight_dock.h"
 #include "ui/insight_map.h"
 #include "ui/main_window.h"
+#include "ui/preview_dock.h"
 #include "ui/progress_window.h"
 #include "ui/qt_text.h"
 #include "ui/ui_translator.h"
@@ -44,6 +45,28 @@ void MainWindow::BuildInsight() {
   QAction* showMap = insightDock_->toggleViewAction();
   showMap->setObjectName("mViewInsight");
   article->addAction(showMap);
+
+  // The preview of one article, re-made as the writer types.
+  previewDock_ = new PreviewDock(
+      [this] {
+        SyncEditorToProject();
+        PreviewDock::Snapshot snapshot;
+        snapshot.Languages = app_.WordLists();
+        snapshot.Run =
+            PrepareMultiply(app_.Project(), app_.Generation(), snapshot.Languages.get(), false);
+        return snapshot;
+      },
+      articleDocks_);
+  articleDocks_->addDockWidget(Qt::RightDockWidgetArea, previewDock_);
+  previewDock_->hide();
+  article->addSeparator();
+  QAction* showPreview = previewDock_->toggleViewAction();
+  showPreview->setObjectName("mViewPreview");
+  article->addAction(showPreview);
+  article->addAction(&previewDock_->AnotherAction());
+  connect(&previewDock_->AnotherAction(), &QAction::triggered, this,
+          [this] { previewDock_->show(); });
+  connect(edtArticle_, &ArticleEditor::textEdited, previewDock_, &PreviewDock::TemplateEdited);
 
   connect(insightDock_, &InsightDock::passageActivated, insightMap_, &InsightMap::Jump);
   connect(insightDock_, &InsightDock::clearRequested, this, &MainWindow::mClearMapClick);

@@ -5,8 +5,11 @@
 #include <Qsci/qsciscintilla.h>
 #include <gtest/gtest.h>
 
+#include <QChart>
+#include <QChartView>
 #include <QLabel>
 #include <QTest>
+#include <QTextBrowser>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -15,6 +18,8 @@
 #include "ui/insight_dock.h"
 #include "ui/insight_map.h"
 #include "ui/main_window.h"
+#include "ui/match_histogram.h"
+#include "ui/preview_dock.h"
 #include "ui_test_support.h"
 
 namespace vb::ui {
@@ -136,6 +141,75 @@ TEST(UniquenessMap, CancelEndsTheRunAndGivesTheWindowBack) {
   QTRY_VERIFY_WITH_TIMEOUT(run.window->InsightRuns() > before, 10000);
   EXPECT_TRUE(run.window->Pages().isEnabled());
   EXPECT_TRUE(run.window->MapDock().Summary().text().contains("Stopped early"));
+}
+
+TEST(ArticlePreview, FollowsEditsAndF9DrawsAnotherWithChosenWordsUnderlined) {
+  MapRun run;
+  run.Editor().setText("Fixed start {alpha|beta|gamma|delta|epsilon|zeta} and fixed end.");
+  run.window->show();
+  PreviewDock& preview = run.window->Preview();
+  preview.show();
+  QTRY_VERIFY_WITH_TIMEOUT(preview.Made() >= 1, 10000);
+  auto chosenWord = [&] {
+    for (const TPreviewSpan& s : preview.Shown().Spans)
+      if (s.Chosen) return QString::fromStdString(preview.Shown().Text.substr(s.Start, s.Length));
+    return QString();
+  };
+  const QString first = chosenWord();
+  EXPECT_TRUE(QStringList({"alpha", "beta", "gamma", "delta", "epsilon", "zeta"}).contains(first))
+      << first.toStdString();
+  EXPECT_TRUE(preview.Article().toHtml().contains("text-decoration: underline"));
+  EXPECT_TRUE(preview.Figures().text().contains(
+      QString::number(static_cast<int>(preview.Shown().Text.size()))));
+
+  // Typing: re-made from the edited template once the timer has run.
+  run.Editor().setFocus();
+  run.Editor().SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+  int made = preview.Made();
+  QTest::keyClicks(&run.Editor(), " Tail");
+  EXPECT_TRUE(preview.Timer().isActive());
+  QTRY_VERIFY_WITH_TIMEOUT(preview.Made() > made, 10000);
+  EXPECT_NE(preview.Shown().Text.find("Tail"), std::string::npos) << preview.Shown().Text;
+  EXPECT_EQ(chosenWord(), first);  // the same draw, with the edit
+  EXPECT_TRUE(preview.Figures().text().contains("match with the previous"));
+
+  // F9 draws new articles: within a few draws another word comes up.
+  bool changed = false;
+  for (int i = 0; i < 8 && !changed; ++i) {
+    made = preview.Made();
+    QTest::keyClick(&run.Editor(), Qt::Key_F9);
+    QTRY_VERIFY_WITH_TIMEOUT(preview.Made() > made, 10000);
+    changed = chosenWord() != first;
+  }
+  EXPECT_TRUE(changed);
+}
+
+TEST(MatchHistogramChart, BinsHoldEveryArticleAndTheSettingIsALine) {
+  struct Case {
+    std::vector<int> values;
+    std::vector<std::pair<int, int>> bins;  // bin, count
+  } cases[] = {
+      {{}, {}},
+      {{0, 4, 5, 99, 100}, {{0, 2}, {1, 1}, {19, 2}}},
+      {{-3, 120, 50, 54, 55}, {{0, 1}, {10, 2}, {11, 1}, {19, 1}}},
+  };
+  for (const Case& c : cases) {
+    const std::vector<int> bins = MatchHistogram::Bins(c.values);
+    ASSERT_EQ(bins.size(), static_cast<size_t>(MatchHistogram::kBins));
+    std::vector<int> expected(bins.size(), 0);
+    for (auto [bin, count] : c.bins) expected[static_cast<size_t>(bin)] = count;
+    EXPECT_EQ(bins, expected);
+  }
+  MatchHistogram chart;
+  std::vector<int> many;
+  for (int i = 0; i < 437; ++i) many.push_back((i * 37) % 101);
+  chart.SetMatches(many, 20);
+  int sum = 0;
+  for (int n : chart.Shown()) sum += n;
+  EXPECT_EQ(sum, 437);
+  EXPECT_EQ(chart.View().chart()->series().size(), 2);  // bars and the setting
+  chart.SetMatches(many, -1);
+  EXPECT_EQ(chart.View().chart()->series().size(), 1);
 }
 
 }  // namespace
