@@ -49,14 +49,22 @@ void MatchHistogram::SetMatches(const std::vector<int>& percents, int maxMatch) 
   bars->setBarWidth(0.95);
   bars->append(set);
   chart->addSeries(bars);
+  // The bars stand on a hidden category axis; a 0..100 axis under them
+  // carries the labels and the setting's line.
   auto* x = new QBarCategoryAxis;
   x->append(categories);
-  x->setTitleText(TranslatedText("Maximum match, %"));
+  x->setVisible(false);
+  auto* percent = new QValueAxis;
+  percent->setRange(0, kBins * kBinWidth);
+  percent->setTickCount(6);
+  percent->setLabelFormat("%d");
+  percent->setTitleText(TranslatedText("Maximum match, %"));
   auto* y = new QValueAxis;
   y->setRange(0, top);
   y->setLabelFormat("%d");
   y->setTitleText(TranslatedText("Articles"));
   chart->addAxis(x, Qt::AlignBottom);
+  chart->addAxis(percent, Qt::AlignBottom);
   chart->addAxis(y, Qt::AlignLeft);
   bars->attachAxis(x);
   bars->attachAxis(y);
@@ -69,10 +77,6 @@ void MatchHistogram::SetMatches(const std::vector<int>& percents, int maxMatch) 
     pen.setWidth(2);
     line->setPen(pen);
     chart->addSeries(line);
-    auto* percent = new QValueAxis;
-    percent->setRange(0, kBins * kBinWidth);
-    percent->setVisible(false);
-    chart->addAxis(percent, Qt::AlignBottom);
     line->attachAxis(percent);
     line->attachAxis(y);
   }
