@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(g++ cmake ninja-build pkg-config libpcre2-dev zlib1g-dev libgtest-dev libbenchmark-dev
   # the desktop program
-  qt6-base-dev libqscintilla2-qt6-dev qt6-translations-l10n fonts-dejavu-core
+  qt6-base-dev qt6-charts-dev libqt6opengl6-dev libqscintilla2-qt6-dev qt6-translations-l10n fonts-dejavu-core
   # window tests in a real X server, and screenshots
   xvfb xauth xdotool imagemagick
   # the fuzzers and sanitizer runs

@@ -23,9 +23,11 @@
 #include "ui/compare_page.h"
 #include "ui/compare_results_window.h"
 #include "ui/generation_page.h"
+#include "ui/insight_dock.h"
 #include "ui/main_window.h"
 #include "ui/preferences_dialog.h"
 #include "ui/problems_panel.h"
+#include "ui/preview_dock.h"
 #include "ui/progress_window.h"
 #include "ui/qt_text.h"
 #include "ui/qt_translations.h"
@@ -88,6 +90,22 @@ int main(int argc, char** argv) {
   }
   save(&window, "main-window");
 
+  // The uniqueness map of the demo template with its dock, then the
+  // preview of one article beside it.
+  {
+    const int before = window.InsightRuns();
+    window.mUniquenessMapClick();
+    for (int i = 0; i < 2000 && window.InsightRuns() == before; ++i) Settle();
+    window.Editor().setCursorPosition(0, 0);
+    save(&window, "uniqueness-map");
+    window.MapDock().hide();
+    window.Preview().show();
+    for (int i = 0; i < 200 && window.Preview().Made() == 0; ++i) Settle();
+    save(&window, "preview");
+    window.Preview().hide();
+    window.mClearMapClick();
+  }
+
   // The work pages after real runs: a Multiply to the program window and a
   // Compare of rows, whose results window is shown with the condition dialog.
   window.GenPage().SetRunOptions(vb::TMultiplyRunOptions{.WorkerCount = 1, .Seed = 3});
@@ -110,7 +128,9 @@ int main(int argc, char** argv) {
   }
   window.CompPage().PageHooks().ShowResults = [&](const std::vector<vb::TCompareStat>& stats,
                                                   const vb::TRowMatchSource& matches) {
-    vb::ui::TfrmCompRes results(stats, matches, app.Messages(), {}, &window);
+    vb::ui::TfrmCompRes::Hooks hooks;
+    hooks.MaxMatch = app.Generation().MaxMatch;
+    vb::ui::TfrmCompRes results(stats, matches, app.Messages(), hooks, &window);
     results.show();
     save(&results, "compare-results");
     vb::ui::TfrmSaveCond condition(&results);

@@ -1,4 +1,5 @@
 #include "ui/compare_results_window.h"
+#include "ui/match_histogram.h"
 
 #include <QAction>
 #include <QApplication>
@@ -277,6 +278,14 @@ TfrmCompRes::TfrmCompRes(const std::vector<TCompareStat>& stats, const TRowMatch
   auto* split = new QSplitter(Qt::Vertical, this);
   split->addWidget(lvArticles1_);
   split->addWidget(lvArticles2_);
+  histogram_ = new MatchHistogram(split);
+  {
+    std::vector<int> maxima;
+    for (const TCompareStat& stat : stats)
+      if (stat.Compared()) maxima.push_back(stat.Stat().Max);
+    histogram_->SetMatches(maxima, hooks_.MaxMatch);
+  }
+  split->addWidget(histogram_);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(split, 1);
   layout->addLayout(panBottom);

@@ -25,6 +25,10 @@ class QSortFilterProxyModel;
 class QTreeView;
 
 namespace vb::ui {
+class MatchHistogram;
+}
+
+namespace vb::ui {
 
 // The upper (details = false) or lower list of the results, read on demand.
 class CompareRowsModel : public QAbstractTableModel {
@@ -78,6 +82,8 @@ class TfrmCompRes : public QDialog {
     std::function<void(const QString&)> ShowError;
     // What "Save..." wrote: how many files and where.
     std::function<void(const QString&)> ShowInfo;
+    // The maximum-match setting, drawn over the histogram (-1: none).
+    int MaxMatch = -1;
   };
   TfrmCompRes(const std::vector<TCompareStat>& stats, const TRowMatchSource& matches,
               const TMsgArray& messages, Hooks hooks, QWidget* owner);
@@ -87,6 +93,8 @@ class TfrmCompRes : public QDialog {
   QTreeView* Upper() const { return lvArticles1_; }
   QTreeView* Lower() const { return lvArticles2_; }
   QPushButton* SaveSelectedButton() const { return btnSaveSel_; }
+  // The texts' maximum match as a histogram.
+  MatchHistogram* Histogram() const { return histogram_; }
   // Selects a row of the results (in their own order, whatever the sort).
   void SelectRow(int row);
   void mSaveSelClick();
@@ -104,6 +112,7 @@ class TfrmCompRes : public QDialog {
   QTreeView* lvArticles1_;
   QTreeView* lvArticles2_;
   QPushButton* btnSaveSel_;
+  MatchHistogram* histogram_;
   TSaveByConditionResult lastSave_;
   static void FitColumns(QTreeView& view);
 };

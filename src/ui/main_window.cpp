@@ -115,6 +115,7 @@ MainWindow::MainWindow(TAppContext& app, MainWindowOptions options, QWidget* par
   BuildLinksPage();
   BuildWorkPages();
   BuildMenus();
+  BuildInsight();
   BuildStatusBar();
   ReleaseEditorKeys();
   layout_ = std::make_unique<WindowLayoutSettings>(
@@ -386,6 +387,7 @@ void MainWindow::BuildWorkPages() {
 void MainWindow::ShowCompareResults(const std::vector<TCompareStat>& stats,
                                     const TRowMatchSource& matches) {
   TfrmCompRes::Hooks hooks;
+  hooks.MaxMatch = app_.Generation().MaxMatch;
   hooks.AskSaveFile = [this]() -> std::optional<std::string> {
     QFileDialog dialog(this, QString(), QString(), TextFilter());
     dialog.setAcceptMode(QFileDialog::AcceptSave);

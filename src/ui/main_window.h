@@ -41,6 +41,10 @@ class ComparePage;
 class GenerationPage;
 class ResultsPage;
 class ArticleAids;
+class BackgroundJob;
+class InsightDock;
+class InsightMap;
+class PreviewDock;
 class BracketWorker;
 class LinksPage;
 class PreferencesDialog;
@@ -136,6 +140,15 @@ class MainWindow : public QMainWindow {
   void SetExternalOpener(std::function<bool(const std::string&)> opener) {
     opener_ = std::move(opener);
   }
+  // "Uniqueness map" and "Clear map" of the Article menu
+  // (main_window_insight.cpp).
+  void mUniquenessMapClick();
+  void mClearMapClick();
+  InsightMap& Map() const { return *insightMap_; }
+  InsightDock& MapDock() const { return *insightDock_; }
+  BackgroundJob& InsightJob() const { return *insightJob_; }
+  int InsightRuns() const { return insightRuns_; }  // maps shown so far
+  PreviewDock& Preview() const { return *previewDock_; }
 
   // Shows an error of a command (file and reason) in a message box.
   void ShowError(const QString& text);
@@ -160,6 +173,7 @@ class MainWindow : public QMainWindow {
   // After translation: the toolbar's tool tips name their keys; the
   // status bar's mode texts.
   void AfterTranslation();
+  void BuildInsight();
   void StartUp();
   void TranslateWindow();
   void BuildLanguageMenu();
@@ -253,6 +267,14 @@ class MainWindow : public QMainWindow {
   BracketWorker* brackets_ = nullptr;
   LinksPage* linksPage_ = nullptr;
   SynonymsPanel* synPanel_ = nullptr;
+  // Template insight.
+  InsightMap* insightMap_ = nullptr;
+  InsightDock* insightDock_ = nullptr;
+  BackgroundJob* insightJob_ = nullptr;
+  QAction* mUniquenessMap_ = nullptr;
+  QAction* mClearMap_ = nullptr;
+  int insightRuns_ = 0;
+  PreviewDock* previewDock_ = nullptr;
 };
 
 }  // namespace vb::ui

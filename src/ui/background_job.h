@@ -1,0 +1,61 @@
+// BackgroundJob: runs one piece of long work of the core on its own thread,
+// with a progress sink whose figures the GUI thread reads (polled, never
+// pushed into widgets from the worker) and a stop flag that Cancel sets.
+// When the work returns, `finished` is emitted on the GUI thread. The
+// destructor cancels and joins. Construct, start and read from the GUI
+// thread only; the work itself must touch nothing the GUI thread uses.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "config/progress.h"
+
+namespace vb::ui {
+
+class BackgroundJob : public QObject {
+  Q_OBJECT
+ public:
+  explicit BackgroundJob(QObject* parent = nullptr);
+  ~BackgroundJob() override;
+
+  // Starts `work` on a new thread; false while an earlier one still runs.
+  bool Start(std::function<void(TProgressSink&)> work);
+  bool Running() const { return running_; }
+  void Cancel() { stop_ = true; }
+  std::atomic<bool>& StopFlag() { return stop_; }
+  // Waits for the work to end (tests, shutdown); `finished` still follows
+  // through the event loop.
+  void Wait();
+
+  // The last figures the work reported, 0..100, and its status text.
+  int Percent() const { return percent_; }
+  QString Status() const;
+
+ Q_SIGNALS:
+  // About every 100 ms while the work runs.
+  void progressed(int percent, const QString& status);
+  void finished(bool cancelled);
+
+ private:
+  class Sink;
+  void Join();
+
+  std::unique_ptr<Sink> sink_;
+  std::thread thread_;
+  std::atomic<bool> stop_{false};
+  std::atomic<int> percent_{0};
+  mutable std::mutex statusLock_;
+  std::string status_;
+  bool running_ = false;
+  QTimer poll_;
+};
+
+}  // namespace vb::ui

@@ -1,0 +1,127 @@
+// The "Article" menu's template insight: the uniqueness map (the insight run
+// on a worker over a snapshot of the template, painted in the editor and
+// listed in its dock) and the live preview of one article. The window only
+// starts the work and shows what comes back.
+#include <QMenuBar>
+
+#include "app/insight_preparation.h"
+#include "ui/article_editor.h"
+#include "ui/background_job.h"
+#include "ui/insight_dock.h"
+#include "ui/insight_map.h"
+#include "ui/main_window.h"
+#include "ui/preview_dock.h"
+#include "ui/progress_window.h"
+#include "ui/qt_text.h"
+#include "ui/ui_translator.h"
+
+namespace vb::ui {
+
+void MainWindow::BuildInsight() {
+  insightMap_ = new InsightMap(*edtArticle_, this);
+  insightJob_ = new BackgroundJob(this);
+  insightDock_ = new InsightDock(articleDocks_);
+  articleDocks_->addDockWidget(Qt::RightDockWidgetArea, insightDock_);
+  insightDock_->hide();
+
+  // The map and the preview join the Article menu after the check of the
+  // template.
+  QMenu* article = mArticle_;
+  article->addSeparator();
+  mUniquenessMap_ = new QAction("Uniqueness map", this);
+  mUniquenessMap_->setObjectName("mUniquenessMap");
+  mUniquenessMap_->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F8));
+  mUniquenessMap_->setStatusTip("Shows where the articles of the template will be alike");
+  connect(mUniquenessMap_, &QAction::triggered, this, &MainWindow::mUniquenessMapClick);
+  article->addAction(mUniquenessMap_);
+  mClearMap_ = new QAction("Clear map", this);
+  mClearMap_->setObjectName("mClearMap");
+  mClearMap_->setEnabled(false);
+  connect(mClearMap_, &QAction::triggered, this, &MainWindow::mClearMapClick);
+  article->addAction(mClearMap_);
+  QAction* showMap = insightDock_->toggleViewAction();
+  showMap->setObjectName("mViewInsight");
+  article->addAction(showMap);
+
+  // The preview of one article, re-made as the writer types.
+  previewDock_ = new PreviewDock(
+      [this] {
+        SyncEditorToProject();
+        PreviewDock::Snapshot snapshot;
+        snapshot.Languages = app_.WordLists();
+        snapshot.Run =
+            PrepareMultiply(app_.Project(), app_.Generation(), snapshot.Languages.get(), false);
+        return snapshot;
+      },
+      articleDocks_);
+  articleDocks_->addDockWidget(Qt::RightDockWidgetArea, previewDock_);
+  previewDock_->hide();
+  article->addSeparator();
+  QAction* showPreview = previewDock_->toggleViewAction();
+  showPreview->setObjectName("mViewPreview");
+  article->addAction(showPreview);
+  article->addAction(&previewDock_->AnotherAction());
+  connect(&previewDock_->AnotherAction(), &QAction::triggered, this,
+          [this] { previewDock_->show(); });
+  connect(edtArticle_, &ArticleEditor::textEdited, previewDock_, &PreviewDock::TemplateEdited);
+
+  connect(insightDock_, &InsightDock::passageActivated, insightMap_, &InsightMap::Jump);
+  connect(insightDock_, &InsightDock::clearRequested, this, &MainWindow::mClearMapClick);
+  connect(insightMap_, &InsightMap::changed, this,
+          [this] { insightDock_->ShowEdited(insightMap_->Marks()); });
+}
+
+void MainWindow::mUniquenessMapClick() {
+  if (insightJob_->Running()) return;
+  SyncEditorToProject();
+  // The snapshot: the prepared request owns copies of all it reads.
+  std::shared_ptr<TPreparedInsight> prepared;
+  try {
+    prepared = PrepareInsight(app_.Project(), app_.Generation(), app_.WordLists(), false,
+                              TInsightSettings());
+  } catch (const std::exception& e) {
+    ShowError(ToQt(e.what()));
+    return;
+  }
+  const int maxMatch = prepared->Insight.MaxMatch;
+  auto result = std::make_shared<TInsightResult>();
+  auto places = std::make_shared<std::vector<InsightMap::Place>>();
+  const TMsgArray& messages = app_.Messages();
+
+  auto* progress = new TfrmProgress(this);
+  progress->setAttribute(Qt::WA_DeleteOnClose);
+  progress->SetCancelFlag(&insightJob_->StopFlag());
+  progress->Start(TranslatedText("Making the uniqueness map..."), 100);
+  pcPages_->setEnabled(false);
+  menuBar()->setEnabled(false);
+  auto onProgress =
+      connect(insightJob_, &BackgroundJob::progressed, progress,
+              [progress](int percent, const QString&) { progress->SetPosition(percent, 100); });
+  auto connection = std::make_shared<QMetaObject::Connection>();
+  *connection = connect(insightJob_, &BackgroundJob::finished, this,
+                        [this, progress, onProgress, connection, result, places, maxMatch](bool) {
+                          disconnect(*connection);
+                          disconnect(onProgress);
+                          progress->close();
+                          pcPages_->setEnabled(true);
+                          menuBar()->setEnabled(true);
+                          insightMap_->Show(*places);
+                          insightDock_->ShowResult(*result, maxMatch, *places);
+                          insightDock_->show();
+                          insightDock_->raise();
+                          mClearMap_->setEnabled(true);
+                          ++insightRuns_;
+                        });
+  insightJob_->Start([prepared, result, places, &messages](TProgressSink& sink) {
+    *result = RunInsight(*prepared, messages, &sink);
+    *places = PassagePlaces(result->Report, prepared->Insight.TemplateText);
+  });
+}
+
+void MainWindow::mClearMapClick() {
+  insightMap_->Clear();
+  insightDock_->Clear();
+  mClearMap_->setEnabled(false);
+}
+
+}  // namespace vb::ui

@@ -1,0 +1,80 @@
+// The "Preview" dock of the Article page: one article made from the
+// template as it stands, re-made 300 ms after typing stops and drawn anew
+// by "Another" (F9). The article is made on a worker over a snapshot (the
+// prepared run: template, synonyms, clean-up, language), so typing never
+// waits for it; words that came from a choice are underlined, and the dock
+// shows the article's character counts and its match with the preview
+// before it. Only shows. GUI thread only.
+#pragma once
+
+#include <QDockWidget>
+#include <QTimer>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/run_preparation.h"
+#include "insight/article_preview.h"
+
+class QAction;
+class QLabel;
+class QTextBrowser;
+class QToolButton;
+
+namespace vb::ui {
+
+class BackgroundJob;
+
+class PreviewDock : public QDockWidget {
+  Q_OBJECT
+ public:
+  // The snapshot a preview is made from: the prepared run and the word
+  // lists it points to.
+  struct Snapshot {
+    std::unique_ptr<TPreparedMultiply> Run;
+    std::shared_ptr<const TLanguageWordLists> Languages;
+  };
+  // `prepare` takes the snapshot (GUI thread); it may throw.
+  using Prepare = std::function<Snapshot()>;
+  PreviewDock(Prepare prepare, QWidget* parent = nullptr);
+  ~PreviewDock() override;
+
+  // The template changed: re-make after 300 ms of quiet (when shown).
+  void TemplateEdited();
+  // Makes an article now: the same draw again, or the next one.
+  void Refresh(bool another);
+
+  QAction& AnotherAction() const { return *another_; }
+  QTextBrowser& Article() const { return *text_; }
+  QLabel& Figures() const { return *figures_; }
+  QTimer& Timer() { return timer_; }
+  const TArticlePreview& Shown() const { return shown_; }
+  // Articles shown so far (tests wait on it).
+  int Made() const { return made_; }
+
+  // The article as rich text: chosen words underlined, line breaks kept.
+  static QString ArticleHtml(const TArticlePreview& preview);
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  struct Result;
+  void Receive(const std::shared_ptr<Result>& made);
+
+  Prepare prepare_;
+  QTimer timer_;
+  BackgroundJob* job_;
+  QTextBrowser* text_;
+  QLabel* figures_;
+  QToolButton* anotherButton_;
+  QAction* another_;
+  uint32_t draw_ = 1;  // seed of the article shown
+  bool pending_ = false;
+  bool pendingAnother_ = false;
+  TArticlePreview shown_;
+  std::string previousText_;
+  int made_ = 0;
+};
+
+}  // namespace vb::ui

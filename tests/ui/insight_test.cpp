@@ -1,0 +1,216 @@
+// The uniqueness map and its dock on the real window: the insight runs on
+// its worker, the passages are painted where they stand in the editor (also
+// after non-Latin text), the list jumps to them, and edits and "Clear map"
+// take the marks away.
+#include <Qsci/qsciscintilla.h>
+#include <gtest/gtest.h>
+
+#include <QChart>
+#include <QChartView>
+#include <QLabel>
+#include <QTest>
+#include <QTextBrowser>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include "ui/article_editor.h"
+#include "ui/background_job.h"
+#include "ui/insight_dock.h"
+#include "ui/insight_map.h"
+#include "ui/main_window.h"
+#include "ui/match_histogram.h"
+#include "ui/preview_dock.h"
+#include "ui_test_support.h"
+
+namespace vb::ui {
+namespace {
+
+using vb::testing::RegistryFolder;
+
+struct PrivateSettings {
+  RegistryFolder settings;
+};
+
+// A template whose long fixed sentence is in every article, after text in
+// Cyrillic (two bytes a character in the editor, one in the core).
+const char* kTemplate =
+    "Сад у дома {весной|летом|осенью}.\n"
+    "{Roses|Tulips|Lilies|Asters} grow {fast|slowly|well|badly} in the {north|south|east|west}.\n"
+    "Every garden needs water on every day of the long dry summer season here.\n";
+
+constexpr int kMapIndicator = 12;
+
+struct MapRun : PrivateSettings, vb::testing::WindowRun {
+  ArticleEditor& Editor() { return window->Editor(); }
+  void MakeMap() {
+    const int before = window->InsightRuns();
+    window->mUniquenessMapClick();
+    QTRY_VERIFY_WITH_TIMEOUT(window->InsightRuns() > before, 30000);
+  }
+  long IndicatorAt(long pos) {
+    return Editor().SendScintilla(QsciScintillaBase::SCI_INDICATORVALUEAT, kMapIndicator, pos);
+  }
+  QString TextOf(long from, long to) {
+    QString all = Editor().text();
+    const QByteArray utf8 = all.toUtf8();
+    return QString::fromUtf8(utf8.mid(from, to - from));
+  }
+};
+
+TEST(UniquenessMap, PaintsPassagesWhereTheyStandAndTheListJumpsToThem) {
+  MapRun run;
+  run.Editor().setText(QString::fromUtf8(kTemplate));
+  run.MakeMap();
+  const auto& marks = run.window->Map().Marks();
+  ASSERT_GT(marks.size(), 3u);
+  // The fixed sentence is in every article: the hottest passage.
+  const QString hottest = run.TextOf(marks[0].From, marks[0].To);
+  EXPECT_TRUE(hottest.contains("Every garden needs water")) << hottest.toStdString();
+  EXPECT_DOUBLE_EQ(marks[0].Heat, 1.0);
+  for (const auto& m : marks) {
+    if (m.To <= m.From) continue;
+    EXPECT_NE(run.IndicatorAt(m.From), 0) << m.From;
+    EXPECT_NE(run.IndicatorAt(m.To - 1), 0) << m.To;
+  }
+  // Every listed passage is one of the map's; its text is what the editor
+  // holds there (a variant's text is one of its words).
+  QTreeWidget& list = run.window->MapDock().Passages();
+  ASSERT_EQ(list.topLevelItemCount(), static_cast<int>(std::min<size_t>(marks.size(), 100)));
+  EXPECT_TRUE(run.window->MapDock().isVisible() || !run.window->isVisible());
+  EXPECT_FALSE(run.window->MapDock().Summary().text().isEmpty());
+  for (int row : {0, list.topLevelItemCount() - 1}) {
+    QTreeWidgetItem* item = list.topLevelItem(row);
+    Q_EMIT list.itemActivated(item, 0);
+    const auto& m = marks[static_cast<size_t>(item->data(0, Qt::UserRole).toInt())];
+    EXPECT_EQ(run.Editor().SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART), m.From);
+    EXPECT_EQ(run.Editor().SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEND), m.To);
+    QString excerpt = item->text(3);  // shortened with "..."
+    if (excerpt.endsWith("...")) excerpt.chop(3);
+    const QString selected = run.Editor().selectedText().simplified();
+    EXPECT_TRUE(selected.startsWith(excerpt)) << selected.toStdString() << " / " << row;
+  }
+}
+
+TEST(UniquenessMap, AnEditTakesAwayThatPassagesMarksAndClearMapTheRest) {
+  MapRun run;
+  run.Editor().setText(QString::fromUtf8(kTemplate));
+  run.MakeMap();
+  const auto marks = run.window->Map().Marks();
+  // The first mark in the text and the last.
+  size_t first = 0, last = 0;
+  for (size_t i = 0; i < marks.size(); ++i) {
+    if (marks[i].From < marks[first].From) first = i;
+    if (marks[i].From > marks[last].From) last = i;
+  }
+  ASSERT_NE(first, last);
+  // Typing inside the first passage.
+  run.Editor().SendScintilla(QsciScintillaBase::SCI_GOTOPOS, marks[first].From + 1);
+  QTest::keyClicks(&run.Editor(), "xy");
+  const auto& after = run.window->Map().Marks();
+  EXPECT_FALSE(after[first].Painted);
+  EXPECT_EQ(run.IndicatorAt(after[first].From + 1), 0);
+  // The last passage moved with the text and keeps its colour.
+  EXPECT_TRUE(after[last].Painted);
+  EXPECT_EQ(after[last].From, marks[last].From + 2);
+  EXPECT_NE(run.IndicatorAt(after[last].From), 0);
+  EXPECT_EQ(run.window->Map().PaintedCount(), static_cast<int>(marks.size()) - 1);
+  // Its list entry shows it was edited.
+  QTreeWidget& list = run.window->MapDock().Passages();
+  for (int i = 0; i < list.topLevelItemCount(); ++i) {
+    const int index = list.topLevelItem(i)->data(0, Qt::UserRole).toInt();
+    EXPECT_EQ(list.topLevelItem(i)->font(3).italic(), index == static_cast<int>(first)) << i;
+  }
+
+  run.window->MapDock().ClearButton().click();
+  EXPECT_TRUE(run.window->Map().Marks().empty());
+  EXPECT_EQ(run.IndicatorAt(after[last].From), 0);
+  EXPECT_EQ(list.topLevelItemCount(), 0);
+}
+
+TEST(UniquenessMap, CancelEndsTheRunAndGivesTheWindowBack) {
+  MapRun run;
+  QString text;
+  for (int i = 0; i < 400; ++i)
+    text += QString("Line %1 {one|two|three} of a {long|large} template {here|there}.\n").arg(i);
+  run.Editor().setText(text);
+  const int before = run.window->InsightRuns();
+  run.window->mUniquenessMapClick();
+  EXPECT_TRUE(run.window->InsightJob().Running());
+  EXPECT_FALSE(run.window->Pages().isEnabled());
+  run.window->InsightJob().Cancel();
+  QTRY_VERIFY_WITH_TIMEOUT(run.window->InsightRuns() > before, 10000);
+  EXPECT_TRUE(run.window->Pages().isEnabled());
+  EXPECT_TRUE(run.window->MapDock().Summary().text().contains("Stopped early"));
+}
+
+TEST(ArticlePreview, FollowsEditsAndF9DrawsAnotherWithChosenWordsUnderlined) {
+  MapRun run;
+  run.Editor().setText("Fixed start {alpha|beta|gamma|delta|epsilon|zeta} and fixed end.");
+  run.window->show();
+  PreviewDock& preview = run.window->Preview();
+  preview.show();
+  QTRY_VERIFY_WITH_TIMEOUT(preview.Made() >= 1, 10000);
+  auto chosenWord = [&] {
+    for (const TPreviewSpan& s : preview.Shown().Spans)
+      if (s.Chosen) return QString::fromStdString(preview.Shown().Text.substr(s.Start, s.Length));
+    return QString();
+  };
+  const QString first = chosenWord();
+  EXPECT_TRUE(QStringList({"alpha", "beta", "gamma", "delta", "epsilon", "zeta"}).contains(first))
+      << first.toStdString();
+  EXPECT_TRUE(preview.Article().toHtml().contains("text-decoration: underline"));
+  EXPECT_TRUE(preview.Figures().text().contains(
+      QString::number(static_cast<int>(preview.Shown().Text.size()))));
+
+  // Typing: re-made from the edited template once the timer has run.
+  run.Editor().setFocus();
+  run.Editor().SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+  int made = preview.Made();
+  QTest::keyClicks(&run.Editor(), " Tail");
+  EXPECT_TRUE(preview.Timer().isActive());
+  QTRY_VERIFY_WITH_TIMEOUT(preview.Made() > made, 10000);
+  EXPECT_NE(preview.Shown().Text.find("Tail"), std::string::npos) << preview.Shown().Text;
+  EXPECT_EQ(chosenWord(), first);  // the same draw, with the edit
+  EXPECT_TRUE(preview.Figures().text().contains("match with the previous"));
+
+  // F9 draws new articles: within a few draws another word comes up.
+  bool changed = false;
+  for (int i = 0; i < 8 && !changed; ++i) {
+    made = preview.Made();
+    QTest::keyClick(&run.Editor(), Qt::Key_F9);
+    QTRY_VERIFY_WITH_TIMEOUT(preview.Made() > made, 10000);
+    changed = chosenWord() != first;
+  }
+  EXPECT_TRUE(changed);
+}
+
+TEST(MatchHistogramChart, BinsHoldEveryArticleAndTheSettingIsALine) {
+  struct Case {
+    std::vector<int> values;
+    std::vector<std::pair<int, int>> bins;  // bin, count
+  } cases[] = {
+      {{}, {}},
+      {{0, 4, 5, 99, 100}, {{0, 2}, {1, 1}, {19, 2}}},
+      {{-3, 120, 50, 54, 55}, {{0, 1}, {10, 2}, {11, 1}, {19, 1}}},
+  };
+  for (const Case& c : cases) {
+    const std::vector<int> bins = MatchHistogram::Bins(c.values);
+    ASSERT_EQ(bins.size(), static_cast<size_t>(MatchHistogram::kBins));
+    std::vector<int> expected(bins.size(), 0);
+    for (auto [bin, count] : c.bins) expected[static_cast<size_t>(bin)] = count;
+    EXPECT_EQ(bins, expected);
+  }
+  MatchHistogram chart;
+  std::vector<int> many;
+  for (int i = 0; i < 437; ++i) many.push_back((i * 37) % 101);
+  chart.SetMatches(many, 20);
+  int sum = 0;
+  for (int n : chart.Shown()) sum += n;
+  EXPECT_EQ(sum, 437);
+  EXPECT_EQ(chart.View().chart()->series().size(), 2);  // bars and the setting
+  chart.SetMatches(many, -1);
+  EXPECT_EQ(chart.View().chart()->series().size(), 1);
+}
+
+}  // namespace
+}  // namespace vb::ui
