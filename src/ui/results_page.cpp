@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "ui/qt_text.h"
+#include "ui/translation_marks.h"
 
 namespace vb::ui {
 
@@ -32,7 +33,7 @@ ResultsPage::ResultsPage(TAppContext& app, QWidget* parent)
     : QWidget(parent), app_(app), model_(new ResultArticlesModel(app, this)) {
   comboResArticles_ = new QComboBox(this);
   comboResArticles_->setObjectName("comboResArticles");
-  comboResArticles_->setProperty("tag", 9999);  // never translated
+  MarkUntranslated(comboResArticles_);  // never translated
   // Sizing to the contents would measure every item.
   comboResArticles_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   comboResArticles_->setMinimumContentsLength(16);
@@ -52,7 +53,7 @@ ResultsPage::ResultsPage(TAppContext& app, QWidget* parent)
 
   edtResArticle_ = new QsciScintilla(this);
   edtResArticle_->setObjectName("edtResArticle");
-  edtResArticle_->setProperty("tag", 9999);
+  MarkUntranslated(edtResArticle_);
   edtResArticle_->setReadOnly(true);
   edtResArticle_->setWrapMode(QsciScintilla::WrapWord);
   edtResArticle_->setUtf8(true);
