@@ -321,7 +321,9 @@ void MainWindow::ShowCompareResults(const std::vector<TCompareStat>& stats,
   };
   hooks.AskCondition = [this]() -> std::optional<TSaveCondition> {
     TfrmSaveCond dialog(this);
-    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    if (!dialog.StoreProblem().empty()) ShowError(ToQt(dialog.StoreProblem()));
+    if (!accepted) return std::nullopt;
     return dialog.Condition();
   };
   hooks.AskReplace = [this](const QString& path) {
