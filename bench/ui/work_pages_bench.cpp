@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "app/app_context.h"
+#include "config/msg_array.h"
 #include "support/runs.h"
 #include "ui/compare_results_window.h"
 #include "ui/generation_page.h"
@@ -36,13 +37,16 @@ void ProgramWindowRun(vb::TGenerationSettings& s, int count, int maxIterations, 
   s.GenerationType = 1;
 }
 
+// Messages and errors are answered without a window.
+vb::TScriptedMsgPresenter quiet;
+
 const vb::TMultiplyRunOptions kOneWorker{.WorkerCount = 1, .Seed = 11};
 
 void BM_ShowResultsFor65535Articles(benchmark::State& state) {
   vb::TAppContext app(Options());
   vb::ui::MainWindowOptions options;
   options.Arguments = {DemoProject()};
-  options.ErrorHandler = [](const QString&) {};
+  options.Presenter = &quiet;
   vb::ui::MainWindow window(app, options);
   window.show();
   ProgramWindowRun(app.Generation(), 65535, 500000, false);
@@ -74,7 +78,7 @@ void BM_MultiplyFromWindow(benchmark::State& state) {
   vb::TAppContext app(Options());
   vb::ui::MainWindowOptions options;
   options.Arguments = {DemoProject()};
-  options.ErrorHandler = [](const QString&) {};
+  options.Presenter = &quiet;
   vb::ui::MainWindow window(app, options);
   window.show();
   window.GenPage().SetRunOptions(kOneWorker);

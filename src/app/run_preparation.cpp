@@ -77,12 +77,6 @@ std::string Entry(const OutcomeRow& row) {
 
 }  // namespace
 
-std::vector<std::string> RunOutcomeMessageEntries() {
-  std::vector<std::string> entries;
-  for (const OutcomeRow& row : kOutcomes) entries.push_back(Entry(row));
-  return entries;
-}
-
 void AddRunOutcomeMessages(TMsgArray& catalogue) {
   std::vector<std::string> entries = catalogue.MessagesArray();
   for (const OutcomeRow& row : kOutcomes) {

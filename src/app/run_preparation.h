@@ -65,7 +65,6 @@ std::optional<TRunRefusal> PrepareRunOutput(const TGenerationSettings& settings,
 // The catalogue entries for how a run ended ("MsgEndCount", "MsgEndIter",
 // "MsgEndNoMore", "MsgEndCancel", "MsgEndError", "MsgEndNoType"), added to
 // a catalogue that does not have them yet.
-std::vector<std::string> RunOutcomeMessageEntries();
 void AddRunOutcomeMessages(TMsgArray& catalogue);
 // The identifier of an outcome's entry, and its text from the catalogue.
 const char* RunOutcomeMessageId(TRunOutcome outcome);

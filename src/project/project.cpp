@@ -21,18 +21,39 @@ void TProject::SetModified(bool modified) {
   listeners_.Notify(TProjectChange::Modified);
 }
 
+const std::vector<std::string>& TProject::ArticleLines() const {
+  if (articleLent_) {
+    articleLent_ = false;
+    articleLines_ = articleSource_();
+  }
+  return articleLines_;
+}
+
+void TProject::LendArticle(std::function<std::vector<std::string>()> source) {
+  if (articleLent_ && articleSource_) articleLines_ = articleSource_();
+  articleLent_ = false;
+  articleSource_ = std::move(source);
+}
+
+void TProject::ArticleEdited() {
+  if (articleSource_) articleLent_ = true;
+  SetModified(true);
+}
+
 void TProject::SetArticleLines(std::vector<std::string> lines) {
+  articleLent_ = false;
   articleLines_ = std::move(lines);
   listeners_.Notify(TProjectChange::Article);
 }
 
 std::string TProject::ArticleText() const {
-  std::string text = JoinLinesCrLf(articleLines_);
+  std::string text = JoinLinesCrLf(ArticleLines());
   if (!text.empty()) text.resize(text.size() - 2);
   return text;
 }
 
 void TProject::EditArticle(std::vector<std::string> lines) {
+  articleLent_ = false;
   articleLines_ = std::move(lines);
   listeners_.Notify(TProjectChange::Article);
   SetModified(true);
@@ -102,6 +123,7 @@ std::string TProject::WindowCaption(std::string_view versionedCaption) const {
 }
 
 void TProject::ClearContent() {
+  articleLent_ = false;
   articleLines_.clear();
   synonyms_.Store().Clear();
   links_.SetEntries({});

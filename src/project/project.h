@@ -51,7 +51,9 @@ class TProject {
   TProject& operator=(const TProject&) = delete;
 
   // --- Article -----------------------------------------------------------
-  const std::vector<std::string>& ArticleLines() const { return articleLines_; }
+  // Every read of the article goes through ArticleLines (or ArticleText):
+  // text a view has lent and edited since is taken in first.
+  const std::vector<std::string>& ArticleLines() const;
   // The lines joined by CR LF, without a break after the last.
   std::string ArticleText() const;
   // Replaces the lines as a load does (Modified untouched).
@@ -59,6 +61,14 @@ class TProject {
   // A change the user made in the editor: sets Modified.
   void EditArticle(std::vector<std::string> lines);
   void EditArticleText(std::string_view text);
+  // A view that edits the article in place (the window's editor) lends it:
+  // after ArticleEdited the next read takes the lines from the source, so
+  // no reader sees stale text and a keystroke costs no copy. Setting,
+  // editing or clearing the lines here drops the pending edit; an empty
+  // source ends the loan. User-interface thread only.
+  void LendArticle(std::function<std::vector<std::string>()> source);
+  // The lent text changed: sets Modified.
+  void ArticleEdited();
 
   // --- Options -----------------------------------------------------------
   bool Option(TProjectOption option) const;
@@ -117,7 +127,10 @@ class TProject {
   void ClearContent();
 
  private:
-  std::vector<std::string> articleLines_;
+  // Filled in from the lent source on the first read after an edit.
+  mutable std::vector<std::string> articleLines_;
+  mutable bool articleLent_ = false;
+  std::function<std::vector<std::string>()> articleSource_;
   bool wordWrap_ = true;
   TCleanupFlags cleanup_;
   TSynonymList synonyms_;

@@ -85,7 +85,6 @@ ArticleAids::ArticleAids(ArticleEditor& editor, TMsgArray& messages, QWidget* wi
 
   btnRepeat_ = new QAction("Repeat", this);
   btnRepeat_->setObjectName("btnRepeat");
-  btnRepeat_->setProperty("tag", 0);
   connect(btnRepeat_, &QAction::triggered, this, &ArticleAids::Repeat);
 
   struct Add {
@@ -223,19 +222,18 @@ void ArticleAids::InsertMarkup(int kind) {
 
 void ArticleAids::ComboAddChanged(int index) {
   if (index <= 0) return;
-  btnRepeat_->setProperty("tag", index);
+  repeatKind_ = index;
   InsertMarkup(index);
   comboAdd_->setCurrentIndex(0);
   editor_.setFocus();
 }
 
 void ArticleAids::Repeat() {
-  const int tag = btnRepeat_->property("tag").toInt();
-  if (tag == 0) {
+  if (repeatKind_ == 0) {
     if (!editor_.hasSelectedText()) SelectWordAtCaret();
     return;
   }
-  InsertMarkup(tag);
+  InsertMarkup(repeatKind_);
 }
 
 void ArticleAids::MarkUnchangeable(int tag) {

@@ -101,6 +101,7 @@ class ArticleAids : public QObject {
   std::function<void(const QString&)> onError_;
   QComboBox* comboAdd_;
   QAction* btnRepeat_;
+  int repeatKind_ = 0;  // the markup "Repeat" inserts; 0: select the word
   QAction* btnAddBr_[5];
   QAction* btnMark_[3];
   QAction* actFind_;

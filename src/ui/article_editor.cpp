@@ -11,12 +11,13 @@
 #include "ui/editor_setup.h"
 #include "ui/qt_text.h"
 #include "ui/template_lexer.h"
+#include "ui/translation_marks.h"
 
 namespace vb::ui {
 
 ArticleEditor::ArticleEditor(QWidget* parent) : QsciScintilla(parent) {
   setObjectName("edtArticle");
-  setProperty("tag", 9999);
+  MarkUntranslated(this);
   setUtf8(true);
   setEolMode(EolWindows);
   setWrapMode(WrapNone);

@@ -19,6 +19,7 @@
 #include "text/strings.h"
 #include "ui/progress_window.h"
 #include "ui/qt_text.h"
+#include "ui/translation_marks.h"
 
 namespace vb::ui {
 namespace {
@@ -26,7 +27,7 @@ namespace {
 QPlainTextEdit* TextEdit(const char* name, QWidget* parent) {
   auto* edit = new QPlainTextEdit(parent);
   edit->setObjectName(name);
-  edit->setProperty("tag", 9999);  // the user's texts are never translated
+  MarkUntranslated(edit);  // the user's texts are never translated
   return edit;
 }
 
@@ -56,7 +57,7 @@ ComparePage::ComparePage(TAppContext& app, QWidget* progressOwner, Hooks hooks, 
   nbComp_->setObjectName("nbComp");
   // The texts to compare are the user's and never translated (each editor
   // is marked); the buttons, labels and columns around them are.
-  nbComp_->setProperty("tag", 9998);
+  MarkChildrenOnly(nbComp_);
   // 0: two texts side by side.
   auto* two = new QWidget;
   auto* twoLayout = new QHBoxLayout(two);
@@ -101,7 +102,7 @@ ComparePage::ComparePage(TAppContext& app, QWidget* progressOwner, Hooks hooks, 
   fileLayout->setContentsMargins(0, 0, 0, 0);
   edtCompFile_ = new QLineEdit(file);
   edtCompFile_->setObjectName("edtCompFile");
-  edtCompFile_->setProperty("tag", 9999);
+  MarkUntranslated(edtCompFile_);
   auto* browse = new QToolButton(file);
   browse->setObjectName("btnCompFile");
   browse->setText("...");

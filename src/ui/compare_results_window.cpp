@@ -17,6 +17,7 @@
 #include <QSplitter>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <functional>
 
 #include "config/registry_store.h"
 #include "project/project_form.h"
@@ -54,6 +55,21 @@ struct StoredValues {
   TRegistry registry;
   bool ok = false;
 };
+
+// Writes values of one key; the reason when that failed, else empty.
+std::string StoreValues(const char* name, const std::function<void(TRegistry&)>& write) {
+  try {
+    TRegistry registry;
+    if (!registry.SelectRoot(kHKeyCurrentUser) || !registry.OpenKey(StoreKey(name), true))
+      return "The settings key \"" + StoreKey(name) + "\" could not be opened.";
+    write(registry);
+    std::string error;
+    if (!registry.Flush(&error)) return error;
+    return {};
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+}
 
 }  // namespace
 
@@ -185,14 +201,14 @@ TfrmSaveCond::TfrmSaveCond(QWidget* owner) : QDialog(owner) {
   setFixedSize(std::max(hint.width(), titleWidth), hint.height());
 }
 
-TfrmSaveCond::~TfrmSaveCond() {
-  StoredValues stored(kSaveConditionKey);
-  if (!stored.ok) return;
+void TfrmSaveCond::done(int result) {
   const TSaveCondition c = Condition();
-  stored.registry.WriteInteger("Where", c.Where);
-  stored.registry.WriteInteger("Condition", c.Comparison);
-  stored.registry.WriteFloat("Value", c.Value);
-  stored.registry.Flush();
+  storeProblem_ = StoreValues(kSaveConditionKey, [&c](TRegistry& registry) {
+    registry.WriteInteger("Where", c.Where);
+    registry.WriteInteger("Condition", c.Comparison);
+    registry.WriteFloat("Value", c.Value);
+  });
+  QDialog::done(result);
 }
 
 TSaveCondition TfrmSaveCond::Condition() const {
@@ -310,17 +326,19 @@ TfrmCompRes::TfrmCompRes(const std::vector<TCompareStat>& stats, const TRowMatch
   FitColumns(*lvArticles2_);
 }
 
+void TfrmCompRes::done(int result) {
+  const QRect place(x(), y(), width(), height());
+  const std::string problem = StoreValues(kCompareWindowKey, [&place](TRegistry& registry) {
+    registry.WriteInteger("Left", place.x());
+    registry.WriteInteger("Top", place.y());
+    registry.WriteInteger("Width", place.width());
+    registry.WriteInteger("Height", place.height());
+  });
+  if (!problem.empty() && hooks_.ShowError) hooks_.ShowError(ToQt(problem));
+  QDialog::done(result);
+}
+
 TfrmCompRes::~TfrmCompRes() {
-  {
-    StoredValues stored(kCompareWindowKey);
-    if (stored.ok) {
-      stored.registry.WriteInteger("Left", x());
-      stored.registry.WriteInteger("Top", y());
-      stored.registry.WriteInteger("Width", width());
-      stored.registry.WriteInteger("Height", height());
-      stored.registry.Flush();
-    }
-  }
   // The views let go of the models before the results they read go.
   hide();
   lvArticles1_->setModel(nullptr);

@@ -58,14 +58,17 @@ class TfrmSaveCond : public QDialog {
   Q_OBJECT
  public:
   explicit TfrmSaveCond(QWidget* owner);
-  ~TfrmSaveCond() override;  // stores the values
   TSaveCondition Condition() const;
   void SetCondition(const TSaveCondition& condition);
+  // Closing stores the values; why that failed, else empty.
+  void done(int result) override;
+  const std::string& StoreProblem() const { return storeProblem_; }
 
  private:
   QComboBox* comboWhere_;
   QComboBox* comboCond_;
   QDoubleSpinBox* spValue_;
+  std::string storeProblem_;
 };
 
 class TfrmCompRes : public QDialog {
@@ -87,7 +90,9 @@ class TfrmCompRes : public QDialog {
   };
   TfrmCompRes(const std::vector<TCompareStat>& stats, const TRowMatchSource& matches,
               const TMsgArray& messages, Hooks hooks, QWidget* owner);
-  ~TfrmCompRes() override;  // stores the window's place
+  ~TfrmCompRes() override;
+  // Closing stores the window's place (a failure is shown).
+  void done(int result) override;
 
   const TCompareResults& Results() const { return results_; }
   QTreeView* Upper() const { return lvArticles1_; }

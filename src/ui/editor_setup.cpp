@@ -39,13 +39,6 @@ void ApplySchemeToEditor(QsciScintilla& editor, TemplateLexer& lexer,
   lexer.Restyle();
 }
 
-void ApplyEditorFont(QsciScintilla& editor, const TEditorPreferences& prefs) {
-  const QFont font = EditorFont(prefs);
-  editor.setFont(font);
-  if (QsciLexer* lexer = editor.lexer()) lexer->setFont(font);
-  editor.setMarginsFont(font);
-}
-
 void ApplyEditorOptions(QsciScintilla& editor, const TEditorPreferences& prefs) {
   editor.setAutoIndent(prefs.AutoIndent);
   editor.setTabIndents(prefs.SmartTab);

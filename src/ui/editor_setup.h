@@ -24,7 +24,5 @@ void ApplySchemeToEditor(QsciScintilla& editor, TemplateLexer& lexer,
 // Every option of the preferences on the article editor, then the scheme
 // when it has a template lexer.
 void ApplyEditorOptions(QsciScintilla& editor, const TEditorPreferences& prefs);
-// Only the font (name, and size) for the other editors of the window.
-void ApplyEditorFont(QsciScintilla& editor, const TEditorPreferences& prefs);
 
 }  // namespace vb::ui

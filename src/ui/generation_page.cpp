@@ -17,6 +17,7 @@
 #include "ui/checked_combo_box.h"
 #include "ui/progress_window.h"
 #include "ui/qt_text.h"
+#include "ui/translation_marks.h"
 #include "ui/ui_translator.h"
 
 namespace vb::ui {
@@ -106,7 +107,7 @@ GenerationPage::GenerationPage(TAppContext& app, QWidget* progressOwner, Hooks h
   connect(btnMultiply_, &QPushButton::clicked, this, &GenerationPage::btnMultiplyClick);
   lblStat_ = new QListWidget(this);
   lblStat_->setObjectName("lblStat");
-  lblStat_->setProperty("tag", 9999);  // run statistics: never translated
+  MarkUntranslated(lblStat_);  // run statistics: never translated
   // Three columns of lines, as many rows as fit.
   lblStat_->setFlow(QListView::TopToBottom);
   lblStat_->setWrapping(true);
@@ -117,7 +118,7 @@ GenerationPage::GenerationPage(TAppContext& app, QWidget* progressOwner, Hooks h
 
   lblGenSkipped_ = new QLabel(this);
   lblGenSkipped_->setObjectName("lblGenSkipped");
-  lblGenSkipped_->setProperty("tag", 9999);  // the user's anchors
+  MarkUntranslated(lblGenSkipped_);  // the user's anchors
   lblGenSkipped_->setWordWrap(true);
   lblGenSkipped_->setTextFormat(Qt::PlainText);
   lblGenSkipped_->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -290,7 +291,6 @@ void GenerationPage::btnMultiplyClick() {
     ~Enable() { b->setEnabled(true); }
   } enableAgain{btnMultiply_};
   TGenerationSettings& s = app_.Generation();
-  if (hooks_.BeforeRun) hooks_.BeforeRun();
   // The target and the run's own files are checked before anything starts.
   if (auto refusal = app_.PrepareRun(s, runOptions_)) {
     if (hooks_.ShowError) hooks_.ShowError(ToQt(refusal->Message));
@@ -299,15 +299,12 @@ void GenerationPage::btnMultiplyClick() {
   std::optional<TMultiplyResult> result;
   {
     ProgressWindowSink progress(progressOwner_, QString(), std::max(s.MaxIterations, 1));
-    stopFlag_ = &progress.StopFlag();
     try {
       result = app_.RunMultiply(s, &progress, runOptions_);
     } catch (const std::exception& e) {
-      stopFlag_ = nullptr;
       if (hooks_.ShowError) hooks_.ShowError(ToQt(e.what()));
       return;
     }
-    stopFlag_ = nullptr;
   }
   if (result->Outcome == TRunOutcome::NotStarted) return;
 

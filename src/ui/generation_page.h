@@ -10,7 +10,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QWidget>
-#include <atomic>
 #include <functional>
 #include <map>
 #include <optional>
@@ -31,8 +30,6 @@ class GenerationPage : public QWidget {
   Q_OBJECT
  public:
   struct Hooks {
-    // Before the run reads the project (the editor's text goes into it).
-    std::function<void()> BeforeRun;
     // The run has ended; the results page shows it.
     std::function<void(const TMultiplyResult&)> RunEnded;
     // A text for the user (errors of the run and of its workers).
@@ -62,8 +59,6 @@ class GenerationPage : public QWidget {
   QLabel* SkippedAnchors() const { return lblGenSkipped_; }
   // The control of that component name.
   QWidget* Control(const std::string& name) const;
-  // The cancel flag of the running job (null outside a run); tests set it.
-  std::atomic<bool>* RunningStopFlag() const { return stopFlag_; }
   Hooks& PageHooks() { return hooks_; }
 
  private:
@@ -83,7 +78,6 @@ class GenerationPage : public QWidget {
   QListWidget* lblStat_ = nullptr;
   QLabel* lblGenSkipped_ = nullptr;
   bool showing_ = false;
-  std::atomic<bool>* stopFlag_ = nullptr;
 };
 
 }  // namespace vb::ui

@@ -1,10 +1,16 @@
 #include "ui/links_page.h"
 
+#include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
+#include <QVBoxLayout>
 
 #include "project/project.h"
+#include "text/strings.h"
+#include "ui/core_list_models.h"
 #include "ui/qt_text.h"
+#include "ui/translation_marks.h"
 
 namespace vb::ui {
 
@@ -19,14 +25,9 @@ QAction* Make(QObject* owner, const char* name, const char* caption, const QKeyS
 
 }  // namespace
 
-LinksPage::LinksPage(TProject& project, TMsgArray& messages, QListView& list,
-                     QStringListModel& model, Hooks hooks, QWidget* window)
-    : QObject(window),
-      project_(project),
-      messages_(messages),
-      list_(list),
-      model_(model),
-      hooks_(std::move(hooks)) {
+LinksPage::LinksPage(TProject& project, TMsgArray& messages, Hooks hooks, QWidget* window)
+    : QObject(window), project_(project), messages_(messages), hooks_(std::move(hooks)) {
+  BuildPage();
   btnAddLink_ = Make(this, "btnAddLink", "Add link with anchor", QKeySequence("Ctrl+L"));
   mLinkUp_ = Make(this, "mLinkUp", "Move up", QKeySequence("Ctrl+Up"));
   mLinkDown_ = Make(this, "mLinkDown", "Move down", QKeySequence("Ctrl+Down"));
@@ -48,14 +49,14 @@ LinksPage::LinksPage(TProject& project, TMsgArray& messages, QListView& list,
   connect(mLinkDel_, &QAction::triggered, this, &LinksPage::Delete);
   connect(mLinkDelAll_, &QAction::triggered, this, &LinksPage::DeleteAll);
   window->addAction(btnAddLink_);
-  list_.addAction(mLinkUp_);
-  list_.addAction(mLinkDown_);
-  list_.installEventFilter(this);
-  list_.setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(&list_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-    QMenu menu(&list_);
+  lbLinks_->addAction(mLinkUp_);
+  lbLinks_->addAction(mLinkDown_);
+  lbLinks_->installEventFilter(this);
+  lbLinks_->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(lbLinks_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    QMenu menu(lbLinks_);
     FillContextMenu(menu);
-    menu.exec(list_.viewport()->mapToGlobal(at));
+    menu.exec(lbLinks_->viewport()->mapToGlobal(at));
   });
 }
 
@@ -74,6 +75,78 @@ void LinksPage::FillContextMenu(QMenu& menu) {
   menu.addActions(extra_);
 }
 
+void LinksPage::BuildPage() {
+  page_ = new QWidget;
+  page_->setObjectName("tsLinks");
+  auto* layout = new QHBoxLayout(page_);
+  lbLinks_ = new QListView(page_);
+  lbLinks_->setObjectName("lbLinks");
+  MarkUntranslated(lbLinks_);
+  lbLinks_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  lbLinks_->setUniformItemSizes(true);
+  model_ = new LinkEntriesModel(project_.Links(), this);
+  lbLinks_->setModel(model_);
+  auto* right = new QVBoxLayout;
+  auto* linkCaption = new QLabel("Link:");
+  linkCaption->setObjectName("lblLink");
+  edtLink_ = new QLineEdit(page_);
+  edtLink_->setObjectName("edtLink");
+  MarkUntranslated(edtLink_);
+  auto* anchorsCaption = new QLabel("Anchors (one a line):");
+  anchorsCaption->setObjectName("lblLinkAnchors");
+  edtLinkAnchors_ = new QPlainTextEdit(page_);
+  edtLinkAnchors_->setObjectName("edtLinkAnchors");
+  MarkUntranslated(edtLinkAnchors_);
+  right->addWidget(linkCaption);
+  right->addWidget(edtLink_);
+  right->addWidget(anchorsCaption);
+  right->addWidget(edtLinkAnchors_, 1);
+  layout->addWidget(lbLinks_, 3);
+  layout->addLayout(right, 2);
+
+  connect(lbLinks_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this](const QModelIndex& current) {
+            project_.Links().Select(current.isValid() ? current.row() : -1);
+            ShowSelected();
+            UpdateActions();
+          });
+  // Editing a link is a change of the project like any other.
+  connect(edtLink_, &QLineEdit::textEdited, this, &LinksPage::FieldsEdited);
+  connect(edtLinkAnchors_, &QPlainTextEdit::textChanged, this, &LinksPage::FieldsEdited);
+}
+
+void LinksPage::SetListFont(const QFont& font) {
+  lbLinks_->setFont(font);
+  edtLinkAnchors_->setFont(font);
+}
+
+void LinksPage::FieldsEdited() {
+  if (showing_) return;
+  TLinksList& links = project_.Links();
+  if (!links.EditFields(FromQt(edtLink_->text()),
+                        SplitLines(FromQt(edtLinkAnchors_->toPlainText()))))
+    return;
+  project_.SetModified(true);
+  model_->RowChanged(links.Selected());
+}
+
+void LinksPage::ShowSelected() {
+  TLinksList& links = project_.Links();
+  links.Show();
+  showing_ = true;
+  // Without a selected link both fields are empty and take no input.
+  edtLink_->setText(links.AddressEnabled() ? ToQt(links.AddressText()) : QString());
+  edtLink_->setEnabled(links.AddressEnabled());
+  QString anchors;
+  for (size_t i = 0; i < links.MemoLines().size(); ++i) {
+    if (i) anchors += '\n';
+    anchors += ToQt(links.MemoLines()[i]);
+  }
+  edtLinkAnchors_->setPlainText(anchors);
+  edtLinkAnchors_->setEnabled(links.MemoEnabled() && links.AddressEnabled());
+  showing_ = false;
+}
+
 void LinksPage::UpdateActions() {
   const TLinksList& links = project_.Links();
   mLinkUp_->setEnabled(links.CanMoveUp());
@@ -84,22 +157,21 @@ void LinksPage::UpdateActions() {
 
 void LinksPage::Refill() {
   const TLinksList& links = project_.Links();
-  QStringList rows;
-  rows.reserve(static_cast<qsizetype>(links.Count()));
-  for (const std::string& entry : links.Entries()) rows.push_back(ToQt(entry));
-  QSignalBlocker block(list_.selectionModel());
-  model_.setStringList(rows);
-  if (links.Selected() >= 0)
-    list_.setCurrentIndex(model_.index(links.Selected()));
-  else
-    list_.clearSelection();
+  {
+    QSignalBlocker block(lbLinks_->selectionModel());
+    model_->Reload();
+    if (links.Selected() >= 0)
+      lbLinks_->setCurrentIndex(model_->index(links.Selected()));
+    else
+      lbLinks_->clearSelection();
+  }
+  ShowSelected();
   UpdateActions();
 }
 
 void LinksPage::Changed() {
   project_.SetModified(true);
   Refill();
-  if (hooks_.showSelected) hooks_.showSelected();
 }
 
 void LinksPage::AddLinkWithAnchor() {
@@ -133,12 +205,10 @@ void LinksPage::DeleteByBackspace() {
   if (!project_.Links().DeleteByBackspace()) return;
   project_.SetModified(true);
   Refill();
-  project_.Links().Show();
-  if (hooks_.showSelected) hooks_.showSelected();
 }
 
 bool LinksPage::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == &list_ && event->type() == QEvent::KeyPress) {
+  if (watched == lbLinks_ && event->type() == QEvent::KeyPress) {
     const auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() == Qt::Key_Backspace && key->modifiers() == Qt::NoModifier) {
       DeleteByBackspace();

@@ -1,16 +1,19 @@
-// The Links page's commands: add a link with the editor's selection as its
-// anchor (Ctrl+L), move up / down (Ctrl+Up / Ctrl+Down), delete, delete all,
-// Backspace in the list, and the list's context menu. Every change of the
-// list marks the project modified. The core's TLinksList holds the logic;
-// this shows and forwards. GUI thread only.
+// The Links page: its widgets (the links list, the address and anchors of
+// the selected link), their refresh from the project, and its commands: add
+// a link with the editor's selection as its anchor (Ctrl+L), move up / down
+// (Ctrl+Up / Ctrl+Down), delete, delete all, Backspace in the list, and the
+// list's context menu. Every change of the list marks the project modified.
+// The core's TLinksList holds the logic; this shows and forwards. GUI
+// thread only.
 #pragma once
 
 #include <QAction>
+#include <QLineEdit>
 #include <QList>
 #include <QListView>
 #include <QMenu>
 #include <QObject>
-#include <QStringListModel>
+#include <QPlainTextEdit>
 #include <functional>
 
 namespace vb {
@@ -20,6 +23,8 @@ class TMsgArray;
 
 namespace vb::ui {
 
+class LinkEntriesModel;
+
 class LinksPage : public QObject {
   Q_OBJECT
  public:
@@ -27,10 +32,15 @@ class LinksPage : public QObject {
     std::function<QString()> selectedText;  // the article editor's selection
     std::function<bool()> linksPageActive;
     std::function<void()> showLinksPage;  // make the page active, focus the address
-    std::function<void()> showSelected;   // refresh the address and anchors editors
   };
-  LinksPage(TProject& project, TMsgArray& messages, QListView& list, QStringListModel& model,
-            Hooks hooks, QWidget* window);
+  // The page "tsLinks" is made without a parent: the window's tabs take it.
+  LinksPage(TProject& project, TMsgArray& messages, Hooks hooks, QWidget* window);
+
+  QWidget& Page() const { return *page_; }
+  QListView& List() const { return *lbLinks_; }
+  QLineEdit& Address() const { return *edtLink_; }
+  QPlainTextEdit& Anchors() const { return *edtLinkAnchors_; }
+  void SetListFont(const QFont& font);
 
   void AddLinkWithAnchor();
   void MoveUp();
@@ -38,12 +48,13 @@ class LinksPage : public QObject {
   void Delete();
   void DeleteAll();
   void DeleteByBackspace();
-  // The list from the model of the project, with its selection.
+  // The list from the model of the project, with its selection, and the
+  // selected link's fields.
   void Refill();
+  // The address and anchors of the selected link.
+  void ShowSelected();
 
   QAction& AddAction() { return *btnAddLink_; }
-  QAction& UpAction() { return *mLinkUp_; }
-  QAction& DownAction() { return *mLinkDown_; }
   QAction& DeleteAction() { return *mLinkDel_; }
   QAction& DeleteAllAction() { return *mLinkDelAll_; }
   QAction& ListAddAction() { return *mLinkAdd_; }
@@ -58,13 +69,20 @@ class LinksPage : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void BuildPage();
   void Changed();
+  // The user edited the address or the anchors.
+  void FieldsEdited();
 
   TProject& project_;
   TMsgArray& messages_;
-  QListView& list_;
-  QStringListModel& model_;
   Hooks hooks_;
+  QWidget* page_ = nullptr;
+  QListView* lbLinks_ = nullptr;
+  LinkEntriesModel* model_ = nullptr;
+  QLineEdit* edtLink_ = nullptr;
+  QPlainTextEdit* edtLinkAnchors_ = nullptr;
+  bool showing_ = false;
   QAction* btnAddLink_;
   QAction* mLinkUp_;
   QAction* mLinkDown_;

@@ -9,6 +9,8 @@
 
 #include "app/app_context.h"
 #include "config/interface_language.h"
+#include "config/msg_array.h"
+#include "text/cp1251.h"
 #include "ui/app_icon.h"
 #include "ui/command_line.h"
 #include "ui/every_window.h"
@@ -52,6 +54,17 @@ void PrintHelp() {
       "in DIR. velbrook-cli, the command-line twin, shares them.\n");
 }
 
+// While the texts are collected no message is shown: the questions take
+// their default answers and the window's errors go to standard error.
+class CollectingPresenter : public vb::TScriptedMsgPresenter {
+ public:
+  vb::TMsgAnswer Present(const vb::TMsgDialog& dialog) override {
+    if (dialog.Identifier == "ErrorBox")
+      std::fprintf(stderr, "%s\n", vb::Cp1251ToUtf8(dialog.Text).c_str());
+    return TScriptedMsgPresenter::Present(dialog);
+  }
+};
+
 // Every window created once with its texts collected instead of translated;
 // the user's settings are neither read nor written.
 int CollectUntranslated(vb::ui::MainWindowOptions options, const std::string& file) {
@@ -61,11 +74,8 @@ int CollectUntranslated(vb::ui::MainWindowOptions options, const std::string& fi
   if (options.InterfaceLanguage.empty()) options.InterfaceLanguage = "XX";
   options.Collect = vb::TTranslationCollecting::Untranslated;
   options.CollectFile = file;
-  vb::TScriptedMsgPresenter quiet;
+  CollectingPresenter quiet;
   options.Presenter = &quiet;
-  options.ErrorHandler = [](const QString& text) {
-    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
-  };
   std::string error, written;
   {
     vb::TAppContext app;

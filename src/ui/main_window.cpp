@@ -27,14 +27,17 @@
 #include "ui/compare_page.h"
 #include "ui/compare_results_window.h"
 #include "ui/editor_setup.h"
+#include "ui/error_report.h"
 #include "ui/generation_page.h"
 #include "ui/links_page.h"
 #include "ui/preferences_dialog.h"
+#include "ui/project_signals.h"
 #include "ui/qt_text.h"
 #include "ui/results_page.h"
 #include "ui/shell_open.h"
 #include "ui/synonyms_panel.h"
 #include "ui/template_lexer.h"
+#include "ui/translation_marks.h"
 #include "ui/ui_translator.h"
 #include "ui/version.h"
 #include "ui/window_layout_settings.h"
@@ -84,17 +87,6 @@ void SetHint(QAction* action, const QString& hint) {
 
 }  // namespace
 
-template <class F>
-bool MainWindow::Guard(F&& command) {
-  try {
-    command();
-    return true;
-  } catch (const std::exception& e) {
-    ShowError(ToQt(e.what()));
-    return false;
-  }
-}
-
 MainWindow::MainWindow(TAppContext& app, MainWindowOptions options, QWidget* parent)
     : QMainWindow(parent),
       app_(app),
@@ -109,6 +101,10 @@ MainWindow::MainWindow(TAppContext& app, MainWindowOptions options, QWidget* par
   progressHiding_.SetTarget(options_.Presenter ? options_.Presenter : &presenter_);
   app_.SetPresenter(&progressHiding_);
   app_.SetDialogs(&dialogs_);
+  // What the settings binder cannot read or write is told once the reading
+  // or writing is over, in one message.
+  app_.Wreg1().SetErrorHandler(
+      [this](const std::string& message) { binderErrors_.push_back(ToQt(message)); });
 
   BuildActions();
   BuildArticlePage();
@@ -126,9 +122,11 @@ MainWindow::MainWindow(TAppContext& app, MainWindowOptions options, QWidget* par
 
 MainWindow::~MainWindow() {
   brackets_->Stop();
-  app_.Project().RemoveListener(modifiedListener_);
+  delete projectSignals_;
+  app_.Project().LendArticle({});
   app_.Project().SetLastProjectHandler(nullptr);
   app_.Commands().SetRefreshHandler(nullptr);
+  app_.Wreg1().SetErrorHandler({});
   app_.SetPresenter(nullptr);
   app_.SetDialogs(nullptr);
 }
@@ -214,24 +212,11 @@ void MainWindow::BuildArticlePage() {
   tbSyn_->setAllowedAreas(Qt::AllDockWidgetAreas);
   tbSyn_->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable |
                       QDockWidget::DockWidgetClosable);
-  splArt_ = new QSplitter(Qt::Horizontal, tbSyn_);
-  splArt_->setObjectName("splArt");
-  lbSynWords_ = new QListView(splArt_);
-  lbSynWords_->setObjectName("lbSynWords");
-  lbSynWords_->setProperty("tag", 9999);
-  lbSynWords_->setProperty("helpContext", -1);
-  lbSynWords_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  lbSynWords_->setUniformItemSizes(true);
-  synWordsModel_ = new QStringListModel(this);
-  lbSynWords_->setModel(synWordsModel_);
-  edtSynVars_ = new QPlainTextEdit(splArt_);
-  edtSynVars_->setObjectName("edtSynVars");
-  edtSynVars_->setProperty("tag", 9999);
-  edtSynVars_->setPlaceholderText("One synonym a line");
-  splArt_->addWidget(lbSynWords_);
-  splArt_->addWidget(edtSynVars_);
-  splArt_->setStretchFactor(1, 1);
-  splArt_->setSizes({193, 383});
+  SynonymsPanel::Hooks synHooks;
+  synHooks.lowerCase = [this] { return prefs_.ConvertToLowercase; };
+  synPanel_ = new SynonymsPanel(app_.Project(), app_.Messages(), *edtArticle_, *aids_,
+                                std::move(synHooks), this);
+  splArt_ = &synPanel_->Area();
   tbSyn_->setWidget(splArt_);
   articleDocks_->addDockWidget(Qt::BottomDockWidgetArea, tbSyn_);
   articleDocks_->resizeDocks({tbSyn_}, {120}, Qt::Vertical);
@@ -240,26 +225,12 @@ void MainWindow::BuildArticlePage() {
     if (!floating) SynonymDockChanged(articleDocks_->dockWidgetArea(tbSyn_));
   });
 
-  connect(lbSynWords_->selectionModel(), &QItemSelectionModel::currentChanged, this,
-          [this](const QModelIndex& current) {
-            app_.Project().Synonyms().Select(current.isValid() ? current.row() : -1);
-            ShowSelectedSynonym();
-          });
-  connect(edtSynVars_, &QPlainTextEdit::textChanged, this, [this] {
-    if (edtSynVars_->property("showing").toBool()) return;
-    app_.Project().Synonyms().EditFromMemo(SplitLines(FromQt(edtSynVars_->toPlainText())));
-  });
-  SynonymsPanel::Hooks synHooks;
-  synHooks.lowerCase = [this] { return prefs_.ConvertToLowercase; };
-  synHooks.showSelected = [this] { ShowSelectedSynonym(); };
-  synPanel_ = new SynonymsPanel(app_.Project(), app_.Messages(), *lbSynWords_, *synWordsModel_,
-                                *edtArticle_, *aids_, std::move(synHooks), this);
   edtArticle_->addAction(&synPanel_->AddAction());
   // The word list follows the word at the caret once it rests.
   connect(edtArticle_, &QsciScintilla::cursorPositionChanged, synPanel_,
           [this] { synPanel_->CaretMoved(); });
   connect(edtArticle_, &ArticleEditor::textEdited, this,
-          [this] { app_.Project().SetModified(true); });
+          [this] { app_.Project().ArticleEdited(); });
   // The caret has moved only once the editor has handled the event: the
   // status bar follows right after.
   statusTimer_ = new QTimer(this);
@@ -270,76 +241,24 @@ void MainWindow::BuildArticlePage() {
 }
 
 void MainWindow::BuildLinksPage() {
-  auto* tsLinks = new QWidget;
-  tsLinks->setObjectName("tsLinks");
-  auto* layout = new QHBoxLayout(tsLinks);
-  lbLinks_ = new QListView(tsLinks);
-  lbLinks_->setObjectName("lbLinks");
-  lbLinks_->setProperty("tag", 9999);
-  lbLinks_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  linksModel_ = new QStringListModel(this);
-  lbLinks_->setModel(linksModel_);
-  auto* right = new QVBoxLayout;
-  auto* linkCaption = new QLabel("Link:");
-  linkCaption->setObjectName("lblLink");
-  edtLink_ = new QLineEdit(tsLinks);
-  edtLink_->setObjectName("edtLink");
-  edtLink_->setProperty("tag", 9999);
-  auto* anchorsCaption = new QLabel("Anchors (one a line):");
-  anchorsCaption->setObjectName("lblLinkAnchors");
-  edtLinkAnchors_ = new QPlainTextEdit(tsLinks);
-  edtLinkAnchors_->setObjectName("edtLinkAnchors");
-  edtLinkAnchors_->setProperty("tag", 9999);
-  right->addWidget(linkCaption);
-  right->addWidget(edtLink_);
-  right->addWidget(anchorsCaption);
-  right->addWidget(edtLinkAnchors_, 1);
-  layout->addWidget(lbLinks_, 3);
-  layout->addLayout(right, 2);
-  pcPages_->addTab(tsLinks, "Links");
-
-  connect(lbLinks_->selectionModel(), &QItemSelectionModel::currentChanged, this,
-          [this](const QModelIndex& current) {
-            app_.Project().Links().Select(current.isValid() ? current.row() : -1);
-            ShowSelectedLink();
-          });
-  // Editing a link is a change of the project like any other.
-  auto edited = [this] {
-    if (edtLink_->property("showing").toBool()) return;
-    TLinksList& links = app_.Project().Links();
-    if (links.EditFields(FromQt(edtLink_->text()),
-                         SplitLines(FromQt(edtLinkAnchors_->toPlainText())))) {
-      app_.Project().SetModified(true);
-      const int row = links.Selected();
-      if (row >= 0 && row < linksModel_->rowCount())
-        linksModel_->setData(linksModel_->index(row), ToQt(links.Entry(static_cast<size_t>(row))));
-    }
-  };
-  connect(edtLink_, &QLineEdit::textEdited, this, edited);
-  connect(edtLinkAnchors_, &QPlainTextEdit::textChanged, this, edited);
-
   LinksPage::Hooks hooks;
   hooks.selectedText = [this] { return edtArticle_->selectedText(); };
-  hooks.linksPageActive = [this] { return pcPages_->currentIndex() == 1; };
+  hooks.linksPageActive = [this] { return pcPages_->currentWidget() == &linksPage_->Page(); };
   hooks.showLinksPage = [this] {
-    pcPages_->setCurrentIndex(1);
-    edtLink_->setFocus();
+    pcPages_->setCurrentWidget(&linksPage_->Page());
+    linksPage_->Address().setFocus();
   };
-  hooks.showSelected = [this] { ShowSelectedLink(); };
-  linksPage_ = new LinksPage(app_.Project(), app_.Messages(), *lbLinks_, *linksModel_,
-                             std::move(hooks), this);
+  linksPage_ = new LinksPage(app_.Project(), app_.Messages(), std::move(hooks), this);
+  pcPages_->addTab(&linksPage_->Page(), "Links");
   edtArticle_->addAction(&linksPage_->AddAction());
   connect(aids_, &ArticleAids::wordOrSelectionChanged, &linksPage_->AddAction(),
           &QAction::setEnabled);
-  connect(lbLinks_->selectionModel(), &QItemSelectionModel::currentChanged, linksPage_,
-          &LinksPage::UpdateActions);
 }
 
 // --- Work pages ----------------------------------------------------------------
 
 void MainWindow::BuildWorkPages() {
   GenerationPage::Hooks hooks;
-  hooks.BeforeRun = [this] { SyncEditorToProject(); };
   hooks.RunEnded = [this](const TMultiplyResult&) {
     resPage_->ShowRun();
     pcPages_->setCurrentWidget(resPage_);
@@ -404,7 +323,9 @@ void MainWindow::ShowCompareResults(const std::vector<TCompareStat>& stats,
   };
   hooks.AskCondition = [this]() -> std::optional<TSaveCondition> {
     TfrmSaveCond dialog(this);
-    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    if (!dialog.StoreProblem().empty()) ShowError(ToQt(dialog.StoreProblem()));
+    if (!accepted) return std::nullopt;
     return dialog.Condition();
   };
   hooks.AskReplace = [this](const QString& path) {
@@ -604,7 +525,7 @@ void MainWindow::BuildMenus() {
 void MainWindow::BuildStatusBar() {
   QStatusBar* bar = statusBar();
   bar->setObjectName("stsMain");
-  bar->setProperty("tag", 9999);
+  MarkUntranslated(bar);
   for (int i = 0; i < 4; ++i) {
     QLabel* panel = i == 3 ? new ElidedLabel(bar) : new QLabel(bar);
     panel->setObjectName(QString("stsMainPanel%1").arg(i));
@@ -627,7 +548,7 @@ void MainWindow::TranslateWindow() {
   }
   // The caption is the product's name and version; what the window holds is
   // translated.
-  setProperty("tag", kTagChildrenOnly);
+  MarkChildrenOnly(this);
   msgNode_ = std::make_unique<TMsgArrayNode>(app_.Messages());
   translator_->Translate(this, {msgNode_.get()});
 }
@@ -665,6 +586,7 @@ void MainWindow::StartUp() {
   SetLastProjectView(project.LastProject());
   RefreshViews();
   QApplication::restoreOverrideCursor();
+  ShowBinderErrors();
   if (!startup_.Project.Error.empty()) ShowError(ToQt(startup_.Project.Error));
   // A settings file that was there but not read: said once, without a dialog.
   if (!startup_.SettingsProblem.empty())
@@ -683,7 +605,7 @@ void MainWindow::BuildLanguageMenu() {
     a->setCheckable(true);
     a->setChecked(items[i].Checked);
     a->setStatusTip(PathToQt(items[i].Hint));
-    a->setProperty("tag", 9999);  // the language's own name
+    MarkUntranslated(a);  // the language's own name
     langGroup_->addAction(a);
     connect(a, &QAction::triggered, this, [this, i] {
       app_.ChooseLanguage(i);
@@ -699,7 +621,7 @@ void MainWindow::RebuildRecentMenu() {
     const std::string file = items[i];
     QAction* a = mRecent_->addAction(QString("&%1 %2").arg(i + 1).arg(PathToQt(file)));
     a->setObjectName(QString("MRU%1").arg(i));
-    a->setProperty("tag", 9999);  // a path
+    MarkUntranslated(a);  // a path
     connect(a, &QAction::triggered, this, [this, file] { mruPrjFilesClick(file); });
   }
   mRecent_->setEnabled(!items.empty());
@@ -727,11 +649,10 @@ void MainWindow::ApplyPreferences() {
   }
   brackets_->SetEnabled(prefs_.HighlightBrackets);
   const QFont font = EditorFont(prefs_);
-  for (QWidget* w :
-       std::initializer_list<QWidget*>{lbSynWords_, edtSynVars_, lbLinks_, edtLinkAnchors_})
-    w->setFont(font);
+  synPanel_->SetListFont(font);
+  linksPage_->SetListFont(font);
   resPage_->SetEditorFont(font);
-  ShowSelectedSynonym();
+  synPanel_->ShowSelected();
 }
 
 void MainWindow::ShowProjectInEditor() {
@@ -753,61 +674,17 @@ void MainWindow::RefreshViews() {
   mInsSpace_->setChecked(project.Option(TProjectOption::InsertSpaces));
   mDelExtraSpaces_->setChecked(project.Option(TProjectOption::DeleteExtraSpaces));
 
-  QStringList words;
-  const TSynonymList& synonyms = project.Synonyms();
-  words.reserve(static_cast<qsizetype>(synonyms.Count()));
-  for (const auto& item : synonyms.Items()) words.push_back(ToQt(item.Text));
-  synWordsModel_->setStringList(words);
-  edtArticle_->Lexer().SetSynonymWords(synonyms.KeywordTexts());
-  if (synonyms.Selected() >= 0)
-    lbSynWords_->setCurrentIndex(synWordsModel_->index(synonyms.Selected()));
-  ShowSelectedSynonym();
+  synPanel_->Refill();
 
-  QStringList links;
-  for (const std::string& entry : project.Links().Entries()) links.push_back(ToQt(entry));
-  linksModel_->setStringList(links);
-  if (project.Links().Selected() >= 0)
-    lbLinks_->setCurrentIndex(linksModel_->index(project.Links().Selected()));
-  ShowSelectedLink();
+  linksPage_->Refill();
   RebuildRecentMenu();
   UpdateStatus();
 }
 
-void MainWindow::ShowSelectedSynonym() {
-  TSynonymList& synonyms = app_.Project().Synonyms();
-  synonyms.Show();
-  edtSynVars_->setProperty("showing", true);
-  QString text;
-  for (size_t i = 0; i < synonyms.MemoLines().size(); ++i) {
-    if (i) text += '\n';
-    text += ToQt(synonyms.MemoLines()[i]);
-  }
-  if (edtSynVars_->toPlainText() != text) edtSynVars_->setPlainText(text);
-  edtSynVars_->setEnabled(synonyms.MemoEnabled());
-  edtSynVars_->setProperty("showing", false);
-  const auto keyword = synonyms.SelectedKeyword();
-  edtArticle_->Lexer().SetSelectedSynonym(keyword ? *keyword : std::string());
-  edtArticle_->Lexer().Restyle();
-}
-
-void MainWindow::ShowSelectedLink() {
-  TLinksList& links = app_.Project().Links();
-  links.Show();
-  edtLink_->setProperty("showing", true);
-  edtLinkAnchors_->blockSignals(true);
-  // Without a selected link both fields are empty and take no input.
-  edtLink_->setText(links.AddressEnabled() ? ToQt(links.AddressText()) : QString());
-  edtLink_->setEnabled(links.AddressEnabled());
-  QString anchors;
-  for (size_t i = 0; i < links.MemoLines().size(); ++i) {
-    if (i) anchors += '\n';
-    anchors += ToQt(links.MemoLines()[i]);
-  }
-  edtLinkAnchors_->setPlainText(anchors);
-  edtLinkAnchors_->setEnabled(links.MemoEnabled() && links.AddressEnabled());
-  edtLinkAnchors_->blockSignals(false);
-  edtLink_->setProperty("showing", false);
-}
+QListView& MainWindow::SynonymWords() const { return synPanel_->List(); }
+QListView& MainWindow::LinksList() const { return linksPage_->List(); }
+QLineEdit& MainWindow::LinkAddress() const { return linksPage_->Address(); }
+QPlainTextEdit& MainWindow::LinkAnchors() const { return linksPage_->Anchors(); }
 
 void MainWindow::SetLastProjectView(const std::string& path) {
   projectPath_ = PathToQt(path);
@@ -837,47 +714,31 @@ void MainWindow::SynonymDockChanged(Qt::DockWidgetArea area) {
   splArt_->setOrientation(across ? Qt::Vertical : Qt::Horizontal);
 }
 
-void MainWindow::ShowError(const QString& text) {
-  HideProgressWindows();
-  QMessageBox box(QMessageBox::Critical, "Velbrook", text, QMessageBox::Ok, this);
-  box.setObjectName("ErrorBox");
-  if (options_.ErrorHandler) {
-    options_.ErrorHandler(text);
-    return;
-  }
-  box.exec();
+void MainWindow::ShowError(const QString& text) { progressHiding_.Present(ErrorDialog(text)); }
+
+void MainWindow::ShowBinderErrors() {
+  if (binderErrors_.isEmpty()) return;
+  const QString text = binderErrors_.join('\n');
+  binderErrors_.clear();
+  ShowError(text);
 }
 
 // --- Commands ----------------------------------------------------------------
 
-void MainWindow::SyncEditorToProject() {
-  TProject& project = app_.Project();
-  if (!project.Modified()) return;
-  std::vector<std::string> lines = edtArticle_->Lines();
-  if (lines != project.ArticleLines()) {
-    project.SetArticleLines(std::move(lines));
-    articleDue_ = false;  // the editor holds them already
-  }
-}
-
 void MainWindow::mNewPrjClick() {
-  SyncEditorToProject();
   Guard([this] { app_.Commands().NewProject(); });
 }
 
 void MainWindow::mLoadPrjClick() {
-  SyncEditorToProject();
   Guard([this] { app_.Commands().LoadProject(); });
 }
 
 void MainWindow::mSavePrjClick() {
-  SyncEditorToProject();
   Guard([this] { app_.Commands().SaveProject(); });
   RebuildRecentMenu();
 }
 
 void MainWindow::mSavePrjAsClick() {
-  SyncEditorToProject();
   Guard([this] { app_.Commands().SaveProjectAs(); });
   RebuildRecentMenu();
 }
@@ -885,7 +746,6 @@ void MainWindow::mSavePrjAsClick() {
 void MainWindow::mruPrjFilesClick(const std::string& chosen) {
   // The menu item that names the file goes when the menu is rebuilt.
   const std::string file = chosen;
-  SyncEditorToProject();
   Guard([this, &file] { app_.Commands().OpenRecent(file); });
   RebuildRecentMenu();
 }
@@ -910,7 +770,6 @@ void MainWindow::btnLoadClick() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-  SyncEditorToProject();
   // A save that is cancelled or fails keeps the window open: nothing is lost.
   bool mayClose = false;
   Guard([this, &mayClose] { mayClose = app_.Commands().CloseQuery(); });
@@ -920,6 +779,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   }
   layout_->CaptureFromWidgets();
   Guard([this] { app_.SaveSettings(); });
+  ShowBinderErrors();
   brackets_->Stop();
   event->accept();
 }

@@ -14,7 +14,6 @@
 #include <QPlainTextEdit>
 #include <QSplitter>
 #include <QStandardItemModel>
-#include <QStringListModel>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
@@ -32,6 +31,7 @@
 #include "ui/file_dialogs.h"
 #include "ui/message_box_presenter.h"
 #include "ui/progress_window.h"
+#include "ui/qt_text.h"
 #include "ui/ui_translator.h"
 
 namespace vb::ui {
@@ -49,16 +49,16 @@ class BracketWorker;
 class LinksPage;
 class PreferencesDialog;
 class ProblemsPanel;
+class ProjectSignals;
 class SynonymsPanel;
 class WindowLayoutSettings;
 
 struct MainWindowOptions {
   std::vector<std::string> Arguments;  // command-line arguments after the program name
   std::string ProgramDir;              // where readme.txt is looked up first
-  // Tests: a presenter answering the catalogue's questions, and a handler
-  // receiving error texts instead of a message box.
+  // Tests: a presenter answering the catalogue's questions and receiving
+  // the window's error messages ("ErrorBox") instead of message boxes.
   TMsgPresenter* Presenter = nullptr;
-  std::function<void(const QString&)> ErrorHandler;
   // Interface translation: the language file and the language to translate
   // into (empty: English). Collecting: the texts of every window are
   // gathered instead and written to CollectFile (empty: beside the language
@@ -83,10 +83,10 @@ class MainWindow : public QMainWindow {
   BracketWorker& Brackets() const { return *brackets_; }
   LinksPage& Links() const { return *linksPage_; }
   SynonymsPanel& Synonyms() const { return *synPanel_; }
-  QListView& SynonymWords() const { return *lbSynWords_; }
-  QListView& LinksList() const { return *lbLinks_; }
-  QLineEdit& LinkAddress() const { return *edtLink_; }
-  QPlainTextEdit& LinkAnchors() const { return *edtLinkAnchors_; }
+  QListView& SynonymWords() const;
+  QListView& LinksList() const;
+  QLineEdit& LinkAddress() const;
+  QPlainTextEdit& LinkAnchors() const;
   QTabWidget& Pages() const { return *pcPages_; }
   QDockWidget& SynonymsWindow() const { return *tbSyn_; }
   QToolBar& ArticleToolbar() const { return *tbArtButtons_; }
@@ -150,7 +150,8 @@ class MainWindow : public QMainWindow {
   int InsightRuns() const { return insightRuns_; }  // maps shown so far
   PreviewDock& Preview() const { return *previewDock_; }
 
-  // Shows an error of a command (file and reason) in a message box.
+  // The one way the window reports a failure: a message through the
+  // presenter, after any progress window has closed.
   void ShowError(const QString& text);
 
  protected:
@@ -183,25 +184,30 @@ class MainWindow : public QMainWindow {
   void SetLastProjectView(const std::string& path);
   void UpdateStatus();
   void UpdateProjectPanel();
-  void ShowSelectedSynonym();
-  void ShowSelectedLink();
   void SynonymDockChanged(Qt::DockWidgetArea area);
   void ApplyPreferences();
-  // The editor's text goes into the project before any command reads it.
-  void SyncEditorToProject();
   // The article editor's side (main_window_editor.cpp): the keys the
   // window's commands advertise are taken from the editor's own key map;
   // the caption's unsaved-changes mark follows Modified, and a changed
-  // article is due in the editor; "Load article" asks before it replaces an
-  // edited template.
+  // article is due in the editor; the editor lends the project its text, so
+  // every read of the article sees what was typed; "Load article" asks
+  // before it replaces an edited template.
   void ReleaseEditorKeys();
   void WatchProject();
   bool MayReplaceArticle();
   // Runs a command, showing what it throws; false when it threw.
   template <class F>
-  bool Guard(F&& command);
-  template <class F>
-  void RunShowingErrors(F&& command);
+  bool Guard(F&& command) {
+    try {
+      command();
+      return true;
+    } catch (const std::exception& e) {
+      ShowError(ToQt(e.what()));
+      return false;
+    }
+  }
+  // Shows in one message what the settings binder could not read or write.
+  void ShowBinderErrors();
 
   TAppContext& app_;
   MainWindowOptions options_;
@@ -213,7 +219,7 @@ class MainWindow : public QMainWindow {
   TStartupResult startup_;
   QString versionedCaption_;
   QString projectPath_;
-  bool closing_ = false;
+  QStringList binderErrors_;
 
   QTabWidget* pcPages_ = nullptr;
   QMainWindow* articleDocks_ = nullptr;
@@ -221,13 +227,6 @@ class MainWindow : public QMainWindow {
   QToolBar* tbArtButtons_ = nullptr;
   QDockWidget* tbSyn_ = nullptr;
   QSplitter* splArt_ = nullptr;
-  QListView* lbSynWords_ = nullptr;
-  QStringListModel* synWordsModel_ = nullptr;
-  QPlainTextEdit* edtSynVars_ = nullptr;
-  QListView* lbLinks_ = nullptr;
-  QStringListModel* linksModel_ = nullptr;
-  QLineEdit* edtLink_ = nullptr;
-  QPlainTextEdit* edtLinkAnchors_ = nullptr;
   std::vector<QLabel*> statusPanels_;
   QTimer* statusTimer_ = nullptr;
 
@@ -243,7 +242,7 @@ class MainWindow : public QMainWindow {
   QAction* mDelExtraSpaces_ = nullptr;
   QAction* actRedo_ = nullptr;
   QAction* actUndo_ = nullptr;
-  TListenerToken modifiedListener_ = 0;
+  ProjectSignals* projectSignals_ = nullptr;
   bool articleDue_ = true;
 
   QMenu* mArticle_ = nullptr;

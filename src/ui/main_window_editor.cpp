@@ -7,6 +7,7 @@
 #include "config/msg_array.h"
 #include "ui/article_editor.h"
 #include "ui/main_window.h"
+#include "ui/project_signals.h"
 #include "ui/qt_text.h"
 #include "ui/ui_translator.h"
 
@@ -32,17 +33,16 @@ void MainWindow::ReleaseEditorKeys() {
 }
 
 void MainWindow::WatchProject() {
-  auto show = [this] {
-    const bool modified = app_.Project().Modified();
+  projectSignals_ = new ProjectSignals(app_.Project(), this);
+  auto show = [this](bool modified) {
     setWindowModified(modified);
     // Saved (or loaded): what the editor holds is no longer an unsaved edit.
     if (!modified) edtArticle_->setModified(false);
   };
-  show();
-  modifiedListener_ = app_.Project().AddListener([this, show](TProjectChange change) {
-    if (change == TProjectChange::Modified) show();
-    if (change == TProjectChange::Article || change == TProjectChange::Content) articleDue_ = true;
-  });
+  show(app_.Project().Modified());
+  connect(projectSignals_, &ProjectSignals::modifiedChanged, this, show);
+  connect(projectSignals_, &ProjectSignals::articleChanged, this, [this] { articleDue_ = true; });
+  app_.Project().LendArticle([this] { return edtArticle_->Lines(); });
 }
 
 bool MainWindow::MayReplaceArticle() {

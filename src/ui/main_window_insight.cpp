@@ -46,7 +46,6 @@ void MainWindow::BuildInsight() {
   // The preview of one article, re-made as the writer types.
   previewDock_ = new PreviewDock(
       [this] {
-        SyncEditorToProject();
         PreviewDock::Snapshot snapshot;
         snapshot.Languages = app_.WordLists();
         snapshot.Run =
@@ -73,7 +72,6 @@ void MainWindow::BuildInsight() {
 
 void MainWindow::mUniquenessMapClick() {
   if (insightJob_->Running()) return;
-  SyncEditorToProject();
   // The snapshot: the prepared request owns copies of all it reads.
   std::shared_ptr<TPreparedInsight> prepared;
   try {

@@ -11,26 +11,16 @@
 
 namespace vb::ui {
 
-template <class F>
-void MainWindow::RunShowingErrors(F&& command) {
-  try {
-    command();
-  } catch (const std::exception& e) {
-    ShowError(ToQt(e.what()));
-  }
-}
-
 void MainWindow::mSearchSynClick(TDictionarySearchKind kind) {
   const std::optional<std::string> file = dialogs_.AskArticleFileName();
   if (!file) return;
-  SyncEditorToProject();
   std::shared_ptr<const TLanguageWordLists> lists = app_.WordLists();
   const TLanguageWordLists none;
   const auto bytes = static_cast<int64_t>(QFileInfo(PathToQt(*file)).size());
   {
     ProgressWindowSink progress(this, ToQt(app_.Messages().MsgText("MsgSynSearch")),
                                 std::max<int64_t>(bytes, 1));
-    RunShowingErrors([&] {
+    Guard([&] {
       TDictionarySearchOptions options;
       options.Kind = kind;
       SearchDictionary(app_.Project().Synonyms(), lists ? *lists : none,
@@ -41,11 +31,10 @@ void MainWindow::mSearchSynClick(TDictionarySearchKind kind) {
 }
 
 void MainWindow::mImportSynAllClick(TSynonymImport kind) {
-  SyncEditorToProject();
   std::shared_ptr<const TLanguageWordLists> lists = app_.WordLists();
   const TLanguageWordLists none;
   TImportResult result;
-  RunShowingErrors([&] {
+  Guard([&] {
     TProjectImport import(app_.Form(), app_.Messages(), dialogs_, lists ? *lists : none);
     result = import.ImportSynonyms(kind);
   });
@@ -55,9 +44,8 @@ void MainWindow::mImportSynAllClick(TSynonymImport kind) {
 }
 
 void MainWindow::mImportLinksClick() {
-  SyncEditorToProject();
   TImportResult result;
-  RunShowingErrors([&] {
+  Guard([&] {
     TProjectImport import(app_.Form(), app_.Messages(), dialogs_, TLanguageWordLists());
     result = import.ImportLinks();
   });

@@ -13,7 +13,6 @@ namespace vb::ui {
 class MessageBoxPresenter : public TMsgPresenter {
  public:
   explicit MessageBoxPresenter(QWidget* parent = nullptr) : parent_(parent) {}
-  void SetParent(QWidget* parent) { parent_ = parent; }
 
   TMsgAnswer Present(const TMsgDialog& dialog) override;
   // Qt's own (translated) captions of the standard buttons.

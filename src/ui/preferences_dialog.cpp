@@ -16,6 +16,7 @@
 #include "ui/editor_setup.h"
 #include "ui/qt_text.h"
 #include "ui/template_lexer.h"
+#include "ui/translation_marks.h"
 #include "ui/ui_translator.h"
 
 namespace vb::ui {
@@ -208,7 +209,7 @@ QWidget* PreferencesDialog::BuildDisplayPage() {
   cbEditorFont_ = new QFontComboBox(font);
   cbEditorFont_->setObjectName("cbEditorFont");
   cbEditorFont_->setFontFilters(QFontComboBox::MonospacedFonts);
-  cbEditorFont_->setProperty("tag", 9999);  // font names are never translated
+  MarkUntranslated(cbEditorFont_);  // font names are never translated
   cbEditorFont_->setCurrentFont(QFont(ToQt(prefs_.FontName)));
   cbEditorFont_->setEditText(ToQt(prefs_.FontName));
   edtFontSize_ = new QComboBox(font);
@@ -303,7 +304,7 @@ QWidget* PreferencesDialog::BuildColorPage() {
   apply->setToolTip("Apply this background to all color scheme items");
   SynEditSamp_ = new QsciScintilla(page);
   SynEditSamp_->setObjectName("SynEditSamp");
-  SynEditSamp_->setProperty("tag", 9999);  // never translated
+  MarkUntranslated(SynEditSamp_);  // never translated
   SynEditSamp_->setUtf8(true);
   synHL_ = new TemplateLexer(SynEditSamp_);
   synHL_->setObjectName("synHL");

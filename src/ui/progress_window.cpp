@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "ui/qt_text.h"
+#include "ui/translation_marks.h"
 #include "ui/ui_translator.h"
 
 namespace vb::ui {
@@ -27,14 +28,14 @@ TfrmProgress::TfrmProgress(QWidget* owner)
   layout->setContentsMargins(8, 6, 8, 8);
   lblProgress_ = new QLabel("...", panel);
   lblProgress_->setObjectName("lblProgress");
-  lblProgress_->setProperty("tag", 9999);
+  MarkUntranslated(lblProgress_);
   lblProgress_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   lblProgress_->setMinimumHeight(26);
   layout->addWidget(lblProgress_);
   auto* row = new QHBoxLayout;
   bar_ = new QProgressBar(panel);
   bar_->setObjectName("ProgressBar");
-  bar_->setProperty("tag", 9999);
+  MarkUntranslated(bar_);
   bar_->setTextVisible(false);
   bar_->setFixedHeight(17);
   btnCancel_ = new QPushButton("Cancel", panel);

@@ -11,6 +11,7 @@
 
 #include "generation/result_save.h"
 #include "ui/qt_text.h"
+#include "ui/translation_marks.h"
 #include "ui/ui_translator.h"
 
 namespace vb::ui {
@@ -36,7 +37,7 @@ ResultsPage::ResultsPage(TAppContext& app, QWidget* parent)
     : QWidget(parent), app_(app), model_(new ResultArticlesModel(app, this)) {
   comboResArticles_ = new QComboBox(this);
   comboResArticles_->setObjectName("comboResArticles");
-  comboResArticles_->setProperty("tag", 9999);  // never translated
+  MarkUntranslated(comboResArticles_);  // never translated
   // Sizing to the contents would measure every item.
   comboResArticles_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   comboResArticles_->setMinimumContentsLength(16);
@@ -69,7 +70,7 @@ ResultsPage::ResultsPage(TAppContext& app, QWidget* parent)
 
   edtResArticle_ = new QsciScintilla(this);
   edtResArticle_->setObjectName("edtResArticle");
-  edtResArticle_->setProperty("tag", 9999);
+  MarkUntranslated(edtResArticle_);
   edtResArticle_->setReadOnly(true);
   edtResArticle_->setWrapMode(QsciScintilla::WrapWord);
   edtResArticle_->setUtf8(true);

@@ -10,10 +10,13 @@
 
 #include "project/project.h"
 #include "text/cp1251.h"
+#include "text/strings.h"
 #include "ui/article_aids.h"
 #include "ui/article_editor.h"
+#include "ui/core_list_models.h"
 #include "ui/qt_text.h"
 #include "ui/template_lexer.h"
+#include "ui/translation_marks.h"
 #include "ui/ui_translator.h"
 
 namespace vb::ui {
@@ -46,23 +49,20 @@ void SynonymWordDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
   painter->restore();
 }
 
-SynonymsPanel::SynonymsPanel(TProject& project, TMsgArray& messages, QListView& list,
-                             QStringListModel& model, ArticleEditor& editor, ArticleAids& aids,
-                             Hooks hooks, QWidget* window)
+SynonymsPanel::SynonymsPanel(TProject& project, TMsgArray& messages, ArticleEditor& editor,
+                             ArticleAids& aids, Hooks hooks, QWidget* window)
     : QObject(window),
       project_(project),
       messages_(messages),
-      list_(list),
-      model_(model),
       editor_(editor),
       aids_(aids),
       hooks_(std::move(hooks)) {
+  BuildArea();
   delegate_ = new SynonymWordDelegate(project, this);
-  list_.setItemDelegate(delegate_);
+  lbSynWords_->setItemDelegate(delegate_);
   delayedUpd_.setObjectName("DelayedUpd");
   delayedUpd_.setSingleShot(true);
   delayedUpd_.setInterval(300);
-  delayedUpd_.setProperty("tag", -1);
   connect(&delayedUpd_, &QTimer::timeout, this, &SynonymsPanel::DelayedSelect);
   editor_.viewport()->installEventFilter(this);
 
@@ -74,18 +74,18 @@ SynonymsPanel::SynonymsPanel(TProject& project, TMsgArray& messages, QListView& 
   // Shown in the menu; the list handles the key itself.
   mDel_->setShortcut(QKeySequence(QKeySequence::Delete));
   mDel_->setShortcutContext(Qt::WidgetShortcut);
-  list_.installEventFilter(this);
+  lbSynWords_->installEventFilter(this);
   mDelAll_ = new QAction("Delete all", this);
   mDelAll_->setObjectName("mDelAll");
   connect(btnAddSyn_, &QAction::triggered, this, &SynonymsPanel::AddSynonym);
   connect(mDel_, &QAction::triggered, this, &SynonymsPanel::Delete);
   connect(mDelAll_, &QAction::triggered, this, &SynonymsPanel::DeleteAll);
   window->addAction(btnAddSyn_);
-  list_.setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(&list_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-    QMenu menu(&list_);
+  lbSynWords_->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(lbSynWords_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    QMenu menu(lbSynWords_);
     FillContextMenu(menu);
-    menu.exec(list_.viewport()->mapToGlobal(at));
+    menu.exec(lbSynWords_->viewport()->mapToGlobal(at));
   });
 }
 
@@ -103,18 +103,68 @@ void SynonymsPanel::FillContextMenu(QMenu& menu) {
   menu.addActions(extra_);
 }
 
+void SynonymsPanel::BuildArea() {
+  splArt_ = new QSplitter(Qt::Horizontal);
+  splArt_->setObjectName("splArt");
+  lbSynWords_ = new QListView(splArt_);
+  lbSynWords_->setObjectName("lbSynWords");
+  MarkUntranslated(lbSynWords_);
+  lbSynWords_->setProperty("helpContext", -1);
+  lbSynWords_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  lbSynWords_->setUniformItemSizes(true);
+  model_ = new SynonymWordsModel(project_.Synonyms(), this);
+  lbSynWords_->setModel(model_);
+  edtSynVars_ = new QPlainTextEdit(splArt_);
+  edtSynVars_->setObjectName("edtSynVars");
+  MarkUntranslated(edtSynVars_);
+  edtSynVars_->setPlaceholderText("One synonym a line");
+  splArt_->addWidget(lbSynWords_);
+  splArt_->addWidget(edtSynVars_);
+  splArt_->setStretchFactor(1, 1);
+  splArt_->setSizes({193, 383});
+
+  connect(lbSynWords_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this](const QModelIndex& current) {
+            project_.Synonyms().Select(current.isValid() ? current.row() : -1);
+            ShowSelected();
+          });
+  connect(edtSynVars_, &QPlainTextEdit::textChanged, this, [this] {
+    if (showing_) return;
+    project_.Synonyms().EditFromMemo(SplitLines(FromQt(edtSynVars_->toPlainText())));
+  });
+}
+
+void SynonymsPanel::SetListFont(const QFont& font) {
+  lbSynWords_->setFont(font);
+  edtSynVars_->setFont(font);
+}
+
 void SynonymsPanel::Refill() {
   TSynonymList& syn = project_.Synonyms();
-  QStringList words;
-  words.reserve(static_cast<qsizetype>(syn.Count()));
-  for (const auto& item : syn.Items()) words.push_back(ToQt(item.Text));
   {
-    QSignalBlocker block(list_.selectionModel());
-    model_.setStringList(words);
-    if (syn.Selected() >= 0) list_.setCurrentIndex(model_.index(syn.Selected()));
+    QSignalBlocker block(lbSynWords_->selectionModel());
+    model_->Reload();
+    if (syn.Selected() >= 0) lbSynWords_->setCurrentIndex(model_->index(syn.Selected()));
   }
   editor_.Lexer().SetSynonymWords(syn.KeywordTexts());
-  if (hooks_.showSelected) hooks_.showSelected();
+  ShowSelected();
+}
+
+void SynonymsPanel::ShowSelected() {
+  TSynonymList& synonyms = project_.Synonyms();
+  synonyms.Show();
+  showing_ = true;
+  QString text;
+  for (size_t i = 0; i < synonyms.MemoLines().size(); ++i) {
+    if (i) text += '\n';
+    text += ToQt(synonyms.MemoLines()[i]);
+  }
+  if (edtSynVars_->toPlainText() != text) edtSynVars_->setPlainText(text);
+  edtSynVars_->setEnabled(synonyms.MemoEnabled());
+  showing_ = false;
+  const auto keyword = synonyms.SelectedKeyword();
+  editor_.Lexer().SetSelectedSynonym(keyword ? *keyword : std::string());
+  editor_.Lexer().Restyle();
 }
 
 void SynonymsPanel::Changed() {
@@ -136,7 +186,7 @@ void SynonymsPanel::AddSynonym() {
   if (hooks_.askWord) {
     request.AskWord = hooks_.askWord;
   } else {
-    QWidget* parent = list_.window();
+    QWidget* parent = lbSynWords_->window();
     request.AskWord = [parent](const std::string& prompt,
                                size_t maxLength) -> std::optional<std::string> {
       QInputDialog box(parent);
@@ -163,7 +213,7 @@ void SynonymsPanel::DeleteAll() {
 }
 
 bool SynonymsPanel::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == &list_) {
+  if (watched == lbSynWords_) {
     // The editor may be gone already while the list is destroyed.
     if (event->type() == QEvent::KeyPress) {
       const auto* key = static_cast<QKeyEvent*>(event);
@@ -231,17 +281,17 @@ void SynonymsPanel::CaretMoved() {
     if (!single.empty() && single != word) found = lookUp(single);
   }
   if (found < 0 || found == syn.Selected()) return;
-  delayedUpd_.setProperty("tag", found);
+  pendingRow_ = found;
   delayedUpd_.start();
 }
 
 void SynonymsPanel::DelayedSelect() {
   delayedUpd_.stop();
   if (mouseHeld_ || (QApplication::keyboardModifiers() & Qt::ShiftModifier)) return;
-  const int row = delayedUpd_.property("tag").toInt();
-  if (row < 0 || row >= model_.rowCount()) return;
-  list_.setCurrentIndex(model_.index(row));  // the list's own handler selects and shows it
-  list_.scrollTo(model_.index(row));
+  const int row = pendingRow_;
+  if (row < 0 || row >= model_->rowCount()) return;
+  lbSynWords_->setCurrentIndex(model_->index(row));  // the list's own handler selects and shows it
+  lbSynWords_->scrollTo(model_->index(row));
 }
 
 }  // namespace vb::ui

@@ -1,9 +1,10 @@
-// The Synonyms tool window's behaviour: the word list drawn with its
-// near-match marks, "Add synonym" (Ctrl+K, an input box, the lower-case
-// option), Delete / Delete all and the list's context menu, and the word
-// list following the word at the editor's caret 300 ms after the caret
-// rests (not while a mouse button or Shift is held). The core's
-// TSynonymList holds the logic; this shows and forwards. GUI thread only.
+// The Synonyms tool window's content and behaviour: the splitter "splArt"
+// with the word list (drawn with its near-match marks) and the synonyms
+// memo of the selected word, their refresh from the project, "Add synonym" (Ctrl+K, an input box,
+// the lower-case option), Delete / Delete all and the list's context menu, and the word list
+// following the word at the editor's caret 300 ms after the caret rests (not while a mouse button
+// or Shift is held). The core's TSynonymList holds the logic; this shows and forwards. GUI thread
+// only.
 #pragma once
 
 #include <QAction>
@@ -11,7 +12,8 @@
 #include <QListView>
 #include <QMenu>
 #include <QObject>
-#include <QStringListModel>
+#include <QPlainTextEdit>
+#include <QSplitter>
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <functional>
@@ -27,6 +29,7 @@ namespace vb::ui {
 
 class ArticleEditor;
 class ArticleAids;
+class SynonymWordsModel;
 
 // Draws near-match entries in red with a mark at the right edge.
 class SynonymWordDelegate : public QStyledItemDelegate {
@@ -46,25 +49,32 @@ class SynonymsPanel : public QObject {
   Q_OBJECT
  public:
   struct Hooks {
-    std::function<bool()> lowerCase;     // "Convert synonymies to lowercase when adding to list"
-    std::function<void()> showSelected;  // memo and the editor's selected-word highlighting
+    std::function<bool()> lowerCase;  // "Convert synonymies to lowercase when adding to list"
     // The input box; tests answer it.
     std::function<std::optional<std::string>(const std::string& prompt, size_t maxLength)> askWord;
   };
-  SynonymsPanel(TProject& project, TMsgArray& messages, QListView& list, QStringListModel& model,
-                ArticleEditor& editor, ArticleAids& aids, Hooks hooks, QWidget* window);
+  // The splitter is made without a parent: the Synonyms window takes it.
+  SynonymsPanel(TProject& project, TMsgArray& messages, ArticleEditor& editor, ArticleAids& aids,
+                Hooks hooks, QWidget* window);
+
+  QSplitter& Area() const { return *splArt_; }
+  QListView& List() const { return *lbSynWords_; }
+  QPlainTextEdit& Memo() const { return *edtSynVars_; }
+  void SetListFont(const QFont& font);
 
   void AddSynonym();
   void Delete();
   void DeleteAll();
-  // The list and the editor's keyword list from the project.
+  // The list and the editor's keyword list from the project, then the
+  // selected word.
   void Refill();
+  // The selected word's synonyms in the memo, and the editor's
+  // highlighting of that word.
+  void ShowSelected();
   // The caret moved: look the word at the caret up and select it after the delay.
   void CaretMoved();
   // The delay ran out (tests call it instead of waiting).
   void DelayedSelect();
-  // Held mouse button over the editor.
-  void SetMouseHeld(bool held) { mouseHeld_ = held; }
 
   QAction& AddAction() { return *btnAddSyn_; }
   QAction& DeleteAction() { return *mDel_; }
@@ -75,13 +85,13 @@ class SynonymsPanel : public QObject {
   // The word list's context menu, as a right click shows it.
   void FillContextMenu(QMenu& menu);
   QTimer& Timer() { return delayedUpd_; }
-  int PendingRow() const { return delayedUpd_.property("tag").toInt(); }
   SynonymWordDelegate& Delegate() { return *delegate_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void BuildArea();
   void Changed();
   // The run of letters and digits around the caret on line `lineNo`, whose
   // text (Windows-1251) is `line`.
@@ -89,14 +99,18 @@ class SynonymsPanel : public QObject {
 
   TProject& project_;
   TMsgArray& messages_;
-  QListView& list_;
-  QStringListModel& model_;
+  QSplitter* splArt_ = nullptr;
+  QListView* lbSynWords_ = nullptr;
+  SynonymWordsModel* model_ = nullptr;
+  QPlainTextEdit* edtSynVars_ = nullptr;
+  bool showing_ = false;
   ArticleEditor& editor_;
   ArticleAids& aids_;
   Hooks hooks_;
   SynonymWordDelegate* delegate_;
   QTimer delayedUpd_;
   bool mouseHeld_ = false;
+  int pendingRow_ = -1;  // the row the delay selects
   QAction* btnAddSyn_;
   QAction* mDel_;
   QAction* mDelAll_;

@@ -20,17 +20,10 @@ const Qt::DockWidgetArea kAreas[] = {Qt::TopDockWidgetArea, Qt::BottomDockWidget
 
 }  // namespace
 
-const std::vector<std::string>& WindowLayoutSettings::ExtraBindingLines() {
-  static const std::vector<std::string> lines = {
-      "tbSyn.Floating,Toolbars\\Syn\\Floating",
-  };
-  return lines;
-}
-
 void WindowLayoutSettings::AddBindingLines(TWreg& binder) {
+  const std::string floating = "tbSyn.Floating,Toolbars\\Syn\\Floating";
   std::vector<std::string> lines = binder.Components();
-  for (const std::string& line : ExtraBindingLines())
-    if (std::find(lines.begin(), lines.end(), line) == lines.end()) lines.push_back(line);
+  if (std::find(lines.begin(), lines.end(), floating) == lines.end()) lines.push_back(floating);
   binder.SetComponents(std::move(lines));
 }
 

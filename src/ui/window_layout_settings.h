@@ -35,10 +35,8 @@ class WindowLayoutSettings {
  public:
   WindowLayoutSettings(TAppForm& root, WindowParts parts);
 
-  // Binding lines beyond the shared list: whether the article toolbar and
-  // the Synonyms window float.
-  static const std::vector<std::string>& ExtraBindingLines();
-  // Adds those lines to the application's settings binder (once).
+  // Adds the binding line beyond the shared list, whether the Synonyms
+  // window floats, to the application's settings binder (once).
   static void AddBindingLines(TWreg& binder);
 
   // Takes the widgets' state into the published values (before a save).

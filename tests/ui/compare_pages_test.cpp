@@ -226,6 +226,36 @@ TEST(CompareResultsWindow, SaveByConditionAsksBeforeReplacingAFile) {
   }
 }
 
+// Closing keeps the window's place for the next time; a place that cannot
+// be stored is said, not lost in silence.
+TEST(CompareResultsWindow, RemembersItsPlaceOrSaysWhyNot) {
+  RegistryFolder settings;
+  TempDir dir;
+  ThreeResults three(dir);
+  {
+    TfrmCompRes window(three.stats, three.table, three.messages, {}, nullptr);
+    window.resize(640, 480);
+    window.move(50, 60);
+    window.accept();
+  }
+  std::vector<QString> errors;
+  TfrmCompRes::Hooks hooks;
+  hooks.ShowError = [&](const QString& e) { errors.push_back(e); };
+  {
+    TfrmCompRes again(three.stats, three.table, three.messages, hooks, nullptr);
+    EXPECT_EQ(again.size(), QSize(640, 480));
+    EXPECT_EQ(again.pos(), QPoint(50, 60));
+    again.reject();
+  }
+  EXPECT_TRUE(errors.empty());
+
+  std::filesystem::remove(settings.UserFile());
+  std::filesystem::create_directory(settings.UserFile());  // no file can be written there
+  TfrmCompRes third(three.stats, three.table, three.messages, hooks, nullptr);
+  third.reject();
+  EXPECT_EQ(errors.size(), 1u);
+}
+
 TEST(CompareResultsWindow, SaveConditionIsStored) {
   RegistryFolder settings;
   {
@@ -233,6 +263,8 @@ TEST(CompareResultsWindow, SaveConditionIsStored) {
     EXPECT_EQ(dialog.Condition().Value, 20);
     dialog.SetCondition(
         {ToStored(TSaveWhere::swAverageMatch), ToStored(TSaveComparison::scEqual), 12.5});
+    dialog.reject();  // stored however the dialog closes
+    EXPECT_TRUE(dialog.StoreProblem().empty()) << dialog.StoreProblem();
   }
   TfrmSaveCond again(nullptr);
   EXPECT_EQ(again.Condition().Where, ToStored(TSaveWhere::swAverageMatch));

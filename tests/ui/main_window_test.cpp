@@ -110,6 +110,23 @@ TEST(MainWindow, TypingSetsModifiedAndTheSaveQuestionGuardsClosing) {
   EXPECT_NE(ReadFileBytes(settings.MachineFile()).find("Last project"), std::string::npos);
 }
 
+// No command copies the editor's text first: whatever reads the project
+// sees what was typed, and so does the context once the window is gone.
+TEST(MainWindow, EveryReadOfTheArticleSeesWhatWasTyped) {
+  RegistryFolder settings;
+  ProgramRun run;
+  run.window->Editor().setFocus();
+  QTest::keyClicks(&run.window->Editor(), "one");
+  EXPECT_EQ(run.app->Project().ArticleText(), "one");
+  QTest::keyClick(&run.window->Editor(), Qt::Key_Return);
+  QTest::keyClicks(&run.window->Editor(), "two");
+  EXPECT_EQ(run.app->Project().ArticleLines(), (std::vector<std::string>{"one", "two"}));
+  QTest::keyClicks(&run.window->Editor(), "!");
+  run.window.reset();
+  EXPECT_EQ(run.app->Project().ArticleText(), "one\r\ntwo!");
+  EXPECT_TRUE(run.app->Project().Modified());
+}
+
 TEST(MainWindow, YesSavesTheEditsBeforeClosing) {
   RegistryFolder settings;
   TempDir dir;

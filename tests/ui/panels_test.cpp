@@ -401,7 +401,6 @@ TEST(Layout, RussianPageTabsAndResultColumnsShowInFull) {
   vb::testing::ScriptedPresenter presenter;
   MainWindowOptions options;
   options.Presenter = &presenter;
-  options.ErrorHandler = [](const QString&) {};
   options.LanguageFile = DataFolder() + "/velbrook.lng";
   options.InterfaceLanguage = "RU";
   MainWindow window(app, options);

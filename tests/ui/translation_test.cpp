@@ -55,7 +55,6 @@ struct RussianRun {
     app = std::make_unique<TAppContext>(appOptions);
     MainWindowOptions options;
     options.Presenter = &presenter;
-    options.ErrorHandler = [](const QString&) {};
     options.LanguageFile = languageFile;
     options.InterfaceLanguage = "RU";
     if (!collectFile.empty()) {

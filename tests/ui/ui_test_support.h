@@ -18,6 +18,7 @@
 #include "config/wreg_test_support.h"
 #include "similarity/compare_stat.h"
 #include "ui/main_window.h"
+#include "ui/qt_text.h"
 
 namespace vb::testing {
 
@@ -29,6 +30,10 @@ class ScriptedPresenter : public TMsgPresenter {
   TMsgAnswer Present(const TMsgDialog& dialog) override {
     shown.push_back(dialog.Identifier);
     if (onPresent) onPresent(dialog);
+    if (dialog.Identifier == "ErrorBox") {
+      errors.push_back(ui::ToQt(dialog.Text));
+      if (onError) onError(errors.back());
+    }
     TMsgAnswer answer;
     auto& queue = answers_[dialog.Identifier];
     if (!queue.empty()) {
@@ -47,6 +52,9 @@ class ScriptedPresenter : public TMsgPresenter {
   std::vector<std::string> shown;
   // Runs as each message is shown (tests look at the screen then).
   std::function<void(const TMsgDialog&)> onPresent;
+  // The texts of the window's error messages; onError runs as each comes.
+  std::vector<QString> errors;
+  std::function<void(const QString&)> onError;
 
  private:
   std::map<std::string, std::deque<int>> answers_;
@@ -91,10 +99,6 @@ struct WindowRun {
     ui::MainWindowOptions options;
     options.Arguments = std::move(args);
     options.Presenter = &presenter;
-    options.ErrorHandler = [this](const QString& text) {
-      errors.push_back(text);
-      if (onError) onError(text);
-    };
     window = std::make_unique<ui::MainWindow>(*app, options);
   }
   // Closes as the close box does; true when the window accepted.
@@ -104,8 +108,8 @@ struct WindowRun {
     return event.isAccepted();
   }
   ScriptedPresenter presenter;
-  std::vector<QString> errors;
-  std::function<void(const QString&)> onError;  // runs as each error is shown
+  std::vector<QString>& errors = presenter.errors;
+  std::function<void(const QString&)>& onError = presenter.onError;
   std::unique_ptr<TAppContext> app;
   std::unique_ptr<ui::MainWindow> window;
 };

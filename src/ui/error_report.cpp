@@ -1,0 +1,19 @@
+#include "ui/error_report.h"
+
+#include "ui/qt_text.h"
+
+namespace vb::ui {
+
+TMsgDialog ErrorDialog(const QString& text) {
+  TMsgDialog dialog;
+  dialog.Identifier = "ErrorBox";
+  dialog.SystemBox = true;
+  dialog.Caption = "Velbrook";
+  dialog.Text = FromQt(text);
+  dialog.Icon = TMsgIconKind::Error;
+  dialog.Picture = TMsgPicture::Error;
+  dialog.Buttons = {{"OK", "OK", MsgButtonKind("OK"), mrOk}};
+  return dialog;
+}
+
+}  // namespace vb::ui
