@@ -271,12 +271,11 @@ struct HelpRun {
     MainWindowOptions options;
     options.ProgramDir = DataFolder();  // holds readme.txt
     options.Presenter = &presenter;
-    options.ErrorHandler = [this](const QString& text) { errors << text; };
     window = std::make_unique<MainWindow>(*app, options);
   }
   RegistryFolder settings;
   vb::testing::ScriptedPresenter presenter;
-  QStringList errors;
+  std::vector<QString>& errors = presenter.errors;
   std::unique_ptr<TAppContext> app;
   std::unique_ptr<MainWindow> window;
 };
@@ -324,7 +323,7 @@ TEST(HelpMenu, ReadMeGoesToTheDesktopOpenerElseToAReadOnlyViewer) {
   EXPECT_TRUE(viewer->isVisible());
   EXPECT_TRUE(viewer->Text().isReadOnly());
   EXPECT_TRUE(viewer->Text().toPlainText().contains("Velbrook"));
-  EXPECT_TRUE(run.errors.isEmpty());
+  EXPECT_TRUE(run.errors.empty());
   viewer->close();
 }
 
@@ -363,7 +362,6 @@ TEST(QtTranslations, FiltersAndTheStatusBarModeUseTheInterfaceDictionary) {
   TScriptedMsgPresenter presenter;
   MainWindowOptions options;
   options.Presenter = &presenter;
-  options.ErrorHandler = [](const QString&) {};
   options.LanguageFile = DataFolder() + "/velbrook.lng";
   options.InterfaceLanguage = "RU";
   MainWindow window(app, options);
