@@ -125,11 +125,12 @@ void MainWindow::BuildDesktopItems() {
   // Drops reach the first of a widget and its parents that takes them:
   // the controls and their viewports are both watched.
   for (QAbstractScrollArea* area : std::initializer_list<QAbstractScrollArea*>{
-           edtArticle_, edtSynVars_, edtLinkAnchors_, lbSynWords_, lbLinks_}) {
+           edtArticle_, &synPanel_->Memo(), &linksPage_->Anchors(), &synPanel_->List(),
+           &linksPage_->List()}) {
     area->installEventFilter(this);
     area->viewport()->installEventFilter(this);
   }
-  edtLink_->installEventFilter(this);
+  linksPage_->Address().installEventFilter(this);
   installEventFilter(this);
 
   // The imports, also from the lists they fill.
