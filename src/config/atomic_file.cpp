@@ -104,8 +104,8 @@ bool ReadFileContents(const std::string& path, std::string& bytes, std::string* 
     if (n == 0) break;
     used += static_cast<size_t>(n);
     if (progress) {
-      progress->Progress(static_cast<int64_t>(used),
-                         std::max(expected, static_cast<int64_t>(used)), std::string());
+      progress->Progress(static_cast<int64_t>(used), std::max(expected, static_cast<int64_t>(used)),
+                         std::string());
       if (progress->Cancelled()) return fail(kReadCancelled);
     }
   }
