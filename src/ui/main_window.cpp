@@ -29,6 +29,7 @@
 #include "ui/editor_setup.h"
 #include "ui/generation_page.h"
 #include "ui/links_page.h"
+#include "ui/load_progress.h"
 #include "ui/preferences_dialog.h"
 #include "ui/qt_text.h"
 #include "ui/results_page.h"
@@ -653,7 +654,10 @@ void MainWindow::StartUp() {
   WatchProject();
   // Opening a big starting project takes a moment: the cursor says so.
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  startup_ = app_.StartUp(options_.Arguments);
+  {
+    LoadProgress progress(this, app_.Commands());
+    startup_ = app_.StartUp(options_.Arguments);
+  }
   layout_->ApplyToWidgets();
   ShowWorkPageSettings();
   mLoadLast_->setChecked(app_.WindowSettings().LoadLastProject);
@@ -863,6 +867,7 @@ void MainWindow::mNewPrjClick() {
 
 void MainWindow::mLoadPrjClick() {
   SyncEditorToProject();
+  LoadProgress progress(this, app_.Commands());
   Guard([this] { app_.Commands().LoadProject(); });
 }
 
@@ -882,7 +887,10 @@ void MainWindow::mruPrjFilesClick(const std::string& chosen) {
   // The menu item that names the file goes when the menu is rebuilt.
   const std::string file = chosen;
   SyncEditorToProject();
-  Guard([this, &file] { app_.Commands().OpenRecent(file); });
+  {
+    LoadProgress progress(this, app_.Commands());
+    Guard([this, &file] { app_.Commands().OpenRecent(file); });
+  }
   RebuildRecentMenu();
 }
 
