@@ -173,6 +173,7 @@ TStartingProject TAppContext::OpenStartingProject(const std::vector<std::string>
     if (!IsExistingFile(start.File)) {
       project_.RecentProjects().Remove(start.File);
       project_.SetLastProject("");
+      start.Error = unopened;
       return start;
     }
   }

@@ -2,6 +2,7 @@
 
 #include "config/file_kind.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -60,7 +61,8 @@ std::string ErrorText(int error) {
 
 }  // namespace
 
-bool ReadFileContents(const std::string& path, std::string& bytes, std::string* reason) {
+bool ReadFileContents(const std::string& path, std::string& bytes, std::string* reason,
+                      TProgressSink* progress) {
   bytes.clear();
   // Opened without waiting, so a FIFO or device is refused instead of
   // blocking the reader for ever.
@@ -75,21 +77,41 @@ bool ReadFileContents(const std::string& path, std::string& bytes, std::string* 
     if (reason) *reason = "it is not a regular file";
     return false;
   }
-  char buffer[65536];
+  auto fail = [&](const std::string& why) {
+    ::close(fd);
+    if (reason) *reason = why;
+    bytes.clear();
+    bytes.shrink_to_fit();
+    return false;
+  };
+  // The file is read straight into the string: sized once from the file's
+  // length (one byte more, to see the end at once), grown only when the
+  // file grows while it is read.
+  const auto expected = static_cast<int64_t>(S_ISREG(st.st_mode) ? st.st_size : 0);
+  size_t capacity = static_cast<size_t>(expected) + 1;
+  if (capacity < 65536) capacity = 65536;
+  bytes.resize(capacity);
+  size_t used = 0;
+  constexpr size_t kStep = size_t{1} << 20;  // progress and cancel between these
   for (;;) {
-    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (used == bytes.size()) bytes.resize(bytes.size() * 2);
+    const size_t want = std::min(bytes.size() - used, kStep);
+    ssize_t n = ::read(fd, bytes.data() + used, want);
     if (n < 0) {
       if (errno == EINTR) continue;
-      int saved = errno;
-      ::close(fd);
-      if (reason) *reason = ErrorText(saved);
-      bytes.clear();
-      return false;
+      return fail(ErrorText(errno));
     }
     if (n == 0) break;
-    bytes.append(buffer, static_cast<size_t>(n));
+    used += static_cast<size_t>(n);
+    if (progress) {
+      progress->Progress(static_cast<int64_t>(used), std::max(expected, static_cast<int64_t>(used)),
+                         std::string());
+      if (progress->Cancelled()) return fail(kReadCancelled);
+    }
   }
   ::close(fd);
+  bytes.resize(used);
+  if (bytes.capacity() > used + used / 4 + 65536) bytes.shrink_to_fit();
   return true;
 }
 

@@ -7,13 +7,21 @@
 #include <string>
 #include <string_view>
 
+#include "config/progress.h"
+
 namespace vb {
 
 // Reads the whole file as bytes. False when it cannot be opened or read;
 // `reason` then holds the system's text ("No such file or directory"), or
 // "it is not a regular file" for a FIFO, device or socket, which is refused
-// at once instead of waited on.
-bool ReadFileContents(const std::string& path, std::string& bytes, std::string* reason);
+// at once instead of waited on. With `progress`, the bytes read so far are
+// reported (of the file's size) every megabyte, and a cancel there stops the
+// read: false with `reason` set to kReadCancelled and `bytes` empty.
+bool ReadFileContents(const std::string& path, std::string& bytes, std::string* reason,
+                      TProgressSink* progress = nullptr);
+
+// The reason a read stopped because its progress sink was cancelled.
+inline constexpr char kReadCancelled[] = "cancelled";
 
 // The same, with `error` naming the file as well: Cannot read file "x": reason.
 bool ReadWholeFile(const std::string& path, std::string& bytes, std::string* error);

@@ -28,24 +28,39 @@ TIniFile::TIniFile(std::string fileName) : fileName_(std::move(fileName)) {
   Parse(bytes);
 }
 
+TIniFile TIniFile::FromBytes(std::string fileName, std::string_view bytes) {
+  TIniFile ini;
+  ini.fileName_ = std::move(fileName);
+  ini.Parse(bytes);
+  return ini;
+}
+
 void TIniFile::Parse(std::string_view bytes) {
   Section* current = nullptr;
   bool skipping = false;  // inside a repeated section
-  for (std::string& line : SplitLines(bytes)) {
+  size_t pos = 0;
+  while (pos < bytes.size()) {
+    // One line: up to CR, LF or CR LF (or the end).
+    size_t end = pos;
+    while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n') ++end;
+    const std::string_view line = bytes.substr(pos, end - pos);
+    pos = end;
+    if (pos < bytes.size() && bytes[pos] == '\r') ++pos;
+    if (pos < bytes.size() && bytes[pos] == '\n') ++pos;
     if (line.empty() || line == "\x1A") continue;
     if (line.front() == '[' && line.back() == ']' && line.size() >= 2) {
-      std::string name = line.substr(1, line.size() - 2);
+      const std::string_view name = line.substr(1, line.size() - 2);
       if (FindSection(name)) {
         skipping = true;
         current = nullptr;
       } else {
         skipping = false;
-        sections_.push_back(Section{std::move(name), {}});
+        sections_.push_back(Section{std::string(name), {}});
         current = &sections_.back();
       }
       continue;
     }
-    if (current && !skipping) current->lines.push_back(std::move(line));
+    if (current && !skipping) current->lines.emplace_back(line);
   }
 }
 
@@ -74,17 +89,24 @@ bool TIniFile::SectionExists(std::string_view section) const {
 }
 
 bool TIniFile::ValueExists(std::string_view section, std::string_view key) const {
-  return ReadValue(section, key).has_value();
+  return ValueView(section, key).has_value();
 }
 
-std::optional<std::string> TIniFile::ReadValue(std::string_view section,
-                                               std::string_view key) const {
+std::optional<std::string_view> TIniFile::ValueView(std::string_view section,
+                                                    std::string_view key) const {
   const Section* s = FindSection(section);
   if (!s) return std::nullopt;
   int i = FindKeyLine(*s, key);
   if (i < 0) return std::nullopt;
-  const std::string& line = s->lines[static_cast<size_t>(i)];
+  const std::string_view line = s->lines[static_cast<size_t>(i)];
   return line.substr(line.find('=') + 1);
+}
+
+std::optional<std::string> TIniFile::ReadValue(std::string_view section,
+                                               std::string_view key) const {
+  auto value = ValueView(section, key);
+  if (!value) return std::nullopt;
+  return std::string(*value);
 }
 
 std::string TIniFile::ReadString(std::string_view section, std::string_view key,
@@ -128,7 +150,13 @@ void TIniFile::DeleteKey(std::string_view section, std::string_view key) {
 }
 
 std::string TIniFile::Text() const {
+  size_t size = 0;
+  for (const Section& s : sections_) {
+    size += s.name.size() + 6;
+    for (const std::string& line : s.lines) size += line.size() + 2;
+  }
   std::string out;
+  out.reserve(size);
   for (const Section& s : sections_) {
     if (s.lines.empty()) continue;
     out.append("[").append(s.name).append("]\r\n");

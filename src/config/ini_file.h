@@ -19,12 +19,18 @@ class TIniFile {
   // object empty and records ReadError() (such a file is never overwritten).
   explicit TIniFile(std::string fileName);
 
+  // An INI file named `fileName` holding `bytes` already read (nothing is
+  // read from disk; a write goes to `fileName`).
+  static TIniFile FromBytes(std::string fileName, std::string_view bytes);
+
   const std::string& FileName() const { return fileName_; }
 
   bool SectionExists(std::string_view section) const;
   bool ValueExists(std::string_view section, std::string_view key) const;
   // The value of the first line of that key, or nothing.
   std::optional<std::string> ReadValue(std::string_view section, std::string_view key) const;
+  // The same without a copy; valid until the file is next changed.
+  std::optional<std::string_view> ValueView(std::string_view section, std::string_view key) const;
   std::string ReadString(std::string_view section, std::string_view key,
                          std::string_view defaultValue) const;
   std::vector<std::string> SectionNames() const;
@@ -46,6 +52,7 @@ class TIniFile {
   const std::string& ReadError() const { return readError_; }
 
  private:
+  TIniFile() = default;
   struct Section {
     std::string name;
     std::vector<std::string> lines;

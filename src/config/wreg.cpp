@@ -76,6 +76,13 @@ std::optional<ResolvedProperty> ResolvePropertyPath(const std::string& path, TBi
   }
 }
 
+// A stored text decoded, read without an extra copy where the store allows.
+std::string DecodedText(TWregStore& store, std::string_view name) {
+  if (const std::optional<std::string_view> text = store.PeekString(name))
+    return SimpleHttpDecode(*text);
+  return SimpleHttpDecode(store.ReadString(name));
+}
+
 }  // namespace
 
 std::optional<uint32_t> RegistryRootKey(TRegistryRoot root) {
@@ -123,7 +130,9 @@ bool TWreg::LoadProperties(TBindable* form) { return Run(false, form); }
 
 bool TWreg::SaveProperties(TBindable* form) { return Run(true, form); }
 
-bool TWreg::Run(bool save, TBindable* form) {
+void TWreg::LoadPropertiesFrom(TIniFile& ini, TBindable* form) { Run(false, form, &ini); }
+
+bool TWreg::Run(bool save, TBindable* form, TIniFile* ini) {
   lastWriteError_.clear();
   lastStoreProblems_.clear();
   Context context;
@@ -135,7 +144,9 @@ bool TWreg::Run(bool save, TBindable* form) {
   if (!context.root) context.root = Owner();
 
   std::unique_ptr<TWregStore> store;
-  if (!iniFile_.empty() && (save || IsExistingFile(iniFile_))) {
+  if (ini) {
+    store = MakeIniWregStore(*ini, iniFileSectionPrefix_);
+  } else if (!iniFile_.empty() && (save || IsExistingFile(iniFile_))) {
     store = MakeIniWregStore(iniFile_, iniFileSectionPrefix_);
   } else {
     const TRegistryLocations locations =
@@ -199,7 +210,7 @@ void TWreg::LoadValue(Context& context, const TBindingLine& binding, TProperty& 
         property.SetFloat(store.ReadFloat(name));
         break;
       case TPropertyKind::Text:
-        property.SetText(SimpleHttpDecode(store.ReadString(name)));
+        property.SetText(DecodedText(store, name));
         break;
       case TPropertyKind::Variant:
         property.SetText(store.ReadString(name));
@@ -207,7 +218,7 @@ void TWreg::LoadValue(Context& context, const TBindingLine& binding, TProperty& 
       case TPropertyKind::Object: {
         TPersistent* object = property.GetObject();
         if (TStringListObject* list = object ? object->AsStringList() : nullptr)
-          list->SetText(SimpleHttpDecode(store.ReadString(name)));
+          list->SetText(DecodedText(store, name));
         else
           LoadReference(context, binding, property, store.ReadString(name));
         break;

@@ -29,6 +29,7 @@ enum class TRegistryRoot {
 // The root handle of a TRegistryRoot; nothing for rrNone.
 std::optional<uint32_t> RegistryRootKey(TRegistryRoot root);
 
+class TIniFile;
 class TWregStore;
 struct TBindingLine;
 
@@ -64,6 +65,9 @@ class TWreg : public TSimpleComponent {
   // can be opened. `form` is the root for component names; null means the
   // application's main form (or, with no application, this binder's owner).
   bool LoadProperties(TBindable* form = nullptr);
+  // A load from an INI file the caller has read already (INIFile and the
+  // registry are not looked at).
+  void LoadPropertiesFrom(TIniFile& ini, TBindable* form = nullptr);
   bool SaveProperties(TBindable* form = nullptr);
 
   // Why the store's file could not be written at the end of the last
@@ -88,7 +92,7 @@ class TWreg : public TSimpleComponent {
 
  private:
   struct Context;
-  bool Run(bool save, TBindable* form);
+  bool Run(bool save, TBindable* form, TIniFile* ini = nullptr);
   void ProcessBinding(Context& context, const TBindingLine& binding);
   void LoadValue(Context& context, const TBindingLine& binding, TProperty& property);
   void SaveValue(Context& context, const TBindingLine& binding, TProperty& property);

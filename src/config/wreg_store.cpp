@@ -11,7 +11,8 @@ namespace {
 class IniStore : public TWregStore {
  public:
   IniStore(const std::string& fileName, const std::string& prefix)
-      : ini_(fileName), prefix_(prefix) {}
+      : owned_(std::make_unique<TIniFile>(fileName)), ini_(*owned_), prefix_(prefix) {}
+  IniStore(TIniFile& ini, const std::string& prefix) : ini_(ini), prefix_(prefix) {}
 
   bool Enter(const std::vector<std::string>& subKeys, bool) override {
     std::string section;
@@ -29,6 +30,9 @@ class IniStore : public TWregStore {
   }
   std::string ReadString(std::string_view name) override {
     return ini_.ReadString(section_, name, "");
+  }
+  std::optional<std::string_view> PeekString(std::string_view name) override {
+    return ini_.ValueView(section_, name);
   }
   double ReadFloat(std::string_view name) override {
     double value = 0;
@@ -50,7 +54,8 @@ class IniStore : public TWregStore {
   bool Finish(std::string* error) override { return ini_.UpdateFile(error); }
 
  private:
-  TIniFile ini_;
+  std::unique_ptr<TIniFile> owned_;
+  TIniFile& ini_;
   std::string prefix_;
   std::string section_;
 };
@@ -102,6 +107,10 @@ class RegistryStore : public TWregStore {
 std::unique_ptr<TWregStore> MakeIniWregStore(const std::string& fileName,
                                              const std::string& sectionPrefix) {
   return std::make_unique<IniStore>(fileName, sectionPrefix);
+}
+
+std::unique_ptr<TWregStore> MakeIniWregStore(TIniFile& ini, const std::string& sectionPrefix) {
+  return std::make_unique<IniStore>(ini, sectionPrefix);
 }
 
 std::unique_ptr<TWregStore> MakeRegistryWregStore(const TRegistryLocations& locations,

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,8 @@
 #include "config/registry_store.h"
 
 namespace vb {
+
+class TIniFile;
 
 class TWregStore {
  public:
@@ -26,6 +29,9 @@ class TWregStore {
   // Reads throw when the stored value does not fit (registry only).
   virtual int32_t ReadInteger(std::string_view name) = 0;
   virtual std::string ReadString(std::string_view name) = 0;
+  // The stored text without a copy, valid until the store is next changed;
+  // nothing when the store cannot lend it (the caller then reads a copy).
+  virtual std::optional<std::string_view> PeekString(std::string_view) { return std::nullopt; }
   virtual double ReadFloat(std::string_view name) = 0;
   virtual void WriteInteger(std::string_view name, int32_t value) = 0;
   virtual void WriteString(std::string_view name, std::string_view text) = 0;
@@ -47,6 +53,8 @@ class TWregStore {
 // "Common"), after `sectionPrefix` and "." when there is one.
 std::unique_ptr<TWregStore> MakeIniWregStore(const std::string& fileName,
                                              const std::string& sectionPrefix);
+// The same on a file the caller has read already and keeps alive.
+std::unique_ptr<TWregStore> MakeIniWregStore(TIniFile& ini, const std::string& sectionPrefix);
 
 // The registry store, opened on the first of the two roots whose key
 // `registryPath` can be read (load) or created and written (save). A save

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "config/atomic_file.h"
 #include "config/ini_file.h"
 #include "config/msg_array.h"
 #include "text/files.h"
@@ -41,24 +42,32 @@ bool TProjectCommands::LoadProject() {
   if (!QuerySaveProject()) return false;
   const std::optional<std::string> fileName = dialogs_.AskOpenFileName();
   if (!fileName || fileName->empty()) return false;
-  LoadFile(*fileName);
-  return true;
+  return LoadFile(*fileName);
 }
 
 bool TProjectCommands::LoadProjectFile(const std::string& fileName) {
   if (!QuerySaveProject()) return false;
-  LoadFile(fileName);
-  return true;
+  return LoadFile(fileName);
 }
 
-void TProjectCommands::LoadFile(const std::string& fileName) {
+bool TProjectCommands::LoadFile(const std::string& fileName) {
   // The binder would read the registry in place of a missing file and so
   // "load" nothing: a file that cannot be read is an error, and nothing
   // changes.
   RequireReadableFile(messages_, fileName);
+  // The file is read once, with its bytes reported; a cancel while reading
+  // leaves everything as it was.
+  std::string bytes;
+  std::string reason;
+  if (!ReadFileContents(fileName, bytes, &reason, loadProgress_)) {
+    if (reason == kReadCancelled) return false;
+    throw UnableToReadError(messages_, fileName, reason);
+  }
+  TIniFile ini = TIniFile::FromBytes(fileName, bytes);
+  bytes = std::string();  // the lines hold the file now
   // Random bytes, an empty or a plain text file would load as an empty
   // project.
-  if (!TIniFile(fileName).SectionExists("Project.Common"))
+  if (!ini.SectionExists("Project.Common"))
     throw EProjectFileError(
         fileName, "\"" + fileName + "\" is not a project file: it has no [Project.Common] section");
   // A load starts from an empty project: what the file lacks is empty,
@@ -68,10 +77,12 @@ void TProjectCommands::LoadFile(const std::string& fileName) {
   project.SetVersionMarker("");
   TWreg& binder = form_.WregPrj();
   binder.SetINIFile(fileName);
-  binder.LoadProperties(&form_);
+  binder.LoadPropertiesFrom(ini, &form_);
+  ini = TIniFile::FromBytes(fileName, {});  // the file's lines go before the views fill
   project.SetLastProject(fileName);
   project.RecentProjects().Add(fileName);
   RefreshFromProject();
+  return true;
 }
 
 bool TProjectCommands::Save(bool asCommand) {

@@ -12,6 +12,7 @@
 #include <functional>
 #include <string>
 
+#include "config/progress.h"
 #include "project/project_dialogs.h"
 #include "project/project_file.h"
 #include "project/project_form.h"
@@ -39,11 +40,12 @@ class TProjectCommands {
   // File → New. False when the save question was cancelled.
   bool NewProject();
   // File → Load: the save question, then the open dialog.
-  // False when either was cancelled.
+  // False when either (or the load) was cancelled.
   bool LoadProject();
   // Loading a named file (recent list, command line): the save question,
   // then loads the file. A load starts from an empty project, so a key the
-  // file lacks leaves that part empty. False when the question was cancelled.
+  // file lacks leaves that part empty. False when the question or the load
+  // was cancelled (a load cancelled while its file is read changes nothing).
   bool LoadProjectFile(const std::string& fileName);
   // File → Save: saves to LastProject, or asks for a name
   // when there is none. False when the dialog was cancelled.
@@ -66,14 +68,21 @@ class TProjectCommands {
   void RefreshFromProject();
   void SetRefreshHandler(std::function<void()> handler) { onRefresh_ = std::move(handler); }
 
+  // Where loads report the bytes of the project file read so far, and learn
+  // of a cancel while reading; null (the default) reports nothing. Not
+  // owned; it must outlive the loads it is set for.
+  void SetLoadProgress(TProgressSink* progress) { loadProgress_ = progress; }
+  TProgressSink* LoadProgress() const { return loadProgress_; }
+
  private:
   bool Save(bool asCommand);
-  void LoadFile(const std::string& fileName);
+  bool LoadFile(const std::string& fileName);
 
   TProjectForm& form_;
   TMsgArray& messages_;
   TProjectDialogs& dialogs_;
   std::function<void()> onRefresh_;
+  TProgressSink* loadProgress_ = nullptr;
 };
 
 }  // namespace vb

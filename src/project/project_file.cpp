@@ -25,10 +25,9 @@ std::optional<std::string> FileReadProblem(const std::string& fileName) {
   return std::nullopt;
 }
 
-void RequireReadableFile(const TMsgArray& messages, const std::string& fileName) {
-  const std::optional<std::string> problem = FileReadProblem(fileName);
-  if (!problem) return;
-  const std::vector<FormatArg> args = {FormatArg(fileName), FormatArg(*problem)};
+EProjectFileError UnableToReadError(const TMsgArray& messages, const std::string& fileName,
+                                    const std::string& reason) {
+  const std::vector<FormatArg> args = {FormatArg(fileName), FormatArg(reason)};
   std::string text;
   try {
     if (messages.MsgIndex("MsgUnableRead") >= 0) text = messages.MsgTextFmt("MsgUnableRead", args);
@@ -36,7 +35,12 @@ void RequireReadableFile(const TMsgArray& messages, const std::string& fileName)
     text.clear();  // a translation that does not format: fall back to our own words
   }
   if (text.empty()) text = FormatText("Unable to read file \"%s\": %s", args);
-  throw EProjectFileError(fileName, text);
+  return EProjectFileError(fileName, text);
+}
+
+void RequireReadableFile(const TMsgArray& messages, const std::string& fileName) {
+  const std::optional<std::string> problem = FileReadProblem(fileName);
+  if (problem) throw UnableToReadError(messages, fileName, *problem);
 }
 
 void LoadWithBindings(TProjectForm& form, const std::string& fileName,

@@ -30,6 +30,11 @@ class EProjectFileError : public std::runtime_error {
 // when it can.
 std::optional<std::string> FileReadProblem(const std::string& fileName);
 
+// The error for a file that could not be read for `reason`: the
+// catalogue's "MsgUnableRead" text, or the same words when it has none.
+EProjectFileError UnableToReadError(const TMsgArray& messages, const std::string& fileName,
+                                    const std::string& reason);
+
 // Throws EProjectFileError with the catalogue's "MsgUnableRead" text
 // ("Unable to read file "%s": %s") when the file cannot be read.
 void RequireReadableFile(const TMsgArray& messages, const std::string& fileName);

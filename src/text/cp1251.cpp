@@ -115,20 +115,25 @@ int AnsiCompareText(std::string_view a, std::string_view b) {
   return a.size() < b.size() ? -1 : 1;
 }
 
+void AppendCp1251AsUtf8(std::string& out, std::string_view text) {
+  size_t i = 0;
+  while (i < text.size()) {
+    // A run of ASCII goes across in one piece.
+    size_t run = i;
+    while (run < text.size() && static_cast<unsigned char>(text[run]) < 0x80) ++run;
+    out.append(text.data() + i, run - i);
+    if (run == text.size()) break;
+    const auto b = static_cast<unsigned char>(text[run]);
+    AppendUtf8(out, b >= 0xC0 ? static_cast<char32_t>(0x0410u + (b - 0xC0u))
+                              : static_cast<char32_t>(kHighHalf[b - 0x80]));
+    i = run + 1;
+  }
+}
+
 std::string Cp1251ToUtf8(std::string_view text) {
   std::string out;
   out.reserve(text.size() * 2);
-  for (char ch : text) {
-    auto b = static_cast<unsigned char>(ch);
-    if (b < 0x80) {
-      out += ch;
-    } else if (b >= 0xC0) {
-      AppendUtf8(out, 0x0410 + (b - 0xC0));
-    } else {
-      char16_t cp = kHighHalf[b - 0x80];
-      AppendUtf8(out, cp);
-    }
-  }
+  AppendCp1251AsUtf8(out, text);
   return out;
 }
 

@@ -40,6 +40,8 @@ TUtf8Char DecodeUtf8Char(std::string_view text, size_t pos);
 // U+0098); a code point with no Windows-1251 byte, and each ill-formed UTF-8
 // sequence, becomes one '?'.
 std::string Cp1251ToUtf8(std::string_view text);
+// The same, appended to `out`.
+void AppendCp1251AsUtf8(std::string& out, std::string_view text);
 std::string Utf8ToCp1251(std::string_view text);
 // Whether the text is well-formed UTF-8 (whatever its characters).
 bool IsWellFormedUtf8(std::string_view text);

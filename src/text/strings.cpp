@@ -125,28 +125,38 @@ int HexDigitValue(char c, bool upperCaseOnly) {
 std::string DecodeHexEscapes(std::string_view text, THexEscapes rules) {
   std::string out;
   out.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i) {
+  size_t i = 0;
+  while (i < text.size()) {
+    // The run up to the next character that decodes to something else goes
+    // across in one piece.
+    size_t run = i;
+    while (run < text.size() && text[run] != rules.Escape &&
+           !(rules.PlusIsSpace && text[run] == '+'))
+      ++run;
+    out.append(text.data() + i, run - i);
+    i = run;
+    if (i == text.size()) break;
     const char c = text[i];
     if (c == '+' && rules.PlusIsSpace) {
       out += ' ';
+      ++i;
       continue;
     }
-    if (c == rules.Escape) {
-      if (rules.DoubledIsLiteral && i + 1 < text.size() && text[i + 1] == c) {
-        out += c;
-        ++i;
+    if (rules.DoubledIsLiteral && i + 1 < text.size() && text[i + 1] == c) {
+      out += c;
+      i += 2;
+      continue;
+    }
+    if (i + 2 < text.size()) {
+      const int hi = HexDigitValue(text[i + 1]), lo = HexDigitValue(text[i + 2]);
+      if (hi >= 0 && lo >= 0) {
+        out += static_cast<char>(hi * 16 + lo);
+        i += 3;
         continue;
-      }
-      if (i + 2 < text.size()) {
-        const int hi = HexDigitValue(text[i + 1]), lo = HexDigitValue(text[i + 2]);
-        if (hi >= 0 && lo >= 0) {
-          out += static_cast<char>(hi * 16 + lo);
-          i += 2;
-          continue;
-        }
       }
     }
     out += c;
+    ++i;
   }
   return out;
 }

@@ -49,12 +49,12 @@ std::string JoinedUtf8(const std::vector<std::string>& lines) {
   size_t size = 0;
   for (const std::string& line : lines) size += line.size() + 2;
   std::string joined;
-  joined.reserve(size);
+  joined.reserve(size + size / 8);
   for (size_t i = 0; i < lines.size(); ++i) {
     if (i) joined += "\r\n";
-    joined += lines[i];
+    AppendCp1251AsUtf8(joined, lines[i]);
   }
-  return Cp1251ToUtf8(joined);
+  return joined;
 }
 
 }  // namespace

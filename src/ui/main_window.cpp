@@ -30,6 +30,7 @@
 #include "ui/error_report.h"
 #include "ui/generation_page.h"
 #include "ui/links_page.h"
+#include "ui/load_progress.h"
 #include "ui/preferences_dialog.h"
 #include "ui/project_signals.h"
 #include "ui/qt_text.h"
@@ -578,7 +579,10 @@ void MainWindow::StartUp() {
   WatchProject();
   // Opening a big starting project takes a moment: the cursor says so.
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  startup_ = app_.StartUp(options_.Arguments);
+  {
+    LoadProgress progress(this, app_.Commands());
+    startup_ = app_.StartUp(options_.Arguments);
+  }
   layout_->ApplyToWidgets();
   ShowWorkPageSettings();
   mLoadLast_->setChecked(app_.WindowSettings().LoadLastProject);
@@ -730,6 +734,7 @@ void MainWindow::mNewPrjClick() {
 }
 
 void MainWindow::mLoadPrjClick() {
+  LoadProgress progress(this, app_.Commands());
   Guard([this] { app_.Commands().LoadProject(); });
 }
 
@@ -746,7 +751,10 @@ void MainWindow::mSavePrjAsClick() {
 void MainWindow::mruPrjFilesClick(const std::string& chosen) {
   // The menu item that names the file goes when the menu is rebuilt.
   const std::string file = chosen;
-  Guard([this, &file] { app_.Commands().OpenRecent(file); });
+  {
+    LoadProgress progress(this, app_.Commands());
+    Guard([this, &file] { app_.Commands().OpenRecent(file); });
+  }
   RebuildRecentMenu();
 }
 

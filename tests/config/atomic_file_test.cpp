@@ -72,6 +72,23 @@ TEST_F(AtomicFileTest, ReadOnlyFilesAreRefusedNotReplaced) {
   EXPECT_EQ(Names(), std::vector<std::string>{"p.velproj"});
 }
 
+TEST_F(AtomicFileTest, ReadsWholeFilesOfEverySize) {
+  // Empty, exactly one read buffer, more than one progress step, and a file
+  // whose stated size (0) is not its length.
+  for (const size_t size : {size_t{0}, size_t{65536}, size_t{(1 << 20) * 2 + 7}}) {
+    std::string bytes(size, '\0');
+    for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i * 7 % 251);
+    const fs::path file = dir_ / ("f" + std::to_string(size));
+    std::ofstream(file, std::ios::binary) << bytes;
+    EXPECT_EQ(Read(file), bytes) << size;
+  }
+  std::ifstream status("/proc/self/status");
+  const std::string expected((std::istreambuf_iterator<char>(status)), {});
+  const std::string read = Read("/proc/self/status");
+  EXPECT_FALSE(read.empty());
+  EXPECT_EQ(read.substr(0, 5), expected.substr(0, 5));
+}
+
 TEST_F(AtomicFileTest, FifosAreRefusedWithoutWaiting) {
   const fs::path fifo = dir_ / "pipe";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);

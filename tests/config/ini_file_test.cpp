@@ -45,6 +45,18 @@ TEST(IniFile, ReadsTheFirstOfRepeatedSectionsWithoutRegardToCase) {
   EXPECT_FALSE(ini.Modified());
 }
 
+TEST(IniFile, EveryLineEndIsOneLineEnd) {
+  // CR, LF and CR LF each end one line; LF CR is two line ends.
+  for (const char* text :
+       {"[S]\rA=1\rB=2", "[S]\nA=1\nB=2\n", "[S]\r\nA=1\r\nB=2\r\n", "[S]\n\rA=1\r\r\nB=2\n\r"}) {
+    SCOPED_TRACE(text);
+    const TIniFile ini = TIniFile::FromBytes("x.ini", text);
+    EXPECT_EQ(ini.ReadString("S", "A", "?"), "1");
+    EXPECT_EQ(ini.ReadString("S", "B", "?"), "2");
+    EXPECT_EQ(ini.Text(), "[S]\r\nA=1\r\nB=2\r\n\r\n");
+  }
+}
+
 TEST(IniFile, WritesInPlaceAppendsAndDropsWhatItNeverRead) {
   TempDir dir;
   const std::string file = dir.File("a.ini");

@@ -253,5 +253,49 @@ TEST_F(ProjectFileTest, LoadingAFileThatCannotBeReadIsAnErrorAndChangesNothing) 
   }
 }
 
+// Records what a load reports; cancels once `cancelAfter` reports came.
+struct RecordingProgress : TProgressSink {
+  std::vector<std::pair<int64_t, int64_t>> reports;
+  size_t cancelAfter = SIZE_MAX;
+  void Progress(int64_t done, int64_t total, const std::string&) override {
+    reports.emplace_back(done, total);
+  }
+  bool Cancelled() override { return reports.size() >= cancelAfter; }
+};
+
+TEST_F(ProjectFileTest, ABigLoadReportsTheBytesReadAndACancelWhileReadingChangesNothing) {
+  // Three megabytes of article, so the file is read in several steps.
+  const std::string line(1000, 'x');
+  std::string file = "[Project.Common]\r\nArticle=";
+  for (int i = 0; i < 3000; ++i) file += line + "%0D%0A";
+  file += "end\r\nWord wrap=True\r\n";
+  const std::string path = File("big.velproj");
+  WriteBytes(path, file);
+  const auto size = static_cast<int64_t>(file.size());
+
+  FillExample(project);
+  project.SetLastProject("/somewhere/current.velproj");
+  project.SetModified(false);
+  RecordingProgress progress;
+  progress.cancelAfter = 1;
+  commands.SetLoadProgress(&progress);
+  EXPECT_FALSE(commands.LoadProjectFile(path));
+  ASSERT_EQ(progress.reports.size(), 1u);
+  EXPECT_EQ(progress.reports[0].second, size);
+  EXPECT_EQ(project.ArticleLines().size(), 2u);
+  EXPECT_EQ(project.LastProject(), "/somewhere/current.velproj");
+  EXPECT_TRUE(project.RecentProjects().Items().empty());
+
+  progress = RecordingProgress();
+  ASSERT_TRUE(commands.LoadProjectFile(path));
+  ASSERT_GE(progress.reports.size(), 3u);
+  for (size_t i = 1; i < progress.reports.size(); ++i)
+    EXPECT_GT(progress.reports[i].first, progress.reports[i - 1].first);
+  EXPECT_EQ(progress.reports.back(), std::make_pair(size, size));
+  EXPECT_EQ(project.ArticleLines().size(), 3001u);
+  EXPECT_EQ(project.ArticleLines().front(), line);
+  EXPECT_EQ(project.LastProject(), path);
+}
+
 }  // namespace
 }  // namespace vb
