@@ -174,9 +174,10 @@ TEST(SynonymsFollowTheCaret, TheSingleWordUnderTheCaretIsLookedUpInProse) {
       continue;
     }
     ASSERT_TRUE(run.window->Synonyms().Timer().isActive()) << c.column;
-    EXPECT_EQ(synonyms.Item(static_cast<size_t>(run.window->Synonyms().PendingRow())).Text,
-              c.expected)
-        << c.column;
+    // The list follows once the caret has rested.
+    QTest::qWait(400);
+    ASSERT_GE(synonyms.Selected(), 0) << c.column;
+    EXPECT_EQ(synonyms.Item(static_cast<size_t>(synonyms.Selected())).Text, c.expected) << c.column;
   }
 }
 
