@@ -176,8 +176,9 @@ TEST(SynonymsFollowTheCaret, TheSingleWordUnderTheCaretIsLookedUpInProse) {
     ASSERT_TRUE(run.window->Synonyms().Timer().isActive()) << c.column;
     // The list follows once the caret has rested.
     QTest::qWait(400);
-    ASSERT_GE(synonyms.Selected(), 0) << c.column;
-    EXPECT_EQ(synonyms.Item(static_cast<size_t>(synonyms.Selected())).Text, c.expected) << c.column;
+    const int row = run.window->SynonymWords().currentIndex().row();
+    ASSERT_GE(row, 0) << c.column;
+    EXPECT_EQ(synonyms.Item(static_cast<size_t>(row)).Text, c.expected) << c.column;
   }
 }
 
