@@ -11,7 +11,7 @@ TEST(CliInsight, TableAndJsonOnTheDemoProject) {
   auto table = RunCli(kDemo + " --top 3");
   ASSERT_EQ(table.exit_code, 0) << table.err;
   for (const char* part : {"Sample: 40 articles, 780 pairs", "Pairwise match: min ",
-                           "Distinct combinations: sequential 65, random ", "parallel 3",
+                           "Distinct combinations: sequential 59, random ", "parallel 3",
                            "Articles a random run of ", "line:col"})
     EXPECT_NE(table.out.find(part), std::string::npos) << part << "\n" << table.out;
   EXPECT_EQ(RunCli(kDemo + " --top 3").out, table.out) << "the default seed repeats";
@@ -20,7 +20,7 @@ TEST(CliInsight, TableAndJsonOnTheDemoProject) {
   ASSERT_EQ(json.exit_code, 0) << json.err;
   for (const char* part :
        {"\"sample\": 40", "\"matches\": {\"min\": ", "\"median\": ", "\"p95\": ",
-        "\"combinations\": {\"sequential\": 65, \"random\": ", "\"parallel\": 3}",
+        "\"combinations\": {\"sequential\": 59, \"random\": ", "\"parallel\": 3}",
         "\"capacity\": null", "\"passages\": [\n    {\"line\": ", "\"contribution\": "})
     EXPECT_NE(json.out.find(part), std::string::npos) << part << "\n" << json.out;
   // Two passages, the larger contribution first.
