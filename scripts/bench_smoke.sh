@@ -8,6 +8,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
 export QT_QPA_PLATFORM=offscreen
+# Every benchmark asks for one timed run (names then say "iterations:1").
+export VELBROOK_BENCH_SMOKE=1
 for bench in "$build"/bench/velbrook-bench "$build"/bench/velbrook-ui-bench; do
   [ -x "$bench" ] || continue
   # The first listed case of every benchmark (names are "Benchmark/args...").
@@ -15,7 +17,7 @@ for bench in "$build"/bench/velbrook-bench "$build"/bench/velbrook-ui-bench; do
   filter=$(printf '%s\n' "${first[@]}" | sed 's/[][().*+?^$|\\]/\\&/g; s/.*/^&$/' | paste -sd'|')
   echo "== $(basename "$bench"): ${#first[@]} benchmarks, one case each"
   start=$SECONDS
-  VELBROOK_BENCH_SMOKE=1 "$bench" --benchmark_filter="$filter" --benchmark_min_time=0 >"$build/$(basename "$bench")-smoke.log" 2>&1 || {
+  "$bench" --benchmark_filter="$filter" --benchmark_min_time=0 >"$build/$(basename "$bench")-smoke.log" 2>&1 || {
     tail -30 "$build/$(basename "$bench")-smoke.log" >&2
     echo "FAILED: $bench (see $build/$(basename "$bench")-smoke.log)" >&2
     exit 1
