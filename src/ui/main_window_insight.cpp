@@ -41,7 +41,10 @@ void MainWindow::BuildInsight() {
   article->addAction(mClearMap_);
   QAction* showMap = insightDock_->toggleViewAction();
   showMap->setObjectName("mViewInsight");
-  article->addAction(showMap);
+  // The docks' show/hide items sit in the View menu with the other windows,
+  // so the Article menu does not list "Uniqueness map" twice.
+  QMenu* view = findChild<QMenu*>("mView");
+  (view ? view : article)->addAction(showMap);
 
   // The preview of one article, re-made as the writer types.
   previewDock_ = new PreviewDock(
@@ -58,7 +61,7 @@ void MainWindow::BuildInsight() {
   article->addSeparator();
   QAction* showPreview = previewDock_->toggleViewAction();
   showPreview->setObjectName("mViewPreview");
-  article->addAction(showPreview);
+  (view ? view : article)->addAction(showPreview);
   article->addAction(&previewDock_->AnotherAction());
   connect(&previewDock_->AnotherAction(), &QAction::triggered, this,
           [this] { previewDock_->show(); });
