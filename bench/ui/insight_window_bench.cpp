@@ -14,9 +14,9 @@
 #include "support/runs.h"
 #include "support/template_generator.h"
 #include "text/strings.h"
-#include "ui/article_editor.h"
+#include "ui/editor/article_editor.h"
+#include "ui/insight/preview_dock.h"
 #include "ui/main_window.h"
-#include "ui/preview_dock.h"
 
 namespace {
 

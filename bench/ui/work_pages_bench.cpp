@@ -12,10 +12,10 @@
 #include "app/app_context.h"
 #include "config/msg_array.h"
 #include "support/runs.h"
-#include "ui/compare_results_window.h"
-#include "ui/generation_page.h"
+#include "ui/dialogs/compare_results_window.h"
 #include "ui/main_window.h"
-#include "ui/results_page.h"
+#include "ui/pages/generation_page.h"
+#include "ui/pages/results_page.h"
 
 namespace {
 

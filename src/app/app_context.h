@@ -24,7 +24,6 @@
 #include "app/run_preparation.h"
 #include "config/language_options.h"
 #include "config/msg_array.h"
-#include "config/progress.h"
 #include "config/registry_store.h"
 #include "config/wreg.h"
 #include "generation/clone_thread.h"
@@ -32,6 +31,7 @@
 #include "project/project.h"
 #include "project/project_commands.h"
 #include "project/project_dialogs.h"
+#include "threads/progress.h"
 
 namespace vb {
 

@@ -14,9 +14,9 @@
 
 #include "app/run_preparation.h"
 #include "config/msg_array.h"
-#include "config/progress.h"
 #include "insight/capacity_estimate.h"
 #include "insight/template_insight.h"
+#include "threads/progress.h"
 
 namespace vb {
 

@@ -7,10 +7,10 @@
 #include <cstddef>
 #include <string>
 
-#include "config/progress.h"
 #include "project/dictionary_search.h"
 #include "project/project.h"
 #include "similarity/language_lists.h"
+#include "threads/progress.h"
 
 namespace vb {
 

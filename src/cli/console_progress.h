@@ -6,7 +6,7 @@
 #include <chrono>
 #include <string>
 
-#include "config/progress.h"
+#include "threads/progress.h"
 
 namespace vb::cli {
 

@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "config/msg_array.h"
-#include "config/progress.h"
 #include "similarity/compare_rows.h"
 #include "similarity/compare_stat.h"
 #include "similarity/language_lists.h"
 #include "text/format.h"
 #include "text/stored_enum.h"
+#include "threads/progress.h"
 
 namespace vb {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "config/progress.h"
+#include "threads/progress.h"
 
 namespace vb {
 

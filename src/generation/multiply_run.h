@@ -18,13 +18,13 @@
 #include <vector>
 
 #include "config/msg_array.h"
-#include "config/progress.h"
 #include "engine/synonym_source.h"
 #include "generation/accepted_shingles.h"
 #include "generation/clone_options.h"
 #include "generation/clone_thread.h"
 #include "generation/clone_thread_shared.h"
 #include "similarity/language_lists.h"
+#include "threads/progress.h"
 
 namespace vb {
 

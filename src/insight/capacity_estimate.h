@@ -26,9 +26,9 @@
 #include <vector>
 
 #include "config/msg_array.h"
-#include "config/progress.h"
 #include "engine/template_report.h"
 #include "generation/multiply_run.h"
+#include "threads/progress.h"
 
 namespace vb {
 

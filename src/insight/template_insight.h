@@ -18,11 +18,11 @@
 #include <string>
 #include <vector>
 
-#include "config/progress.h"
 #include "engine/synonym_source.h"
 #include "engine/template_report.h"
 #include "insight/template_source_map.h"
 #include "similarity/language_lists.h"
+#include "threads/progress.h"
 
 namespace vb {
 

@@ -12,13 +12,13 @@
 
 #include "config/language_options.h"
 #include "config/msg_array.h"
-#include "config/progress.h"
 #include "engine/markup_spans.h"
 #include "project/synonym_list.h"
 #include "similarity/lemmatizer.h"
 #include "similarity/normalizer.h"
 #include "text/cp1251.h"
 #include "text/strings.h"
+#include "threads/progress.h"
 
 namespace vb {
 

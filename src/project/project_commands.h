@@ -12,10 +12,10 @@
 #include <functional>
 #include <string>
 
-#include "config/progress.h"
 #include "project/project_dialogs.h"
 #include "project/project_file.h"
 #include "project/project_form.h"
+#include "threads/progress.h"
 
 namespace vb {
 

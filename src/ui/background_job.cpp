@@ -3,7 +3,7 @@
 #include <QMetaObject>
 #include <algorithm>
 
-#include "ui/qt_text.h"
+#include "ui/platform/qt_text.h"
 
 namespace vb::ui {
 

@@ -16,7 +16,7 @@
 #include <string>
 #include <thread>
 
-#include "config/progress.h"
+#include "threads/progress.h"
 
 namespace vb::ui {
 

@@ -1,6 +1,6 @@
 #include "ui/error_report.h"
 
-#include "ui/qt_text.h"
+#include "ui/platform/qt_text.h"
 
 namespace vb::ui {
 

@@ -3,12 +3,12 @@
 #include <vector>
 
 #include "similarity/compare_rows.h"
-#include "ui/about_dialog.h"
-#include "ui/compare_results_window.h"
+#include "ui/dialogs/about_dialog.h"
+#include "ui/dialogs/compare_results_window.h"
+#include "ui/dialogs/preferences_dialog.h"
+#include "ui/dialogs/progress_window.h"
+#include "ui/dialogs/search_dialog.h"
 #include "ui/main_window.h"
-#include "ui/preferences_dialog.h"
-#include "ui/progress_window.h"
-#include "ui/search_dialog.h"
 
 namespace vb::ui {
 

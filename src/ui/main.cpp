@@ -11,12 +11,12 @@
 #include "config/interface_language.h"
 #include "config/msg_array.h"
 #include "text/cp1251.h"
-#include "ui/app_icon.h"
-#include "ui/command_line.h"
 #include "ui/every_window.h"
 #include "ui/main_window.h"
-#include "ui/qt_text.h"
-#include "ui/qt_translations.h"
+#include "ui/platform/app_icon.h"
+#include "ui/platform/command_line.h"
+#include "ui/platform/qt_text.h"
+#include "ui/platform/qt_translations.h"
 #include "ui/version.h"
 
 namespace {

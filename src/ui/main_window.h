@@ -28,11 +28,11 @@
 #include "project/dictionary_search.h"
 #include "project/project_import.h"
 #include "similarity/compare_stat.h"
-#include "ui/file_dialogs.h"
-#include "ui/message_box_presenter.h"
-#include "ui/progress_window.h"
-#include "ui/qt_text.h"
-#include "ui/ui_translator.h"
+#include "ui/dialogs/message_box_presenter.h"
+#include "ui/dialogs/progress_window.h"
+#include "ui/platform/file_dialogs.h"
+#include "ui/platform/qt_text.h"
+#include "ui/platform/ui_translator.h"
 
 namespace vb::ui {
 

@@ -21,17 +21,17 @@
 
 #include "text/cp1251.h"
 #include "text/strings.h"
-#include "ui/about_dialog.h"
-#include "ui/article_aids.h"
-#include "ui/article_editor.h"
-#include "ui/links_page.h"
+#include "ui/dialogs/about_dialog.h"
+#include "ui/editor/article_aids.h"
+#include "ui/editor/article_editor.h"
+#include "ui/insight/problems_panel.h"
 #include "ui/main_window.h"
-#include "ui/problems_panel.h"
-#include "ui/qt_text.h"
-#include "ui/results_page.h"
-#include "ui/shell_open.h"
-#include "ui/synonyms_panel.h"
-#include "ui/ui_translator.h"
+#include "ui/pages/links_page.h"
+#include "ui/pages/results_page.h"
+#include "ui/pages/synonyms_panel.h"
+#include "ui/platform/qt_text.h"
+#include "ui/platform/shell_open.h"
+#include "ui/platform/ui_translator.h"
 
 namespace vb::ui {
 namespace {

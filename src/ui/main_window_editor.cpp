@@ -5,11 +5,11 @@
 #include <QKeySequence>
 
 #include "config/msg_array.h"
-#include "ui/article_editor.h"
+#include "ui/editor/article_editor.h"
 #include "ui/main_window.h"
+#include "ui/platform/qt_text.h"
+#include "ui/platform/ui_translator.h"
 #include "ui/project_signals.h"
-#include "ui/qt_text.h"
-#include "ui/ui_translator.h"
 
 namespace vb::ui {
 

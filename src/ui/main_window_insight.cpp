@@ -5,15 +5,15 @@
 #include <QMenuBar>
 
 #include "app/insight_preparation.h"
-#include "ui/article_editor.h"
 #include "ui/background_job.h"
-#include "ui/insight_dock.h"
-#include "ui/insight_map.h"
+#include "ui/dialogs/progress_window.h"
+#include "ui/editor/article_editor.h"
+#include "ui/insight/insight_dock.h"
+#include "ui/insight/insight_map.h"
+#include "ui/insight/preview_dock.h"
 #include "ui/main_window.h"
-#include "ui/preview_dock.h"
-#include "ui/progress_window.h"
-#include "ui/qt_text.h"
-#include "ui/ui_translator.h"
+#include "ui/platform/qt_text.h"
+#include "ui/platform/ui_translator.h"
 
 namespace vb::ui {
 

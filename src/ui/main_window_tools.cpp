@@ -5,9 +5,9 @@
 
 #include "project/dictionary_search.h"
 #include "project/project_import.h"
+#include "ui/dialogs/progress_window.h"
 #include "ui/main_window.h"
-#include "ui/progress_window.h"
-#include "ui/qt_text.h"
+#include "ui/platform/qt_text.h"
 
 namespace vb::ui {
 

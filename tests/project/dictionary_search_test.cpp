@@ -7,9 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "config/msg_array.h"
-#include "config/progress.h"
 #include "config/wreg_test_support.h"
 #include "project/synonym_list.h"
+#include "threads/progress.h"
 
 namespace vb {
 namespace {

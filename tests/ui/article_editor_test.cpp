@@ -16,13 +16,13 @@
 #include <map>
 #include <set>
 
-#include "ui/article_aids.h"
-#include "ui/article_editor.h"
-#include "ui/editor_setup.h"
+#include "ui/dialogs/search_dialog.h"
+#include "ui/editor/article_aids.h"
+#include "ui/editor/article_editor.h"
+#include "ui/editor/editor_setup.h"
+#include "ui/editor/template_lexer.h"
 #include "ui/main_window.h"
-#include "ui/results_page.h"
-#include "ui/search_dialog.h"
-#include "ui/template_lexer.h"
+#include "ui/pages/results_page.h"
 #include "ui/ui_test_support.h"
 
 namespace vb::ui {

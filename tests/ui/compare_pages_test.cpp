@@ -10,9 +10,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "ui/compare_page.h"
-#include "ui/compare_results_window.h"
+#include "ui/dialogs/compare_results_window.h"
 #include "ui/main_window.h"
+#include "ui/pages/compare_page.h"
 #include "ui/ui_test_support.h"
 
 namespace vb::ui {

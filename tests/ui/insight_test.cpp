@@ -13,13 +13,13 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
-#include "ui/article_editor.h"
 #include "ui/background_job.h"
-#include "ui/insight_dock.h"
-#include "ui/insight_map.h"
+#include "ui/editor/article_editor.h"
+#include "ui/insight/insight_dock.h"
+#include "ui/insight/insight_map.h"
+#include "ui/insight/match_histogram.h"
+#include "ui/insight/preview_dock.h"
 #include "ui/main_window.h"
-#include "ui/match_histogram.h"
-#include "ui/preview_dock.h"
 #include "ui_test_support.h"
 
 namespace vb::ui {

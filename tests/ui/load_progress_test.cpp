@@ -1,4 +1,4 @@
-#include "ui/load_progress.h"
+#include "ui/dialogs/load_progress.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>

@@ -6,8 +6,8 @@
 #include <QSplitter>
 #include <QTest>
 
-#include "ui/article_editor.h"
-#include "ui/qt_text.h"
+#include "ui/editor/article_editor.h"
+#include "ui/platform/qt_text.h"
 #include "ui/ui_test_support.h"
 
 namespace vb::ui {

@@ -17,14 +17,14 @@
 #include <QTreeView>
 
 #include "text/cp1251.h"
-#include "ui/article_editor.h"
-#include "ui/checked_combo_box.h"
-#include "ui/compare_page.h"
-#include "ui/compare_results_window.h"
-#include "ui/generation_page.h"
-#include "ui/progress_window.h"
-#include "ui/qt_text.h"
+#include "ui/dialogs/compare_results_window.h"
+#include "ui/dialogs/progress_window.h"
+#include "ui/editor/article_editor.h"
+#include "ui/pages/compare_page.h"
+#include "ui/pages/generation_page.h"
+#include "ui/platform/qt_text.h"
 #include "ui/ui_test_support.h"
+#include "ui/widgets/checked_combo_box.h"
 
 namespace vb::ui {
 namespace {

@@ -5,8 +5,8 @@
 #include <QStatusBar>
 #include <filesystem>
 
-#include "ui/command_line.h"
-#include "ui/qt_text.h"
+#include "ui/platform/command_line.h"
+#include "ui/platform/qt_text.h"
 #include "ui_test_support.h"
 
 namespace vb::ui {

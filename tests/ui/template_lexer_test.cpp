@@ -1,9 +1,9 @@
-#include "ui/template_lexer.h"
+#include "ui/editor/template_lexer.h"
 
 #include <gtest/gtest.h>
 
-#include "ui/article_editor.h"
-#include "ui/qt_text.h"
+#include "ui/editor/article_editor.h"
+#include "ui/platform/qt_text.h"
 
 namespace vb::ui {
 namespace {

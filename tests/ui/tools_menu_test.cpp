@@ -4,7 +4,7 @@
 #include <QTabWidget>
 #include <fstream>
 
-#include "ui/article_editor.h"
+#include "ui/editor/article_editor.h"
 #include "ui/main_window.h"
 #include "ui/ui_test_support.h"
 

@@ -18,13 +18,13 @@
 
 #include "similarity/compare_rows.h"
 #include "text/cp1251.h"
-#include "ui/compare_results_window.h"
+#include "ui/dialogs/compare_results_window.h"
+#include "ui/dialogs/preferences_dialog.h"
 #include "ui/every_window.h"
 #include "ui/main_window.h"
-#include "ui/preferences_dialog.h"
-#include "ui/qt_text.h"
+#include "ui/platform/qt_text.h"
+#include "ui/platform/ui_translator.h"
 #include "ui/ui_test_support.h"
-#include "ui/ui_translator.h"
 
 namespace vb::ui {
 namespace {

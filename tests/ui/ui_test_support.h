@@ -18,7 +18,7 @@
 #include "config/wreg_test_support.h"
 #include "similarity/compare_stat.h"
 #include "ui/main_window.h"
-#include "ui/qt_text.h"
+#include "ui/platform/qt_text.h"
 
 namespace vb::testing {
 

@@ -10,12 +10,12 @@
 #include <filesystem>
 #include <fstream>
 
-#include "ui/checked_combo_box.h"
-#include "ui/generation_page.h"
+#include "ui/dialogs/progress_window.h"
 #include "ui/main_window.h"
-#include "ui/progress_window.h"
-#include "ui/results_page.h"
+#include "ui/pages/generation_page.h"
+#include "ui/pages/results_page.h"
 #include "ui/ui_test_support.h"
+#include "ui/widgets/checked_combo_box.h"
 
 namespace vb::ui {
 namespace {

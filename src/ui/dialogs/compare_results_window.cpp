@@ -1,0 +1,410 @@
+#include "ui/dialogs/compare_results_window.h"
+#include "ui/insight/match_histogram.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSortFilterProxyModel>
+#include <QSplitter>
+#include <QTreeView>
+#include <QVBoxLayout>
+#include <functional>
+
+#include "config/registry_store.h"
+#include "project/project_form.h"
+#include "ui/platform/qt_text.h"
+#include "ui/platform/ui_translator.h"
+
+namespace vb::ui {
+namespace {
+
+// The key of a window's stored values below the application's settings.
+std::string StoreKey(const char* name) {
+  return std::string(kApplicationRegistryPath) + "\\" + name;
+}
+
+// Reads stored integers and floats of one key; missing or unreadable values
+// leave the defaults.
+struct StoredValues {
+  explicit StoredValues(const char* name) {
+    ok = registry.SelectRoot(kHKeyCurrentUser) && registry.OpenKey(StoreKey(name), true);
+  }
+  std::optional<int32_t> Int(const char* value) const {
+    try {
+      if (ok && registry.ValueExists(value)) return registry.ReadInteger(value);
+    } catch (const ERegistryError&) {
+    }
+    return std::nullopt;
+  }
+  std::optional<double> Float(const char* value) const {
+    try {
+      if (ok && registry.ValueExists(value)) return registry.ReadFloat(value);
+    } catch (const ERegistryError&) {
+    }
+    return std::nullopt;
+  }
+  TRegistry registry;
+  bool ok = false;
+};
+
+// Writes values of one key; the reason when that failed, else empty.
+std::string StoreValues(const char* name, const std::function<void(TRegistry&)>& write) {
+  try {
+    TRegistry registry;
+    if (!registry.SelectRoot(kHKeyCurrentUser) || !registry.OpenKey(StoreKey(name), true))
+      return "The settings key \"" + StoreKey(name) + "\" could not be opened.";
+    write(registry);
+    std::string error;
+    if (!registry.Flush(&error)) return error;
+    return {};
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+}
+
+}  // namespace
+
+// --- Models ----------------------------------------------------------------------
+
+CompareRowsModel::CompareRowsModel(const TCompareResults& results, bool details, QObject* parent)
+    : QAbstractTableModel(parent), results_(results), details_(details) {
+  headers_ = details_ ? QStringList{"Compared with article", "Match"}
+                      : QStringList{"Article number", "Max match", "Min match", "Average match"};
+  Reload();
+}
+
+void CompareRowsModel::Reload() {
+  beginResetModel();
+  rows_ = static_cast<int>(details_ ? results_.Details().size() : results_.Rows().size());
+  endResetModel();
+}
+
+int CompareRowsModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : rows_;
+}
+int CompareRowsModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : (details_ ? 2 : 4);
+}
+
+namespace {
+
+// "37%" as 37; "-" (no comparison) below every percentage.
+double PercentValue(const std::string& text) {
+  try {
+    return std::stod(text);
+  } catch (const std::exception&) {
+    return -1;
+  }
+}
+
+}  // namespace
+
+QVariant CompareRowsModel::data(const QModelIndex& index, int role) const {
+  if ((role != Qt::DisplayRole && role != kSortRole) || !index.isValid() || index.row() >= rows_)
+    return {};
+  const auto row = static_cast<size_t>(index.row());
+  if (role == kSortRole) {
+    if (index.column() == 0) {
+      // Details: the other text's number; rows: their own order.
+      return details_ ? PercentValue(results_.Details()[row].Caption) : static_cast<double>(row);
+    }
+    if (details_) return PercentValue(results_.Details()[row].Match);
+    const TCompareResultRow& r = results_.Rows()[row];
+    return PercentValue(index.column() == 1   ? r.MaxMatch
+                        : index.column() == 2 ? r.MinMatch
+                                              : r.AverageMatch);
+  }
+  if (details_) {
+    const TCompareDetailRow& d = results_.Details()[row];
+    return ToQt(index.column() == 0 ? d.Caption : d.Match);
+  }
+  const TCompareResultRow& r = results_.Rows()[row];
+  switch (index.column()) {
+    case 0:
+      return ToQt(r.Caption);
+    case 1:
+      return ToQt(r.MaxMatch);
+    case 2:
+      return ToQt(r.MinMatch);
+    default:
+      return ToQt(r.AverageMatch);
+  }
+}
+
+QVariant CompareRowsModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
+      section >= headers_.size())
+    return {};
+  return headers_[section];
+}
+
+bool CompareRowsModel::setHeaderData(int section, Qt::Orientation orientation,
+                                     const QVariant& value, int role) {
+  if (orientation != Qt::Horizontal || (role != Qt::EditRole && role != Qt::DisplayRole) ||
+      section < 0 || section >= headers_.size())
+    return false;
+  headers_[section] = value.toString();
+  emit headerDataChanged(orientation, section, section);
+  return true;
+}
+
+// --- Select condition ---------------------------------------------------------------
+
+TfrmSaveCond::TfrmSaveCond(QWidget* owner) : QDialog(owner) {
+  setObjectName("frmSaveCond");
+  setWindowTitle("Select condition");
+  comboWhere_ = new QComboBox(this);
+  comboWhere_->setObjectName("comboWhere");
+  comboWhere_->addItems({"Max match", "Min match", "Average match"});
+  comboCond_ = new QComboBox(this);
+  comboCond_->setObjectName("comboCond");
+  comboCond_->addItems({"<=", ">", "="});
+  spValue_ = new QDoubleSpinBox(this);
+  spValue_->setObjectName("spValue");
+  spValue_->setDecimals(5);
+  spValue_->setRange(kSaveValueMin, kSaveValueMax);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  auto* form = new QFormLayout;
+  form->addRow("Where:", comboWhere_);
+  form->addRow("Condition:", comboCond_);
+  form->addRow("Value:", spValue_);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(form);
+  layout->addWidget(buttons);
+  buttons->button(QDialogButtonBox::Cancel)->setFocus();
+  buttons->button(QDialogButtonBox::Cancel)->setDefault(true);
+
+  TSaveCondition condition;
+  StoredValues stored(kSaveConditionKey);
+  if (auto v = stored.Int("Where")) condition.Where = *v;
+  if (auto v = stored.Int("Condition")) condition.Comparison = *v;
+  if (auto v = stored.Float("Value")) condition.Value = *v;
+  ClampSaveCondition(condition);
+  SetCondition(condition);
+  TranslateNewWindow(this);
+  // A fixed size wide enough for the (translated) title and the title
+  // bar's buttons, so the title is never cut short.
+  const QFont titleFont = QApplication::font("QWorkspaceTitleBar");
+  const int titleWidth = QFontMetrics(titleFont).horizontalAdvance(windowTitle()) + 160;
+  const QSize hint = sizeHint();
+  setFixedSize(std::max(hint.width(), titleWidth), hint.height());
+}
+
+void TfrmSaveCond::done(int result) {
+  const TSaveCondition c = Condition();
+  storeProblem_ = StoreValues(kSaveConditionKey, [&c](TRegistry& registry) {
+    registry.WriteInteger("Where", c.Where);
+    registry.WriteInteger("Condition", c.Comparison);
+    registry.WriteFloat("Value", c.Value);
+  });
+  QDialog::done(result);
+}
+
+TSaveCondition TfrmSaveCond::Condition() const {
+  return TSaveCondition{comboWhere_->currentIndex(), comboCond_->currentIndex(), spValue_->value()};
+}
+
+void TfrmSaveCond::SetCondition(const TSaveCondition& c) {
+  comboWhere_->setCurrentIndex(c.Where);
+  comboCond_->setCurrentIndex(c.Comparison);
+  spValue_->setValue(c.Value);
+}
+
+// --- Compare results ------------------------------------------------------------------
+
+TfrmCompRes::TfrmCompRes(const std::vector<TCompareStat>& stats, const TRowMatchSource& matches,
+                         const TMsgArray& messages, Hooks hooks, QWidget* owner)
+    : QDialog(owner), results_(stats, matches, messages), hooks_(std::move(hooks)) {
+  setObjectName("frmCompRes");
+  setWindowTitle("Compare results");
+  resize(560, 420);
+  auto makeView = [this](const char* name, QSortFilterProxyModel* model) {
+    auto* view = new QTreeView(this);
+    view->setObjectName(name);
+    view->setRootIsDecorated(false);
+    view->setUniformRowHeights(true);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setModel(model);
+    view->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    view->header()->setStretchLastSection(false);
+    view->header()->setSortIndicator(0, Qt::AscendingOrder);
+    view->setSortingEnabled(true);
+    return view;
+  };
+  auto sorted = [this](CompareRowsModel* source) {
+    auto* proxy = new QSortFilterProxyModel(this);
+    proxy->setSortRole(CompareRowsModel::kSortRole);
+    proxy->setSourceModel(source);
+    return proxy;
+  };
+  upperModel_ = new CompareRowsModel(results_, false, this);
+  lowerModel_ = new CompareRowsModel(results_, true, this);
+  upperSorted_ = sorted(upperModel_);
+  lowerSorted_ = sorted(lowerModel_);
+  lvArticles1_ = makeView("lvArticles1", upperSorted_);
+  lvArticles2_ = makeView("lvArticles2", lowerSorted_);
+  lvArticles2_->setVisible(results_.DetailsVisible());
+
+  auto* mSaveSel = new QAction("Save selected article", this);
+  mSaveSel->setObjectName("mSaveSel");
+  auto* mSave = new QAction("Save...", this);
+  mSave->setObjectName("mSave");
+  connect(mSaveSel, &QAction::triggered, this, &TfrmCompRes::mSaveSelClick);
+  connect(mSave, &QAction::triggered, this, &TfrmCompRes::mSaveClick);
+  lvArticles1_->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(lvArticles1_, &QWidget::customContextMenuRequested, this, [=, this](const QPoint& at) {
+    QMenu popupStat(this);
+    popupStat.setObjectName("popupStat");
+    mSaveSel->setEnabled(results_.SaveSelectedEnabled());
+    popupStat.addAction(mSaveSel);
+    popupStat.addAction(mSave);
+    popupStat.exec(lvArticles1_->viewport()->mapToGlobal(at));
+  });
+
+  auto* btnSave = new QPushButton("Save...", this);
+  btnSave->setObjectName("btnSave");
+  btnSaveSel_ = new QPushButton("Save selected", this);
+  btnSaveSel_->setObjectName("btnSaveSel");
+  auto* btnOK = new QPushButton("OK", this);
+  btnOK->setObjectName("btnOK");
+  btnOK->setDefault(true);
+  connect(btnSave, &QPushButton::clicked, this, &TfrmCompRes::mSaveClick);
+  connect(btnSaveSel_, &QPushButton::clicked, this, &TfrmCompRes::mSaveSelClick);
+  connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
+  auto* panBottom = new QHBoxLayout;
+  panBottom->addStretch();
+  panBottom->addWidget(btnSave);
+  panBottom->addWidget(btnSaveSel_);
+  panBottom->addWidget(btnOK);
+  panBottom->addStretch();
+
+  auto* split = new QSplitter(Qt::Vertical, this);
+  split->addWidget(lvArticles1_);
+  split->addWidget(lvArticles2_);
+  histogram_ = new MatchHistogram(split);
+  {
+    std::vector<int> maxima;
+    for (const TCompareStat& stat : stats)
+      if (stat.Compared()) maxima.push_back(stat.Stat().Max);
+    histogram_->SetMatches(maxima, hooks_.MaxMatch);
+  }
+  split->addWidget(histogram_);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(split, 1);
+  layout->addLayout(panBottom);
+
+  connect(lvArticles1_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          [this](const QModelIndex& current) {
+            const QModelIndex row = upperSorted_->mapToSource(current);
+            results_.Select(row.isValid() ? std::optional<size_t>(row.row()) : std::nullopt);
+            lowerModel_->Reload();
+            btnSaveSel_->setEnabled(results_.SaveSelectedEnabled());
+          });
+  if (upperModel_->rowCount() > 0) SelectRow(0);
+  btnSaveSel_->setEnabled(results_.SaveSelectedEnabled());
+
+  StoredValues stored(kCompareWindowKey);
+  const auto left = stored.Int("Left"), top = stored.Int("Top");
+  const auto width = stored.Int("Width"), height = stored.Int("Height");
+  if (width && height && *width > 100 && *height > 100) resize(*width, *height);
+  if (left && top) move(*left, *top);
+  TranslateNewWindow(this);
+  FitColumns(*lvArticles1_);
+  FitColumns(*lvArticles2_);
+}
+
+void TfrmCompRes::done(int result) {
+  const QRect place(x(), y(), width(), height());
+  const std::string problem = StoreValues(kCompareWindowKey, [&place](TRegistry& registry) {
+    registry.WriteInteger("Left", place.x());
+    registry.WriteInteger("Top", place.y());
+    registry.WriteInteger("Width", place.width());
+    registry.WriteInteger("Height", place.height());
+  });
+  if (!problem.empty() && hooks_.ShowError) hooks_.ShowError(ToQt(problem));
+  QDialog::done(result);
+}
+
+TfrmCompRes::~TfrmCompRes() {
+  // The views let go of the models before the results they read go.
+  hide();
+  lvArticles1_->setModel(nullptr);
+  lvArticles2_->setModel(nullptr);
+}
+
+void TfrmCompRes::SelectRow(int row) {
+  lvArticles1_->setCurrentIndex(upperSorted_->mapFromSource(upperModel_->index(row, 0)));
+}
+
+// The number columns are as wide as their (translated) captions with the
+// sort mark, and never narrower than a percentage.
+void TfrmCompRes::FitColumns(QTreeView& view) {
+  QHeaderView* header = view.header();
+  const QFontMetrics metrics(header->font());
+  const int extra = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) +
+                    header->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header) + 16;
+  QAbstractItemModel* model = view.model();
+  for (int c = 1; c < model->columnCount(); ++c) {
+    const QString caption = model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+    header->resizeSection(c, std::max(metrics.horizontalAdvance(caption) + extra,
+                                      metrics.horizontalAdvance("100%") + extra));
+  }
+}
+
+void TfrmCompRes::mSaveSelClick() {
+  if (!results_.SaveSelectedEnabled() || !hooks_.AskSaveFile) return;
+  const std::optional<std::string> file = hooks_.AskSaveFile();
+  if (!file) return;
+  try {
+    results_.SaveSelected(*file);
+  } catch (const std::exception& e) {
+    if (hooks_.ShowError) hooks_.ShowError(ToQt(e.what()));
+  }
+}
+
+void TfrmCompRes::mSaveClick() {
+  if (!hooks_.AskFolder || !hooks_.AskCondition) return;
+  const std::optional<std::string> folder = hooks_.AskFolder();
+  if (!folder) return;
+  const std::optional<TSaveCondition> condition = hooks_.AskCondition();
+  if (!condition) return;
+  bool replaceAll = false;
+  auto ask = [&](const std::string& path) {
+    if (replaceAll || !hooks_.AskReplace) return TReplaceAnswer::Replace;
+    switch (hooks_.AskReplace(PathToQt(path))) {
+      case QMessageBox::Yes:
+        return TReplaceAnswer::Replace;
+      case QMessageBox::YesToAll:
+        replaceAll = true;
+        return TReplaceAnswer::Replace;
+      case QMessageBox::No:
+        return TReplaceAnswer::Keep;
+      default:
+        return TReplaceAnswer::Stop;
+    }
+  };
+  lastSave_ = results_.SaveByCondition(*folder, *condition, ask);
+  if (hooks_.ShowInfo)
+    hooks_.ShowInfo(TranslatedText("%1 file(s) written to %2")
+                        .arg(lastSave_.Saved.size())
+                        .arg(QDir::toNativeSeparators(PathToQt(*folder))));
+  if (lastSave_.Failed > 0 && hooks_.ShowError)
+    hooks_.ShowError(TranslatedText("%1 text(s) could not be written; the first: %2")
+                         .arg(lastSave_.Failed)
+                         .arg(ToQt(lastSave_.FirstFailure.Describe())));
+}
+
+}  // namespace vb::ui

@@ -1,0 +1,173 @@
+#include "ui/dialogs/progress_window.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include "ui/platform/qt_text.h"
+#include "ui/platform/translation_marks.h"
+#include "ui/platform/ui_translator.h"
+
+namespace vb::ui {
+
+TfrmProgress::TfrmProgress(QWidget* owner)
+    : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+  setObjectName("frmProgress");
+  setWindowTitle("Progress");
+  setAttribute(Qt::WA_DeleteOnClose, false);
+  auto* panel = new QFrame(this);
+  panel->setObjectName("Panel1");
+  panel->setFrameShape(QFrame::StyledPanel);
+  panel->setFrameShadow(QFrame::Raised);
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->addWidget(panel);
+  auto* layout = new QVBoxLayout(panel);
+  layout->setContentsMargins(8, 6, 8, 8);
+  lblProgress_ = new QLabel("...", panel);
+  lblProgress_->setObjectName("lblProgress");
+  MarkUntranslated(lblProgress_);
+  lblProgress_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  lblProgress_->setMinimumHeight(26);
+  layout->addWidget(lblProgress_);
+  auto* row = new QHBoxLayout;
+  bar_ = new QProgressBar(panel);
+  bar_->setObjectName("ProgressBar");
+  MarkUntranslated(bar_);
+  bar_->setTextVisible(false);
+  bar_->setFixedHeight(17);
+  btnCancel_ = new QPushButton("Cancel", panel);
+  btnCancel_->setObjectName("btnCancel");
+  btnCancel_->setVisible(false);
+  btnCancel_->setEnabled(false);
+  row->addWidget(bar_, 1);
+  row->addWidget(btnCancel_);
+  layout->addLayout(row);
+  setMinimumSize(311, 72);
+  resize(311, 72);
+  timerProgress_ = new QTimer(this);
+  timerProgress_->setObjectName("TimerProgress");
+  timerProgress_->setInterval(500);
+  connect(timerProgress_, &QTimer::timeout, this, [] { QCoreApplication::processEvents(); });
+  connect(btnCancel_, &QPushButton::clicked, this, &TfrmProgress::btnCancelClick);
+  TranslateNewWindow(this);
+  CenterOverOwner();
+}
+
+void TfrmProgress::CenterOverOwner() {
+  QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+  const QSize own = size().expandedTo(minimumSize());
+  QRect area;
+  if (owner)
+    area = owner->frameGeometry();
+  else if (QScreen* screen = QApplication::primaryScreen())
+    area = screen->availableGeometry();
+  move(area.left() + (area.width() / 2 - own.width() / 2),
+       area.top() + (area.height() / 2 - own.height() / 2));
+}
+
+void TfrmProgress::Start(const QString& status, int64_t maximum) {
+  SetStatus(status);
+  btnCancel_->setVisible(true);
+  btnCancel_->setEnabled(true);
+  SetPosition(0, maximum);
+  CenterOverOwner();
+  show();
+  raise();
+  QCoreApplication::processEvents();
+}
+
+void TfrmProgress::SetStatus(const QString& status) { lblProgress_->setText(status); }
+
+void TfrmProgress::SetPosition(int64_t position, int64_t maximum) {
+  // The bar counts in int: scale large totals down.
+  scale_ = 1;
+  while (maximum / scale_ > 1'000'000'000) scale_ *= 1024;
+  bar_->setMinimum(0);
+  bar_->setMaximum(static_cast<int>(maximum > 0 ? maximum / scale_ : 0));
+  bar_->setValue(
+      static_cast<int>(std::clamp<int64_t>(position, 0, std::max<int64_t>(maximum, 0)) / scale_));
+}
+
+void TfrmProgress::HideForMessage() {
+  if (!isVisible()) return;
+  hiddenForMessage_ = true;
+  hide();
+}
+
+void TfrmProgress::ShowAgainAfterMessage() {
+  if (!hiddenForMessage_) return;
+  hiddenForMessage_ = false;
+  show();
+  raise();
+}
+
+void HideProgressWindows() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* progress = qobject_cast<TfrmProgress*>(w)) progress->HideForMessage();
+}
+
+TMsgAnswer ProgressHidingPresenter::Present(const TMsgDialog& dialog) {
+  HideProgressWindows();
+  return target_ ? target_->Present(dialog) : TMsgAnswer{};
+}
+
+TMsgSystemCaptions ProgressHidingPresenter::SystemCaptions() const {
+  return target_ ? target_->SystemCaptions() : TMsgSystemCaptions{};
+}
+
+void TfrmProgress::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  timerProgress_->start();
+}
+
+void TfrmProgress::btnCancelClick() {
+  btnCancel_->setEnabled(false);
+  if (cancelFlag_) cancelFlag_->store(true);
+}
+
+ProgressWindowSink::ProgressWindowSink(QWidget* mainWindow, const QString& status, int64_t total,
+                                       QWidget* disableOnly) {
+  // Disabling the top-level window would disable this child window too, so
+  // its contents are disabled instead.
+  if (disableOnly) {
+    disabled_.push_back(disableOnly);
+  } else if (mainWindow) {
+    for (QObject* child : mainWindow->children())
+      if (auto* w = qobject_cast<QWidget*>(child); w && !w->isWindow() && w->isEnabled())
+        disabled_.push_back(w);
+  }
+  for (auto& w : disabled_) w->setEnabled(false);
+  window_ = new TfrmProgress(mainWindow);
+  window_->SetCancelFlag(&stop_);
+  window_->Start(status, total);
+  sinceEvents_.start();
+}
+
+ProgressWindowSink::~ProgressWindowSink() {
+  delete window_;
+  for (auto& w : disabled_)
+    if (w) w->setEnabled(true);
+}
+
+void ProgressWindowSink::Progress(int64_t done, int64_t total, const std::string& status) {
+  window_->ShowAgainAfterMessage();
+  window_->SetPosition(done, total);
+  if (!status.empty()) window_->SetStatus(ToQt(status));
+  KeepAlive();
+}
+
+bool ProgressWindowSink::Cancelled() {
+  KeepAlive();
+  return stop_.load();
+}
+
+void ProgressWindowSink::KeepAlive() {
+  if (sinceEvents_.elapsed() < 40) return;
+  sinceEvents_.restart();
+  QCoreApplication::processEvents();
+}
+
+}  // namespace vb::ui

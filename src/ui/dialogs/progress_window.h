@@ -1,0 +1,102 @@
+// TfrmProgress: the small borderless window a long job shows over the main
+// window — a status line, a bar and Cancel, which sets the caller's stop
+// flag (never owned here). ProgressWindowSink puts it behind the core's
+// TProgressSink and lets pending events through so the window stays live.
+// GUI thread only; the stop flag may be read by the caller's workers.
+#pragma once
+
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QWidget>
+#include <atomic>
+#include <vector>
+
+#include "config/msg_array.h"
+#include "threads/progress.h"
+
+namespace vb::ui {
+
+class TfrmProgress : public QWidget {
+  Q_OBJECT
+ public:
+  explicit TfrmProgress(QWidget* owner);
+
+  // The caller's stop flag; Cancel sets it to true. Null: Cancel only
+  // disables the button.
+  void SetCancelFlag(std::atomic<bool>* flag) { cancelFlag_ = flag; }
+  // Starts a long job: text, Cancel shown, bar 0..maximum, shown on top.
+  void Start(const QString& status, int64_t maximum);
+  void SetStatus(const QString& status);
+  void SetPosition(int64_t position, int64_t maximum);
+  // Out of the way of a message box; shown again when the job reports
+  // further progress.
+  void HideForMessage();
+  void ShowAgainAfterMessage();
+
+  QLabel* Label() const { return lblProgress_; }
+  QProgressBar* Bar() const { return bar_; }
+  QPushButton* CancelButton() const { return btnCancel_; }
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void CenterOverOwner();
+  void btnCancelClick();
+
+  QLabel* lblProgress_;
+  QProgressBar* bar_;
+  QPushButton* btnCancel_;
+  QTimer* timerProgress_;
+  std::atomic<bool>* cancelFlag_ = nullptr;
+  int scale_ = 1;
+  bool hiddenForMessage_ = false;
+};
+
+// Hides every progress window that is shown: a message box never sits
+// under an always-on-top progress window.
+void HideProgressWindows();
+
+// Forwards every message to `target` after the progress windows are out of
+// the way.
+class ProgressHidingPresenter : public TMsgPresenter {
+ public:
+  explicit ProgressHidingPresenter(TMsgPresenter* target = nullptr) : target_(target) {}
+  void SetTarget(TMsgPresenter* target) { target_ = target; }
+  TMsgAnswer Present(const TMsgDialog& dialog) override;
+  TMsgSystemCaptions SystemCaptions() const override;
+
+ private:
+  TMsgPresenter* target_;
+};
+
+// A progress window behind TProgressSink, for one job. Disables the main
+// window's contents (or only `disableOnly` when given) while it lives and
+// enables them again on destruction, whatever ended the job. The progress
+// window itself stays usable.
+class ProgressWindowSink : public TProgressSink {
+ public:
+  ProgressWindowSink(QWidget* mainWindow, const QString& status, int64_t total,
+                     QWidget* disableOnly = nullptr);
+  ~ProgressWindowSink() override;
+
+  void Progress(int64_t done, int64_t total, const std::string& status) override;
+  bool Cancelled() override;
+  // Lets pending events through (at most every 40 ms).
+  void KeepAlive();
+
+  std::atomic<bool>& StopFlag() { return stop_; }
+  TfrmProgress& Window() { return *window_; }
+
+ private:
+  std::vector<QPointer<QWidget>> disabled_;
+  TfrmProgress* window_;
+  std::atomic<bool> stop_{false};
+  QElapsedTimer sinceEvents_;
+};
+
+}  // namespace vb::ui

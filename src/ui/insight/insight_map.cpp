@@ -1,0 +1,150 @@
+#include "ui/insight/insight_map.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <algorithm>
+
+namespace vb::ui {
+
+namespace {
+
+// One indicator whose colour comes with each filled range.
+constexpr int kHeatIndicator = 12;
+constexpr int kValueBit = 0x1000000;  // a value that carries its own colour
+constexpr int kIndicFlagValueFore = 1;
+constexpr long kAlpha = 110;
+
+long ToBgr(const QColor& c) { return c.red() | (c.green() << 8) | (c.blue() << 16); }
+
+}  // namespace
+
+InsightMap::InsightMap(QsciScintilla& editor, QObject* parent) : QObject(parent), editor_(editor) {
+  editor_.SendScintilla(QsciScintillaBase::SCI_INDICSETSTYLE, kHeatIndicator,
+                        QsciScintillaBase::INDIC_STRAIGHTBOX);
+  editor_.SendScintilla(QsciScintillaBase::SCI_INDICSETFLAGS, kHeatIndicator,
+                        static_cast<long>(kIndicFlagValueFore));
+  editor_.SendScintilla(QsciScintillaBase::SCI_INDICSETALPHA, kHeatIndicator, kAlpha);
+  editor_.SendScintilla(QsciScintillaBase::SCI_INDICSETOUTLINEALPHA, kHeatIndicator, 0L);
+  editor_.SendScintilla(QsciScintillaBase::SCI_INDICSETUNDER, kHeatIndicator, 1L);
+  connect(&editor_, &QsciScintillaBase::SCN_MODIFIED, this,
+          [this](int position, int type, const char* text, int length, int, int, int, int, int,
+                 int) { Modified(position, type, text, length); });
+}
+
+QColor InsightMap::HeatColor(double heat) {
+  const double t = std::clamp(heat, 0.0, 1.0);
+  // Hue 220 (blue) down to 0 (red).
+  return QColor::fromHsv(static_cast<int>(220 * (1 - t)), 230, 255);
+}
+
+long InsightMap::PositionOf(int line, int column) const {
+  const long lines = editor_.SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT);
+  if (line > lines) return editor_.SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+  const long start =
+      editor_.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, static_cast<long>(line - 1));
+  const long end =
+      editor_.SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, static_cast<long>(line - 1));
+  if (column <= 1) return start;
+  const long pos = editor_.SendScintilla(QsciScintillaBase::SCI_POSITIONRELATIVE, start,
+                                         static_cast<long>(column - 1));
+  // Past the line's end (its break, or a text changed since): its end.
+  return pos <= 0 || pos > end ? end : pos;
+}
+
+void InsightMap::Show(const std::vector<Place>& places) {
+  Clear();
+  marks_.reserve(places.size());
+  for (const Place& p : places) {
+    Mark m;
+    m.From = PositionOf(p.Line, p.Column);
+    m.To = PositionOf(p.EndLine, p.EndColumn);
+    m.Heat = p.Heat;
+    if (m.To < m.From) m.To = m.From;
+    marks_.push_back(m);
+    PaintMark(m);
+  }
+  Q_EMIT changed();
+}
+
+void InsightMap::Clear() {
+  const long length = editor_.SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+  editor_.SendScintilla(QsciScintillaBase::SCI_SETINDICATORCURRENT, kHeatIndicator);
+  editor_.SendScintilla(QsciScintillaBase::SCI_INDICATORCLEARRANGE, 0L, length);
+  const bool had = !marks_.empty();
+  marks_.clear();
+  if (had) Q_EMIT changed();
+}
+
+int InsightMap::PaintedCount() const {
+  return static_cast<int>(
+      std::count_if(marks_.begin(), marks_.end(), [](const Mark& m) { return m.Painted; }));
+}
+
+void InsightMap::PaintMark(const Mark& mark) {
+  if (!mark.Painted || mark.To <= mark.From) return;
+  editor_.SendScintilla(QsciScintillaBase::SCI_SETINDICATORCURRENT, kHeatIndicator);
+  editor_.SendScintilla(QsciScintillaBase::SCI_SETINDICATORVALUE,
+                        kValueBit | ToBgr(HeatColor(mark.Heat)));
+  editor_.SendScintilla(QsciScintillaBase::SCI_INDICATORFILLRANGE, mark.From, mark.To - mark.From);
+}
+
+void InsightMap::Unpaint(const Mark& mark) {
+  const long length = editor_.SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+  const long from = std::min(mark.From, length);
+  const long to = std::min(mark.To, length);
+  if (to <= from) return;
+  editor_.SendScintilla(QsciScintillaBase::SCI_SETINDICATORCURRENT, kHeatIndicator);
+  editor_.SendScintilla(QsciScintillaBase::SCI_INDICATORCLEARRANGE, from, to - from);
+}
+
+void InsightMap::Modified(int position, int type, const char*, int length) {
+  const bool inserted = (type & QsciScintillaBase::SC_MOD_INSERTTEXT) != 0;
+  const bool deleted = (type & QsciScintillaBase::SC_MOD_DELETETEXT) != 0;
+  if ((!inserted && !deleted) || marks_.empty()) return;
+  const long pos = position;
+  const long len = length;
+  bool any = false;
+  for (Mark& m : marks_) {
+    bool edited = false;
+    if (inserted) {
+      // Typing inside a passage or at either end of it edits it.
+      if (pos >= m.From && pos <= m.To && m.To > m.From) {
+        edited = true;
+        m.To += len;
+      } else if (pos < m.From) {
+        m.From += len;
+        m.To += len;
+      }
+    } else {
+      const long end = pos + len;
+      if (end <= m.From) {
+        m.From -= len;
+        m.To -= len;
+      } else if (pos < m.To) {
+        edited = true;
+        m.From = std::min(m.From, pos);
+        m.To = m.To <= end ? pos : m.To - len;
+        m.To = std::max(m.To, m.From);
+      }
+    }
+    if (edited && m.Painted) {
+      m.Painted = false;
+      any = true;
+      Unpaint(m);
+    }
+  }
+  if (any) Q_EMIT changed();
+}
+
+void InsightMap::Jump(int index) {
+  if (index < 0 || index >= static_cast<int>(marks_.size())) return;
+  const Mark& m = marks_[static_cast<size_t>(index)];
+  const long length = editor_.SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+  const long from = std::min(m.From, length);
+  const long to = std::min(m.To, length);
+  editor_.SendScintilla(QsciScintillaBase::SCI_SETSEL, to, from);
+  editor_.SendScintilla(QsciScintillaBase::SCI_SCROLLRANGE, from, to);
+  editor_.setFocus();
+}
+
+}  // namespace vb::ui

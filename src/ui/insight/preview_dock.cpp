@@ -1,0 +1,157 @@
+#include "ui/insight/preview_dock.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollBar>
+#include <QTextBrowser>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "engine/synonym_source.h"
+#include "engine/template_parser.h"
+#include "insight/template_source_map.h"
+#include "similarity/shingles.h"
+#include "text/random.h"
+#include "ui/background_job.h"
+#include "ui/platform/qt_text.h"
+#include "ui/platform/ui_translator.h"
+
+namespace vb::ui {
+
+struct PreviewDock::Result {
+  TArticlePreview Preview;
+  int Match = -1;  // with the previous preview; -1: none to compare with
+  std::string Problem;
+};
+
+PreviewDock::PreviewDock(Prepare prepare, QWidget* parent)
+    : QDockWidget("Preview", parent), prepare_(std::move(prepare)), job_(new BackgroundJob(this)) {
+  setObjectName("dockPreview");
+  setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable |
+              QDockWidget::DockWidgetClosable);
+  auto* body = new QWidget(this);
+  auto* layout = new QVBoxLayout(body);
+  layout->setContentsMargins(4, 4, 4, 4);
+  auto* top = new QHBoxLayout;
+  figures_ = new QLabel(body);
+  figures_->setObjectName("lblPreviewFigures");
+  top->addWidget(figures_, 1);
+  another_ = new QAction("Another", this);
+  another_->setObjectName("mPreviewAnother");
+  another_->setShortcut(QKeySequence(Qt::Key_F9));
+  another_->setShortcutContext(Qt::WindowShortcut);
+  connect(another_, &QAction::triggered, this, [this] { Refresh(true); });
+  anotherButton_ = new QToolButton(body);
+  anotherButton_->setObjectName("btnPreviewAnother");
+  anotherButton_->setDefaultAction(another_);
+  top->addWidget(anotherButton_);
+  layout->addLayout(top);
+  text_ = new QTextBrowser(body);
+  text_->setObjectName("edtPreview");
+  layout->addWidget(text_, 1);
+  setWidget(body);
+  timer_.setSingleShot(true);
+  timer_.setInterval(300);
+  connect(&timer_, &QTimer::timeout, this, [this] { Refresh(false); });
+  connect(job_, &BackgroundJob::finished, this, [this](bool) {
+    if (pending_) {
+      pending_ = false;
+      Refresh(std::exchange(pendingAnother_, false));
+    }
+  });
+}
+
+PreviewDock::~PreviewDock() = default;
+
+void PreviewDock::showEvent(QShowEvent* event) {
+  QDockWidget::showEvent(event);
+  if (made_ == 0) Refresh(false);
+}
+
+void PreviewDock::TemplateEdited() {
+  if (isVisible()) timer_.start();
+}
+
+void PreviewDock::Refresh(bool another) {
+  timer_.stop();
+  if (job_->Running()) {
+    pending_ = true;
+    pendingAnother_ = pendingAnother_ || another;
+    return;
+  }
+  auto snapshot = std::make_shared<Snapshot>();
+  try {
+    *snapshot = prepare_();
+  } catch (const std::exception& e) {
+    figures_->setText(ToQt(e.what()));
+    return;
+  }
+  if (!snapshot->Run) return;
+  if (another) ++draw_;
+  auto made = std::make_shared<Result>();
+  const uint32_t seed = draw_;
+  std::string previous = previousText_;
+  job_->Start([snapshot, made, seed, previous = std::move(previous)](TProgressSink&) {
+    const TMultiplyRequest& run = snapshot->Run->Request;
+    static const TSynonymSource noSynonyms;
+    const TSynonymSource& synonyms = run.Synonyms ? *run.Synonyms : noSynonyms;
+    TParsedTemplate parse = ParseTemplateCopy(run.TemplateText, synonyms);
+    const TTemplateSourceMap map(run.TemplateText, parse);
+    LocalRandom random(seed);
+    made->Preview = PreviewArticle(parse, map, run.Options.Cleanup, random);
+    if (!previous.empty()) {
+      const TLanguageWordLists none;
+      const TLanguageWordLists& lists = run.Languages ? *run.Languages : none;
+      made->Match = ShingleMatchPercent(
+          BuildShingles(lists, previous, run.Options.ShingleLength, run.Options.PseudoLemma),
+          BuildShingles(lists, made->Preview.Text, run.Options.ShingleLength,
+                        run.Options.PseudoLemma));
+    }
+  });
+  connect(
+      job_, &BackgroundJob::finished, this, [this, made](bool) { Receive(made); },
+      Qt::SingleShotConnection);
+}
+
+QString PreviewDock::ArticleHtml(const TArticlePreview& preview) {
+  QString html;
+  const std::string& text = preview.Text;
+  auto piece = [&](size_t from, size_t to, bool chosen) {
+    if (to <= from) return;
+    QString part = ToQt(std::string_view(text).substr(from, to - from)).toHtmlEscaped();
+    part.replace("\r\n", "<br>").replace('\n', "<br>");
+    html += chosen ? "<u>" + part + "</u>" : part;
+  };
+  size_t at = 0;
+  for (const TPreviewSpan& s : preview.Spans) {
+    const size_t from = std::min<size_t>(s.Start, text.size());
+    const size_t to = std::min<size_t>(from + s.Length, text.size());
+    if (from < at) continue;
+    piece(at, from, false);
+    piece(from, to, s.Chosen);
+    at = to;
+  }
+  piece(at, text.size(), false);
+  return html;
+}
+
+void PreviewDock::Receive(const std::shared_ptr<Result>& made) {
+  previousText_ = made->Preview.Text;
+  shown_ = made->Preview;
+  const int scroll = text_->verticalScrollBar() ? text_->verticalScrollBar()->value() : 0;
+  text_->setHtml(ArticleHtml(shown_));
+  if (text_->verticalScrollBar()) text_->verticalScrollBar()->setValue(scroll);
+  const QString article = ToQt(shown_.Text);
+  qsizetype noSpaces = 0;
+  for (QChar c : article)
+    if (!c.isSpace()) ++noSpaces;
+  QString figures =
+      TranslatedText("Characters: %1, without spaces: %2").arg(article.size()).arg(noSpaces);
+  if (made->Match >= 0)
+    figures += "; " + TranslatedText("match with the previous: %1 %").arg(made->Match);
+  figures_->setText(figures);
+  ++made_;
+}
+
+}  // namespace vb::ui

@@ -1,0 +1,117 @@
+#include "ui/insight/problems_panel.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QMetaObject>
+
+#include "threads/thread_process_data.h"
+#include "ui/platform/qt_text.h"
+#include "ui/platform/ui_translator.h"
+
+namespace vb::ui {
+namespace {
+
+struct CheckJob {
+  std::string text;
+  TSynonymSource synonyms;
+};
+
+constexpr int kLineRole = Qt::UserRole;
+constexpr int kColumnRole = Qt::UserRole + 1;
+
+QString CountText(const TArticleCount& count) {
+  return count.MoreThanLimit ? TranslatedText("more than 10^18") : QString::number(count.Value);
+}
+
+}  // namespace
+
+ProblemsPanel::ProblemsPanel(QsciScintilla& editor, QWidget* parent)
+    : QDockWidget("Problems", parent),
+      editor_(editor),
+      worker_(std::make_unique<TProcessDataThread>()) {
+  setObjectName("dockProblems");
+  setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable |
+              QDockWidget::DockWidgetClosable);
+  list_ = new QListWidget(this);
+  list_->setObjectName("lbProblems");
+  list_->setProperty("tag", 9999);  // filled with the check's own texts
+  list_->setUniformItemSizes(true);
+  setWidget(list_);
+  connect(list_, &QListWidget::itemActivated, this,
+          [this](QListWidgetItem* item) { JumpTo(list_->row(item)); });
+  // The result travels back as one value with a queued call; the
+  // destructor joins the worker before this object goes.
+  worker_->SetOnProcess([this](TProcessDataThread&, std::unique_ptr<TQueueItem>& item) {
+    auto* job = dynamic_cast<TQueueValue<CheckJob>*>(item.get());
+    if (!job) return;
+    TTemplateReport report = AnalyzeTemplate(job->Value.text, job->Value.synonyms);
+    QMetaObject::invokeMethod(
+        this, [this, report = std::move(report)] { Show(report); }, Qt::QueuedConnection);
+  });
+}
+
+ProblemsPanel::~ProblemsPanel() { worker_.reset(); }
+
+void ProblemsPanel::Check(std::string text, TSynonymSource synonyms) {
+  if (!worker_) return;
+  worker_->Queue().Push(
+      std::make_unique<TQueueValue<CheckJob>>(CheckJob{std::move(text), std::move(synonyms)}));
+}
+
+void ProblemsPanel::Show(const TTemplateReport& report) {
+  static const char* const kKinds[6] = {"empty pick list", "unchanged", "synonym",
+                                        "choice",          "pick list", "shuffle"};
+  list_->setUpdatesEnabled(false);
+  list_->clear();
+  QStringList kinds;
+  for (int k : {3, 4, 5, 2, 1, 0})
+    if (report.BlocksByKind[static_cast<size_t>(k)] > 0)
+      kinds << QString("%1 %2")
+                   .arg(report.BlocksByKind[static_cast<size_t>(k)])
+                   .arg(TranslatedText(kKinds[k]));
+  QString blocks = TranslatedText("Blocks: %1").arg(report.TotalBlocks());
+  if (!kinds.isEmpty()) blocks += " (" + kinds.join(", ") + ")";
+  list_->addItem(blocks);
+  list_->addItem(TranslatedText("Movable blocks: %1").arg(report.MovableBlocks));
+  list_->addItem(
+      TranslatedText("Sequential: %1 articles").arg(CountText(report.SequentialArticles)));
+  list_->addItem(TranslatedText("Parallel: %1 articles").arg(CountText(report.ParallelArticles)));
+  list_->addItem(
+      TranslatedText("Random: %1 distinct combinations").arg(CountText(report.RandomArticles)));
+  const int64_t emptyLists = report.BlocksByKind[0];
+  if (emptyLists > 0) {
+    auto* item = new QListWidgetItem(
+        TranslatedText("%1 empty pick list(s): they give nothing").arg(emptyLists));
+    item->setForeground(QColor(160, 0, 0));
+    list_->addItem(item);
+  }
+  if (report.Warnings.empty()) list_->addItem(TranslatedText("No unmatched brackets."));
+  for (const TBracketWarning& w : report.Warnings) {
+    auto* item = new QListWidgetItem(TranslatedText("Line %1, column %2: \"%3\" pairs with nothing")
+                                         .arg(w.Line)
+                                         .arg(w.Column)
+                                         .arg(ToQt(w.Bracket)));
+    item->setData(kLineRole, w.Line);
+    item->setData(kColumnRole, w.Column);
+    item->setForeground(QColor(160, 0, 0));
+    list_->addItem(item);
+  }
+  list_->setUpdatesEnabled(true);
+  ++checks_;
+  Q_EMIT checkDone();
+}
+
+bool ProblemsPanel::JumpTo(int row) {
+  QListWidgetItem* item = list_->item(row);
+  if (!item || !item->data(kLineRole).isValid()) return false;
+  const long line = item->data(kLineRole).toInt() - 1;
+  const long column = item->data(kColumnRole).toInt() - 1;
+  if (line < 0 || line >= editor_.lines()) return false;
+  const long start = editor_.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, line);
+  const long pos = editor_.SendScintilla(QsciScintillaBase::SCI_POSITIONRELATIVE, start, column);
+  editor_.SendScintilla(QsciScintillaBase::SCI_GOTOPOS, column > 0 && pos == 0 ? start : pos);
+  editor_.setFocus();
+  return true;
+}
+
+}  // namespace vb::ui

@@ -1,0 +1,205 @@
+#include "ui/pages/compare_page.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QStandardItemModel>
+#include <QToolButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include "text/strings.h"
+#include "ui/dialogs/progress_window.h"
+#include "ui/platform/qt_text.h"
+#include "ui/platform/translation_marks.h"
+
+namespace vb::ui {
+namespace {
+
+QPlainTextEdit* TextEdit(const char* name, QWidget* parent) {
+  auto* edit = new QPlainTextEdit(parent);
+  edit->setObjectName(name);
+  MarkUntranslated(edit);  // the user's texts are never translated
+  return edit;
+}
+
+QPushButton* Button(const char* name, const char* caption, QWidget* parent) {
+  auto* b = new QPushButton(caption, parent);
+  b->setObjectName(name);
+  return b;
+}
+
+}  // namespace
+
+ComparePage::ComparePage(TAppContext& app, QWidget* progressOwner, Hooks hooks, QWidget* parent)
+    : QWidget(parent), app_(app), progressOwner_(progressOwner), hooks_(std::move(hooks)) {
+  comboCompType_ = new QComboBox(this);
+  comboCompType_->setObjectName("comboCompType");
+  comboCompType_->addItems({"Two texts", "Group of files", "Several articles (one per row)",
+                            "Several articles in file (one per row)"});
+  spCompShingle_ = new QSpinBox(this);
+  spCompShingle_->setObjectName("spCompShingle");
+  spCompShingle_->setRange(kCompareShingleMin, kCompareShingleMax);
+  spCompShingle_->setValue(kCompareShingleDefault);
+  chkPseudoLemma_ = new QCheckBox("Pseudo-lemmatization", this);
+  chkPseudoLemma_->setObjectName("chkPseudoLemma");
+  btnCompare_ = Button("btnCompare", "Compare", this);
+
+  nbComp_ = new QStackedWidget(this);
+  nbComp_->setObjectName("nbComp");
+  // The texts to compare are the user's and never translated (each editor
+  // is marked); the buttons, labels and columns around them are.
+  MarkChildrenOnly(nbComp_);
+  // 0: two texts side by side.
+  auto* two = new QWidget;
+  auto* twoLayout = new QHBoxLayout(two);
+  twoLayout->setContentsMargins(0, 0, 0, 0);
+  edtCompText1_ = TextEdit("edtCompText1", two);
+  edtCompText2_ = TextEdit("edtCompText2", two);
+  twoLayout->addWidget(edtCompText1_);
+  twoLayout->addWidget(edtCompText2_);
+  nbComp_->addWidget(two);
+  // 1: a group of files.
+  auto* files = new QWidget;
+  auto* filesLayout = new QVBoxLayout(files);
+  filesLayout->setContentsMargins(0, 0, 0, 0);
+  filesModel_ = new QStandardItemModel(0, 3, this);
+  filesModel_->setHorizontalHeaderLabels({"File", "Max match", "Min match"});
+  lvCompFiles_ = new QTreeView(files);
+  lvCompFiles_->setObjectName("lvCompFiles");
+  lvCompFiles_->setRootIsDecorated(false);
+  lvCompFiles_->setUniformRowHeights(true);
+  lvCompFiles_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  lvCompFiles_->setModel(filesModel_);
+  lvCompFiles_->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+  lvCompFiles_->header()->setStretchLastSection(false);
+  auto* fileButtons = new QHBoxLayout;
+  QPushButton* add = Button("btnAddFiles", "Add files", files);
+  QPushButton* clear = Button("btnClearList", "Clear list", files);
+  connect(add, &QPushButton::clicked, this, &ComparePage::btnAddFilesClick);
+  connect(clear, &QPushButton::clicked, this, &ComparePage::btnClearListClick);
+  fileButtons->addWidget(add);
+  fileButtons->addWidget(clear);
+  fileButtons->addStretch();
+  filesLayout->addWidget(lvCompFiles_, 1);
+  filesLayout->addLayout(fileButtons);
+  nbComp_->addWidget(files);
+  // 2: articles, one per row.
+  edtCompArticles_ = TextEdit("edtCompArticles", this);
+  edtCompArticles_->setLineWrapMode(QPlainTextEdit::NoWrap);
+  nbComp_->addWidget(edtCompArticles_);
+  // 3: a text file of articles, one per row.
+  auto* file = new QWidget;
+  auto* fileLayout = new QHBoxLayout(file);
+  fileLayout->setContentsMargins(0, 0, 0, 0);
+  edtCompFile_ = new QLineEdit(file);
+  edtCompFile_->setObjectName("edtCompFile");
+  MarkUntranslated(edtCompFile_);
+  auto* browse = new QToolButton(file);
+  browse->setObjectName("btnCompFile");
+  browse->setText("...");
+  connect(browse, &QToolButton::clicked, this, &ComparePage::btnCompFileClick);
+  auto* fileLabel = new QLabel("Text file:", file);
+  fileLabel->setBuddy(edtCompFile_);
+  fileLayout->addWidget(fileLabel);
+  fileLayout->addWidget(edtCompFile_, 1);
+  fileLayout->addWidget(browse);
+  auto* fileColumn = new QWidget;
+  auto* fileColumnLayout = new QVBoxLayout(fileColumn);
+  fileColumnLayout->setContentsMargins(0, 0, 0, 0);
+  fileColumnLayout->addWidget(file);
+  fileColumnLayout->addStretch();
+  nbComp_->addWidget(fileColumn);
+
+  connect(comboCompType_, &QComboBox::currentIndexChanged, nbComp_,
+          &QStackedWidget::setCurrentIndex);
+  connect(btnCompare_, &QPushButton::clicked, this, &ComparePage::btnCompareClick);
+  TCompareSettings& stored = app_.WindowSettings().Compare;
+  connect(spCompShingle_, &QSpinBox::valueChanged, this,
+          [&stored](int v) { stored.ShingleLength = v; });
+  connect(chkPseudoLemma_, &QCheckBox::toggled, this,
+          [&stored](bool on) { stored.PseudoLemma = on; });
+  connect(edtCompFile_, &QLineEdit::textChanged, this,
+          [&stored](const QString& text) { stored.CompareFile = PathFromQt(text); });
+
+  auto* top = new QGridLayout;
+  auto* typeLabel = new QLabel("Compare type:", this);
+  typeLabel->setBuddy(comboCompType_);
+  auto* shingleLabel = new QLabel("Shingle length:", this);
+  shingleLabel->setBuddy(spCompShingle_);
+  top->addWidget(typeLabel, 0, 0);
+  top->addWidget(comboCompType_, 0, 1);
+  top->addWidget(shingleLabel, 0, 2);
+  top->addWidget(spCompShingle_, 0, 3);
+  top->addWidget(chkPseudoLemma_, 0, 4);
+  top->setColumnStretch(5, 1);
+  top->addWidget(btnCompare_, 0, 6);
+  auto* page = new QVBoxLayout(this);
+  page->addLayout(top);
+  page->addWidget(nbComp_, 1);
+}
+
+void ComparePage::ShowSettings() {
+  const TCompareSettings stored = app_.WindowSettings().Compare;
+  spCompShingle_->setValue(stored.ShingleLength);
+  chkPseudoLemma_->setChecked(stored.PseudoLemma);
+  edtCompFile_->setText(PathToQt(stored.CompareFile));
+}
+
+void ComparePage::btnAddFilesClick() {
+  if (!hooks_.AskFiles) return;
+  AddCompareFiles(tab_, hooks_.AskFiles(true));
+  ShowFiles();
+}
+
+void ComparePage::btnClearListClick() {
+  if (ClearCompareFiles(tab_, app_.Messages())) ShowFiles();
+}
+
+void ComparePage::btnCompFileClick() {
+  if (!hooks_.AskFiles) return;
+  const std::vector<std::string> chosen = hooks_.AskFiles(false);
+  if (!chosen.empty()) edtCompFile_->setText(PathToQt(chosen.front()));
+}
+
+void ComparePage::ShowFiles() {
+  filesModel_->setRowCount(0);
+  for (const TCompareFileRow& row : tab_.Files)
+    filesModel_->appendRow({new QStandardItem(PathToQt(row.FileName)),
+                            new QStandardItem(ToQt(row.MaxMatch)),
+                            new QStandardItem(ToQt(row.MinMatch))});
+}
+
+void ComparePage::ReadControls() {
+  tab_.CompareType = comboCompType_->currentIndex();
+  tab_.ShingleLength = spCompShingle_->value();
+  tab_.PseudoLemma = chkPseudoLemma_->isChecked();
+  tab_.Text1 = FromQt(edtCompText1_->toPlainText());
+  tab_.Text2 = FromQt(edtCompText2_->toPlainText());
+  tab_.Articles = FromQt(edtCompArticles_->toPlainText());
+  tab_.ArticlesFile = PathFromQt(edtCompFile_->text());
+}
+
+void ComparePage::btnCompareClick() {
+  ReadControls();
+  if (tab_.CompareType < 0) return;
+  std::shared_ptr<const TLanguageWordLists> lists = app_.WordLists();
+  const TLanguageWordLists none;
+  {
+    ProgressWindowSink progress(progressOwner_, QString(), 0, btnCompare_);
+    outcome_ = RunCompare(tab_, lists ? *lists : none, app_.Messages(), &progress);
+  }
+  if (ToCompareType(tab_.CompareType) == TCompareType::ctFileGroup) ShowFiles();
+  if (outcome_.ShowResults && hooks_.ShowResults)
+    hooks_.ShowResults(outcome_.Stats, outcome_.Matches);
+}
+
+}  // namespace vb::ui

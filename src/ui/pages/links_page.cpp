@@ -1,0 +1,225 @@
+#include "ui/pages/links_page.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QVBoxLayout>
+
+#include "project/project.h"
+#include "text/strings.h"
+#include "ui/pages/core_list_models.h"
+#include "ui/platform/qt_text.h"
+#include "ui/platform/translation_marks.h"
+
+namespace vb::ui {
+
+namespace {
+
+QAction* Make(QObject* owner, const char* name, const char* caption, const QKeySequence& key) {
+  auto* a = new QAction(caption, owner);
+  a->setObjectName(name);
+  a->setShortcut(key);
+  return a;
+}
+
+}  // namespace
+
+LinksPage::LinksPage(TProject& project, TMsgArray& messages, Hooks hooks, QWidget* window)
+    : QObject(window), project_(project), messages_(messages), hooks_(std::move(hooks)) {
+  BuildPage();
+  btnAddLink_ = Make(this, "btnAddLink", "Add link with anchor", QKeySequence("Ctrl+L"));
+  mLinkUp_ = Make(this, "mLinkUp", "Move up", QKeySequence("Ctrl+Up"));
+  mLinkDown_ = Make(this, "mLinkDown", "Move down", QKeySequence("Ctrl+Down"));
+  // Delete is shown in the menu; the list handles the key itself, so it
+  // works whatever state the menu last left the item in.
+  mLinkDel_ = Make(this, "mLinkDel", "Delete", QKeySequence(QKeySequence::Delete));
+  mLinkDel_->setShortcutContext(Qt::WidgetShortcut);
+  mLinkDelAll_ = Make(this, "mLinkDelAll", "Delete all", QKeySequence());
+  // From the list the page is active: with nothing selected in the article
+  // it adds an empty link to fill in.
+  mLinkAdd_ = Make(this, "mLinkAdd", "Add link with anchor", QKeySequence("Ctrl+L"));
+  mLinkAdd_->setShortcutContext(Qt::WidgetShortcut);
+  connect(mLinkAdd_, &QAction::triggered, this, &LinksPage::AddLinkWithAnchor);
+  mLinkUp_->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  mLinkDown_->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  connect(btnAddLink_, &QAction::triggered, this, &LinksPage::AddLinkWithAnchor);
+  connect(mLinkUp_, &QAction::triggered, this, &LinksPage::MoveUp);
+  connect(mLinkDown_, &QAction::triggered, this, &LinksPage::MoveDown);
+  connect(mLinkDel_, &QAction::triggered, this, &LinksPage::Delete);
+  connect(mLinkDelAll_, &QAction::triggered, this, &LinksPage::DeleteAll);
+  window->addAction(btnAddLink_);
+  lbLinks_->addAction(mLinkUp_);
+  lbLinks_->addAction(mLinkDown_);
+  lbLinks_->installEventFilter(this);
+  lbLinks_->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(lbLinks_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    QMenu menu(lbLinks_);
+    FillContextMenu(menu);
+    menu.exec(lbLinks_->viewport()->mapToGlobal(at));
+  });
+}
+
+void LinksPage::FillContextMenu(QMenu& menu) {
+  UpdateActions();
+  menu.setObjectName("popupLinks");
+  menu.addAction(mLinkAdd_);
+  menu.addSeparator();
+  menu.addAction(mLinkUp_);
+  menu.addAction(mLinkDown_);
+  menu.addSeparator();
+  menu.addAction(mLinkDel_);
+  menu.addAction(mLinkDelAll_);
+  if (extra_.isEmpty()) return;
+  menu.addSeparator();
+  menu.addActions(extra_);
+}
+
+void LinksPage::BuildPage() {
+  page_ = new QWidget;
+  page_->setObjectName("tsLinks");
+  auto* layout = new QHBoxLayout(page_);
+  lbLinks_ = new QListView(page_);
+  lbLinks_->setObjectName("lbLinks");
+  MarkUntranslated(lbLinks_);
+  lbLinks_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  lbLinks_->setUniformItemSizes(true);
+  model_ = new LinkEntriesModel(project_.Links(), this);
+  lbLinks_->setModel(model_);
+  auto* right = new QVBoxLayout;
+  auto* linkCaption = new QLabel("Link:");
+  linkCaption->setObjectName("lblLink");
+  edtLink_ = new QLineEdit(page_);
+  edtLink_->setObjectName("edtLink");
+  MarkUntranslated(edtLink_);
+  auto* anchorsCaption = new QLabel("Anchors (one a line):");
+  anchorsCaption->setObjectName("lblLinkAnchors");
+  edtLinkAnchors_ = new QPlainTextEdit(page_);
+  edtLinkAnchors_->setObjectName("edtLinkAnchors");
+  MarkUntranslated(edtLinkAnchors_);
+  right->addWidget(linkCaption);
+  right->addWidget(edtLink_);
+  right->addWidget(anchorsCaption);
+  right->addWidget(edtLinkAnchors_, 1);
+  layout->addWidget(lbLinks_, 3);
+  layout->addLayout(right, 2);
+
+  connect(lbLinks_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this](const QModelIndex& current) {
+            project_.Links().Select(current.isValid() ? current.row() : -1);
+            ShowSelected();
+            UpdateActions();
+          });
+  // Editing a link is a change of the project like any other.
+  connect(edtLink_, &QLineEdit::textEdited, this, &LinksPage::FieldsEdited);
+  connect(edtLinkAnchors_, &QPlainTextEdit::textChanged, this, &LinksPage::FieldsEdited);
+}
+
+void LinksPage::SetListFont(const QFont& font) {
+  lbLinks_->setFont(font);
+  edtLinkAnchors_->setFont(font);
+}
+
+void LinksPage::FieldsEdited() {
+  if (showing_) return;
+  TLinksList& links = project_.Links();
+  if (!links.EditFields(FromQt(edtLink_->text()),
+                        SplitLines(FromQt(edtLinkAnchors_->toPlainText()))))
+    return;
+  project_.SetModified(true);
+  model_->RowChanged(links.Selected());
+}
+
+void LinksPage::ShowSelected() {
+  TLinksList& links = project_.Links();
+  links.Show();
+  showing_ = true;
+  // Without a selected link both fields are empty and take no input.
+  edtLink_->setText(links.AddressEnabled() ? ToQt(links.AddressText()) : QString());
+  edtLink_->setEnabled(links.AddressEnabled());
+  QString anchors;
+  for (size_t i = 0; i < links.MemoLines().size(); ++i) {
+    if (i) anchors += '\n';
+    anchors += ToQt(links.MemoLines()[i]);
+  }
+  edtLinkAnchors_->setPlainText(anchors);
+  edtLinkAnchors_->setEnabled(links.MemoEnabled() && links.AddressEnabled());
+  showing_ = false;
+}
+
+void LinksPage::UpdateActions() {
+  const TLinksList& links = project_.Links();
+  mLinkUp_->setEnabled(links.CanMoveUp());
+  mLinkDown_->setEnabled(links.CanMoveDown());
+  mLinkDel_->setEnabled(links.CanDelete());
+  mLinkDelAll_->setEnabled(links.CanDeleteAll());
+}
+
+void LinksPage::Refill() {
+  const TLinksList& links = project_.Links();
+  {
+    QSignalBlocker block(lbLinks_->selectionModel());
+    model_->Reload();
+    if (links.Selected() >= 0)
+      lbLinks_->setCurrentIndex(model_->index(links.Selected()));
+    else
+      lbLinks_->clearSelection();
+  }
+  ShowSelected();
+  UpdateActions();
+}
+
+void LinksPage::Changed() {
+  project_.SetModified(true);
+  Refill();
+}
+
+void LinksPage::AddLinkWithAnchor() {
+  const QString selection = hooks_.selectedText ? hooks_.selectedText() : QString();
+  const bool active = hooks_.linksPageActive && hooks_.linksPageActive();
+  if (!project_.Links().AddLinkWithAnchor(FromQt(selection), active)) return;
+  Changed();
+  if (hooks_.showLinksPage) hooks_.showLinksPage();
+}
+
+void LinksPage::MoveUp() {
+  if (project_.Links().MoveUp()) Changed();
+}
+
+void LinksPage::MoveDown() {
+  if (project_.Links().MoveDown()) Changed();
+}
+
+void LinksPage::Delete() {
+  if (project_.Links().DeleteSelected()) Changed();
+}
+
+void LinksPage::DeleteAll() {
+  if (project_.Links().DeleteAll(messages_)) Changed();
+}
+
+// Backspace deletes like the menu but leaves nothing selected; the list
+// changed, so the project is modified all the same, and the fields, which
+// showed the deleted link, are emptied and disabled.
+void LinksPage::DeleteByBackspace() {
+  if (!project_.Links().DeleteByBackspace()) return;
+  project_.SetModified(true);
+  Refill();
+}
+
+bool LinksPage::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == lbLinks_ && event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Backspace && key->modifiers() == Qt::NoModifier) {
+      DeleteByBackspace();
+      return true;
+    }
+    if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::NoModifier) {
+      Delete();
+      return true;
+    }
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+}  // namespace vb::ui
