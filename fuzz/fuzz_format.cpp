@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto number = in.ConsumeIntegral<int64_t>();
   const std::string arg = in.ConsumeRandomLengthString(64);
   const std::string templ = in.ConsumeRemainingBytesAsString();
-  std::vector<vb::FormatArg> args;
+  std::vector<vb::TFormatArg> args;
   if (text)
     args.emplace_back(arg);
   else

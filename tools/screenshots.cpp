@@ -128,12 +128,12 @@ int main(int argc, char** argv) {
   }
   window.CompPage().PageHooks().ShowResults = [&](const std::vector<vb::TCompareStat>& stats,
                                                   const vb::TRowMatchSource& matches) {
-    vb::ui::TfrmCompRes::Hooks hooks;
+    vb::ui::CompareResultsWindow::Hooks hooks;
     hooks.MaxMatch = app.Generation().MaxMatch;
-    vb::ui::TfrmCompRes results(stats, matches, app.Messages(), hooks, &window);
+    vb::ui::CompareResultsWindow results(stats, matches, app.Messages(), hooks, &window);
     results.show();
     save(&results, "compare-results");
-    vb::ui::TfrmSaveCond condition(&results);
+    vb::ui::SaveConditionDialog condition(&results);
     condition.show();
     save(&condition, "save-condition");
   };
@@ -231,7 +231,7 @@ int main(int argc, char** argv) {
     savePages(windowRu, windowRu.minimumSize(), "-ru-min");
     savePages(windowRu, QSize(1280, 900), "-ru-1280");
     {
-      vb::ui::TfrmSaveCond condition(&windowRu);
+      vb::ui::SaveConditionDialog condition(&windowRu);
       condition.show();
       save(&condition, "save-condition-ru");
     }

@@ -121,7 +121,7 @@ struct ExpandScratch {
 // with an explicit stack of frames instead of recursion.
 class Expander {
  public:
-  Expander(RandomSource& random, std::string& out)
+  Expander(TRandomSource& random, std::string& out)
       : random_(random),
         out_(out),
         frames_(Scratch().frames),
@@ -269,7 +269,7 @@ class Expander {
     return count;
   }
 
-  RandomSource& random_;
+  TRandomSource& random_;
   std::string& out_;
   std::vector<Frame>& frames_;
   std::deque<std::string>& composed_;
@@ -280,7 +280,7 @@ class Expander {
 }  // namespace
 
 void AssembleArticle(const TSentenceList& blocks, std::string_view template_text,
-                     std::string& article, RandomSource& random) {
+                     std::string& article, TRandomSource& random) {
   article.clear();
   Expander(random, article).ExpandText(blocks, template_text);
 }

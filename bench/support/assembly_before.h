@@ -9,6 +9,6 @@
 namespace vb::bench::before {
 
 void AssembleArticle(const TSentenceList& blocks, std::string_view template_text,
-                     std::string& article, RandomSource& random);
+                     std::string& article, TRandomSource& random);
 
 }  // namespace vb::bench::before

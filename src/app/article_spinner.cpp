@@ -6,7 +6,7 @@
 namespace vb {
 
 TArticleSpinner::TArticleSpinner(const TTemplateInput& input, TGenerationMode mode,
-                                 RandomSource& random, bool raw)
+                                 TRandomSource& random, bool raw)
     : parsed_(ParseTemplateCopy(input.Text, input.Synonyms)),
       cleanup_(input.Cleanup),
       mode_(mode),

@@ -16,7 +16,7 @@ namespace vb {
 class TArticleSpinner {
  public:
   // `random` must outlive the spinner.
-  TArticleSpinner(const TTemplateInput& input, TGenerationMode mode, RandomSource& random,
+  TArticleSpinner(const TTemplateInput& input, TGenerationMode mode, TRandomSource& random,
                   bool raw);
 
   // Moves to the next combination and assembles it into `article`; false
@@ -27,7 +27,7 @@ class TArticleSpinner {
   TParsedTemplate parsed_;
   TCleanupFlags cleanup_;
   TGenerationMode mode_;
-  RandomSource& random_;
+  TRandomSource& random_;
   bool raw_;
 };
 

@@ -18,11 +18,11 @@ int RunSpin(const Args& args) {
   const TGenerationMode mode = ToGenerationMode(args.Choice("mode", kModeNames).value_or(-1))
                                    .value_or(TGenerationMode::gmRandom);
   const auto count = args.IntOr("count", 10, 1, 1'000'000);
-  std::unique_ptr<RandomSource> seeded;
+  std::unique_ptr<TRandomSource> seeded;
   if (args.Has("seed"))
     seeded = std::make_unique<LocalRandom>(
         static_cast<uint32_t>(args.IntOr("seed", 0, 0, 0xFFFFFFFFll)));
-  RandomSource& random = seeded ? *seeded : GlobalRandom::Instance();
+  TRandomSource& random = seeded ? *seeded : GlobalRandom::Instance();
 
   Session session;
   TTemplateInput input = LoadTemplateInput(session.app(), source, args.Value("synonyms"),

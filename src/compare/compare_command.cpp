@@ -88,7 +88,7 @@ std::string CompareCell(const TCompareStat& stat, int32_t value) {
 
 int ShowPercentMessage(TMsgArray& messages, std::string_view id, int32_t percent) {
   const int index = messages.MsgIndex(id);
-  const std::vector<FormatArg> args{int64_t{percent}};
+  const std::vector<TFormatArg> args{int64_t{percent}};
   if (index < 0 || static_cast<size_t>(index) >= messages.MessagesText().size())
     return messages.ShowMsgFmt(id, args);
   // A "%" that ends a template produces nothing; doubled, it is a percent
@@ -110,7 +110,7 @@ TCompareOutcome ComputeCompare(const TCompareTab& tab, const TLanguageWordLists&
                                const TMsgArray& messages, TProgressSink* progress,
                                const TCompareRunOptions& options) {
   TCompareOutcome outcome;
-  auto notice = [&outcome](std::string id, std::vector<FormatArg> args = {}) {
+  auto notice = [&outcome](std::string id, std::vector<TFormatArg> args = {}) {
     outcome.Notices.push_back({std::move(id), std::move(args)});
   };
   const std::optional<TCompareType> selected = ToCompareType(tab.CompareType);

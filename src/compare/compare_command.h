@@ -79,7 +79,7 @@ struct TCompareRunOptions {
 // the user-interface thread.
 struct TCompareNotice {
   std::string Id;
-  std::vector<FormatArg> Args;  // none: the text is not formatted
+  std::vector<TFormatArg> Args;  // none: the text is not formatted
 };
 
 // What a finished command leaves.

@@ -311,7 +311,7 @@ std::string TMsgArray::MsgText(std::string_view id) const {
   return DecodeLineBreaks(EntryField(entries_[static_cast<size_t>(index)], 2));
 }
 
-std::string TMsgArray::MsgTextFmt(std::string_view id, const std::vector<FormatArg>& args) const {
+std::string TMsgArray::MsgTextFmt(std::string_view id, const std::vector<TFormatArg>& args) const {
   int index = MsgIndex(id);
   if (index < 0 || static_cast<size_t>(index) >= entries_.size())
     throw EMsgArrayError(FormatText("Invalid message index [%d]", {int64_t{index}}));
@@ -322,7 +322,7 @@ int TMsgArray::ShowMsg(std::string_view id, bool show_anyway) {
   return Show(id, nullptr, show_anyway);
 }
 
-int TMsgArray::ShowMsgFmt(std::string_view id, const std::vector<FormatArg>& args,
+int TMsgArray::ShowMsgFmt(std::string_view id, const std::vector<TFormatArg>& args,
                           bool show_anyway) {
   return Show(id, &args, show_anyway);
 }
@@ -355,7 +355,7 @@ std::string TMsgArray::ButtonCaption(int kind) const {
   return at < button_captions_.size() ? button_captions_[at] : std::string("OK");
 }
 
-int TMsgArray::Show(std::string_view id, const std::vector<FormatArg>* args, bool show_anyway) {
+int TMsgArray::Show(std::string_view id, const std::vector<TFormatArg>* args, bool show_anyway) {
   const int index = MsgIndex(id);
   if (index < 0 || static_cast<size_t>(index) >= entries_.size())
     throw EMsgArrayError(FormatText("Invalid message index [%d]", {int64_t{index}}));

@@ -193,11 +193,12 @@ class TMsgArray {
   // answer without showing anything, unless `show_anyway`. The text is
   // formatted when arguments are given (an empty list formats nothing).
   int ShowMsg(std::string_view id, bool show_anyway = false);
-  int ShowMsgFmt(std::string_view id, const std::vector<FormatArg>& args, bool show_anyway = false);
+  int ShowMsgFmt(std::string_view id, const std::vector<TFormatArg>& args,
+                 bool show_anyway = false);
 
   // The text with "%0D"/"%0A" decoded; unformatted or formatted.
   std::string MsgText(std::string_view id) const;
-  std::string MsgTextFmt(std::string_view id, const std::vector<FormatArg>& args) const;
+  std::string MsgTextFmt(std::string_view id, const std::vector<TFormatArg>& args) const;
   // Position of the entry (identifiers compare without regard to case), or -1.
   int MsgIndex(std::string_view id) const;
 
@@ -215,7 +216,7 @@ class TMsgArray {
       OnButtonCreate;
 
  private:
-  int Show(std::string_view id, const std::vector<FormatArg>* args, bool show_anyway);
+  int Show(std::string_view id, const std::vector<TFormatArg>* args, bool show_anyway);
   std::string IconTitle(TMsgIconKind icon) const;
   std::string ButtonCaption(int kind) const;
   void EntriesChanged();

@@ -293,7 +293,7 @@ void TWreg::SaveValue(Context& context, const TBindingLine& binding, TProperty& 
 void TWreg::ReportError(bool save, const std::string& valueName, const std::string& reason) {
   const std::string message =
       FormatText("Error while accessing: %d,%s [%s]",
-                 {FormatArg(int64_t{save ? 1 : 0}), FormatArg(valueName), FormatArg(reason)});
+                 {TFormatArg(int64_t{save ? 1 : 0}), TFormatArg(valueName), TFormatArg(reason)});
   if (errorHandler_) {
     errorHandler_(message);
   } else if (GlobalErrorHandler()) {

@@ -129,7 +129,7 @@ struct ExpandScratch {
 // with an explicit stack of frames instead of recursion.
 class Expander {
  public:
-  Expander(RandomSource& random, std::string& out, TArticleOrigins* origins = nullptr)
+  Expander(TRandomSource& random, std::string& out, TArticleOrigins* origins = nullptr)
       : random_(random),
         out_(out),
         origins_(origins),
@@ -357,7 +357,7 @@ class Expander {
     return count;
   }
 
-  RandomSource& random_;
+  TRandomSource& random_;
   std::string& out_;
   TArticleOrigins* origins_;  // null: not recorded
   std::vector<Frame>& frames_;
@@ -383,7 +383,7 @@ struct AdvanceFrame {
 
 // Moves one block that has no children, or is the last of its frame.
 bool MoveBlock(TParserSentence& b, TGenerationMode mode, bool any_child_changed,
-               RandomSource& random) {
+               TRandomSource& random) {
   if (mode == TGenerationMode::gmRandom) {
     b.Current = static_cast<int32_t>(random.Draw(static_cast<uint32_t>(b.Variants.size())));
     // The assembly that follows reads this variant: fetch it now, while the
@@ -396,7 +396,7 @@ bool MoveBlock(TParserSentence& b, TGenerationMode mode, bool any_child_changed,
   return true;
 }
 
-bool Advance(TParserSentence& block, TGenerationMode mode, RandomSource& random) {
+bool Advance(TParserSentence& block, TGenerationMode mode, TRandomSource& random) {
   if (IsFixedKind(block.Kind)) return false;
   if (block.Children.empty()) return MoveBlock(block, mode, false, random);
 
@@ -442,11 +442,11 @@ bool Advance(TParserSentence& block, TGenerationMode mode, RandomSource& random)
 
 }  // namespace
 
-bool AdvanceSentence(TParserSentence& block, TGenerationMode mode, RandomSource& random) {
+bool AdvanceSentence(TParserSentence& block, TGenerationMode mode, TRandomSource& random) {
   return Advance(block, mode, random);
 }
 
-bool AdvanceTemplate(const TSentenceList& blocks, TGenerationMode mode, RandomSource& random) {
+bool AdvanceTemplate(const TSentenceList& blocks, TGenerationMode mode, TRandomSource& random) {
   bool any = false;
   for (const auto& b : blocks) {
     if (!b) continue;
@@ -458,13 +458,13 @@ bool AdvanceTemplate(const TSentenceList& blocks, TGenerationMode mode, RandomSo
   return any;
 }
 
-std::string SentenceText(const TParserSentence& block, RandomSource& random) {
+std::string SentenceText(const TParserSentence& block, TRandomSource& random) {
   std::string out;
   Expander(random, out).ExpandBlock(block);
   return out;
 }
 
-int32_t ExpandPlaceholders(const TSentenceList& blocks, std::string& text, RandomSource& random) {
+int32_t ExpandPlaceholders(const TSentenceList& blocks, std::string& text, TRandomSource& random) {
   if (text.find("(%PSI") == std::string::npos) return 0;
   std::string out;
   out.reserve(text.size() * 2);
@@ -474,20 +474,20 @@ int32_t ExpandPlaceholders(const TSentenceList& blocks, std::string& text, Rando
 }
 
 void AssembleArticle(const TSentenceList& blocks, std::string_view template_text,
-                     std::string& article, RandomSource& random) {
+                     std::string& article, TRandomSource& random) {
   article.clear();
   Expander(random, article).ExpandText(blocks, template_text);
 }
 
 void AssembleArticle(const TSentenceList& blocks, std::string_view template_text,
-                     std::string& article, TArticleOrigins& origins, RandomSource& random) {
+                     std::string& article, TArticleOrigins& origins, TRandomSource& random) {
   article.clear();
   origins.clear();
   Expander(random, article, &origins).ExpandText(blocks, template_text);
 }
 
 std::string AssembleArticle(const TSentenceList& blocks, std::string_view template_text,
-                            RandomSource& random) {
+                            TRandomSource& random) {
   std::string article;
   article.reserve(template_text.size() * 2);
   AssembleArticle(blocks, template_text, article, random);

@@ -1,7 +1,7 @@
 // Variant selection and article assembly: moves the blocks of a parse to
 // their next combination in one of the three multiply types and builds the
 // text of one article from the current combination. Works without recursion,
-// so any nesting depth is safe. Random draws come from the RandomSource
+// so any nesting depth is safe. Random draws come from the TRandomSource
 // passed in; a worker may use a generator of its own.
 #pragma once
 
@@ -32,33 +32,33 @@ bool IsFixedKind(TSentenceKind kind);
 
 // Moves the block and its subtree; true when any `Current` changed.
 bool AdvanceSentence(TParserSentence& block, TGenerationMode mode,
-                     RandomSource& random = GlobalRandom::Instance());
+                     TRandomSource& random = GlobalRandom::Instance());
 
 // One iteration's selection step over the top-level blocks; false when
 // nothing could move (the run ends).
 bool AdvanceTemplate(const TSentenceList& blocks, TGenerationMode mode,
-                     RandomSource& random = GlobalRandom::Instance());
+                     TRandomSource& random = GlobalRandom::Instance());
 
 // The block's text for the current combination, nested blocks expanded.
 std::string SentenceText(const TParserSentence& block,
-                         RandomSource& random = GlobalRandom::Instance());
+                         TRandomSource& random = GlobalRandom::Instance());
 
 // Replaces every "(%PSI" ... "%)" of `text` by the text of the block of
 // `blocks` it names, or by nothing when it names none; returns the number of
 // placeholders replaced.
 int32_t ExpandPlaceholders(const TSentenceList& blocks, std::string& text,
-                           RandomSource& random = GlobalRandom::Instance());
+                           TRandomSource& random = GlobalRandom::Instance());
 
 // One raw article: the rewritten template with its placeholders expanded.
 // The second form reuses `article`'s storage (it must not be the template).
 std::string AssembleArticle(const TSentenceList& blocks, std::string_view template_text,
-                            RandomSource& random = GlobalRandom::Instance());
+                            TRandomSource& random = GlobalRandom::Instance());
 void AssembleArticle(const TSentenceList& blocks, std::string_view template_text,
-                     std::string& article, RandomSource& random = GlobalRandom::Instance());
+                     std::string& article, TRandomSource& random = GlobalRandom::Instance());
 // The same, also recording where every run of the article came from; the
 // same random draws give the same article as the forms above.
 void AssembleArticle(const TSentenceList& blocks, std::string_view template_text,
                      std::string& article, TArticleOrigins& origins,
-                     RandomSource& random = GlobalRandom::Instance());
+                     TRandomSource& random = GlobalRandom::Instance());
 
 }  // namespace vb

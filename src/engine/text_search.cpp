@@ -32,7 +32,7 @@ void ForEachMatch(std::string_view text, std::string_view what, const TTextSearc
   to = std::min(to, text.size());
   if (what.empty() || from >= to) return;
   if (o.regex) {
-    const Regex re(what, kRegexDotAll | kRegexMultiline | (o.matchCase ? 0u : kRegexCaseless));
+    const TRegex re(what, kRegexDotAll | kRegexMultiline | (o.matchCase ? 0u : kRegexCaseless));
     const std::string_view scope = text.substr(0, to);
     RegexMatch m;
     size_t at = from;

@@ -2,7 +2,7 @@
 // regular-expression search (the program's PCRE2 wrapper), case and
 // whole-word options, forward or backward inside a range, and replace-all in
 // one pass. Pure functions; safe from any thread. A bad pattern throws
-// RegexError.
+// ERegexError.
 #pragma once
 
 #include <cstddef>

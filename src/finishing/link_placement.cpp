@@ -39,7 +39,7 @@ struct TRoundMatch {
 
 class TLinkPlacer {
  public:
-  TLinkPlacer(const TLinkPlacementSettings& settings, RandomSource& random,
+  TLinkPlacer(const TLinkPlacementSettings& settings, TRandomSource& random,
               TSkippedAnchorSink* skipped)
       : settings_(settings), random_(random), skipped_(skipped) {}
 
@@ -62,7 +62,7 @@ class TLinkPlacer {
   std::string Resolve() const;
 
   const TLinkPlacementSettings& settings_;
-  RandomSource& random_;
+  TRandomSource& random_;
   TSkippedAnchorSink* skipped_;
   std::string head_;                   // text before the part that receives links
   std::string work_;                   // the part that receives links
@@ -91,8 +91,8 @@ std::string AnchorPattern(const std::string& anchor) {
 // of articles with the same anchors. A pattern that does not compile is kept
 // as null. The cache starts afresh when it grows large.
 struct TCompiledAnchor {
-  std::unique_ptr<Regex> regex;  // null when the pattern does not compile
-  std::string error;             // why it does not
+  std::unique_ptr<TRegex> regex;  // null when the pattern does not compile
+  std::string error;              // why it does not
 };
 
 const TCompiledAnchor& AnchorRegex(const std::string& anchor) {
@@ -103,8 +103,8 @@ const TCompiledAnchor& AnchorRegex(const std::string& anchor) {
   if (cache.size() >= kMaxCached) cache.clear();
   TCompiledAnchor compiled;
   try {
-    compiled.regex = std::make_unique<Regex>(AnchorPattern(anchor));
-  } catch (const RegexError& e) {
+    compiled.regex = std::make_unique<TRegex>(AnchorPattern(anchor));
+  } catch (const ERegexError& e) {
     compiled.error = e.what();  // the anchor is skipped
   }
   return cache.emplace(anchor, std::move(compiled)).first->second;
@@ -169,7 +169,7 @@ std::string TLinkPlacer::NewPlaceholder() {
 }
 
 void TLinkPlacer::ReplaceNoLinkBlocks() {
-  static const Regex fence("<<<(.*?)>>>");
+  static const TRegex fence("<<<(.*?)>>>");
   RegexMatch m;
   size_t pos = 0;
   // Nothing before a replaced block can start a new one, so the search goes
@@ -216,7 +216,7 @@ void TLinkPlacer::SearchAnchor(const std::string& anchor, std::vector<TRoundMatc
   const bool first_only = settings_.Has(TLinkOption::loOneMatchPerAnchor);
   const auto limit = settings_.LinksPerArticle;
   const TCompiledAnchor& compiled = AnchorRegex(anchor);
-  const Regex* re = compiled.regex.get();
+  const TRegex* re = compiled.regex.get();
   if (!re) {  // not a valid pattern: skipped
     Skipped(anchor, "it does not compile (" + compiled.error + ")");
     return;
@@ -251,7 +251,7 @@ void TLinkPlacer::SearchAnchor(const std::string& anchor, std::vector<TRoundMatc
       pool.erase(pool.begin() + static_cast<std::ptrdiff_t>(k));
       TryAccept(drawn, accepted);
     }
-  } catch (const RegexError& e) {
+  } catch (const ERegexError& e) {
     // A runaway anchor places nothing in this article.
     Skipped(anchor, std::string("its search stopped (") + e.what() + ")");
     accepted.resize(accepted_mark);
@@ -403,7 +403,7 @@ void RemoveNoLinkMarks(std::string& text) {
 }
 
 int PlaceLinks(std::string& text, const TLinkPlacementSettings& settings,
-               const std::vector<std::string>& links, RandomSource& random,
+               const std::vector<std::string>& links, TRandomSource& random,
                TSkippedAnchorSink* skipped) {
   TLinkPlacer placer(settings, random, skipped);
   return placer.Run(text, links);

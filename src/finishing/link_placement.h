@@ -87,7 +87,7 @@ class TSkippedAnchorSink {
 // are reported to `skipped` when given.
 int PlaceLinks(std::string& text, const TLinkPlacementSettings& settings,
                const std::vector<std::string>& links,
-               RandomSource& random = GlobalRandom::Instance(),
+               TRandomSource& random = GlobalRandom::Instance(),
                TSkippedAnchorSink* skipped = nullptr);
 
 }  // namespace vb

@@ -6,21 +6,21 @@
 namespace vb {
 namespace {
 
-// The fixed patterns, compiled once for the process; a Regex is immutable and
+// The fixed patterns, compiled once for the process; a TRegex is immutable and
 // may be used by every worker at the same time.
 struct CleanupPatterns {
-  Regex lineBreak{"[\\x0D\\x0A]"};
-  Regex spaceBeforeMark{"[ \\x0D\\x0A]+([,.:?;!])"};
+  TRegex lineBreak{"[\\x0D\\x0A]"};
+  TRegex spaceBeforeMark{"[ \\x0D\\x0A]+([,.:?;!])"};
   // The letter class holds the raw bytes 0xE0-0xFF (Cyrillic а-я). With the
   // ISO 8859-1 tables, caseless matching lets it take capitals too, except
   // Ч (0xD7) and Я (0xDF), which have no partner there.
   // A mark between two digits is part of a number (0.93, 3,5, 10:30) and
   // gets no space: the leading assertion refuses a digit, mark, digit.
-  Regex markBeforeWord{
+  TRegex markBeforeWord{
       "(?!(?<=[0-9])[,.:?;!][0-9])([,.:?;!])([a-z\xE0-\xFF"
       "0-9]{3,})(?=\\ )"};
-  Regex spaceRun{" {2,}"};
-  Regex sentenceBreak{"(\\.\\ +|[\\x0D\\x0A]+|\\.$)"};
+  TRegex spaceRun{" {2,}"};
+  TRegex sentenceBreak{"(\\.\\ +|[\\x0D\\x0A]+|\\.$)"};
 };
 
 const CleanupPatterns& Patterns() {

@@ -249,7 +249,7 @@ bool WriteArticle(std::string_view text, int32_t number, const TCloneOptions& op
 }
 
 std::string FinishArticle(std::string article, const TCloneOptions& options,
-                          const std::vector<std::string>& links, RandomSource& random,
+                          const std::vector<std::string>& links, TRandomSource& random,
                           TSkippedAnchorSink* skipped) {
   if (options.HasOutputOption(TOutputOption::ooHtmlEncode)) article = HtmlEncodeArticle(article);
   PlaceLinks(article, options, links, random, skipped);

@@ -74,7 +74,7 @@ bool WriteArticle(std::string_view text, int32_t number, const TCloneOptions& op
 // the caller's. Anchors placement skips go to `skipped` when given.
 std::string FinishArticle(std::string article, const TCloneOptions& options,
                           const std::vector<std::string>& links,
-                          RandomSource& random = GlobalRandom::Instance(),
+                          TRandomSource& random = GlobalRandom::Instance(),
                           TSkippedAnchorSink* skipped = nullptr);
 
 }  // namespace vb

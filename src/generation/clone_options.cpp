@@ -253,7 +253,7 @@ TLinkPlacementSettings LinkPlacementSettings(const TCloneOptions& options) {
 }
 
 int PlaceLinks(std::string& text, const TCloneOptions& options,
-               const std::vector<std::string>& links, RandomSource& random,
+               const std::vector<std::string>& links, TRandomSource& random,
                TSkippedAnchorSink* skipped) {
   return PlaceLinks(text, LinkPlacementSettings(options), links, random, skipped);
 }

@@ -242,7 +242,7 @@ TGenerationTabState GenerationTabState(const TGenerationSettings& settings);
 TLinkPlacementSettings LinkPlacementSettings(const TCloneOptions& options);
 int PlaceLinks(std::string& text, const TCloneOptions& options,
                const std::vector<std::string>& links,
-               RandomSource& random = GlobalRandom::Instance(),
+               TRandomSource& random = GlobalRandom::Instance(),
                TSkippedAnchorSink* skipped = nullptr);
 
 // Publishes every control of the tab on `root`: `addChild` makes (and keeps)

@@ -99,12 +99,12 @@ std::string FormatElapsed(std::chrono::seconds elapsed) {
 
 std::vector<std::string> StatisticsLines(const TMsgArray& messages, std::chrono::seconds elapsed,
                                          const TCloneRunState& state) {
-  auto n = [](int64_t v) { return FormatArg{v}; };
+  auto n = [](int64_t v) { return TFormatArg{v}; };
   const TValueStat& full = state.FullSizeStat;
   const TValueStat& noSpace = state.NoSpaceSizeStat;
   const TValueStat& noCrLf = state.NoCrLfSizeStat;
   return {
-      messages.MsgTextFmt("MsgStTime", {FormatArg{FormatElapsed(elapsed)}}),
+      messages.MsgTextFmt("MsgStTime", {TFormatArg{FormatElapsed(elapsed)}}),
       messages.MsgTextFmt("MsgStCntM", {n(state.MatchStat.Count)}),
       messages.MsgTextFmt("MsgStMaxM", {n(state.MatchStat.Max)}),
       messages.MsgTextFmt("MsgStMinM", {n(state.MatchStat.Min)}),
@@ -125,7 +125,7 @@ std::vector<std::string> ResultItems(const TMsgArray& messages, TGeneratedArticl
   std::vector<std::string> items;
   items.reserve(count);
   for (size_t i = 1; i <= count; ++i)
-    items.push_back(messages.MsgTextFmt("MsgArticle", {FormatArg{static_cast<int64_t>(i)}}));
+    items.push_back(messages.MsgTextFmt("MsgArticle", {TFormatArg{static_cast<int64_t>(i)}}));
   return items;
 }
 
@@ -209,10 +209,10 @@ TMultiplyResult TMultiplyRun::Execute(const TMultiplyRequest& request) {
           state.Iterations, options.MaxIterations, state.AcceptedCount, options.ArticleCount);
       progress_->Progress(
           at.Done, at.Total,
-          messages_.MsgTextFmt(
-              "MsgProcOf",
-              {FormatArg{int64_t{state.Iterations}}, FormatArg{int64_t{options.MaxIterations}},
-               FormatArg{int64_t{state.AcceptedCount}}, FormatArg{int64_t{options.ArticleCount}}}));
+          messages_.MsgTextFmt("MsgProcOf", {TFormatArg{int64_t{state.Iterations}},
+                                             TFormatArg{int64_t{options.MaxIterations}},
+                                             TFormatArg{int64_t{state.AcceptedCount}},
+                                             TFormatArg{int64_t{options.ArticleCount}}}));
     }
     shareData.WaitForEnded(workerCount, std::chrono::milliseconds(1));
   }

@@ -12,8 +12,8 @@ bool IsBlank(char c) { return c == ' ' || c == '\r' || c == '\n' || c == '\t'; }
 
 }  // namespace
 
-void TraceArticle(const TParsedTemplate& parse, const TTemplateSourceMap& map, RandomSource& random,
-                  TTracedArticle& out) {
+void TraceArticle(const TParsedTemplate& parse, const TTemplateSourceMap& map,
+                  TRandomSource& random, TTracedArticle& out) {
   AssembleArticle(parse.Blocks, parse.TemplateText, out.Article, out.Origins, random);
   map.PassagesOf(out.Origins, out.Article.size(), out.CharPassages);
 }
@@ -60,7 +60,7 @@ std::vector<int32_t> PassagesAfterCleanup(std::string_view raw,
 }
 
 TArticlePreview PreviewArticle(TParsedTemplate& parse, const TTemplateSourceMap& map,
-                               const TCleanupFlags& cleanup, RandomSource& random) {
+                               const TCleanupFlags& cleanup, TRandomSource& random) {
   TTracedArticle traced;
   AdvanceTemplate(parse.Blocks, TGenerationMode::gmRandom, random);
   TraceArticle(parse, map, random, traced);

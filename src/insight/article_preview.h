@@ -25,8 +25,8 @@ struct TTracedArticle {
 
 // Assembles the parse's current combination with its origins. `map` must
 // have been made from this parse.
-void TraceArticle(const TParsedTemplate& parse, const TTemplateSourceMap& map, RandomSource& random,
-                  TTracedArticle& out);
+void TraceArticle(const TParsedTemplate& parse, const TTemplateSourceMap& map,
+                  TRandomSource& random, TTracedArticle& out);
 
 // The passage of every word of the article's normalised text (the words its
 // shingles are made of, in order): that of the word's first character.
@@ -50,7 +50,7 @@ struct TArticlePreview {
 // `cleanup`, and its spans. Clean-up only moves spaces and changes capitals,
 // so every other character keeps its passage.
 TArticlePreview PreviewArticle(TParsedTemplate& parse, const TTemplateSourceMap& map,
-                               const TCleanupFlags& cleanup, RandomSource& random);
+                               const TCleanupFlags& cleanup, TRandomSource& random);
 
 // The passages of a tidied text, given those of the raw text it came from.
 std::vector<int32_t> PassagesAfterCleanup(std::string_view raw,

@@ -111,7 +111,7 @@ bool TProjectCommands::OpenRecent(const std::string& fileName) {
   // its file name and its unsaved changes stay as they are.
   Project().RecentProjects().Remove(fileName);
   const std::string reason = FileReadProblem(fileName).value_or("it is not a regular file");
-  messages_.ShowMsgFmt("MsgUnableRead", {FormatArg(fileName), FormatArg(reason)}, true);
+  messages_.ShowMsgFmt("MsgUnableRead", {TFormatArg(fileName), TFormatArg(reason)}, true);
   return false;
 }
 

@@ -27,7 +27,7 @@ std::optional<std::string> FileReadProblem(const std::string& fileName) {
 
 EProjectFileError UnableToReadError(const TMsgArray& messages, const std::string& fileName,
                                     const std::string& reason) {
-  const std::vector<FormatArg> args = {FormatArg(fileName), FormatArg(reason)};
+  const std::vector<TFormatArg> args = {TFormatArg(fileName), TFormatArg(reason)};
   std::string text;
   try {
     if (messages.MsgIndex("MsgUnableRead") >= 0) text = messages.MsgTextFmt("MsgUnableRead", args);

@@ -138,14 +138,14 @@ void TLanguageWordLists::Prepare() {
 
   if (!stopSymbols_.empty())
     lookup->stopSymbolPattern =
-        std::make_shared<const Regex>("[" + EscapeForPattern(stopSymbols_) + "]");
+        std::make_shared<const TRegex>("[" + EscapeForPattern(stopSymbols_) + "]");
   if (!stopWords_.empty()) {
     std::string alternation;
     for (size_t i = 0; i < stopWords_.size(); ++i) {
       if (i) alternation += '|';
       alternation += EscapeForPattern(stopWords_[i]);
     }
-    lookup->stopWordPattern = std::make_shared<const Regex>(
+    lookup->stopWordPattern = std::make_shared<const TRegex>(
         "([\\x20-\\x2F\\x3A-\\x40]+)(" + alternation + ")([\\x20-\\x2F\\x3A-\\x40]+)");
   }
   lookup_ = std::move(lookup);

@@ -40,15 +40,15 @@ class TLanguageWordLists {
     std::vector<std::string> endingsInOrder;
     std::array<std::vector<uint32_t>, 256> endingsByLastByte;
     // Literal patterns for the reference normaliser; null when a list is empty.
-    std::shared_ptr<const Regex> stopSymbolPattern;
-    std::shared_ptr<const Regex> stopWordPattern;
+    std::shared_ptr<const TRegex> stopSymbolPattern;
+    std::shared_ptr<const TRegex> stopWordPattern;
   };
 
   // No language chosen: every list empty.
   TLanguageWordLists();
   // Stop words and endings are put in lower case and empty entries dropped;
   // the ending lists are sorted ascending by AnsiCompareText. Throws
-  // RegexError only if a pattern cannot be built.
+  // ERegexError only if a pattern cannot be built.
   TLanguageWordLists(std::string stopSymbols, std::vector<std::string> stopWords,
                      std::vector<std::string> adjectiveEndings,
                      std::vector<std::string> nounEndings);

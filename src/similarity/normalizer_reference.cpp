@@ -10,8 +10,8 @@ namespace vb {
 
 std::string NormalizeTextReference(const TLanguageWordLists& lists, std::string_view text,
                                    bool removeStopWords) {
-  static const Regex noChangeBlock("\\(\\(\\(.+?\\)\\)\\)");
-  static const Regex whiteSpace("\\s+");
+  static const TRegex noChangeBlock("\\(\\(\\(.+?\\)\\)\\)");
+  static const TRegex whiteSpace("\\s+");
   const auto& p = lists.Prepared();
 
   std::string t = AnsiLowerCase(text);

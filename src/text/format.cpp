@@ -40,7 +40,7 @@ std::string FormatInteger(char conv, int64_t value, int precision) {
 }
 
 // Runs the template; with `out` null it only checks.
-void Run(std::string_view templ, const std::vector<FormatArg>& args, std::string* out) {
+void Run(std::string_view templ, const std::vector<TFormatArg>& args, std::string* out) {
   size_t next_arg = 0;
   size_t i = 0;
   while (i < templ.size()) {
@@ -87,7 +87,7 @@ void Run(std::string_view templ, const std::vector<FormatArg>& args, std::string
                         std::string(1, templ[i - 1]) + "'");
     if (next_arg >= args.size())
       throw FormatError("format \"" + std::string(templ) + "\": not enough arguments");
-    const FormatArg& arg = args[next_arg++];
+    const TFormatArg& arg = args[next_arg++];
     std::string body;
     if (conv == 's') {
       if (!std::holds_alternative<std::string>(arg))
@@ -109,13 +109,13 @@ void Run(std::string_view templ, const std::vector<FormatArg>& args, std::string
 
 }  // namespace
 
-std::string FormatText(std::string_view templ, const std::vector<FormatArg>& args) {
+std::string FormatText(std::string_view templ, const std::vector<TFormatArg>& args) {
   std::string out;
   Run(templ, args, &out);
   return out;
 }
 
-bool ValidateFormat(std::string_view templ, const std::vector<FormatArg>& sample,
+bool ValidateFormat(std::string_view templ, const std::vector<TFormatArg>& sample,
                     std::string* error) {
   try {
     Run(templ, sample, nullptr);

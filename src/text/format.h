@@ -21,13 +21,13 @@ class FormatError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-using FormatArg = std::variant<int64_t, std::string>;
+using TFormatArg = std::variant<int64_t, std::string>;
 
-std::string FormatText(std::string_view templ, const std::vector<FormatArg>& args);
+std::string FormatText(std::string_view templ, const std::vector<TFormatArg>& args);
 
 // Checks a template against the kinds of argument it will be given, without
 // formatting: true when every directive fits. `error` receives the reason.
-bool ValidateFormat(std::string_view templ, const std::vector<FormatArg>& sample,
+bool ValidateFormat(std::string_view templ, const std::vector<TFormatArg>& sample,
                     std::string* error = nullptr);
 
 }  // namespace vb

@@ -24,14 +24,14 @@ class Lcg32 {
   uint32_t seed_;
 };
 
-class RandomSource {
+class TRandomSource {
  public:
-  virtual ~RandomSource() = default;
+  virtual ~TRandomSource() = default;
   virtual uint32_t Draw(uint32_t n) = 0;
 };
 
 // The process-wide generator; thread-safe.
-class GlobalRandom final : public RandomSource {
+class GlobalRandom final : public TRandomSource {
  public:
   static GlobalRandom& Instance();
   uint32_t Draw(uint32_t n) override;
@@ -46,7 +46,7 @@ class GlobalRandom final : public RandomSource {
 };
 
 // A generator owned by one worker (not shared, no lock).
-class LocalRandom final : public RandomSource {
+class LocalRandom final : public TRandomSource {
  public:
   explicit LocalRandom(uint32_t seed) : lcg_(seed) {}
   uint32_t Draw(uint32_t n) override { return lcg_.Draw(n); }

@@ -125,12 +125,12 @@ std::string_view RegexMatch::Group(size_t n) const {
   return subject.substr(groups[n].start, groups[n].end - groups[n].start);
 }
 
-struct Regex::Code {
+struct TRegex::Code {
   pcre2_code* code = nullptr;
   ~Code() { pcre2_code_free(code); }
 };
 
-Regex::Regex(std::string_view pattern, uint32_t options)
+TRegex::TRegex(std::string_view pattern, uint32_t options)
     : pattern_(pattern), code_(std::make_unique<Code>()) {
   pcre2_compile_context* cc = pcre2_compile_context_create(nullptr);
   pcre2_set_character_tables(cc, Iso8859Tables());
@@ -140,18 +140,18 @@ Regex::Regex(std::string_view pattern, uint32_t options)
                               options, &error, &offset, cc);
   pcre2_compile_context_free(cc);
   if (!code_->code)
-    throw RegexError("invalid pattern \"" + pattern_ + "\" at offset " + std::to_string(offset) +
-                     ": " + ErrorText(error));
+    throw ERegexError("invalid pattern \"" + pattern_ + "\" at offset " + std::to_string(offset) +
+                      ": " + ErrorText(error));
   pcre2_jit_compile(code_->code, PCRE2_JIT_COMPLETE);  // falls back to the interpreter
   pcre2_pattern_info(code_->code, PCRE2_INFO_CAPTURECOUNT, &capture_count_);
 }
 
-Regex::~Regex() = default;
-Regex::Regex(Regex&&) noexcept = default;
-Regex& Regex::operator=(Regex&&) noexcept = default;
+TRegex::~TRegex() = default;
+TRegex::TRegex(TRegex&&) noexcept = default;
+TRegex& TRegex::operator=(TRegex&&) noexcept = default;
 
-bool Regex::Search(std::string_view subject, size_t start, RegexMatch& match,
-                   bool not_empty) const {
+bool TRegex::Search(std::string_view subject, size_t start, RegexMatch& match,
+                    bool not_empty) const {
   if (start > subject.size()) return false;
   ThreadMatchContext& ctx = MatchContext();
   pcre2_match_data* data = ctx.data;
@@ -163,7 +163,7 @@ bool Regex::Search(std::string_view subject, size_t start, RegexMatch& match,
   if (rc < 0) {
     pcre2_match_data_free(own);
     if (rc == PCRE2_ERROR_NOMATCH) return false;
-    throw RegexError("pattern \"" + pattern_ + "\" failed: " + ErrorText(rc));
+    throw ERegexError("pattern \"" + pattern_ + "\" failed: " + ErrorText(rc));
   }
   const PCRE2_SIZE* ov = pcre2_get_ovector_pointer(data);
   match.subject = subject;
@@ -175,13 +175,13 @@ bool Regex::Search(std::string_view subject, size_t start, RegexMatch& match,
   return true;
 }
 
-bool Regex::IsMatch(std::string_view subject) const {
+bool TRegex::IsMatch(std::string_view subject) const {
   RegexMatch m;
   return Search(subject, 0, m);
 }
 
-void Regex::AppendReplacement(std::string& out, const RegexMatch& match,
-                              std::string_view replacement) {
+void TRegex::AppendReplacement(std::string& out, const RegexMatch& match,
+                               std::string_view replacement) {
   for (size_t i = 0; i < replacement.size(); ++i) {
     char c = replacement[i];
     if (c == '$' && i + 1 < replacement.size()) {
@@ -215,7 +215,7 @@ void Regex::AppendReplacement(std::string& out, const RegexMatch& match,
   }
 }
 
-std::string Regex::ReplaceAll(std::string_view subject, std::string_view replacement) const {
+std::string TRegex::ReplaceAll(std::string_view subject, std::string_view replacement) const {
   std::string out;
   RegexMatch m;
   size_t pos = 0;
@@ -230,7 +230,7 @@ std::string Regex::ReplaceAll(std::string_view subject, std::string_view replace
   return out;
 }
 
-std::vector<RegexMatch> Regex::FindAll(std::string_view subject) const {
+std::vector<RegexMatch> TRegex::FindAll(std::string_view subject) const {
   std::vector<RegexMatch> all;
   size_t pos = 0;
   RegexMatch m;
@@ -243,7 +243,7 @@ std::vector<RegexMatch> Regex::FindAll(std::string_view subject) const {
 
 std::string RegexReplaceAll(std::string_view pattern, std::string_view subject,
                             std::string_view replacement, uint32_t options) {
-  return Regex(pattern, options).ReplaceAll(subject, replacement);
+  return TRegex(pattern, options).ReplaceAll(subject, replacement);
 }
 
 }  // namespace vb

@@ -1,7 +1,7 @@
 // The one way the program runs regular expressions: PCRE2 in 8-bit mode over
 // Windows-1251 text, with the program's own ISO 8859-1 character tables,
 // JIT compilation when available, and a match limit so that a runaway pattern
-// fails with RegexError instead of hanging. A compiled Regex is immutable and
+// fails with ERegexError instead of hanging. A compiled TRegex is immutable and
 // may be shared by threads.
 #pragma once
 
@@ -15,7 +15,7 @@
 
 namespace vb {
 
-class RegexError : public std::runtime_error {
+class ERegexError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
@@ -46,20 +46,20 @@ struct RegexMatch {
   std::string_view Group(size_t n) const;
 };
 
-class Regex {
+class TRegex {
  public:
-  explicit Regex(std::string_view pattern, uint32_t options = kRegexDefault);
-  ~Regex();
-  Regex(Regex&&) noexcept;
-  Regex& operator=(Regex&&) noexcept;
-  Regex(const Regex&) = delete;
-  Regex& operator=(const Regex&) = delete;
+  explicit TRegex(std::string_view pattern, uint32_t options = kRegexDefault);
+  ~TRegex();
+  TRegex(TRegex&&) noexcept;
+  TRegex& operator=(TRegex&&) noexcept;
+  TRegex(const TRegex&) = delete;
+  TRegex& operator=(const TRegex&) = delete;
 
   const std::string& Pattern() const { return pattern_; }
   uint32_t CaptureCount() const { return capture_count_; }
 
   // Finds the first match at or after byte `start`. With `not_empty` an empty
-  // match is never accepted. Throws RegexError when the match limit is hit.
+  // match is never accepted. Throws ERegexError when the match limit is hit.
   bool Search(std::string_view subject, size_t start, RegexMatch& match,
               bool not_empty = false) const;
   bool IsMatch(std::string_view subject) const;

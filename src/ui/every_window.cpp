@@ -32,15 +32,15 @@ void CreateEveryWindow(MainWindow& window, const std::function<void(QWidget&)>& 
     seen(readMe);
   }
   {
-    TfrmProgress progress(&window);
+    ProgressWindow progress(&window);
     seen(progress);
   }
   {
     const std::vector<TCompareStat> stats;
     const TRowMatches matches;
-    TfrmCompRes results(stats, matches, window.App().Messages(), {}, &window);
+    CompareResultsWindow results(stats, matches, window.App().Messages(), {}, &window);
     seen(results);
-    TfrmSaveCond condition(&results);
+    SaveConditionDialog condition(&results);
     seen(condition);
   }
 }

@@ -306,7 +306,7 @@ void MainWindow::BuildWorkPages() {
 // The compare results window over the statistics, modal.
 void MainWindow::ShowCompareResults(const std::vector<TCompareStat>& stats,
                                     const TRowMatchSource& matches) {
-  TfrmCompRes::Hooks hooks;
+  CompareResultsWindow::Hooks hooks;
   hooks.MaxMatch = app_.Generation().MaxMatch;
   hooks.AskSaveFile = [this]() -> std::optional<std::string> {
     QFileDialog dialog(this, QString(), QString(), TextFilter());
@@ -323,7 +323,7 @@ void MainWindow::ShowCompareResults(const std::vector<TCompareStat>& stats,
     return PathFromQt(folder);
   };
   hooks.AskCondition = [this]() -> std::optional<TSaveCondition> {
-    TfrmSaveCond dialog(this);
+    SaveConditionDialog dialog(this);
     const bool accepted = dialog.exec() == QDialog::Accepted;
     if (!dialog.StoreProblem().empty()) ShowError(ToQt(dialog.StoreProblem()));
     if (!accepted) return std::nullopt;
@@ -339,7 +339,7 @@ void MainWindow::ShowCompareResults(const std::vector<TCompareStat>& stats,
   hooks.ShowInfo = [this](const QString& text) {
     QMessageBox::information(this, "Velbrook", text);
   };
-  TfrmCompRes window(stats, matches, app_.Messages(), std::move(hooks), this);
+  CompareResultsWindow window(stats, matches, app_.Messages(), std::move(hooks), this);
   window.exec();
 }
 

@@ -89,7 +89,7 @@ void MainWindow::mUniquenessMapClick() {
   auto places = std::make_shared<std::vector<InsightMap::Place>>();
   const TMsgArray& messages = app_.Messages();
 
-  auto* progress = new TfrmProgress(this);
+  auto* progress = new ProgressWindow(this);
   progress->setAttribute(Qt::WA_DeleteOnClose);
   progress->SetCancelFlag(&insightJob_->StopFlag());
   progress->Start(TranslatedText("Making the uniqueness map..."), 100);

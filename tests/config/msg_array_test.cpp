@@ -148,7 +148,7 @@ TEST_F(MsgArrayTest, ProgramCatalogueHasItsEntriesAndTexts) {
   }
   struct Case {
     const char* id;
-    std::vector<FormatArg> args;
+    std::vector<TFormatArg> args;
     const char* expected;
   };
   const Case cases[] = {

@@ -11,7 +11,7 @@ namespace vb {
 namespace {
 
 // Returns the scripted values in turn and records each bound asked for.
-class ScriptedRandom final : public RandomSource {
+class ScriptedRandom final : public TRandomSource {
  public:
   explicit ScriptedRandom(std::vector<uint32_t> values) : values_(std::move(values)) {}
   uint32_t Draw(uint32_t n) override {
@@ -28,7 +28,7 @@ class ScriptedRandom final : public RandomSource {
 
 // Every article of a run in one mode, until the template runs out (at most `limit`).
 std::vector<std::string> RunArticles(const std::string& templ, TGenerationMode mode,
-                                     RandomSource& random, const TSynonymSource& store = {},
+                                     TRandomSource& random, const TSynonymSource& store = {},
                                      size_t limit = 50) {
   TParsedTemplate parsed = ParseTemplateCopy(templ, store);
   std::vector<std::string> articles;

@@ -35,7 +35,7 @@ void RestoreBlocks(TSentenceList& list) {
 }
 
 void LiteralStage1(std::string& t, TSentenceList& r, parser_stages::TIdAllocator& ids) {
-  Regex re("\\(\\(\\((.*?)\\)\\)\\)");
+  TRegex re("\\(\\(\\((.*?)\\)\\)\\)");
   RegexMatch m;
   while (re.Search(t, 0, m)) {
     auto block = std::make_unique<TParserSentence>(TSentenceKind::skUnchanged, ids.Next());
@@ -48,7 +48,7 @@ void LiteralStage1(std::string& t, TSentenceList& r, parser_stages::TIdAllocator
 }
 
 void LiteralStage4(std::string& t, TSentenceList& r, parser_stages::TIdAllocator& ids) {
-  Regex re("([\\[{])([#%]*)([^\\[\\{]*?)\\2[\\]}]");
+  TRegex re("([\\[{])([#%]*)([^\\[\\{]*?)\\2[\\]}]");
   RegexMatch m;
   while (re.Search(t, 0, m)) {
     const std::string g1(m.Group(1)), g2(m.Group(2)), g3(m.Group(3)), whole(m.Group(0));

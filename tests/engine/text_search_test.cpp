@@ -43,7 +43,7 @@ TEST(TextSearch, ReplaceAllInScopeAndGroups) {
             "1:a, 2:b");
   EXPECT_EQ(ReplaceAllText("none", "x", "y", {}, 0, 99, n), "none");
   EXPECT_EQ(n, 0u);
-  EXPECT_THROW(FindText("abc", "(", {.regex = true}, 0, 3), RegexError);
+  EXPECT_THROW(FindText("abc", "(", {.regex = true}, 0, 3), ERegexError);
 }
 
 }  // namespace

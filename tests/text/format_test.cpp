@@ -11,7 +11,7 @@ namespace {
 TEST(FormatText, Directives) {
   const struct {
     const char* templ;
-    std::vector<FormatArg> args;
+    std::vector<TFormatArg> args;
     const char* want;
   } cases[] = {
       {"Articles: %d", {int64_t{12}}, "Articles: 12"},
@@ -45,9 +45,9 @@ TEST(FormatText, MismatchIsAnError) {
 TEST(FormatText, HugeWidthOrPrecisionIsAnError) {
   for (const char* templ : {"%.2147483648d", "%4294967297d", "%99999999999x", "%1001d", "%.1001d",
                             "%-1001s", "%.99999999999999999999999s", "<%1001u>"}) {
-    const std::vector<FormatArg> args{std::string_view(templ).find('s') != std::string_view::npos
-                                          ? FormatArg(std::string("x"))
-                                          : FormatArg(int64_t{7})};
+    const std::vector<TFormatArg> args{std::string_view(templ).find('s') != std::string_view::npos
+                                           ? TFormatArg(std::string("x"))
+                                           : TFormatArg(int64_t{7})};
     try {
       FormatText(templ, args);
       ADD_FAILURE() << templ << ": no error";

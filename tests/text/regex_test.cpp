@@ -8,12 +8,12 @@ namespace {
 TEST(RegexTables, Iso8859CasePairsAndClasses) {
   // Caseless folding follows the ISO 8859-1 pairs, not Windows-1251:
   // 0xC0-0xDE pair with 0xE0-0xFE except 0xD7/0xF7; 0xDF and 0xFF have none.
-  Regex cyr("[\xE0-\xFF]+");
+  TRegex cyr("[\xE0-\xFF]+");
   EXPECT_TRUE(cyr.IsMatch("\xC0"));
   EXPECT_FALSE(cyr.IsMatch("\xD7"));  // Ч only as lower case
   EXPECT_FALSE(cyr.IsMatch("\xDF"));  // Я only as lower case
-  EXPECT_TRUE(Regex("\xE0").IsMatch("\xC0"));
-  EXPECT_FALSE(Regex("\xFF").IsMatch("\xDF"));
+  EXPECT_TRUE(TRegex("\xE0").IsMatch("\xC0"));
+  EXPECT_FALSE(TRegex("\xFF").IsMatch("\xDF"));
 
   const struct {
     unsigned char c;
@@ -26,7 +26,7 @@ TEST(RegexTables, Iso8859CasePairsAndClasses) {
       {0xB3, false, true},  {0xB5, false, true},  {0xB9, false, true},  {0xBA, false, true},
       {0xC0, false, true},  {0xD7, false, false}, {0xF7, false, false}, {0xFF, false, true},
       {0xA8, false, false}, {0xB8, false, false}, {'-', false, false}};
-  Regex space("^\\s$"), word("^\\w$");
+  TRegex space("^\\s$"), word("^\\w$");
   for (const auto& row : table) {
     std::string s(1, static_cast<char>(row.c));
     EXPECT_EQ(space.IsMatch(s), row.space) << std::hex << int(row.c);
@@ -50,13 +50,13 @@ TEST(RegexReplaceAll, NeverAcceptsEmptyMatchAndExpandsGroups) {
       {"aa", "aaa", "b", "ba"},               // continue after the match
   };
   for (const auto& c : cases)
-    EXPECT_EQ(Regex(c.pattern).ReplaceAll(c.subject, c.repl), c.want)
+    EXPECT_EQ(TRegex(c.pattern).ReplaceAll(c.subject, c.repl), c.want)
         << c.pattern << " on " << c.subject;
-  EXPECT_EQ(Regex("a", 0).ReplaceAll("Aa", "b"), "Ab");
+  EXPECT_EQ(TRegex("a", 0).ReplaceAll("Aa", "b"), "Ab");
 }
 
 TEST(RegexFindAll, StepsOverEmptyMatchesByOneCharacter) {
-  auto all = Regex("x*").FindAll("axx");
+  auto all = TRegex("x*").FindAll("axx");
   ASSERT_EQ(all.size(), 3u);
   EXPECT_EQ(all[0].Start(), 0u);
   EXPECT_EQ(all[0].Length(), 0u);
@@ -66,11 +66,11 @@ TEST(RegexFindAll, StepsOverEmptyMatchesByOneCharacter) {
 }
 
 TEST(RegexErrors, BadPatternAndRunawayMatchRaise) {
-  EXPECT_THROW(Regex("(abc"), RegexError);
-  Regex runaway("(a+)+$", 0);
+  EXPECT_THROW(TRegex("(abc"), ERegexError);
+  TRegex runaway("(a+)+$", 0);
   std::string subject(5000, 'a');
   subject += 'b';
-  EXPECT_THROW(runaway.ReplaceAll(subject, "x"), RegexError);
+  EXPECT_THROW(runaway.ReplaceAll(subject, "x"), ERegexError);
 }
 
 }  // namespace

@@ -134,7 +134,7 @@ TEST(CompareResultsWindow, RowsAndTheLowerListOnlyForMoreThanTwoTexts) {
   RegistryFolder settings;
   TempDir dir;
   ThreeResults three(dir);
-  TfrmCompRes window(three.stats, three.table, three.messages, {}, nullptr);
+  CompareResultsWindow window(three.stats, three.table, three.messages, {}, nullptr);
   ASSERT_EQ(window.Upper()->model()->rowCount(), 3);
   EXPECT_EQ(window.Upper()->model()->index(0, 1).data().toString(), "40%");
   EXPECT_FALSE(window.Lower()->isHidden());
@@ -145,7 +145,7 @@ TEST(CompareResultsWindow, RowsAndTheLowerListOnlyForMoreThanTwoTexts) {
   EXPECT_TRUE(window.SaveSelectedButton()->isEnabled());
 
   std::vector<TCompareStat> two(three.stats.begin(), three.stats.begin() + 2);
-  TfrmCompRes pair(two, three.table, three.messages, {}, nullptr);
+  CompareResultsWindow pair(two, three.table, three.messages, {}, nullptr);
   EXPECT_EQ(pair.Upper()->model()->rowCount(), 1);
   EXPECT_TRUE(pair.Lower()->isHidden());
 }
@@ -156,10 +156,10 @@ TEST(CompareResultsWindow, SaveSelectedWritesOrShowsTheFailure) {
   ThreeResults three(dir);
   std::vector<QString> errors;
   std::string target = dir.File("saved.txt");
-  TfrmCompRes::Hooks hooks;
+  CompareResultsWindow::Hooks hooks;
   hooks.AskSaveFile = [&]() -> std::optional<std::string> { return target; };
   hooks.ShowError = [&](const QString& e) { errors.push_back(e); };
-  TfrmCompRes window(three.stats, three.table, three.messages, hooks, nullptr);
+  CompareResultsWindow window(three.stats, three.table, three.messages, hooks, nullptr);
   window.SelectRow(1);
   window.mSaveSelClick();
   EXPECT_EQ(ReadFileBytes(target), "beta text\r\n");
@@ -199,7 +199,7 @@ TEST(CompareResultsWindow, SaveByConditionAsksBeforeReplacingAFile) {
         std::ofstream(out / "c.txt", std::ios::binary) << "old c";
       }
       size_t asked = 0;
-      TfrmCompRes::Hooks hooks;
+      CompareResultsWindow::Hooks hooks;
       hooks.AskFolder = [&]() -> std::optional<std::string> { return out.string(); };
       hooks.AskCondition = [] {
         return std::optional<TSaveCondition>(TSaveCondition{
@@ -208,7 +208,7 @@ TEST(CompareResultsWindow, SaveByConditionAsksBeforeReplacingAFile) {
       hooks.AskReplace = [&](const QString&) {
         return c.answers[std::min(asked++, c.answers.size() - 1)];
       };
-      TfrmCompRes window(three.stats, three.table, three.messages, hooks, nullptr);
+      CompareResultsWindow window(three.stats, three.table, three.messages, hooks, nullptr);
       window.mSaveClick();
       if (intoSources) {
         EXPECT_EQ(asked, 0u);
@@ -233,16 +233,16 @@ TEST(CompareResultsWindow, RemembersItsPlaceOrSaysWhyNot) {
   TempDir dir;
   ThreeResults three(dir);
   {
-    TfrmCompRes window(three.stats, three.table, three.messages, {}, nullptr);
+    CompareResultsWindow window(three.stats, three.table, three.messages, {}, nullptr);
     window.resize(640, 480);
     window.move(50, 60);
     window.accept();
   }
   std::vector<QString> errors;
-  TfrmCompRes::Hooks hooks;
+  CompareResultsWindow::Hooks hooks;
   hooks.ShowError = [&](const QString& e) { errors.push_back(e); };
   {
-    TfrmCompRes again(three.stats, three.table, three.messages, hooks, nullptr);
+    CompareResultsWindow again(three.stats, three.table, three.messages, hooks, nullptr);
     EXPECT_EQ(again.size(), QSize(640, 480));
     EXPECT_EQ(again.pos(), QPoint(50, 60));
     again.reject();
@@ -251,7 +251,7 @@ TEST(CompareResultsWindow, RemembersItsPlaceOrSaysWhyNot) {
 
   std::filesystem::remove(settings.UserFile());
   std::filesystem::create_directory(settings.UserFile());  // no file can be written there
-  TfrmCompRes third(three.stats, three.table, three.messages, hooks, nullptr);
+  CompareResultsWindow third(three.stats, three.table, three.messages, hooks, nullptr);
   third.reject();
   EXPECT_EQ(errors.size(), 1u);
 }
@@ -259,14 +259,14 @@ TEST(CompareResultsWindow, RemembersItsPlaceOrSaysWhyNot) {
 TEST(CompareResultsWindow, SaveConditionIsStored) {
   RegistryFolder settings;
   {
-    TfrmSaveCond dialog(nullptr);
+    SaveConditionDialog dialog(nullptr);
     EXPECT_EQ(dialog.Condition().Value, 20);
     dialog.SetCondition(
         {ToStored(TSaveWhere::swAverageMatch), ToStored(TSaveComparison::scEqual), 12.5});
     dialog.reject();  // stored however the dialog closes
     EXPECT_TRUE(dialog.StoreProblem().empty()) << dialog.StoreProblem();
   }
-  TfrmSaveCond again(nullptr);
+  SaveConditionDialog again(nullptr);
   EXPECT_EQ(again.Condition().Where, ToStored(TSaveWhere::swAverageMatch));
   EXPECT_EQ(again.Condition().Comparison, ToStored(TSaveComparison::scEqual));
   EXPECT_DOUBLE_EQ(again.Condition().Value, 12.5);

@@ -37,7 +37,7 @@ TEST(LoadProgress, ABigLoadShowsTheBytesReadUnderTheBusyCursorAndASmallOneNothin
     EXPECT_EQ(app.Commands().LoadProgress(), &progress);
     ASSERT_TRUE(app.Commands().LoadProjectFile(big));
     ASSERT_NE(progress.Window(), nullptr);
-    TfrmProgress& window = progress.Window()->Window();
+    ProgressWindow& window = progress.Window()->Window();
     EXPECT_TRUE(window.isVisible());
     const auto size = static_cast<int64_t>(fs::file_size(big));
     EXPECT_EQ(window.Label()->text(), BytesReadText(size, size));

@@ -40,7 +40,7 @@ using vb::testing::WriteFileBytes;
 
 bool AnyProgressWindowShown() {
   for (QWidget* w : QApplication::topLevelWidgets())
-    if (qobject_cast<TfrmProgress*>(w) && w->isVisible()) return true;
+    if (qobject_cast<ProgressWindow*>(w) && w->isVisible()) return true;
   return false;
 }
 
@@ -245,11 +245,11 @@ TEST(CompareResults, ColumnsSortAsNumbersAndSaveSaysHowManyAndWhere) {
   TMsgArray messages;
   LoadProgramMessages(messages);
   QString info;
-  TfrmCompRes::Hooks hooks;
+  CompareResultsWindow::Hooks hooks;
   hooks.AskFolder = [&]() -> std::optional<std::string> { return dir.Path().string(); };
   hooks.AskCondition = [] { return std::optional<TSaveCondition>(TSaveCondition{0, 0, 100}); };
   hooks.ShowInfo = [&](const QString& text) { info = text; };
-  TfrmCompRes window(stats, table, messages, hooks, nullptr);
+  CompareResultsWindow window(stats, table, messages, hooks, nullptr);
   window.show();
 
   // Max matches 70, 100, 100, 70: a click on "Max match" sorts by number.
@@ -275,7 +275,7 @@ TEST(CompareResults, ColumnsSortAsNumbersAndSaveSaysHowManyAndWhere) {
 
 TEST(CompareResults, TheConditionDialogIsWideEnoughForItsTitle) {
   RegistryFolder settings;
-  TfrmSaveCond dialog(nullptr);
+  SaveConditionDialog dialog(nullptr);
   const QFontMetrics title(QApplication::font("QWorkspaceTitleBar"));
   // Room for the title and the title bar's buttons.
   EXPECT_GE(dialog.width(), title.horizontalAdvance(dialog.windowTitle()) + 120);
@@ -418,7 +418,7 @@ TEST(Layout, RussianPageTabsAndResultColumnsShowInFull) {
   table.Add(0, 1, 10, stats);
   table.Add(0, 2, 20, stats);
   table.Add(1, 2, 30, stats);
-  TfrmCompRes results(stats, table, app.Messages(), {}, &window);
+  CompareResultsWindow results(stats, table, app.Messages(), {}, &window);
   for (QTreeView* view : {results.Upper(), results.Lower()}) {
     QHeaderView* header = view->header();
     for (int c = 1; c < view->model()->columnCount(); ++c) {

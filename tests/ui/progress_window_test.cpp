@@ -12,7 +12,7 @@ TEST(ProgressWindow, CancelSetsTheCallersFlagOnceAndKeepsTheWindow) {
   main.resize(800, 600);
   main.show();
   std::atomic<bool> stop{false};
-  TfrmProgress progress(&main);
+  ProgressWindow progress(&main);
   progress.SetCancelFlag(&stop);
   progress.Start("Working", 100);
   EXPECT_TRUE(progress.isVisible());
@@ -31,7 +31,7 @@ TEST(ProgressWindow, CancelSetsTheCallersFlagOnceAndKeepsTheWindow) {
 }
 
 TEST(ProgressWindow, WithoutAFlagCancelOnlyDisablesTheButton) {
-  TfrmProgress progress(nullptr);
+  ProgressWindow progress(nullptr);
   progress.Start("Working", 0);
   QTest::mouseClick(progress.CancelButton(), Qt::LeftButton);
   EXPECT_FALSE(progress.CancelButton()->isEnabled());

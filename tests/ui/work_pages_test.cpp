@@ -283,7 +283,7 @@ TEST(GenerationPage, CancelStopsTheRunKeepingTheArticlesAndEnablesTheWindow) {
   bool disabledDuringRun = false;
   QTimer::singleShot(300, [&] {
     disabledDuringRun = !run.window->centralWidget()->isEnabled();
-    auto* progress = run.window->findChild<TfrmProgress*>();
+    auto* progress = run.window->findChild<ProgressWindow*>();
     ASSERT_NE(progress, nullptr);
     progress->CancelButton()->click();
   });
@@ -296,7 +296,7 @@ TEST(GenerationPage, CancelStopsTheRunKeepingTheArticlesAndEnablesTheWindow) {
   EXPECT_EQ(run.window->ResPage().Articles()->count(), run.app->LastRun()->Articles);
   EXPECT_TRUE(run.window->centralWidget()->isEnabled());
   EXPECT_TRUE(run.page().MultiplyButton()->isEnabled());
-  EXPECT_EQ(run.window->findChild<TfrmProgress*>(), nullptr);
+  EXPECT_EQ(run.window->findChild<ProgressWindow*>(), nullptr);
 }
 
 }  // namespace

@@ -159,7 +159,7 @@ bool CompareRowsModel::setHeaderData(int section, Qt::Orientation orientation,
 
 // --- Select condition ---------------------------------------------------------------
 
-TfrmSaveCond::TfrmSaveCond(QWidget* owner) : QDialog(owner) {
+SaveConditionDialog::SaveConditionDialog(QWidget* owner) : QDialog(owner) {
   setObjectName("frmSaveCond");
   setWindowTitle("Select condition");
   comboWhere_ = new QComboBox(this);
@@ -201,7 +201,7 @@ TfrmSaveCond::TfrmSaveCond(QWidget* owner) : QDialog(owner) {
   setFixedSize(std::max(hint.width(), titleWidth), hint.height());
 }
 
-void TfrmSaveCond::done(int result) {
+void SaveConditionDialog::done(int result) {
   const TSaveCondition c = Condition();
   storeProblem_ = StoreValues(kSaveConditionKey, [&c](TRegistry& registry) {
     registry.WriteInteger("Where", c.Where);
@@ -211,11 +211,11 @@ void TfrmSaveCond::done(int result) {
   QDialog::done(result);
 }
 
-TSaveCondition TfrmSaveCond::Condition() const {
+TSaveCondition SaveConditionDialog::Condition() const {
   return TSaveCondition{comboWhere_->currentIndex(), comboCond_->currentIndex(), spValue_->value()};
 }
 
-void TfrmSaveCond::SetCondition(const TSaveCondition& c) {
+void SaveConditionDialog::SetCondition(const TSaveCondition& c) {
   comboWhere_->setCurrentIndex(c.Where);
   comboCond_->setCurrentIndex(c.Comparison);
   spValue_->setValue(c.Value);
@@ -223,8 +223,9 @@ void TfrmSaveCond::SetCondition(const TSaveCondition& c) {
 
 // --- Compare results ------------------------------------------------------------------
 
-TfrmCompRes::TfrmCompRes(const std::vector<TCompareStat>& stats, const TRowMatchSource& matches,
-                         const TMsgArray& messages, Hooks hooks, QWidget* owner)
+CompareResultsWindow::CompareResultsWindow(const std::vector<TCompareStat>& stats,
+                                           const TRowMatchSource& matches,
+                                           const TMsgArray& messages, Hooks hooks, QWidget* owner)
     : QDialog(owner), results_(stats, matches, messages), hooks_(std::move(hooks)) {
   setObjectName("frmCompRes");
   setWindowTitle("Compare results");
@@ -262,8 +263,8 @@ TfrmCompRes::TfrmCompRes(const std::vector<TCompareStat>& stats, const TRowMatch
   mSaveSel->setObjectName("mSaveSel");
   auto* mSave = new QAction("Save...", this);
   mSave->setObjectName("mSave");
-  connect(mSaveSel, &QAction::triggered, this, &TfrmCompRes::mSaveSelClick);
-  connect(mSave, &QAction::triggered, this, &TfrmCompRes::mSaveClick);
+  connect(mSaveSel, &QAction::triggered, this, &CompareResultsWindow::mSaveSelClick);
+  connect(mSave, &QAction::triggered, this, &CompareResultsWindow::mSaveClick);
   lvArticles1_->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(lvArticles1_, &QWidget::customContextMenuRequested, this, [=, this](const QPoint& at) {
     QMenu popupStat(this);
@@ -281,8 +282,8 @@ TfrmCompRes::TfrmCompRes(const std::vector<TCompareStat>& stats, const TRowMatch
   auto* btnOK = new QPushButton("OK", this);
   btnOK->setObjectName("btnOK");
   btnOK->setDefault(true);
-  connect(btnSave, &QPushButton::clicked, this, &TfrmCompRes::mSaveClick);
-  connect(btnSaveSel_, &QPushButton::clicked, this, &TfrmCompRes::mSaveSelClick);
+  connect(btnSave, &QPushButton::clicked, this, &CompareResultsWindow::mSaveClick);
+  connect(btnSaveSel_, &QPushButton::clicked, this, &CompareResultsWindow::mSaveSelClick);
   connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
   auto* panBottom = new QHBoxLayout;
   panBottom->addStretch();
@@ -326,7 +327,7 @@ TfrmCompRes::TfrmCompRes(const std::vector<TCompareStat>& stats, const TRowMatch
   FitColumns(*lvArticles2_);
 }
 
-void TfrmCompRes::done(int result) {
+void CompareResultsWindow::done(int result) {
   const QRect place(x(), y(), width(), height());
   const std::string problem = StoreValues(kCompareWindowKey, [&place](TRegistry& registry) {
     registry.WriteInteger("Left", place.x());
@@ -338,20 +339,20 @@ void TfrmCompRes::done(int result) {
   QDialog::done(result);
 }
 
-TfrmCompRes::~TfrmCompRes() {
+CompareResultsWindow::~CompareResultsWindow() {
   // The views let go of the models before the results they read go.
   hide();
   lvArticles1_->setModel(nullptr);
   lvArticles2_->setModel(nullptr);
 }
 
-void TfrmCompRes::SelectRow(int row) {
+void CompareResultsWindow::SelectRow(int row) {
   lvArticles1_->setCurrentIndex(upperSorted_->mapFromSource(upperModel_->index(row, 0)));
 }
 
 // The number columns are as wide as their (translated) captions with the
 // sort mark, and never narrower than a percentage.
-void TfrmCompRes::FitColumns(QTreeView& view) {
+void CompareResultsWindow::FitColumns(QTreeView& view) {
   QHeaderView* header = view.header();
   const QFontMetrics metrics(header->font());
   const int extra = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) +
@@ -364,7 +365,7 @@ void TfrmCompRes::FitColumns(QTreeView& view) {
   }
 }
 
-void TfrmCompRes::mSaveSelClick() {
+void CompareResultsWindow::mSaveSelClick() {
   if (!results_.SaveSelectedEnabled() || !hooks_.AskSaveFile) return;
   const std::optional<std::string> file = hooks_.AskSaveFile();
   if (!file) return;
@@ -375,7 +376,7 @@ void TfrmCompRes::mSaveSelClick() {
   }
 }
 
-void TfrmCompRes::mSaveClick() {
+void CompareResultsWindow::mSaveClick() {
   if (!hooks_.AskFolder || !hooks_.AskCondition) return;
   const std::optional<std::string> folder = hooks_.AskFolder();
   if (!folder) return;

@@ -1,9 +1,9 @@
-// TfrmCompRes, "Compare results": the upper list of every compared text
+// CompareResultsWindow, "Compare results": the upper list of every compared text
 // with its maximum, minimum and average match and the lower list of the
 // selected text's matches (shown only for more than two texts), both views
 // over models that read the core's TCompareResults; "Save selected" and
 // "Save..." (by condition, asking before an existing file is replaced).
-// TfrmSaveCond, "Select condition": the condition of "Save...". Both keep
+// SaveConditionDialog, "Select condition": the condition of "Save...". Both keep
 // their place or values in the settings store. Both lists sort by a click
 // on a column header (numbers as numbers). GUI thread only; the
 // statistics are borrowed for the life of the window.
@@ -54,10 +54,10 @@ class CompareRowsModel : public QAbstractTableModel {
   int rows_ = 0;
 };
 
-class TfrmSaveCond : public QDialog {
+class SaveConditionDialog : public QDialog {
   Q_OBJECT
  public:
-  explicit TfrmSaveCond(QWidget* owner);
+  explicit SaveConditionDialog(QWidget* owner);
   TSaveCondition Condition() const;
   void SetCondition(const TSaveCondition& condition);
   // Closing stores the values; why that failed, else empty.
@@ -71,7 +71,7 @@ class TfrmSaveCond : public QDialog {
   std::string storeProblem_;
 };
 
-class TfrmCompRes : public QDialog {
+class CompareResultsWindow : public QDialog {
   Q_OBJECT
  public:
   struct Hooks {
@@ -88,9 +88,9 @@ class TfrmCompRes : public QDialog {
     // The maximum-match setting, drawn over the histogram (-1: none).
     int MaxMatch = -1;
   };
-  TfrmCompRes(const std::vector<TCompareStat>& stats, const TRowMatchSource& matches,
-              const TMsgArray& messages, Hooks hooks, QWidget* owner);
-  ~TfrmCompRes() override;
+  CompareResultsWindow(const std::vector<TCompareStat>& stats, const TRowMatchSource& matches,
+                       const TMsgArray& messages, Hooks hooks, QWidget* owner);
+  ~CompareResultsWindow() override;
   // Closing stores the window's place (a failure is shown).
   void done(int result) override;
 

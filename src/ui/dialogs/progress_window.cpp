@@ -12,7 +12,7 @@
 
 namespace vb::ui {
 
-TfrmProgress::TfrmProgress(QWidget* owner)
+ProgressWindow::ProgressWindow(QWidget* owner)
     : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
   setObjectName("frmProgress");
   setWindowTitle("Progress");
@@ -51,12 +51,12 @@ TfrmProgress::TfrmProgress(QWidget* owner)
   timerProgress_->setObjectName("TimerProgress");
   timerProgress_->setInterval(500);
   connect(timerProgress_, &QTimer::timeout, this, [] { QCoreApplication::processEvents(); });
-  connect(btnCancel_, &QPushButton::clicked, this, &TfrmProgress::btnCancelClick);
+  connect(btnCancel_, &QPushButton::clicked, this, &ProgressWindow::btnCancelClick);
   TranslateNewWindow(this);
   CenterOverOwner();
 }
 
-void TfrmProgress::CenterOverOwner() {
+void ProgressWindow::CenterOverOwner() {
   QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
   const QSize own = size().expandedTo(minimumSize());
   QRect area;
@@ -68,7 +68,7 @@ void TfrmProgress::CenterOverOwner() {
        area.top() + (area.height() / 2 - own.height() / 2));
 }
 
-void TfrmProgress::Start(const QString& status, int64_t maximum) {
+void ProgressWindow::Start(const QString& status, int64_t maximum) {
   SetStatus(status);
   btnCancel_->setVisible(true);
   btnCancel_->setEnabled(true);
@@ -79,9 +79,9 @@ void TfrmProgress::Start(const QString& status, int64_t maximum) {
   QCoreApplication::processEvents();
 }
 
-void TfrmProgress::SetStatus(const QString& status) { lblProgress_->setText(status); }
+void ProgressWindow::SetStatus(const QString& status) { lblProgress_->setText(status); }
 
-void TfrmProgress::SetPosition(int64_t position, int64_t maximum) {
+void ProgressWindow::SetPosition(int64_t position, int64_t maximum) {
   // The bar counts in int: scale large totals down.
   scale_ = 1;
   while (maximum / scale_ > 1'000'000'000) scale_ *= 1024;
@@ -91,13 +91,13 @@ void TfrmProgress::SetPosition(int64_t position, int64_t maximum) {
       static_cast<int>(std::clamp<int64_t>(position, 0, std::max<int64_t>(maximum, 0)) / scale_));
 }
 
-void TfrmProgress::HideForMessage() {
+void ProgressWindow::HideForMessage() {
   if (!isVisible()) return;
   hiddenForMessage_ = true;
   hide();
 }
 
-void TfrmProgress::ShowAgainAfterMessage() {
+void ProgressWindow::ShowAgainAfterMessage() {
   if (!hiddenForMessage_) return;
   hiddenForMessage_ = false;
   show();
@@ -106,7 +106,7 @@ void TfrmProgress::ShowAgainAfterMessage() {
 
 void HideProgressWindows() {
   for (QWidget* w : QApplication::topLevelWidgets())
-    if (auto* progress = qobject_cast<TfrmProgress*>(w)) progress->HideForMessage();
+    if (auto* progress = qobject_cast<ProgressWindow*>(w)) progress->HideForMessage();
 }
 
 TMsgAnswer ProgressHidingPresenter::Present(const TMsgDialog& dialog) {
@@ -118,12 +118,12 @@ TMsgSystemCaptions ProgressHidingPresenter::SystemCaptions() const {
   return target_ ? target_->SystemCaptions() : TMsgSystemCaptions{};
 }
 
-void TfrmProgress::showEvent(QShowEvent* event) {
+void ProgressWindow::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   timerProgress_->start();
 }
 
-void TfrmProgress::btnCancelClick() {
+void ProgressWindow::btnCancelClick() {
   btnCancel_->setEnabled(false);
   if (cancelFlag_) cancelFlag_->store(true);
 }
@@ -140,7 +140,7 @@ ProgressWindowSink::ProgressWindowSink(QWidget* mainWindow, const QString& statu
         disabled_.push_back(w);
   }
   for (auto& w : disabled_) w->setEnabled(false);
-  window_ = new TfrmProgress(mainWindow);
+  window_ = new ProgressWindow(mainWindow);
   window_->SetCancelFlag(&stop_);
   window_->Start(status, total);
   sinceEvents_.start();

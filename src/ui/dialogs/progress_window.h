@@ -1,4 +1,4 @@
-// TfrmProgress: the small borderless window a long job shows over the main
+// ProgressWindow: the small borderless window a long job shows over the main
 // window — a status line, a bar and Cancel, which sets the caller's stop
 // flag (never owned here). ProgressWindowSink puts it behind the core's
 // TProgressSink and lets pending events through so the window stays live.
@@ -20,10 +20,10 @@
 
 namespace vb::ui {
 
-class TfrmProgress : public QWidget {
+class ProgressWindow : public QWidget {
   Q_OBJECT
  public:
-  explicit TfrmProgress(QWidget* owner);
+  explicit ProgressWindow(QWidget* owner);
 
   // The caller's stop flag; Cancel sets it to true. Null: Cancel only
   // disables the button.
@@ -90,11 +90,11 @@ class ProgressWindowSink : public TProgressSink {
   void KeepAlive();
 
   std::atomic<bool>& StopFlag() { return stop_; }
-  TfrmProgress& Window() { return *window_; }
+  ProgressWindow& Window() { return *window_; }
 
  private:
   std::vector<QPointer<QWidget>> disabled_;
-  TfrmProgress* window_;
+  ProgressWindow* window_;
   std::atomic<bool> stop_{false};
   QElapsedTimer sinceEvents_;
 };

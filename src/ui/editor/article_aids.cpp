@@ -242,7 +242,7 @@ void ArticleAids::MarkUnchangeable(int tag) {
                                           "0-9]+\\s*){2,})"};
   if (tag < 0 || tag > 2) return;
   const uint32_t options = tag == 2 ? kRegexDotAll : (kRegexCaseless | kRegexDotAll);
-  const Regex re(patterns[tag], options);
+  const TRegex re(patterns[tag], options);
   const std::string text = FromQt(editor_.text());
   // A passage inside "(((...)))" is unchangeable already: fencing it again
   // would pair its "(((" with the inner ")))" and leave fences in articles.
@@ -359,7 +359,7 @@ bool ArticleAids::RunSearch(bool replace, bool backward) {
         editor_.SendScintilla(QsciScintillaBase::SCI_SCROLLCARET);
       }
     }
-  } catch (const RegexError& e) {
+  } catch (const ERegexError& e) {
     if (onError_) onError_(ToQt(e.what()));
     return false;
   }
