@@ -105,6 +105,8 @@ class TAppContext {
   // shows nothing and cancels every file dialog).
   void SetPresenter(TMsgPresenter* presenter) { messages_.SetPresenter(presenter); }
   void SetDialogs(TProjectDialogs* dialogs) { dialogs_.target = dialogs; }
+  // The file dialogs set above (every question cancelled when none is set).
+  TProjectDialogs& Dialogs() { return dialogs_; }
 
   // --- Application settings -----------------------------------------------
   // Reads every bound setting the root publishes, then clamps the generation

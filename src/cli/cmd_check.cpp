@@ -1,11 +1,14 @@
 // velbrook-cli check: what the parser makes of a template and how many
 // articles each multiply type can produce.
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "app/template_input.h"
 #include "cli/command.h"
 #include "cli/io.h"
 #include "cli/session.h"
+#include "engine/parser_sentences.h"
 #include "engine/template_report.h"
 
 namespace vb::cli {
@@ -19,15 +22,22 @@ int RunCheck(const Args& args) {
                                            args.Has("no-original"), enc);
   TTemplateReport report = AnalyzeTemplate(input.Text, input.Synonyms);
 
-  static const char* const kKindNames[6] = {"empty pick list", "unchanged", "synonym",
-                                            "choice",          "pick list", "shuffle"};
+  // Kinds in the order they are listed, with the names they are listed by.
+  static const struct {
+    TSentenceKind Kind;
+    const char* Name;
+  } kKindsListed[] = {
+      {TSentenceKind::skChoice, "choice"},       {TSentenceKind::skPickList, "pick list"},
+      {TSentenceKind::skShuffle, "shuffle"},     {TSentenceKind::skSynonym, "synonym"},
+      {TSentenceKind::skUnchanged, "unchanged"}, {TSentenceKind::skNone, "empty pick list"},
+  };
   std::string out = "Template: " + source + "\n";
   out += "Blocks: " + std::to_string(report.TotalBlocks());
   std::string parts;
-  for (int k : {3, 4, 5, 2, 1, 0}) {
-    if (report.BlocksByKind[k] == 0) continue;
-    parts +=
-        (parts.empty() ? "" : ", ") + std::to_string(report.BlocksByKind[k]) + " " + kKindNames[k];
+  for (const auto& listed : kKindsListed) {
+    const int64_t count = report.BlocksByKind[static_cast<size_t>(listed.Kind)];
+    if (count == 0) continue;
+    parts += (parts.empty() ? "" : ", ") + std::to_string(count) + " " + listed.Name;
   }
   if (!parts.empty()) out += " (" + parts + ")";
   out += "\nMovable blocks: " + std::to_string(report.MovableBlocks) + "\n";

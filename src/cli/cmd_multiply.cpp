@@ -60,11 +60,15 @@ void ApplyOverrides(const Args& args, TGenerationSettings& s) {
   s.Compare = args.Switch("compare", "no-compare").value_or(s.Compare);
   if (args.Has("pseudo")) s.PseudoLemma = true;
   if (auto size = args.Value("check-size")) {
+    // Both sizes take the range of the tab's size controls.
+    const TGenControl* min_size = FindGenerationControl("spGenMinSize");
+    const TGenControl* max_size = FindGenerationControl("spGenMaxSize");
     auto parts = SplitByString(*size, ":");
     int64_t lo = 0, hi = 0;
-    if (parts.size() != 2 || !ParseInteger(parts[0], lo) || !ParseInteger(parts[1], hi) || lo < 1 ||
-        hi > 500000 || lo > hi)
-      throw UsageError("--check-size needs MIN:MAX with 1 <= MIN <= MAX <= 500000, not '" + *size +
+    if (parts.size() != 2 || !ParseInteger(parts[0], lo) || !ParseInteger(parts[1], hi) ||
+        lo < min_size->Min || hi > max_size->Max || lo > hi)
+      throw UsageError("--check-size needs MIN:MAX with " + std::to_string(min_size->Min) +
+                       " <= MIN <= MAX <= " + std::to_string(max_size->Max) + ", not '" + *size +
                        "'");
     s.CheckSize = true;
     s.MinSize = static_cast<int32_t>(lo);
@@ -137,15 +141,14 @@ int RunMultiply(const Args& args) {
 
   const bool to_stdout = ToOutputType(settings.OutputType) == TOutputType::otProgramWindow;
   if (to_stdout) {
-    const auto& list = articles.BeginRead();
+    const TGeneratedArticles::TReadAccess list(articles);
     static const std::string kLineEnd = "\r\n";
-    for (const auto& item : list) {
+    for (const auto& item : *list) {
       // Ctrl+C while printing ends the printing as it ends the run.
       if (progress.Cancelled()) break;
       WriteOut(item->Text, enc);
       WriteOut(kLineEnd, enc);
     }
-    articles.EndRead();
     std::fflush(stdout);
   }
   const bool interrupted = progress.Cancelled();

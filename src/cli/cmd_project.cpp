@@ -7,7 +7,6 @@
 #include "cli/console_progress.h"
 #include "cli/io.h"
 #include "cli/session.h"
-#include "project/project_import.h"
 
 namespace vb::cli {
 namespace {
@@ -49,22 +48,19 @@ int RunImport(const Args& args) {
   session.LoadProject(file);
   session.dialogs().open_name = *from;
   std::string what;
-  TImportResult result;
+  TImportSummary summary;
   if (args.Has("links")) {
-    TProjectImport import(session.form(), session.messages(), session.dialogs(),
-                          TLanguageWordLists());
-    result = import.ImportLinks();
+    summary = ImportLinksFromProject(session.app());
     what = "links";
   } else {
     const bool existing = args.Has("synonyms-for-words");
-    const TLanguageWordLists& lists =
-        existing ? session.UseLanguage(args.ValueOr("lang", "")) : session.Language();
-    TProjectImport import(session.form(), session.messages(), session.dialogs(), lists);
-    result = import.ImportSynonyms(existing ? TSynonymImport::ExistingWords
-                                            : TSynonymImport::AllSynonyms);
+    if (existing) session.UseLanguage(args.ValueOr("lang", ""));
+    summary = ImportSynonymsFromProject(
+        session.app(), existing ? TSynonymImport::ExistingWords : TSynonymImport::AllSynonyms);
     what = "synonym lines";
   }
-  const bool changed = result.Added > 0 || result.Extended > 0;
+  const TImportResult& result = summary.Result;
+  const bool changed = summary.Changed;
   if (changed) session.SaveProject();
   std::string out =
       "Imported from " + *from + ": " + std::to_string(result.Added) + " " + what + " added";

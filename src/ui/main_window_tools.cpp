@@ -3,6 +3,7 @@
 // views; the dictionary search and the imports are the core's.
 #include <QFileInfo>
 
+#include "app/project_updates.h"
 #include "project/dictionary_search.h"
 #include "project/project_import.h"
 #include "ui/dialogs/progress_window.h"
@@ -31,13 +32,8 @@ void MainWindow::mSearchSynClick(TDictionarySearchKind kind) {
 }
 
 void MainWindow::mImportSynAllClick(TSynonymImport kind) {
-  std::shared_ptr<const TLanguageWordLists> lists = app_.WordLists();
-  const TLanguageWordLists none;
   TImportResult result;
-  Guard([&] {
-    TProjectImport import(app_.Form(), app_.Messages(), dialogs_, lists ? *lists : none);
-    result = import.ImportSynonyms(kind);
-  });
+  Guard([&] { result = ImportSynonymsFromProject(app_, kind).Result; });
   if (!result.Done) return;
   RefreshViews();
   if (result.ActivatePage >= 0) pcPages_->setCurrentIndex(result.ActivatePage);
@@ -45,10 +41,7 @@ void MainWindow::mImportSynAllClick(TSynonymImport kind) {
 
 void MainWindow::mImportLinksClick() {
   TImportResult result;
-  Guard([&] {
-    TProjectImport import(app_.Form(), app_.Messages(), dialogs_, TLanguageWordLists());
-    result = import.ImportLinks();
-  });
+  Guard([&] { result = ImportLinksFromProject(app_).Result; });
   if (!result.Done) return;
   RefreshViews();
   if (result.ActivatePage >= 0) pcPages_->setCurrentIndex(result.ActivatePage);
