@@ -61,7 +61,7 @@ int RunCompareCommand(const Args& args) {
   const auto& files = args.Positional();
 
   Session session;
-  session.presenter().quiet = {"MsgCompRes", "MsgShowDet"};
+  session.presenter().Quiet = {"MsgCompRes", "MsgShowDet"};
   const TLanguageWordLists& lists = session.UseLanguage(args.ValueOr("lang", ""));
   TFileCompare compare;
   compare.ShingleLength = static_cast<int32_t>(

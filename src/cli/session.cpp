@@ -8,6 +8,7 @@
 namespace vb::cli {
 
 Session::Session() {
+  presenter_.SetConversion(ForTerminal);
   app_.SetPresenter(&presenter_);
   app_.SetDialogs(&dialogs_);
 }

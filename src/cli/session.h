@@ -1,5 +1,6 @@
 // The command line's use of the application context: file names fixed by
-// the command line instead of dialogs, messages printed to the terminal, and
+// the command line instead of dialogs, messages printed to standard error
+// as the terminal shows them (questions take their default answer), and
 // the article language chosen by an option. Nothing here writes the
 // application settings.
 #pragma once
@@ -8,7 +9,7 @@
 #include <string>
 
 #include "app/app_context.h"
-#include "cli/cli_presenter.h"
+#include "config/msg_array.h"
 
 namespace vb::cli {
 
@@ -31,7 +32,7 @@ class Session {
   TProjectForm& form() { return app_.Form(); }
   TMsgArray& messages() { return app_.Messages(); }
   FixedDialogs& dialogs() { return dialogs_; }
-  CliPresenter& presenter() { return presenter_; }
+  TConsoleMsgPresenter& presenter() { return presenter_; }
 
   // Reads the application settings (never writes them). A settings file
   // that is there but cannot be read is named once on standard error with
@@ -50,7 +51,7 @@ class Session {
   const TLanguageWordLists& Language();
 
  private:
-  CliPresenter presenter_;
+  TConsoleMsgPresenter presenter_;
   FixedDialogs dialogs_;
   TAppContext app_;
   std::shared_ptr<const TLanguageWordLists> lists_;

@@ -532,10 +532,16 @@ TConsoleMsgPresenter::TConsoleMsgPresenter() : out_(std::cerr) {}
 TConsoleMsgPresenter::TConsoleMsgPresenter(std::ostream& out) : out_(out) {}
 
 TMsgAnswer TConsoleMsgPresenter::Present(const TMsgDialog& dialog) {
-  std::string line = dialog.Caption.empty() ? dialog.Text : dialog.Caption + ": " + dialog.Text;
-  line = ReplaceAllExact(ReplaceAllExact(line, "\r\n", "\n"), "\r", "\n");
-  out_ << Cp1251ToUtf8(line) << '\n';
-  out_.flush();
+  if (!Quiet.count(dialog.Identifier)) {
+    const std::string line =
+        dialog.Caption.empty() ? dialog.Text : dialog.Caption + ": " + dialog.Text;
+    if (conversion_)
+      out_ << conversion_(line);
+    else
+      out_ << Cp1251ToUtf8(ReplaceAllExact(ReplaceAllExact(line, "\r\n", "\n"), "\r", "\n"));
+    out_ << '\n';
+    out_.flush();
+  }
   TMsgAnswer answer;
   answer.CheckBoxChecked = dialog.CheckBoxChecked;
   if (dialog.DefaultButton < dialog.Buttons.size())
@@ -551,6 +557,16 @@ void TScriptedMsgPresenter::AnswerResult(int modal_result, bool check_box) {
   script_.push_back({Step::Kind::Result, {}, modal_result, check_box});
 }
 
+void TScriptedMsgPresenter::AnswerFor(const std::string& identifier, int modal_result) {
+  answers_for_[identifier].push_back(modal_result);
+}
+
+bool TScriptedMsgPresenter::WasShown(std::string_view identifier) const {
+  for (const TMsgDialog& dialog : shown_)
+    if (dialog.Identifier == identifier) return true;
+  return false;
+}
+
 void TScriptedMsgPresenter::Fail() { script_.push_back({Step::Kind::Fail, {}, 0, false}); }
 
 TMsgAnswer TScriptedMsgPresenter::Present(const TMsgDialog& dialog) {
@@ -562,6 +578,12 @@ TMsgAnswer TScriptedMsgPresenter::Present(const TMsgDialog& dialog) {
     for (size_t i = 0; i < dialog.Buttons.size(); ++i) dialog.ButtonCreated(i);
   TMsgAnswer answer;
   answer.CheckBoxChecked = dialog.CheckBoxChecked;
+  if (auto kept = answers_for_.find(dialog.Identifier);
+      kept != answers_for_.end() && !kept->second.empty()) {
+    answer.ModalResult = kept->second.front();
+    kept->second.pop_front();
+    return answer;
+  }
   if (script_.empty()) {
     if (dialog.DefaultButton < dialog.Buttons.size())
       answer.ModalResult = dialog.Buttons[dialog.DefaultButton].ModalResult;

@@ -14,8 +14,11 @@
 #pragma once
 
 #include <cstddef>
+#include <deque>
 #include <functional>
 #include <iosfwd>
+#include <map>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -240,23 +243,35 @@ class TMsgArray {
 std::vector<std::string> ProgramMessageEntries();
 void LoadProgramMessages(TMsgArray& catalogue);
 
-// Writes the text to a stream (standard error by default, as UTF-8) and
-// answers with the default button.
+// Writes each message to a stream (standard error by default) as
+// "Caption: text", one line, and answers with the default button, the check
+// box left as it was. The text is made printable by a conversion (by default
+// line ends become "\n" and Windows-1251 becomes UTF-8); identifiers in
+// Quiet are not printed (a command that prints their result itself).
 class TConsoleMsgPresenter : public TMsgPresenter {
  public:
+  using TConversion = std::function<std::string(std::string_view)>;
+
   TConsoleMsgPresenter();
   explicit TConsoleMsgPresenter(std::ostream& out);
+  void SetConversion(TConversion conversion) { conversion_ = std::move(conversion); }
   TMsgAnswer Present(const TMsgDialog& dialog) override;
+
+  std::set<std::string> Quiet;
 
  private:
   std::ostream& out_;
+  TConversion conversion_;
 };
 
-// Answers from a script and records every dialog it was given. With the
-// script empty it answers with the default button and leaves the check box
-// as it was.
+// Answers from a script and records every dialog it was given. An answer
+// kept for a message's identifier comes first; then the script in order; with
+// both empty it answers with the default button and leaves the check box as
+// it was.
 class TScriptedMsgPresenter : public TMsgPresenter {
  public:
+  // The next message with this identifier closes with this result.
+  void AnswerFor(const std::string& identifier, int modal_result);
   // Presses the button of that name (reporting a click on "HELP" or a
   // custom button first).
   void PressButton(std::string name, bool check_box = false);
@@ -270,6 +285,7 @@ class TScriptedMsgPresenter : public TMsgPresenter {
   void SetSystemCaptions(TMsgSystemCaptions captions) { system_captions_ = std::move(captions); }
 
   const std::vector<TMsgDialog>& Shown() const { return shown_; }
+  bool WasShown(std::string_view identifier) const;
   size_t Pending() const { return script_.size(); }
 
  private:
@@ -280,6 +296,7 @@ class TScriptedMsgPresenter : public TMsgPresenter {
     bool check_box = false;
   };
   std::vector<Step> script_;
+  std::map<std::string, std::deque<int>> answers_for_;
   std::vector<TMsgDialog> shown_;
   TMsgSystemCaptions system_captions_;
 };

@@ -36,7 +36,6 @@ void TLinksList::Show() {
     memoLines_ = SplitLines(ReplaceAllExact(LinkEntryAnchorsText(entry), ",", "\r\n"));
   }
   memoEnabled_ = true;
-  if (onShow_) onShow_();
   showListeners_.Notify();
 }
 
@@ -107,9 +106,6 @@ bool TLinksList::DeleteAll(TMsgArray& messages) {
   return true;
 }
 
-void TLinksList::MarkModified() const {
-  if (onModified_) onModified_();
-  modifiedListeners_.Notify();
-}
+void TLinksList::MarkModified() const { modifiedListeners_.Notify(); }
 
 }  // namespace vb

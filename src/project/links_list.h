@@ -6,7 +6,6 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -86,11 +85,8 @@ class TLinksList {
   bool CanDeleteAll() const { return !entries_.empty(); }
 
   // --- Notifications -----------------------------------------------------
-  void SetModifiedHandler(std::function<void()> handler) { onModified_ = std::move(handler); }
-  // Runs at the end of every Show().
-  void SetShowHandler(std::function<void()> handler) { onShow_ = std::move(handler); }
-  // Listeners besides the handlers above: after each change that sets
-  // Modified, and after every Show().
+  // Listeners after each change that sets Modified (the project first), and
+  // after every Show().
   TNotifier<>& ModifiedListeners() const { return modifiedListeners_; }
   TNotifier<>& ShowListeners() const { return showListeners_; }
 
@@ -103,8 +99,6 @@ class TLinksList {
   bool addressEnabled_ = false;
   std::vector<std::string> memoLines_;
   bool memoEnabled_ = false;
-  std::function<void()> onModified_;
-  std::function<void()> onShow_;
   mutable TNotifier<> modifiedListeners_;
   mutable TNotifier<> showListeners_;
 };

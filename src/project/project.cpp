@@ -5,11 +5,11 @@
 namespace vb {
 
 TProject::TProject() {
-  synonyms_.SetModifiedHandler([this] {
+  synonyms_.ModifiedListeners().AddListener([this] {
     listeners_.Notify(TProjectChange::Synonyms);
     SetModified(true);
   });
-  links_.SetModifiedHandler([this] {
+  links_.ModifiedListeners().AddListener([this] {
     listeners_.Notify(TProjectChange::Links);
     SetModified(true);
   });

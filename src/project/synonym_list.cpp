@@ -99,7 +99,6 @@ void TSynonymList::Show() {
     if (!memoLines_.empty()) memoLines_.erase(memoLines_.begin());  // the phrase itself
     memoEnabled_ = true;
   }
-  if (onShow_) onShow_();
   showListeners_.Notify();
 }
 
@@ -194,9 +193,6 @@ TSynonymSource TSynonymList::ToSynonymSource(bool notUseOriginalWord) const {
   return source;
 }
 
-void TSynonymList::MarkModified() const {
-  if (onModified_) onModified_();
-  modifiedListeners_.Notify();
-}
+void TSynonymList::MarkModified() const { modifiedListeners_.Notify(); }
 
 }  // namespace vb

@@ -137,14 +137,11 @@ class TSynonymList {
   TSynonymSource ToSynonymSource(bool notUseOriginalWord = false) const;
 
   // --- Notifications -----------------------------------------------------
-  // Runs whenever an operation sets the project's Modified flag.
-  void SetModifiedHandler(std::function<void()> handler) { onModified_ = std::move(handler); }
+  // Tells the modified listeners that an operation set the project's
+  // Modified flag.
   void MarkModified() const;
-  // Runs at the end of every Show().
-  void SetShowHandler(std::function<void()> handler) { onShow_ = std::move(handler); }
-  // Listeners besides the handlers above (a window watching the list while
-  // the project keeps its own handler): after each change that sets
-  // Modified, and after every Show().
+  // Listeners after each change that sets Modified (the project first, then
+  // a window watching the list), and after every Show().
   TNotifier<>& ModifiedListeners() const { return modifiedListeners_; }
   TNotifier<>& ShowListeners() const { return showListeners_; }
 
@@ -161,8 +158,6 @@ class TSynonymList {
   int selected_ = -1;
   std::vector<std::string> memoLines_;
   bool memoEnabled_ = false;
-  std::function<void()> onModified_;
-  std::function<void()> onShow_;
   mutable TNotifier<> modifiedListeners_;
   mutable TNotifier<> showListeners_;
 };

@@ -12,6 +12,7 @@
 #include "app/app_bindings.h"
 #include "app/app_context.h"
 #include "config/registry_store.h"
+#include "support/temp_folder.h"
 
 namespace vb {
 namespace {
@@ -50,14 +51,11 @@ struct FakeWindow {
 class AppContextTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "vbappXXXXXX").string();
-    dir_ = ::mkdtemp(pattern.data());
     options_.Registry = TRegistryLocations{};
     options_.Registry->userFile = (dir_ / "user.reg").string();
     options_.Registry->machineFile = (dir_ / "machine.reg").string();
     options_.DataFolders = {std::string(VELBROOK_SOURCE_DIR) + "/data/"};
   }
-  void TearDown() override { fs::remove_all(dir_); }
 
   // A context whose binder errors fail the test.
   std::unique_ptr<TAppContext> Make() {
@@ -81,7 +79,8 @@ class AppContextTest : public ::testing::Test {
     return *dialogs.save;
   }
 
-  fs::path dir_;
+  vb::testing::TempDir temp_;
+  fs::path dir_ = temp_.Path();
   TAppOptions options_;
 };
 

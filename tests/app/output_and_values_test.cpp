@@ -13,6 +13,7 @@
 #include "compare/compare_results.h"
 #include "engine/assembly.h"
 #include "generation/clone_options.h"
+#include "support/temp_folder.h"
 
 namespace vb {
 namespace {
@@ -40,13 +41,11 @@ TEST(StoredValues, EveryItemAndNothingElse) {
 class OutputTarget : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("velbrook-output-" + std::to_string(::getpid()));
-    fs::create_directories(dir_);
     project_ = (dir_ / "a.velproj").string();
     std::ofstream(project_) << "x";
   }
-  void TearDown() override { fs::remove_all(dir_); }
-  fs::path dir_;
+  vb::testing::TempDir temp_;
+  fs::path dir_ = temp_.Path();
   std::string project_;
 };
 

@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "app/run_preparation.h"
+#include "support/temp_folder.h"
 
 namespace vb {
 namespace {
@@ -19,14 +20,8 @@ namespace fs = std::filesystem;
 class RunChecks : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("velbrook-run-checks-" + std::to_string(::getpid()));
-    fs::create_directories(dir_);
     project_ = Path("p.velproj");
     std::ofstream(project_) << "[Article]\n";
-  }
-  void TearDown() override {
-    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add);
-    fs::remove_all(dir_);
   }
   std::string Path(const std::string& name) const { return (dir_ / name).string(); }
   static TGenerationSettings Single(const std::string& file) {
@@ -42,7 +37,8 @@ class RunChecks : public ::testing::Test {
     s.FileExtension = "velproj";
     return s;
   }
-  fs::path dir_;
+  vb::testing::TempDir temp_;
+  fs::path dir_ = temp_.Path();
   std::string project_;
 };
 

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <string>
 
+#include "support/temp_folder.h"
+
 namespace vb::test {
 
 struct CliResult {
@@ -23,10 +25,12 @@ inline std::string ReadAll(const std::filesystem::path& p) {
 
 // `args` is appended to the program path as it stands (quote as in a shell).
 inline CliResult RunCli(const std::string& args, const std::string& prefix = "") {
-  static int counter = 0;
-  auto dir = std::filesystem::temp_directory_path() /
-             ("velbrook-cli-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-  std::filesystem::create_directories(dir);
+  namespace fs = std::filesystem;
+  const vb::testing::TempDir temp;
+  const fs::path& dir = temp.Path();
+  // Open to a case that runs the program as another user.
+  fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                           fs::perms::others_read | fs::perms::others_exec);
   // `prefix` runs before the program (e.g. "timeout -s INT 1").
   std::string cmd = "cd '" + std::string(VELBROOK_SOURCE_DIR) + "' && VELBROOK_CONFIG_DIR='" +
                     (dir / "config").string() + "' " + prefix + " '" + VELBROOK_CLI_PATH + "' " +
@@ -37,7 +41,6 @@ inline CliResult RunCli(const std::string& args, const std::string& prefix = "")
   r.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   r.out = ReadAll(dir / "out");
   r.err = ReadAll(dir / "err");
-  std::filesystem::remove_all(dir);
   return r;
 }
 

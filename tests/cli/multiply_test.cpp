@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "cli_test_support.h"
+#include "support/temp_folder.h"
 
 namespace vb::test {
 namespace {
@@ -24,8 +25,8 @@ TEST(CliMultiply, PrintsArticlesAndStatistics) {
 }
 
 TEST(CliMultiply, SequentialRunEndsByExhaustionIntoFiles) {
-  auto dir = fs::temp_directory_path() / ("velbrook-cli-mult-" + std::to_string(::getpid()));
-  fs::create_directories(dir);
+  const vb::testing::TempDir temp;
+  const std::filesystem::path& dir = temp.Path();
   std::ofstream(dir / "p.velproj", std::ios::binary)
       << "[Project.Common]\r\nArticle={A|B|C}\r\nSynonymies=\r\nLinks=\r\n";
   auto r = RunCli("multiply '" + (dir / "p.velproj").string() +
@@ -55,12 +56,11 @@ TEST(CliMultiply, SequentialRunEndsByExhaustionIntoFiles) {
                       (dir / "out" / "article1.md" / "x").string() + "' --quiet");
   EXPECT_EQ(nodir.exit_code, 1);
   EXPECT_NE(nodir.err.find("article1.md: it is not a folder"), std::string::npos) << nodir.err;
-  fs::remove_all(dir);
 }
 
 TEST(CliMultiply, CtrlCEndsTheRunAndKeepsTheArticles) {
-  auto dir = fs::temp_directory_path() / ("velbrook-cli-int-" + std::to_string(::getpid()));
-  fs::create_directories(dir);
+  const vb::testing::TempDir temp;
+  const std::filesystem::path& dir = temp.Path();
   const std::string out = (dir / "all.txt").string();
   // Far more work than half a second allows; SIGINT arrives mid-run.
   auto r = RunCli("multiply " + kDemo +
@@ -80,7 +80,6 @@ TEST(CliMultiply, CtrlCEndsTheRunAndKeepsTheArticles) {
   EXPECT_GT(begins, 0u);
   EXPECT_EQ(begins, ends);
   EXPECT_NE(r.out.find("Articles: " + std::to_string(begins) + "\n"), std::string::npos) << r.out;
-  fs::remove_all(dir);
 }
 
 TEST(CliMultiply, BadOptionsAndMissingProjectsAreRefused) {
@@ -126,8 +125,8 @@ namespace {
 
 // --utf8 and --lf apply to article files as they do to printed articles.
 TEST(CliMultiply, Utf8AndLfApplyToEveryOutput) {
-  auto dir = fs::temp_directory_path() / ("velbrook-cli-utf8-" + std::to_string(::getpid()));
-  fs::create_directories(dir);
+  const vb::testing::TempDir temp;
+  const std::filesystem::path& dir = temp.Path();
   const std::string project = (dir / "p.velproj").string();
   // "{а|б} да" in Windows-1251, two lines.
   std::ofstream(project, std::ios::binary)
@@ -142,7 +141,6 @@ TEST(CliMultiply, Utf8AndLfApplyToEveryOutput) {
   auto files = RunCli(common + "'files:" + (dir / "f").string() + "'");
   ASSERT_EQ(files.exit_code, 0) << files.err;
   EXPECT_EQ(ReadAll(dir / "f" / "article1.txt"), "\xD0\x91\n\xD0\x94\xD0\xB0\n");
-  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <map>
 
 #include "cli_test_support.h"
+#include "support/temp_folder.h"
 
 namespace vb::test {
 namespace {
@@ -52,11 +53,12 @@ Snapshot Take(const fs::path& root) {
 
 class OutputSafety : public ::testing::Test {
  protected:
+  // The case folder sits in the test's own folder, which the other user a
+  // case runs as must be able to pass through.
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("velbrook-output-safety-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
+    fs::permissions(temp_.Path(), fs::perms::owner_all | fs::perms::group_read |
+                                      fs::perms::group_exec | fs::perms::others_read |
+                                      fs::perms::others_exec);
   }
   void TearDown() override { Clear(); }
   void Clear() {
@@ -216,7 +218,8 @@ class OutputSafety : public ::testing::Test {
       }
   }
 
-  fs::path dir_;
+  vb::testing::TempDir temp_;
+  fs::path dir_ = temp_.Path() / "case";
 };
 
 TEST_F(OutputSafety, EveryWriterWritesOrRefusesAndChangesNothingElse) { RunTable(""); }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "cli_test_support.h"
+#include "support/temp_folder.h"
 
 namespace vb::test {
 namespace {
@@ -10,16 +11,14 @@ namespace fs = std::filesystem;
 class CliProjectTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("velbrook-cli-project-" + std::to_string(::getpid()));
-    fs::create_directories(dir_);
     fs::copy_file(fs::path(VELBROOK_SOURCE_DIR) / "data/demo/garden.velproj", Path("p.velproj"));
   }
-  void TearDown() override { fs::remove_all(dir_); }
   std::string Path(const std::string& name) const { return (dir_ / name).string(); }
   void Write(const std::string& name, const std::string& bytes) const {
     std::ofstream(dir_ / name, std::ios::binary) << bytes;
   }
-  fs::path dir_;
+  vb::testing::TempDir temp_;
+  fs::path dir_ = temp_.Path();
 };
 
 TEST_F(CliProjectTest, SynonymizeAddsStoreLinesAndSaves) {

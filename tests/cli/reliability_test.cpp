@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include "cli_test_support.h"
+#include "support/temp_folder.h"
 
 namespace vb::test {
 namespace {
@@ -20,24 +21,13 @@ std::string Src(const std::string& relative) {
 
 class CliReliabilityTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("velbrook-cli-rel-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::permissions(dir_, fs::perms::all, ec);
-    fs::remove_all(dir_, ec);
-  }
   std::string Path(const std::string& name) const { return (dir_ / name).string(); }
   std::string Write(const std::string& name, const std::string& bytes) const {
     std::ofstream(dir_ / name, std::ios::binary) << bytes;
     return Path(name);
   }
-  fs::path dir_;
+  vb::testing::TempDir temp_;
+  fs::path dir_ = temp_.Path();
 };
 
 size_t Count(const std::string& text, const std::string& what) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "cli_test_support.h"
+#include "support/temp_folder.h"
 
 namespace vb::test {
 namespace {
@@ -29,25 +30,23 @@ TEST(CliSpin, SequentialAndParallelFollowTheTemplate) {
        "C y\r\n---------- 3 ----------\r\n"},
       {"parallel", "B y\r\n---------- 1 ----------\r\nC y\r\n---------- 2 ----------\r\n"},
   };
-  auto dir = std::filesystem::temp_directory_path() / "velbrook-cli-seq";
-  std::filesystem::create_directories(dir);
+  const vb::testing::TempDir temp;
+  const std::filesystem::path& dir = temp.Path();
   std::ofstream(dir / "t.txt", std::ios::binary) << "{A|B|C} {x|y}";
   for (const auto& c : cases) {
     auto r = RunCli("spin '" + (dir / "t.txt").string() + "' --raw --mode " + c.mode);
     EXPECT_EQ(r.exit_code, 0) << r.err;
     EXPECT_EQ(r.out, c.want) << c.mode;
   }
-  std::filesystem::remove_all(dir);
 }
 
 TEST(CliSpin, Utf8EdgesConvert) {
-  auto dir = std::filesystem::temp_directory_path() / "velbrook-cli-utf8";
-  std::filesystem::create_directories(dir);
+  const vb::testing::TempDir temp;
+  const std::filesystem::path& dir = temp.Path();
   std::ofstream(dir / "t.txt", std::ios::binary) << "\xEF\xBB\xBF{Привет|Здравствуй}, мир";
   auto r = RunCli("spin '" + (dir / "t.txt").string() + "' --utf8 --mode sequential");
   EXPECT_EQ(r.exit_code, 0) << r.err;
   EXPECT_EQ(r.out.substr(0, std::string("Здравствуй, мир").size()), "Здравствуй, мир");
-  std::filesystem::remove_all(dir);
 }
 
 TEST(CliErrors, MissingFilesAndBadArgumentsAreReported) {
@@ -84,8 +83,8 @@ TEST(CliHelp, EveryCommandHasHelp) {
 }
 
 TEST(CliCheck, ReportsCountsAndUnmatchedBrackets) {
-  auto dir = std::filesystem::temp_directory_path() / "velbrook-cli-check";
-  std::filesystem::create_directories(dir);
+  const vb::testing::TempDir temp;
+  const std::filesystem::path& dir = temp.Path();
   std::ofstream(dir / "t.txt", std::ios::binary) << "{A|B|C} {x|y}\r\nline {two\r\n";
   auto r = RunCli("check '" + (dir / "t.txt").string() + "'");
   EXPECT_EQ(r.exit_code, 0) << r.err;
@@ -94,7 +93,6 @@ TEST(CliCheck, ReportsCountsAndUnmatchedBrackets) {
   EXPECT_NE(r.out.find("parallel:   2"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("random:     6 distinct"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("line 2, column 6"), std::string::npos) << r.out;
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
@@ -105,8 +103,8 @@ namespace {
 
 TEST(CliCompare, TwoFilesGroupsAndRows) {
   namespace fs = std::filesystem;
-  auto dir = fs::temp_directory_path() / ("velbrook-cli-compare-" + std::to_string(::getpid()));
-  fs::create_directories(dir);
+  const vb::testing::TempDir temp;
+  const std::filesystem::path& dir = temp.Path();
   const std::string a = "one two three four five six seven eight nine ten eleven twelve thirteen ";
   const std::string b = "zero one two three four five six seven eight nine ten eleven twelve ";
   std::ofstream(dir / "a.txt", std::ios::binary) << a;
@@ -147,15 +145,14 @@ TEST(CliCompare, TwoFilesGroupsAndRows) {
   auto few = RunCli("compare --rows " + d + "c.txt' --quiet");
   EXPECT_EQ(few.exit_code, 1);
   EXPECT_NE(few.err.find("Please, specify"), std::string::npos) << few.err;
-  fs::remove_all(dir);
 }
 
 // A group of files is read as the two texts are: --utf8 applies to every
 // file, and what does not convert is refused with its offset.
 TEST(CliCompare, EveryFileOfAGroupIsReadInTheGivenEncoding) {
   namespace fs = std::filesystem;
-  auto dir = fs::temp_directory_path() / ("velbrook-cli-utf8-" + std::to_string(::getpid()));
-  fs::create_directories(dir);
+  const vb::testing::TempDir temp;
+  const std::filesystem::path& dir = temp.Path();
   const std::string text =
       "раз два три четыре "
       "пять шесть семь";
@@ -175,7 +172,6 @@ TEST(CliCompare, EveryFileOfAGroupIsReadInTheGivenEncoding) {
       RunCli("compare --files " + d + "a.txt' " + d + "b.txt' " + d + "e.txt' --format csv" + opts);
   EXPECT_NE(emoji.err.find("e.txt\": byte 63 is not UTF-8"), std::string::npos) << emoji.err;
   EXPECT_NE(emoji.out.find("e.txt,,,"), std::string::npos) << emoji.out;  // took part in nothing
-  fs::remove_all(dir);
 }
 
 }  // namespace

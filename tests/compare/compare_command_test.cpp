@@ -12,6 +12,8 @@
 #include "compare/compare_results.h"
 #include "similarity/shingles.h"
 
+#include "support/temp_folder.h"
+
 namespace vb {
 namespace {
 
@@ -59,13 +61,7 @@ class CompareCommand : public ::testing::Test {
   void SetUp() override {
     LoadProgramMessages(messages);
     messages.SetPresenter(&presenter);
-    dir = fs::temp_directory_path() /
-          ("vb_compare_cmd_" + std::to_string(::getpid()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
   }
-  void TearDown() override { fs::remove_all(dir); }
 
   std::string WriteFile(const std::string& name, const std::string& content) {
     const fs::path path = dir / name;
@@ -85,7 +81,8 @@ class CompareCommand : public ::testing::Test {
   TScriptedMsgPresenter presenter;
   const TLanguageWordLists lists{".,", {"the", "a"}, {}, {}};
   TCompareTab tab;
-  fs::path dir;
+  vb::testing::TempDir temp_;
+  fs::path dir = temp_.Path();
 };
 
 TEST_F(CompareCommand, TwoTextsShowTheirMatchWithPercentSign) {

@@ -13,6 +13,8 @@
 #include <tuple>
 #include <vector>
 
+#include "support/temp_folder.h"
+
 namespace vb {
 namespace {
 
@@ -66,14 +68,9 @@ class CompareResults : public ::testing::Test {
  protected:
   void SetUp() override {
     LoadProgramMessages(messages);
-    dir = fs::temp_directory_path() /
-          ("vb_compare_res_" + std::to_string(::getpid()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
     fs::create_directories(dir / "out");
     stats = FourTexts(dir.string(), table);
   }
-  void TearDown() override { fs::remove_all(dir); }
   std::vector<std::string> OutFiles() const {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(dir / "out"))
@@ -83,7 +80,8 @@ class CompareResults : public ::testing::Test {
   }
 
   TMsgArray messages;
-  fs::path dir;
+  vb::testing::TempDir temp_;
+  fs::path dir = temp_.Path();
   TPairTable table;
   std::vector<TCompareStat> stats;
 };

@@ -1,4 +1,5 @@
 #include "config/atomic_file.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -15,12 +16,6 @@ namespace fs = std::filesystem;
 
 class AtomicFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("velbrook-atomic-" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
   std::string Read(const fs::path& p) {
     std::string bytes, reason;
     EXPECT_TRUE(ReadFileContents(p.string(), bytes, &reason)) << reason;
@@ -33,7 +28,8 @@ class AtomicFileTest : public ::testing::Test {
     std::sort(names.begin(), names.end());
     return names;
   }
-  fs::path dir_;
+  vb::testing::TempDir temp_;
+  fs::path dir_ = temp_.Path();
 };
 
 TEST_F(AtomicFileTest, SavesLeaveNoTemporaryAndClearOnlyTheirOwnStaleOnes) {

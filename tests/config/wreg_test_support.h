@@ -1,4 +1,4 @@
-// Temporary folders, file helpers and a registry-root folder of their own
+// File helpers and a registry-root folder of their own
 // for the settings binder tests: nothing here touches the real configuration.
 #pragma once
 
@@ -9,27 +9,9 @@
 #include <optional>
 #include <string>
 
+#include "support/temp_folder.h"
+
 namespace vb::testing {
-
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vbcfgXXXXXX").string();
-    path_ = ::mkdtemp(pattern.data());
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-
-  const std::filesystem::path& Path() const { return path_; }
-  std::string File(const std::string& name) const { return (path_ / name).string(); }
-
- private:
-  std::filesystem::path path_;
-};
 
 inline std::string ReadFileBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

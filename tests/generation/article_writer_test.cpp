@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/temp_folder.h"
 #include "text/format.h"
 
 namespace vb {
@@ -88,15 +89,6 @@ TEST(FormatArticlePrefix, CounterRules) {
 
 class WriteArticleTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("vb_writer_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   TCloneOptions Options(int32_t type) const {
     TCloneOptions o;
     o.OutputType = type;
@@ -105,7 +97,8 @@ class WriteArticleTest : public ::testing::Test {
     return o;
   }
 
-  fs::path dir_;
+  vb::testing::TempDir temp_;
+  fs::path dir_ = temp_.Path();
 };
 
 TEST_F(WriteArticleTest, SingleFileCollectsOneRunAndRestartsAtArticleOne) {

@@ -8,6 +8,7 @@
 #include "config/registry_store.h"
 #include "config/wreg.h"
 #include "generation/clone_options.h"
+#include "support/temp_folder.h"
 
 namespace vb {
 namespace {
@@ -17,12 +18,9 @@ namespace fs = std::filesystem;
 class SettingsBindingTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "vbgenXXXXXX").string();
-    dir_ = ::mkdtemp(pattern.data());
     locations_.userFile = (dir_ / "user.reg").string();
     locations_.machineFile = (dir_ / "machine.reg").string();
   }
-  void TearDown() override { fs::remove_all(dir_); }
 
   void Configure(TWreg& wreg) const {
     wreg.SetRegistryPath("\\Software\\Tesselin\\Velbrook");
@@ -31,7 +29,8 @@ class SettingsBindingTest : public ::testing::Test {
     wreg.SetErrorHandler([](const std::string& message) { ADD_FAILURE() << message; });
   }
 
-  fs::path dir_;
+  vb::testing::TempDir temp_;
+  fs::path dir_ = temp_.Path();
   TRegistryLocations locations_;
 };
 

@@ -33,7 +33,7 @@ struct Search {
 
   Search() {
     list.SetCommasAreSeparators(false);
-    list.SetModifiedHandler([this] { ++modified; });
+    list.ModifiedListeners().AddListener([this] { ++modified; });
     LoadProgramMessages(messages);
     messages.SetPresenter(&presenter);
   }
@@ -384,7 +384,7 @@ TEST(DictionarySearch, ReadingShowsNothingAndFinishingDoesTheRest) {
   s.list.Rebuild();
   s.list.SelectText("zebra");
   int shows = 0;
-  s.list.SetShowHandler([&] { ++shows; });
+  s.list.ShowListeners().AddListener([&] { ++shows; });
   const std::string file = s.dir.File("dict.txt");
   WriteFileBytes(file, "homes\tdwelling\n");
   TDictionarySearchRun run =

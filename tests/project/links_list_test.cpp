@@ -38,7 +38,7 @@ struct Links {
   TLinksList list;
   int modified = 0;
   explicit Links(std::vector<std::string> entries) {
-    list.SetModifiedHandler([this] { ++modified; });
+    list.ModifiedListeners().AddListener([this] { ++modified; });
     list.SetEntries(std::move(entries));
   }
 };

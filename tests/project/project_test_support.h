@@ -15,32 +15,25 @@
 
 #include "config/msg_array.h"
 #include "project/project_commands.h"
+#include "support/temp_folder.h"
 
 namespace vb::testing {
 
-class TempFolder {
+// A temporary folder that is also the settings folder while it lives.
+class TempFolder : public TempDir {
  public:
   TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vbprjXXXXXX").string();
-    path_ = ::mkdtemp(pattern.data());
     if (const char* old = std::getenv("VELBROOK_CONFIG_DIR")) oldConfig_ = old;
-    ::setenv("VELBROOK_CONFIG_DIR", path_.c_str(), 1);
+    ::setenv("VELBROOK_CONFIG_DIR", Path().c_str(), 1);
   }
   ~TempFolder() {
     if (oldConfig_)
       ::setenv("VELBROOK_CONFIG_DIR", oldConfig_->c_str(), 1);
     else
       ::unsetenv("VELBROOK_CONFIG_DIR");
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
   }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-
-  std::string File(const std::string& name) const { return (path_ / name).string(); }
 
  private:
-  std::filesystem::path path_;
   std::optional<std::string> oldConfig_;
 };
 

@@ -14,8 +14,8 @@ struct Fixture {
   int modified = 0;
   int shown = 0;
   Fixture(std::vector<std::string> lines, bool commas = true) {
-    list.SetModifiedHandler([this] { ++modified; });
-    list.SetShowHandler([this] { ++shown; });
+    list.ModifiedListeners().AddListener([this] { ++modified; });
+    list.ShowListeners().AddListener([this] { ++shown; });
     list.SetCommasAreSeparators(commas);
     list.Store().SetLines(std::move(lines));
     list.Rebuild();

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "app/app_context.h"
+#include "support/temp_folder.h"
 
 namespace vb::ui {
 namespace {
@@ -23,8 +24,8 @@ std::string WriteProject(const fs::path& file, size_t bytes) {
 }
 
 TEST(LoadProgress, ABigLoadShowsTheBytesReadUnderTheBusyCursorAndASmallOneNothing) {
-  const fs::path dir = fs::temp_directory_path() / ("velbrook-load-" + std::to_string(::getpid()));
-  fs::create_directories(dir);
+  const vb::testing::TempDir temp;
+  const std::filesystem::path& dir = temp.Path();
   const std::string big = WriteProject(dir / "big.velproj", LoadProgress::kBigFileBytes + 1000);
   const std::string small = WriteProject(dir / "small.velproj", 1000);
   TAppContext app;
@@ -55,7 +56,6 @@ TEST(LoadProgress, ABigLoadShowsTheBytesReadUnderTheBusyCursorAndASmallOneNothin
     EXPECT_EQ(progress.Window(), nullptr);
   }
   EXPECT_EQ(app.Project().ArticleLines(), std::vector<std::string>{std::string(1000, 'a')});
-  fs::remove_all(dir);
 }
 
 }  // namespace

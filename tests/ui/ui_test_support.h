@@ -22,11 +22,13 @@
 
 namespace vb::testing {
 
-class ScriptedPresenter : public TMsgPresenter {
+// The shared scripted presenter, with what the window tests look at: the
+// identifiers in the order shown and the window's error texts.
+class ScriptedPresenter : public TScriptedMsgPresenter {
  public:
   // The answers for one identifier, in order; later questions take the
   // default button.
-  void Answer(const std::string& id, int modalResult) { answers_[id].push_back(modalResult); }
+  void Answer(const std::string& id, int modalResult) { AnswerFor(id, modalResult); }
   TMsgAnswer Present(const TMsgDialog& dialog) override {
     shown.push_back(dialog.Identifier);
     if (onPresent) onPresent(dialog);
@@ -34,20 +36,7 @@ class ScriptedPresenter : public TMsgPresenter {
       errors.push_back(ui::ToQt(dialog.Text));
       if (onError) onError(errors.back());
     }
-    TMsgAnswer answer;
-    auto& queue = answers_[dialog.Identifier];
-    if (!queue.empty()) {
-      answer.ModalResult = queue.front();
-      queue.pop_front();
-    } else if (dialog.DefaultButton < dialog.Buttons.size()) {
-      answer.ModalResult = dialog.Buttons[dialog.DefaultButton].ModalResult;
-    }
-    return answer;
-  }
-  bool WasShown(const std::string& id) const {
-    for (const auto& s : shown)
-      if (s == id) return true;
-    return false;
+    return TScriptedMsgPresenter::Present(dialog);
   }
   std::vector<std::string> shown;
   // Runs as each message is shown (tests look at the screen then).
@@ -55,9 +44,6 @@ class ScriptedPresenter : public TMsgPresenter {
   // The texts of the window's error messages; onError runs as each comes.
   std::vector<QString> errors;
   std::function<void(const QString&)> onError;
-
- private:
-  std::map<std::string, std::deque<int>> answers_;
 };
 
 inline std::string DemoProjectCopy(const TempDir& dir, const std::string& name = "garden.velproj") {
