@@ -11,6 +11,7 @@
 
 #include "compare/compare_command.h"
 #include "config/msg_array.h"
+#include "config/program_messages.h"
 #include "similarity/compare_rows.h"
 #include "similarity/shingle_index.h"
 #include "support/article_text.h"

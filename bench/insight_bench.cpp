@@ -16,6 +16,7 @@
 
 #include "config/language_options.h"
 #include "config/msg_array.h"
+#include "config/program_messages.h"
 #include "engine/assembly.h"
 #include "engine/template_parser.h"
 #include "insight/template_insight.h"

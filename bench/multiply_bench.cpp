@@ -21,6 +21,7 @@
 
 #include "config/language_options.h"
 #include "config/msg_array.h"
+#include "config/program_messages.h"
 #include "generation/multiply_run.h"
 #include "project/project.h"
 #include "project/project_commands.h"

@@ -14,6 +14,7 @@
 #include "compare/compare_command.h"
 #include "config/language_options.h"
 #include "config/msg_array.h"
+#include "config/program_messages.h"
 #include "fuzz_support.h"
 #include "text/strings.h"
 

@@ -5,6 +5,8 @@
 #include <cstdio>
 
 #include "config/msg_array.h"
+#include "config/msg_presenters.h"
+#include "config/program_messages.h"
 #include "fuzz_support.h"
 #include "project/project.h"
 #include "project/project_commands.h"

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "config/msg_array.h"
+#include "config/program_messages.h"
 #include "project/project.h"
 #include "project/project_commands.h"
 #include "project/project_form.h"

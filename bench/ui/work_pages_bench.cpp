@@ -11,6 +11,8 @@
 
 #include "app/app_context.h"
 #include "config/msg_array.h"
+#include "config/msg_presenters.h"
+#include "config/program_messages.h"
 #include "support/runs.h"
 #include "ui/dialogs/compare_results_window.h"
 #include "ui/main_window.h"

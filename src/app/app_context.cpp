@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "app/app_bindings.h"
+#include "config/program_messages.h"
 #include "text/cp1251.h"
 #include "text/files.h"
 

@@ -10,6 +10,7 @@
 
 #include "app/app_context.h"
 #include "config/msg_array.h"
+#include "config/msg_presenters.h"
 
 namespace vb::cli {
 

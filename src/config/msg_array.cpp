@@ -2,55 +2,15 @@
 
 #include <algorithm>
 #include <array>
-#include <iostream>
-#include <mutex>
 #include <set>
 
-#include "text/cp1251.h"
 #include "text/strings.h"
 
 namespace vb {
 namespace {
 
 constexpr std::string_view kFieldEnd = "||";
-constexpr int kFieldCount = 8;
-
-struct ButtonInfo {
-  const char* name;
-  int result;
-  const char* caption;
-};
-
-constexpr std::array<ButtonInfo, kMsgButtonKinds> kButtons = {{
-    {"YES", mrYes, "&Yes"},
-    {"NO", mrNo, "&No"},
-    {"OK", mrOk, "OK"},
-    {"CANCEL", mrCancel, "Cancel"},
-    {"ABORT", mrAbort, "&Abort"},
-    {"RETRY", mrRetry, "&Retry"},
-    {"IGNORE", mrIgnore, "&Ignore"},
-    {"ALL", mrAll, "&All"},
-    {"NOTOALL", mrNoToAll, "N&o to All"},
-    {"YESTOALL", mrYesToAll, "Yes to &All"},
-    {"HELP", mrNone, "&Help"},
-    {"", mrNone, "Unknown"},
-}};
-
-constexpr int kHelpButton = 10;
-
-constexpr std::array<const char*, 10> kIconNames = {
-    "",     "APPLICATION", "ASTERISK", "ERROR",   "EXCLAMATION",
-    "HAND", "INFORMATION", "QUESTION", "WARNING", "WINLOGO"};
-
-// The button sets the platform's message box offers.
-const std::vector<std::set<std::string>>& StandardButtonSets() {
-  static const std::vector<std::set<std::string>> sets = {
-      {"OK"},        {"OK", "CANCEL"},   {"ABORT", "RETRY", "IGNORE"}, {"YES", "NO", "CANCEL"},
-      {"YES", "NO"}, {"RETRY", "CANCEL"}};
-  return sets;
-}
-
-std::string NormalisedName(std::string_view name) { return AnsiUpperCase(Trim(name)); }
+constexpr int kFieldCount = kMsgEntryFields;
 
 // "N" and "Y" stand; anything else is "D".
 std::string NormalisedState(std::string_view field) {
@@ -67,15 +27,6 @@ std::string DecodeLineBreaks(std::string_view text) {
   return ReplaceAllExact(ReplaceAllExact(text, "%0D", "\r"), "%0A", "\n");
 }
 
-std::string JoinFields(const std::array<std::string, kFieldCount>& fields) {
-  std::string entry;
-  for (const std::string& field : fields) {
-    entry += field;
-    entry += kFieldEnd;
-  }
-  return entry;
-}
-
 int FieldOf(TMsgMirror which) {
   switch (which) {
     case TMsgMirror::Text:
@@ -90,96 +41,7 @@ int FieldOf(TMsgMirror which) {
   return 2;
 }
 
-struct SystemCaptionStore {
-  std::mutex mutex;
-  TMsgSystemCaptions captions;
-};
-
-SystemCaptionStore& SystemStore() {
-  static SystemCaptionStore store;
-  return store;
-}
-
 }  // namespace
-
-TMsgIconKind MsgIconKind(std::string_view icon_field) {
-  std::string name = NormalisedName(icon_field);
-  for (size_t i = 1; i < kIconNames.size(); ++i)
-    if (name == kIconNames[i]) return static_cast<TMsgIconKind>(i);
-  if (!name.empty() &&
-      std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; }))
-    return TMsgIconKind::Number;
-  return TMsgIconKind::None;
-}
-
-TMsgPicture MsgIconPicture(TMsgIconKind icon) {
-  switch (icon) {
-    case TMsgIconKind::Application:
-      return TMsgPicture::Application;
-    case TMsgIconKind::Asterisk:
-    case TMsgIconKind::Information:
-      return TMsgPicture::Information;
-    case TMsgIconKind::Error:
-    case TMsgIconKind::Hand:
-      return TMsgPicture::Error;
-    case TMsgIconKind::Exclamation:
-    case TMsgIconKind::Warning:
-      return TMsgPicture::Warning;
-    case TMsgIconKind::Question:
-      return TMsgPicture::Question;
-    case TMsgIconKind::WinLogo:
-      return TMsgPicture::SystemLogo;
-    case TMsgIconKind::Number:
-    case TMsgIconKind::None:
-      break;
-  }
-  return TMsgPicture::None;
-}
-
-int MsgButtonKind(std::string_view name) {
-  std::string upper = NormalisedName(name);
-  for (int i = 0; i < kMsgCustomButton; ++i)
-    if (upper == kButtons[static_cast<size_t>(i)].name) return i;
-  return kMsgCustomButton;
-}
-
-int MsgButtonResult(std::string_view name) {
-  return kButtons[static_cast<size_t>(MsgButtonKind(name))].result;
-}
-
-const std::vector<std::string>& DefaultMsgButtonCaptions() {
-  static const std::vector<std::string> captions = [] {
-    std::vector<std::string> list;
-    for (const ButtonInfo& button : kButtons) list.emplace_back(button.caption);
-    return list;
-  }();
-  return captions;
-}
-
-TMsgSystemCaptions MsgSystemCaptions() {
-  SystemCaptionStore& store = SystemStore();
-  std::lock_guard<std::mutex> lock(store.mutex);
-  return store.captions;
-}
-
-void MergeMsgSystemCaptions(const TMsgSystemCaptions& found) {
-  SystemCaptionStore& store = SystemStore();
-  std::lock_guard<std::mutex> lock(store.mutex);
-  TMsgSystemCaptions& known = store.captions;
-  known.Captions.resize(kMsgButtonKinds);
-  for (size_t i = 0; i < found.Captions.size() && i < known.Captions.size(); ++i)
-    if (known.Captions[i].empty()) known.Captions[i] = found.Captions[i];
-  known.ButtonWidth = std::max(known.ButtonWidth, found.ButtonWidth);
-  known.ButtonHeight = std::max(known.ButtonHeight, found.ButtonHeight);
-}
-
-void ResetMsgSystemCaptions() {
-  SystemCaptionStore& store = SystemStore();
-  std::lock_guard<std::mutex> lock(store.mutex);
-  store.captions = TMsgSystemCaptions{};
-}
-
-// ---------------------------------------------------------------------------
 
 TMsgArray::TMsgArray()
     : again_check_caption_("Do not ask me again"),
@@ -195,6 +57,15 @@ void TMsgArray::SetPresenter(TMsgPresenter* presenter) {
   if (!presenter_) return;
   MergeMsgSystemCaptions(presenter_->SystemCaptions());
   if (use_system_captions_) SetUseSystemCaptions(true);
+}
+
+std::string TMsgArray::JoinEntry(const std::array<std::string, kMsgEntryFields>& fields) {
+  std::string entry;
+  for (const std::string& field : fields) {
+    entry += field;
+    entry += kFieldEnd;
+  }
+  return entry;
 }
 
 std::string TMsgArray::EntryField(std::string_view entry, int n) {
@@ -276,7 +147,7 @@ void TMsgArray::RewriteEntries(TMsgMirror which, const std::vector<std::string>&
       fields[static_cast<size_t>(n - 1)] = EntryField(entries_[i], n);
     if (i < lines.size()) fields[static_cast<size_t>(changed - 1)] = Trim(lines[i]);
     fields[4] = NormalisedState(fields[4]);
-    entries_[i] = JoinFields(fields);
+    entries_[i] = JoinEntry(fields);
   }
   // The mirror keeps one line per entry, whatever it was given.
   std::vector<std::string>& mirror = MirrorList(which);
@@ -383,7 +254,7 @@ int TMsgArray::Show(std::string_view id, const std::vector<TFormatArg>* args, bo
       starred = static_cast<int>(dialog.Buttons.size());
     }
     button.Kind = MsgButtonKind(button.Name);
-    button.ModalResult = kButtons[static_cast<size_t>(button.Kind)].result;
+    button.ModalResult = MsgButtonKindResult(button.Kind);
     button.Caption = button.Kind == kMsgCustomButton ? button.Name : ButtonCaption(button.Kind);
     dialog.Buttons.push_back(std::move(button));
   }
@@ -396,7 +267,7 @@ int TMsgArray::Show(std::string_view id, const std::vector<TFormatArg>* args, bo
   } else if (std::string named = EntryField(entry, 7); !named.empty()) {
     default_name = named;
     for (size_t i = 0; i < dialog.Buttons.size(); ++i)
-      if (NormalisedName(dialog.Buttons[i].Name) == NormalisedName(named)) {
+      if (NormalisedButtonName(dialog.Buttons[i].Name) == NormalisedButtonName(named)) {
         dialog.DefaultButton = i;
         break;
       }
@@ -410,9 +281,8 @@ int TMsgArray::Show(std::string_view id, const std::vector<TFormatArg>* args, bo
   }
 
   std::set<std::string> names;
-  for (const TMsgButton& button : dialog.Buttons) names.insert(NormalisedName(button.Name));
-  const auto& sets = StandardButtonSets();
-  bool standard_set = std::find(sets.begin(), sets.end(), names) != sets.end();
+  for (const TMsgButton& button : dialog.Buttons) names.insert(NormalisedButtonName(button.Name));
+  const bool standard_set = IsStandardButtonSet(names);
   if (standard_set && use_system_captions_ && state == "D" &&
       dialog.Icon != TMsgIconKind::Application && dialog.Icon != TMsgIconKind::WinLogo) {
     // The platform box shows each button of its set once, and has no check
@@ -448,7 +318,7 @@ int TMsgArray::Show(std::string_view id, const std::vector<TFormatArg>* args, bo
   };
   dialog.ButtonClicked = [&](size_t position) {
     if (position >= buttons.size()) return;
-    if (buttons[position].Kind == kHelpButton) {
+    if (buttons[position].Kind == kMsgHelpButton) {
       if (OnHelp) OnHelp(*this, index, identifier);
     } else if (buttons[position].Kind == kMsgCustomButton) {
       if (OnCustomButtonClick) OnCustomButtonClick(*this, index, buttons[position], identifier);
@@ -476,140 +346,6 @@ int TMsgArray::Show(std::string_view id, const std::vector<TFormatArg>* args, bo
     }
   SetMirrorLine(TMsgMirror::LastResult, static_cast<size_t>(index), chosen);
   return answer.ModalResult;
-}
-
-// ---------------------------------------------------------------------------
-
-std::vector<std::string> ProgramMessageEntries() {
-  struct Row {
-    const char* id;
-    const char* text;
-    const char* buttons;
-    const char* icon;
-  };
-  static const Row rows[] = {
-      {"MsgSave", "Do you want to save project before?", "YES+NO+*CANCEL", "QUESTION"},
-      {"MsgNearMatch",
-       "It is necessary to verify one or more synonymies. They are highlighted in the list.", "",
-       "INFORMATION"},
-      {"MsgNeedMore", "Please, specify one or more articles!", "", "WARNING"},
-      {"MsgUnableRead", "Unable to read file \"%s\": %s", "", "WARNING"},
-      {"MsgShowDet", "Would you want to see detailed report?", "YES+*NO", "QUESTION"},
-      {"MsgSure", "Are you sure?", "YES+*NO", "QUESTION"},
-      {"MsgCompRes", "Compare result: %d%", "", "INFORMATION"},
-      {"MsgSynSearch", "Searching synonymies", "", "INFORMATION"},
-      {"MsgProc", "Processing (iteration: %d, article: %d)", "", "INFORMATION"},
-      {"MsgProcOf", "Processing (iteration: %d of %d, article: %d of %d)", "", "INFORMATION"},
-      {"MsgStTime", "Time: %s", "", ""},
-      {"MsgStCntM", "Articles: %d", "", ""},
-      {"MsgStMaxM", "Max match: %d%%", "", ""},
-      {"MsgStMinM", "Min match: %d%%", "", ""},
-      {"MsgStAvgM", "Avg match: %d%%", "", ""},
-      {"MsgStMaxC1", "Max characters (full/no SP/no CRLF): %d/%d/%d", "", ""},
-      {"MsgStMinC1", "Min characters (full/no SP/no CRLF): %d/%d/%d", "", ""},
-      {"MsgStAvgC1", "Avg characters (full/no SP/no CRLF): %d/%d/%d", "", ""},
-      {"MsgArticle", "Article: %d", "", ""},
-      {"MsgNoLang", "*.lngopt file doesn't exist! Program may work incorrectly.", "", "WARNING"},
-      {"MsgNoText", "Text not found!", "", "WARNING"},
-      {"MsgCalcSh", "Calculating shingles (%d of %d)", "", ""},
-      {"MsgCmp", "Comparing articles (%d of %d)", "", ""},
-  };
-  std::vector<std::string> entries;
-  for (const Row& row : rows)
-    entries.push_back(JoinFields({row.id, row.text, "", row.buttons, "D", row.icon, "", ""}));
-  return entries;
-}
-
-void LoadProgramMessages(TMsgArray& catalogue) {
-  catalogue.SetMessagesArray(ProgramMessageEntries());
-  catalogue.SetUseSystemCaptions(true);
-}
-
-// ---------------------------------------------------------------------------
-
-TConsoleMsgPresenter::TConsoleMsgPresenter() : out_(std::cerr) {}
-
-TConsoleMsgPresenter::TConsoleMsgPresenter(std::ostream& out) : out_(out) {}
-
-TMsgAnswer TConsoleMsgPresenter::Present(const TMsgDialog& dialog) {
-  if (!Quiet.count(dialog.Identifier)) {
-    const std::string line =
-        dialog.Caption.empty() ? dialog.Text : dialog.Caption + ": " + dialog.Text;
-    if (conversion_)
-      out_ << conversion_(line);
-    else
-      out_ << Cp1251ToUtf8(ReplaceAllExact(ReplaceAllExact(line, "\r\n", "\n"), "\r", "\n"));
-    out_ << '\n';
-    out_.flush();
-  }
-  TMsgAnswer answer;
-  answer.CheckBoxChecked = dialog.CheckBoxChecked;
-  if (dialog.DefaultButton < dialog.Buttons.size())
-    answer.ModalResult = dialog.Buttons[dialog.DefaultButton].ModalResult;
-  return answer;
-}
-
-void TScriptedMsgPresenter::PressButton(std::string name, bool check_box) {
-  script_.push_back({Step::Kind::Press, std::move(name), 0, check_box});
-}
-
-void TScriptedMsgPresenter::AnswerResult(int modal_result, bool check_box) {
-  script_.push_back({Step::Kind::Result, {}, modal_result, check_box});
-}
-
-void TScriptedMsgPresenter::AnswerFor(const std::string& identifier, int modal_result) {
-  answers_for_[identifier].push_back(modal_result);
-}
-
-bool TScriptedMsgPresenter::WasShown(std::string_view identifier) const {
-  for (const TMsgDialog& dialog : shown_)
-    if (dialog.Identifier == identifier) return true;
-  return false;
-}
-
-void TScriptedMsgPresenter::Fail() { script_.push_back({Step::Kind::Fail, {}, 0, false}); }
-
-TMsgAnswer TScriptedMsgPresenter::Present(const TMsgDialog& dialog) {
-  shown_.push_back(dialog);
-  // The record outlives the call its callbacks belong to.
-  shown_.back().ButtonCreated = nullptr;
-  shown_.back().ButtonClicked = nullptr;
-  if (dialog.ButtonCreated)
-    for (size_t i = 0; i < dialog.Buttons.size(); ++i) dialog.ButtonCreated(i);
-  TMsgAnswer answer;
-  answer.CheckBoxChecked = dialog.CheckBoxChecked;
-  if (auto kept = answers_for_.find(dialog.Identifier);
-      kept != answers_for_.end() && !kept->second.empty()) {
-    answer.ModalResult = kept->second.front();
-    kept->second.pop_front();
-    return answer;
-  }
-  if (script_.empty()) {
-    if (dialog.DefaultButton < dialog.Buttons.size())
-      answer.ModalResult = dialog.Buttons[dialog.DefaultButton].ModalResult;
-    return answer;
-  }
-  Step step = script_.front();
-  script_.erase(script_.begin());
-  answer.CheckBoxChecked = step.check_box;
-  switch (step.kind) {
-    case Step::Kind::Fail:
-      throw std::runtime_error("message dialog could not be shown");
-    case Step::Kind::Result:
-      answer.ModalResult = step.result;
-      break;
-    case Step::Kind::Press:
-      for (size_t i = 0; i < dialog.Buttons.size(); ++i) {
-        const TMsgButton& button = dialog.Buttons[i];
-        if (NormalisedName(button.Name) != NormalisedName(step.button)) continue;
-        if (dialog.ButtonClicked && (button.Kind == kHelpButton || button.Kind == kMsgCustomButton))
-          dialog.ButtonClicked(i);
-        answer.ModalResult = button.ModalResult;
-        return answer;
-      }
-      throw std::runtime_error("message dialog has no button \"" + step.button + "\"");
-  }
-  return answer;
 }
 
 }  // namespace vb

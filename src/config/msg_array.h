@@ -13,11 +13,9 @@
 // commands build their status and statistics texts.
 #pragma once
 
+#include <array>
 #include <cstddef>
-#include <deque>
 #include <functional>
-#include <iosfwd>
-#include <map>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -25,6 +23,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "config/msg_buttons.h"
 #include "text/format.h"
 
 namespace vb {
@@ -33,59 +32,6 @@ class EMsgArrayError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
-
-// Modal results of the buttons.
-constexpr int mrNone = 0;
-constexpr int mrOk = 1;
-constexpr int mrCancel = 2;
-constexpr int mrAbort = 3;
-constexpr int mrRetry = 4;
-constexpr int mrIgnore = 5;
-constexpr int mrYes = 6;
-constexpr int mrNo = 7;
-constexpr int mrAll = 8;
-constexpr int mrNoToAll = 9;
-constexpr int mrYesToAll = 10;
-
-// The icon field, by its number in the icon table.
-enum class TMsgIconKind {
-  None = 0,
-  Application = 1,
-  Asterisk = 2,
-  Error = 3,
-  Exclamation = 4,
-  Hand = 5,
-  Information = 6,
-  Question = 7,
-  Warning = 8,
-  WinLogo = 9,
-  Number = 10,
-};
-
-enum class TMsgPicture { None, Application, Information, Error, Warning, Question, SystemLogo };
-
-TMsgIconKind MsgIconKind(std::string_view icon_field);
-TMsgPicture MsgIconPicture(TMsgIconKind icon);
-
-// Index of a button name in the button table (0 "YES" ... 10 "HELP"), or
-// kMsgCustomButton for any other name.
-constexpr int kMsgCustomButton = 11;
-constexpr int kMsgButtonKinds = 12;
-int MsgButtonKind(std::string_view name);
-int MsgButtonResult(std::string_view name);
-const std::vector<std::string>& DefaultMsgButtonCaptions();
-
-// Button captions and button size of the platform's own message box,
-// process-wide; empty captions and a zero size when unknown.
-struct TMsgSystemCaptions {
-  std::vector<std::string> Captions;  // by button index
-  int ButtonWidth = 0;
-  int ButtonHeight = 0;
-};
-TMsgSystemCaptions MsgSystemCaptions();
-// Fills the captions that are still empty and keeps the larger size.
-void MergeMsgSystemCaptions(const TMsgSystemCaptions& found);
-void ResetMsgSystemCaptions();
 
 struct TMsgButton {
   std::string Name;     // as written, trimmed, without the "*"
@@ -129,6 +75,10 @@ class TMsgPresenter {
   // The platform's own button captions, if the presenter knows them.
   virtual TMsgSystemCaptions SystemCaptions() const { return {}; }
 };
+
+// The fields of an entry: identifier, text, caption, buttons, do-not-ask
+// state, icon, default button, last result.
+constexpr int kMsgEntryFields = 8;
 
 // The four lists that mirror fields of every entry.
 enum class TMsgMirror { Text, Caption, DontShowAgain, LastResult };
@@ -207,6 +157,8 @@ class TMsgArray {
 
   // Field `n` (1 to 8) of an entry, trimmed; empty when the entry has fewer.
   static std::string EntryField(std::string_view entry, int n);
+  // An entry of these fields, each ended by "||".
+  static std::string JoinEntry(const std::array<std::string, kMsgEntryFields>& fields);
 
   // Events of the catalogue's own dialog.
   std::function<void(TMsgArray&, int index, const std::string& id)> OnShow;
@@ -236,69 +188,6 @@ class TMsgArray {
   bool use_system_captions_ = false;
   bool updating_ = false;  // keeps entries and mirrors from re-triggering each other
   std::unordered_map<std::string, int> index_;
-};
-
-// The program's catalogue: its 22 entries, and a catalogue set up with them
-// the way the main window has it.
-std::vector<std::string> ProgramMessageEntries();
-void LoadProgramMessages(TMsgArray& catalogue);
-
-// Writes each message to a stream (standard error by default) as
-// "Caption: text", one line, and answers with the default button, the check
-// box left as it was. The text is made printable by a conversion (by default
-// line ends become "\n" and Windows-1251 becomes UTF-8); identifiers in
-// Quiet are not printed (a command that prints their result itself).
-class TConsoleMsgPresenter : public TMsgPresenter {
- public:
-  using TConversion = std::function<std::string(std::string_view)>;
-
-  TConsoleMsgPresenter();
-  explicit TConsoleMsgPresenter(std::ostream& out);
-  void SetConversion(TConversion conversion) { conversion_ = std::move(conversion); }
-  TMsgAnswer Present(const TMsgDialog& dialog) override;
-
-  std::set<std::string> Quiet;
-
- private:
-  std::ostream& out_;
-  TConversion conversion_;
-};
-
-// Answers from a script and records every dialog it was given. An answer
-// kept for a message's identifier comes first; then the script in order; with
-// both empty it answers with the default button and leaves the check box as
-// it was.
-class TScriptedMsgPresenter : public TMsgPresenter {
- public:
-  // The next message with this identifier closes with this result.
-  void AnswerFor(const std::string& identifier, int modal_result);
-  // Presses the button of that name (reporting a click on "HELP" or a
-  // custom button first).
-  void PressButton(std::string name, bool check_box = false);
-  // Closes with this result, as Esc or the close box would.
-  void AnswerResult(int modal_result, bool check_box = false);
-  // The next dialog fails to show.
-  void Fail();
-
-  TMsgAnswer Present(const TMsgDialog& dialog) override;
-  TMsgSystemCaptions SystemCaptions() const override { return system_captions_; }
-  void SetSystemCaptions(TMsgSystemCaptions captions) { system_captions_ = std::move(captions); }
-
-  const std::vector<TMsgDialog>& Shown() const { return shown_; }
-  bool WasShown(std::string_view identifier) const;
-  size_t Pending() const { return script_.size(); }
-
- private:
-  struct Step {
-    enum class Kind { Press, Result, Fail } kind;
-    std::string button;
-    int result = 0;
-    bool check_box = false;
-  };
-  std::vector<Step> script_;
-  std::map<std::string, std::deque<int>> answers_for_;
-  std::vector<TMsgDialog> shown_;
-  TMsgSystemCaptions system_captions_;
 };
 
 }  // namespace vb

@@ -10,6 +10,7 @@
 #include "app/app_context.h"
 #include "config/interface_language.h"
 #include "config/msg_array.h"
+#include "config/msg_presenters.h"
 #include "text/cp1251.h"
 #include "ui/every_window.h"
 #include "ui/main_window.h"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/insight_preparation.h"
+#include "config/program_messages.h"
 
 namespace vb {
 namespace {

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "compare/compare_results.h"
+#include "config/msg_presenters.h"
+#include "config/program_messages.h"
 #include "similarity/shingles.h"
 
 #include "support/temp_folder.h"

@@ -13,6 +13,7 @@
 #include <tuple>
 #include <vector>
 
+#include "config/program_messages.h"
 #include "support/temp_folder.h"
 
 namespace vb {

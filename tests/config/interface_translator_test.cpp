@@ -13,6 +13,8 @@
 #include "config/interface_language.h"
 #include "config/msg_array.h"
 #include "config/msg_array_node.h"
+#include "config/msg_presenters.h"
+#include "config/program_messages.h"
 #include "config/wreg_test_support.h"
 #include "text/cp1251.h"
 

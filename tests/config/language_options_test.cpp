@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "config/msg_array.h"
+#include "config/msg_presenters.h"
+#include "config/program_messages.h"
 #include "config/wreg_test_support.h"
 
 namespace vb {

@@ -1,4 +1,6 @@
 #include "config/msg_array.h"
+#include "config/msg_presenters.h"
+#include "config/program_messages.h"
 
 #include <gtest/gtest.h>
 

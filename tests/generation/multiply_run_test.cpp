@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "config/program_messages.h"
 #include "generation/multiply_test_support.h"
 #include "similarity/shingles.h"
 

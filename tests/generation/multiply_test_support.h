@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "config/msg_array.h"
+#include "config/program_messages.h"
 #include "generation/multiply_run.h"
 
 namespace vb::test {

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "config/msg_array.h"
+#include "config/program_messages.h"
 #include "insight/capacity_estimate.h"
 
 namespace vb {

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "config/msg_array.h"
+#include "config/msg_presenters.h"
+#include "config/program_messages.h"
 #include "config/wreg_test_support.h"
 #include "project/synonym_list.h"
 #include "threads/progress.h"

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "config/msg_array.h"
+#include "config/msg_presenters.h"
+#include "config/program_messages.h"
 #include "project/links_list.h"
 
 namespace vb {

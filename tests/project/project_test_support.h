@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include "config/msg_array.h"
+#include "config/msg_presenters.h"
+#include "config/program_messages.h"
 #include "project/project_commands.h"
 #include "support/temp_folder.h"
 

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "config/program_messages.h"
 #include "ui/dialogs/compare_results_window.h"
 #include "ui/main_window.h"
 #include "ui/pages/compare_page.h"

@@ -20,6 +20,7 @@
 #include <QUrl>
 
 #include "config/msg_array.h"
+#include "config/msg_presenters.h"
 #include "project/project.h"
 #include "ui/dialogs/about_dialog.h"
 #include "ui/dialogs/message_box_presenter.h"

@@ -16,6 +16,7 @@
 #include <QToolButton>
 #include <QTreeView>
 
+#include "config/program_messages.h"
 #include "text/cp1251.h"
 #include "ui/dialogs/compare_results_window.h"
 #include "ui/dialogs/progress_window.h"

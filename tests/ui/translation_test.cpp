@@ -16,6 +16,7 @@
 #include <QTreeView>
 #include <filesystem>
 
+#include "config/msg_presenters.h"
 #include "similarity/compare_rows.h"
 #include "text/cp1251.h"
 #include "ui/dialogs/compare_results_window.h"

@@ -15,6 +15,7 @@
 
 #include <tuple>
 #include "config/msg_array.h"
+#include "config/msg_presenters.h"
 #include "config/wreg_test_support.h"
 #include "similarity/compare_stat.h"
 #include "ui/main_window.h"
