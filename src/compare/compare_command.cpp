@@ -106,94 +106,89 @@ int ShowPercentMessage(TMsgArray& messages, std::string_view id, int32_t percent
   return messages.ShowMsgFmt(id, args);
 }
 
-TCompareOutcome ComputeCompare(const TCompareTab& tab, const TLanguageWordLists& lists,
-                               const TMsgArray& messages, TProgressSink* progress,
-                               const TCompareRunOptions& options) {
-  TCompareOutcome outcome;
-  auto notice = [&outcome](std::string id, std::vector<TFormatArg> args = {}) {
-    outcome.Notices.push_back({std::move(id), std::move(args)});
-  };
-  const std::optional<TCompareType> selected = ToCompareType(tab.CompareType);
-  if (!selected) return outcome;
-  const TCompareType type = *selected;
-  TProgressReporter reporter(progress);
-  const int shingleLength = std::clamp(tab.ShingleLength, kCompareShingleMin, kCompareShingleMax);
-  TRowCollector rows(lists, shingleLength, tab.PseudoLemma, options.BuildThreads);
-  const char* const calcId = "MsgCalcSh";
+namespace {
 
-  // Collect the texts.
-  bool cancelled = false;
-  if (type == TCompareType::ctTwoTexts) {
-    rows.Add(tab.Text1, {}, true);
-    rows.Add(tab.Text2, {}, true);
-    rows.Flush();
-    reporter.Report(2, 2, StatusText(messages, calcId, 2, 2));
-  } else if (type == TCompareType::ctFileGroup) {
-    const size_t n = tab.Files.size();
-    if (n < 2) {
-      notice("MsgNeedMore");
-      return outcome;
-    }
-    for (size_t i = 0; i < n; ++i) {
-      const std::string& path = tab.Files[i].FileName;
-      std::string bytes, reason;
-      const bool loaded = options.ReadFile ? options.ReadFile(path, bytes, reason)
-                                           : ReadFileContents(path, bytes, &reason);
-      if (loaded) {
-        rows.Add(JoinLinesCrLf(SplitLines(bytes)), path, true);
-      } else {
-        notice("MsgUnableRead", {path, reason});
-        rows.Add({}, path, false);
-      }
-      if (i % 10 == 0) {
-        rows.Flush();
-        reporter.Report(static_cast<int64_t>(i + 1), static_cast<int64_t>(n),
-                        StatusText(messages, calcId, i + 1, n));
-      }
-      if (loaded && reporter.Cancelled()) {
-        cancelled = true;
-        break;
-      }
-    }
-  } else {
-    std::vector<std::string> lines;
-    if (type == TCompareType::ctRows) {
-      lines = SplitLines(tab.Articles);
+// What collecting the texts works with; notices go to the outcome.
+struct TCollecting {
+  TRowCollector& Rows;
+  TProgressReporter& Reporter;
+  const TMsgArray& Messages;
+  TCompareOutcome& Outcome;
+
+  void Notice(std::string id, std::vector<TFormatArg> args = {}) {
+    Outcome.Notices.push_back({std::move(id), std::move(args)});
+  }
+  // Builds the shingle lists of the rows added so far, then reports them.
+  void Report(size_t done, size_t total) {
+    Rows.Flush();
+    Reporter.Report(static_cast<int64_t>(done), static_cast<int64_t>(total),
+                    StatusText(Messages, "MsgCalcSh", done, total));
+  }
+};
+
+enum class TCollected {
+  Complete,
+  Cancelled,  // stopped early; what was collected is compared
+  Refused,    // nothing to compare (a notice says why)
+};
+
+// One row per file; a file that cannot be read is a row without text and a
+// notice.
+TCollected CollectFileGroup(const TCompareTab& tab, const TCompareRunOptions& options,
+                            TCollecting& c) {
+  const size_t n = tab.Files.size();
+  if (n < 2) {
+    c.Notice("MsgNeedMore");
+    return TCollected::Refused;
+  }
+  for (size_t i = 0; i < n; ++i) {
+    const std::string& path = tab.Files[i].FileName;
+    std::string bytes, reason;
+    const bool loaded = options.ReadFile ? options.ReadFile(path, bytes, reason)
+                                         : ReadFileContents(path, bytes, &reason);
+    if (loaded) {
+      c.Rows.Add(JoinLinesCrLf(SplitLines(bytes)), path, true);
     } else {
-      std::string bytes, reason;
-      if (!ReadFileContents(tab.ArticlesFile, bytes, &reason)) {
-        notice("MsgUnableRead", {tab.ArticlesFile, reason});
-        return outcome;
-      }
-      lines = SplitLines(bytes);
+      c.Notice("MsgUnableRead", {path, reason});
+      c.Rows.Add({}, path, false);
     }
-    const size_t n = lines.size();
-    for (size_t i = 0; i < n && n >= 2; ++i) {
-      const bool hasText = !Trim(lines[i]).empty();
-      rows.Add(std::move(lines[i]), {}, hasText);
-      if (i % 10 == 0) {
-        rows.Flush();
-        reporter.Report(static_cast<int64_t>(i + 1), static_cast<int64_t>(n),
-                        StatusText(messages, calcId, i + 1, n));
-      }
-      if (reporter.Cancelled()) {
-        cancelled = true;
-        break;
-      }
-    }
+    if (i % 10 == 0) c.Report(i + 1, n);
+    if (loaded && c.Reporter.Cancelled()) return TCollected::Cancelled;
   }
-  rows.Flush();
-  if (rows.Size() <= 1) {
-    notice("MsgNeedMore");
-    return outcome;
-  }
+  return TCollected::Complete;
+}
 
-  // Compare every row with every later row. A cancel stops only the loop that
-  // is running: rows collected before a cancel are still compared in full.
+// One row per line of the rows text or of the articles file.
+TCollected CollectLines(const TCompareTab& tab, TCompareType type, TCollecting& c) {
+  std::vector<std::string> lines;
+  if (type == TCompareType::ctRows) {
+    lines = SplitLines(tab.Articles);
+  } else {
+    std::string bytes, reason;
+    if (!ReadFileContents(tab.ArticlesFile, bytes, &reason)) {
+      c.Notice("MsgUnableRead", {tab.ArticlesFile, reason});
+      return TCollected::Refused;
+    }
+    lines = SplitLines(bytes);
+  }
+  const size_t n = lines.size();
+  for (size_t i = 0; i < n && n >= 2; ++i) {
+    const bool hasText = !Trim(lines[i]).empty();
+    c.Rows.Add(std::move(lines[i]), {}, hasText);
+    if (i % 10 == 0) c.Report(i + 1, n);
+    if (c.Reporter.Cancelled()) return TCollected::Cancelled;
+  }
+  return TCollected::Complete;
+}
+
+// Compares every row with every later row. A cancel stops only the loop that
+// is running: rows collected before a cancel are still compared in full.
+void CompareRows(TRowCollector& rows, TProgressReporter& reporter, const TMsgArray& messages,
+                 TCompareMethod method, bool cancelled, TCompareOutcome& outcome) {
   const size_t n = rows.Size();
   outcome.Stats.reserve(n);
   for (TTextItem& item : rows.TakeItems()) outcome.Stats.emplace_back(std::move(item));
-  outcome.Matches = TRowMatches(rows.TakeShingles(), options.Method);
+  outcome.Matches = TRowMatches(rows.TakeShingles(), method);
   TComparePairsHooks hooks;
   hooks.RowStarted = [&](size_t i) {
     reporter.Report(static_cast<int64_t>(i + 1), static_cast<int64_t>(n),
@@ -203,6 +198,40 @@ TCompareOutcome ComputeCompare(const TCompareTab& tab, const TLanguageWordLists&
   if (!outcome.Matches.CompareAllPairs(outcome.Stats, hooks)) cancelled = true;
   outcome.Compared = true;
   outcome.Cancelled = cancelled;
+}
+
+}  // namespace
+
+TCompareOutcome ComputeCompare(const TCompareTab& tab, const TLanguageWordLists& lists,
+                               const TMsgArray& messages, TProgressSink* progress,
+                               const TCompareRunOptions& options) {
+  TCompareOutcome outcome;
+  const std::optional<TCompareType> selected = ToCompareType(tab.CompareType);
+  if (!selected) return outcome;
+  const TCompareType type = *selected;
+  TProgressReporter reporter(progress);
+  const int shingleLength = std::clamp(tab.ShingleLength, kCompareShingleMin, kCompareShingleMax);
+  TRowCollector rows(lists, shingleLength, tab.PseudoLemma, options.BuildThreads);
+  TCollecting collecting{rows, reporter, messages, outcome};
+
+  TCollected collected = TCollected::Complete;
+  if (type == TCompareType::ctTwoTexts) {
+    rows.Add(tab.Text1, {}, true);
+    rows.Add(tab.Text2, {}, true);
+    collecting.Report(2, 2);
+  } else if (type == TCompareType::ctFileGroup) {
+    collected = CollectFileGroup(tab, options, collecting);
+  } else {
+    collected = CollectLines(tab, type, collecting);
+  }
+  if (collected == TCollected::Refused) return outcome;
+  rows.Flush();
+  if (rows.Size() <= 1) {
+    collecting.Notice("MsgNeedMore");
+    return outcome;
+  }
+  CompareRows(rows, reporter, messages, options.Method, collected == TCollected::Cancelled,
+              outcome);
 
   // What to show is left to FinishCompare.
   switch (type) {

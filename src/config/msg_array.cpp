@@ -226,16 +226,12 @@ std::string TMsgArray::ButtonCaption(int kind) const {
   return at < button_captions_.size() ? button_captions_[at] : std::string("OK");
 }
 
-int TMsgArray::Show(std::string_view id, const std::vector<TFormatArg>* args, bool show_anyway) {
-  const int index = MsgIndex(id);
-  if (index < 0 || static_cast<size_t>(index) >= entries_.size())
-    throw EMsgArrayError(FormatText("Invalid message index [%d]", {int64_t{index}}));
-  const std::string entry = entries_[static_cast<size_t>(index)];
-  const std::string identifier = EntryField(entry, 1);
-
+TMsgDialog TMsgArray::BuildDialog(int index, const std::vector<TFormatArg>* args,
+                                  std::string& default_name, int& starred) const {
+  const std::string& entry = entries_[static_cast<size_t>(index)];
   TMsgDialog dialog;
   dialog.Index = index;
-  dialog.Identifier = identifier;
+  dialog.Identifier = EntryField(entry, 1);
   dialog.Text = DecodeLineBreaks(EntryField(entry, 2));
   if (args && !args->empty()) dialog.Text = FormatText(dialog.Text, *args);
   dialog.Icon = MsgIconKind(EntryField(entry, 6));
@@ -245,7 +241,7 @@ int TMsgArray::Show(std::string_view id, const std::vector<TFormatArg>* args, bo
 
   std::string buttons_field = EntryField(entry, 4);
   if (buttons_field.empty()) buttons_field = "OK";
-  int starred = -1;
+  starred = -1;
   for (const std::string& piece : SplitByString(buttons_field, "+")) {
     TMsgButton button;
     button.Name = Trim(piece);
@@ -259,8 +255,8 @@ int TMsgArray::Show(std::string_view id, const std::vector<TFormatArg>* args, bo
     dialog.Buttons.push_back(std::move(button));
   }
 
-  const std::string state = NormalisedState(EntryField(entry, 5));
-  std::string default_name;
+  // The default: the starred button, else the one the entry names, else the
+  // first.
   if (starred >= 0) {
     dialog.DefaultButton = static_cast<size_t>(starred);
     default_name = dialog.Buttons[dialog.DefaultButton].Name;
@@ -274,40 +270,43 @@ int TMsgArray::Show(std::string_view id, const std::vector<TFormatArg>* args, bo
   } else {
     default_name = dialog.Buttons.front().Name;
   }
+  return dialog;
+}
 
-  if (state == "Y" && !show_anyway) {
-    std::string last = EntryField(entry, 8);
-    return MsgButtonResult(last.empty() ? default_name : last);
-  }
-
+bool TMsgArray::FitsSystemBox(const TMsgDialog& dialog, const std::string& state) const {
   std::set<std::string> names;
   for (const TMsgButton& button : dialog.Buttons) names.insert(NormalisedButtonName(button.Name));
-  const bool standard_set = IsStandardButtonSet(names);
-  if (standard_set && use_system_captions_ && state == "D" &&
-      dialog.Icon != TMsgIconKind::Application && dialog.Icon != TMsgIconKind::WinLogo) {
-    // The platform box shows each button of its set once, and has no check
-    // box; the starred button is its default, else the first.
-    dialog.SystemBox = true;
-    std::vector<TMsgButton> unique;
-    size_t default_button = 0;
-    for (size_t i = 0; i < dialog.Buttons.size(); ++i) {
-      auto same = [&](const TMsgButton& b) { return b.Kind == dialog.Buttons[i].Kind; };
-      auto found = std::find_if(unique.begin(), unique.end(), same);
-      if (static_cast<int>(i) == starred)
-        default_button = static_cast<size_t>(found - unique.begin());
-      if (found == unique.end()) unique.push_back(dialog.Buttons[i]);
-    }
-    dialog.Buttons = std::move(unique);
-    dialog.DefaultButton = default_button;
-    if (!presenter_) return mrNone;
-    try {
-      int result = presenter_->Present(dialog).ModalResult;
-      return result >= mrOk && result <= mrNo ? result : mrNone;
-    } catch (...) {
-      return mrNone;
-    }
-  }
+  return IsStandardButtonSet(names) && use_system_captions_ && state == "D" &&
+         dialog.Icon != TMsgIconKind::Application && dialog.Icon != TMsgIconKind::WinLogo;
+}
 
+int TMsgArray::ShowSystemBox(TMsgDialog dialog, int starred) {
+  // The platform box shows each button of its set once, and has no check
+  // box; the starred button is its default, else the first.
+  dialog.SystemBox = true;
+  std::vector<TMsgButton> unique;
+  size_t default_button = 0;
+  for (size_t i = 0; i < dialog.Buttons.size(); ++i) {
+    auto same = [&](const TMsgButton& b) { return b.Kind == dialog.Buttons[i].Kind; };
+    auto found = std::find_if(unique.begin(), unique.end(), same);
+    if (static_cast<int>(i) == starred)
+      default_button = static_cast<size_t>(found - unique.begin());
+    if (found == unique.end()) unique.push_back(dialog.Buttons[i]);
+  }
+  dialog.Buttons = std::move(unique);
+  dialog.DefaultButton = default_button;
+  if (!presenter_) return mrNone;
+  try {
+    int result = presenter_->Present(dialog).ModalResult;
+    return result >= mrOk && result <= mrNo ? result : mrNone;
+  } catch (...) {
+    return mrNone;
+  }
+}
+
+int TMsgArray::ShowOwnDialog(TMsgDialog& dialog, const std::string& state) {
+  const int index = dialog.Index;
+  const std::string identifier = dialog.Identifier;
   dialog.CheckBoxVisible = state != "D";
   dialog.CheckBoxChecked = state == "Y";
   dialog.CheckBoxCaption = again_check_caption_;
@@ -334,18 +333,41 @@ int TMsgArray::Show(std::string_view id, const std::vector<TFormatArg>* args, bo
   } catch (...) {
     return mrNone;
   }
+  RememberAnswer(dialog, buttons, answer);
+  return answer.ModalResult;
+}
 
+void TMsgArray::RememberAnswer(const TMsgDialog& dialog, const std::vector<TMsgButton>& buttons,
+                               const TMsgAnswer& answer) {
+  const auto index = static_cast<size_t>(dialog.Index);
   if (dialog.CheckBoxVisible)
-    SetMirrorLine(TMsgMirror::DontShowAgain, static_cast<size_t>(index),
-                  answer.CheckBoxChecked ? "Y" : "N");
+    SetMirrorLine(TMsgMirror::DontShowAgain, index, answer.CheckBoxChecked ? "Y" : "N");
   std::string chosen;
   for (const TMsgButton& button : buttons)
     if (button.ModalResult == answer.ModalResult) {
       chosen = button.Name;
       break;
     }
-  SetMirrorLine(TMsgMirror::LastResult, static_cast<size_t>(index), chosen);
-  return answer.ModalResult;
+  SetMirrorLine(TMsgMirror::LastResult, index, chosen);
+}
+
+int TMsgArray::Show(std::string_view id, const std::vector<TFormatArg>* args, bool show_anyway) {
+  const int index = MsgIndex(id);
+  if (index < 0 || static_cast<size_t>(index) >= entries_.size())
+    throw EMsgArrayError(FormatText("Invalid message index [%d]", {int64_t{index}}));
+  std::string default_name;
+  int starred = -1;
+  TMsgDialog dialog = BuildDialog(index, args, default_name, starred);
+
+  const std::string entry = entries_[static_cast<size_t>(index)];
+  const std::string state = NormalisedState(EntryField(entry, 5));
+  if (state == "Y" && !show_anyway) {
+    // Not to be asked again: the answer given last time, else the default.
+    std::string last = EntryField(entry, 8);
+    return MsgButtonResult(last.empty() ? default_name : last);
+  }
+  if (FitsSystemBox(dialog, state)) return ShowSystemBox(std::move(dialog), starred);
+  return ShowOwnDialog(dialog, state);
 }
 
 }  // namespace vb

@@ -172,6 +172,17 @@ class TMsgArray {
 
  private:
   int Show(std::string_view id, const std::vector<TFormatArg>* args, bool show_anyway);
+  // The dialog of entry `index` with its text, caption, icon and buttons;
+  // the default button's name, and the starred button's position or -1.
+  TMsgDialog BuildDialog(int index, const std::vector<TFormatArg>* args, std::string& default_name,
+                         int& starred) const;
+  // A standard button set without check box, with system captions in use.
+  bool FitsSystemBox(const TMsgDialog& dialog, const std::string& state) const;
+  int ShowSystemBox(TMsgDialog dialog, int starred);
+  // The catalogue's own dialog; remembers the answer and the check box.
+  int ShowOwnDialog(TMsgDialog& dialog, const std::string& state);
+  void RememberAnswer(const TMsgDialog& dialog, const std::vector<TMsgButton>& buttons,
+                      const TMsgAnswer& answer);
   std::string IconTitle(TMsgIconKind icon) const;
   std::string ButtonCaption(int kind) const;
   void EntriesChanged();

@@ -1,6 +1,7 @@
 #include "engine/bracket_match.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -37,29 +38,27 @@ void LineColumn(std::string_view text, size_t index, int& column, int& line) {
   column = static_cast<int>(index - lineStart) + 1;
 }
 
-bool FindBracket(std::string_view text, long P, bool backward, TBracketMark& mark) {
-  const long L = static_cast<long>(text.size());
-  long skip = 0;
-  bool found = false;
-  for (long k = 0; k <= 2 && !found; ++k) {
+// How far the search start moves from the caret so that it does not begin
+// inside a token of several characters that the caret touches (the first
+// such token found, up to two characters to the left): positive moves left.
+long CaretSkip(std::string_view text, long caret) {
+  for (long k = 0; k <= 2; ++k) {
     for (const TBracketPair& pair : kBracketPairs) {
-      for (int element = 0; element < 2 && !found; ++element) {
+      for (int element = 0; element < 2; ++element) {
         std::string_view token = element == 0 ? pair.open : pair.close;
         if (token.size() == 1) continue;
-        long at = P - k < 1 ? 1 : P - k;
-        if (StartsAt(text, at, token)) {
-          found = true;
-          skip = element == 1 ? k : k - static_cast<long>(token.size());
-        }
+        const long at = caret - k < 1 ? 1 : caret - k;
+        if (StartsAt(text, at, token))
+          return element == 1 ? k : k - static_cast<long>(token.size());
       }
-      if (found) break;
     }
   }
-  long i = P - skip;
-  if (backward) --i;
-  std::vector<std::string_view> expected;
-  // Characters a token can start with (forward) or end with (backward):
-  // every other position is passed over at once.
+  return 0;
+}
+
+// Characters a token can start with (forward) or end with (backward): the
+// search passes every other position over at once.
+const std::array<bool, 256>& TokenEdges(bool backward) {
   static const auto edges = [] {
     std::array<std::array<bool, 256>, 2> table{};
     for (const TBracketPair& pair : kBracketPairs)
@@ -69,49 +68,67 @@ bool FindBracket(std::string_view text, long P, bool backward, TBracketMark& mar
       }
     return table;
   }();
-  const std::array<bool, 256>& edge = edges[backward ? 1 : 0];
-  while (i > 0 && i <= L) {
+  return edges[backward ? 1 : 0];
+}
+
+struct TTokenHit {
+  int pair = 0;     // 1..6, row of kBracketPairs; 0: no token
+  int element = 0;  // 0 opening, 1 closing
+  long start = 0;   // 1-based
+  std::string_view token;
+};
+
+// The first token of the table that starts (forward) or ends (backward) at
+// the 1-based position.
+TTokenHit TokenAt(std::string_view text, long position, bool backward) {
+  for (size_t n = 0; n < kBracketPairs.size(); ++n) {
+    for (int element = 0; element < 2; ++element) {
+      std::string_view token = element == 0 ? kBracketPairs[n].open : kBracketPairs[n].close;
+      const long start = backward ? position - static_cast<long>(token.size()) + 1 : position;
+      if (start >= 1 && StartsAt(text, start, token))
+        return {static_cast<int>(n) + 1, element, start, token};
+    }
+  }
+  return {};
+}
+
+// From the 1-based caret, the nearest token to the left (backward) or the
+// right that is not paired in between: an opening token to the left, a
+// closing one to the right. Tokens of the other kind met on the way are
+// expected to be closed (opened) first; one that closes the wrong pair is
+// marked invalid.
+bool FindBracket(std::string_view text, long caret, bool backward, TBracketMark& mark) {
+  const long textLength = static_cast<long>(text.size());
+  long i = caret - CaretSkip(text, caret);
+  if (backward) --i;
+  std::vector<std::string_view> expected;
+  const std::array<bool, 256>& edge = TokenEdges(backward);
+  const int searched = backward ? 0 : 1;
+  while (i > 0 && i <= textLength) {
     if (!edge[static_cast<unsigned char>(text[static_cast<size_t>(i - 1)])]) {
       i = backward ? i - 1 : i + 1;
       continue;
     }
-    long step = 1;
-    int hitPair = 0, hitElement = 0;
-    long hitStart = 0;
-    for (size_t n = 0; n < kBracketPairs.size() && hitPair == 0; ++n) {
-      for (int element = 0; element < 2; ++element) {
-        std::string_view token = element == 0 ? kBracketPairs[n].open : kBracketPairs[n].close;
-        const long start = backward ? i - static_cast<long>(token.size()) + 1 : i;
-        if (start < 1) continue;
-        if (StartsAt(text, start, token)) {
-          hitPair = static_cast<int>(n) + 1;
-          hitElement = element;
-          hitStart = start;
-          step = static_cast<long>(token.size());
-          break;
-        }
-      }
-    }
-    if (hitPair != 0) {
-      const TBracketPair& pair = kBracketPairs[static_cast<size_t>(hitPair - 1)];
-      const int searched = backward ? 0 : 1;
-      if (hitElement != searched) {
+    const TTokenHit hit = TokenAt(text, i, backward);
+    const long step = hit.pair != 0 ? static_cast<long>(hit.token.size()) : 1;
+    if (hit.pair != 0) {
+      const TBracketPair& pair = kBracketPairs[static_cast<size_t>(hit.pair - 1)];
+      if (hit.element != searched) {
         expected.push_back(backward ? pair.open : pair.close);
       } else {
-        std::string_view token = hitElement == 0 ? pair.open : pair.close;
         int color = -1;
         if (expected.empty())
           color = 0;
-        else if (expected.back() == token)
+        else if (expected.back() == hit.token)
           expected.pop_back();
         else
           color = 1;
         if (color >= 0) {
           mark.colorIndex = color;
-          mark.element = hitElement;
-          mark.pair = hitPair;
-          mark.start = static_cast<int>(hitStart - 1);
-          mark.length = static_cast<int>(token.size());
+          mark.element = hit.element;
+          mark.pair = hit.pair;
+          mark.start = static_cast<int>(hit.start - 1);
+          mark.length = static_cast<int>(hit.token.size());
           LineColumn(text, static_cast<size_t>(mark.start), mark.column, mark.line);
           return true;
         }
@@ -136,11 +153,11 @@ TBracketMarks MatchBrackets(std::string_view text, int caretColumn, int caretLin
   const size_t lineEnd = lineIndex + 1 < starts.size() ? starts[lineIndex + 1] - 2 : text.size();
   const size_t column =
       caretColumn < 1 ? 0 : std::min(static_cast<size_t>(caretColumn - 1), lineEnd - lineStart);
-  const long P = static_cast<long>(lineStart + column) + 1;
+  const long caret = static_cast<long>(lineStart + column) + 1;
 
   TBracketMarks marks;
-  const bool left = FindBracket(text, P, true, marks.open);
-  const bool right = FindBracket(text, P, false, marks.close);
+  const bool left = FindBracket(text, caret, true, marks.open);
+  const bool right = FindBracket(text, caret, false, marks.close);
   if (left && right && marks.open.pair != marks.close.pair) {
     marks.open.colorIndex = 1;
     marks.close.colorIndex = 1;

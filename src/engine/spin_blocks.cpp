@@ -135,118 +135,148 @@ std::string_view TagWord(std::string_view content) {
   return word.substr(b, e - b);
 }
 
-}  // namespace
+// One run of the extraction: the text as rewritten so far, the openings
+// still unresolved, and the blocks made.
+class TSpinExtraction {
+ public:
+  TSpinExtraction(std::string input, TSentenceList& result, TIdAllocator& ids)
+      : input_(std::move(input)), result_(result), ids_(ids), closing_tags_(input_) {
+    out_.reserve(input_.size());
+    guard_.reserve(input_.size());
+    for (const auto& b : result_) top_ids_.push_back(b ? b->IdNumber : 0);
+  }
 
-void ExtractSpinBlocks(std::string& text, TSentenceList& result, TIdAllocator& ids) {
-  const std::string input = std::move(text);
-  std::string out;    // the text as rewritten so far
-  std::string guard;  // 1 at the closing bracket of a protected tag
-  out.reserve(input.size());
-  guard.reserve(input.size());
-  std::vector<Opening> stack;
-  ClosingTagFinder closing_tags(input);
+  // Reads the input once, left to right; returns the rewritten text.
+  std::string Run() {
+    size_t i = 0;
+    for (;;) {
+      size_t next = input_.find_first_of(stack_.empty() ? "[{" : "[{]}", i);
+      if (next != std::string::npos && IsClosing(input_[next])) {
+        // A closing may settle the top at once; the text after it then never
+        // has to move when the block is replaced.
+        Append(i, next + 1);
+        i = next + 1;
+        Resolve(i, true);
+        continue;
+      }
+      size_t stop = next == std::string::npos ? input_.size() : next;
+      Append(i, stop);
+      Resolve(stop, false);
+      if (next == std::string::npos) break;
+      stack_.push_back(Opening{out_.size(), out_.size() + 1, out_.size() + 1});
+      Append(next, next + 1);
+      i = next + 1;
+    }
+    DropAdoptedBlocks();
+    return std::move(out_);
+  }
 
-  // Blocks still at the top level, by id (ids grow with creation, so the
-  // list stays sorted); a slot is emptied when its block becomes a child.
-  std::vector<uint32_t> top_ids;
-  for (const auto& b : result) top_ids.push_back(b ? b->IdNumber : 0);
+ private:
+  void Append(size_t from, size_t to) {
+    out_.append(input_, from, to - from);
+    guard_.append(to - from, '\0');
+  }
 
-  std::vector<size_t> slots;
-  auto adopt_children = [&](TParserSentence& block) {
-    slots.clear();
+  // Resolves the openings on top of the stack whose stretch now holds a
+  // block or a tag; `cursor` is where the unprocessed input starts.
+  void Resolve(size_t cursor, bool final_only) {
+    while (!stack_.empty()) {
+      SpinMatch m;
+      if (!FindBlock(out_, guard_, stack_.back(), out_.size(), final_only, m)) return;
+      const size_t start = stack_.back().pos;
+      stack_.pop_back();
+      const size_t content_start = start + 1 + m.run;
+      const std::string_view content(out_.data() + content_start,
+                                     m.closing - m.run - content_start);
+      if (out_[start] == '[' && IsTag(content, cursor)) {
+        // Its closing becomes a plain "]" that closes nothing.
+        out_[m.closing] = ']';
+        guard_[m.closing] = 1;
+        continue;
+      }
+      MakeBlock(start, m, content);
+    }
+  }
+
+  // "[/...]", or "[name ...]" of a known tag whose "[/name]" follows in the
+  // unprocessed input.
+  bool IsTag(std::string_view content, size_t cursor) {
+    std::string_view word = TagWord(content);
+    if (!word.empty() && word[0] == '/') return true;
+    const size_t index = TagIndex(word);
+    return index < BbcodeTagNames.size() &&
+           closing_tags_.Follows(index, BbcodeTagNames[index], cursor);
+  }
+
+  // Makes the block from `start` to the match's closing, with a variant for
+  // each "|"-separated part of its content, and puts its placeholder in its
+  // place.
+  void MakeBlock(size_t start, const SpinMatch& m, std::string_view content) {
+    const size_t end = m.closing + 1;
+    auto block = std::make_unique<TParserSentence>(TSentenceKind::None, ids_.Next());
+    for (size_t from = 0;;) {
+      size_t bar = content.find('|', from);
+      block->AddVariant(std::string(content.substr(from, bar - from)));
+      if (bar == std::string_view::npos) break;
+      from = bar + 1;
+    }
+    block->SetSourceText(out_.substr(start, end - start));
+    block->Position = static_cast<int32_t>(start + 1);
+    SetSpinKind(*block, out_[start], std::string_view(out_).substr(start + 1, m.run));
+    AdoptChildren(*block);
+    out_.replace(start, end - start, block->Placeholder);
+    guard_.replace(start, end - start, kPlaceholderLength, '\0');
+    top_ids_.push_back(block->IdNumber);
+    result_.push_back(std::move(block));
+  }
+
+  // Top-level blocks whose placeholders the block's text holds become its
+  // children, in the order they were made.
+  void AdoptChildren(TParserSentence& block) {
+    slots_.clear();
     const std::string& source = block.SourceText;
     for (size_t p = source.find("(%PSI"); p != std::string::npos; p = source.find("(%PSI", p + 1)) {
       uint32_t id = 0;
       if (!ReadPlaceholderAt(source, p, id)) continue;
-      auto it = std::lower_bound(top_ids.begin(), top_ids.end(), id);
-      if (it == top_ids.end() || *it != id) continue;
-      size_t slot = static_cast<size_t>(it - top_ids.begin());
-      if (result[slot]) slots.push_back(slot);
+      auto it = std::lower_bound(top_ids_.begin(), top_ids_.end(), id);
+      if (it == top_ids_.end() || *it != id) continue;
+      size_t slot = static_cast<size_t>(it - top_ids_.begin());
+      if (result_[slot]) slots_.push_back(slot);
     }
-    std::sort(slots.begin(), slots.end());
-    slots.erase(std::unique(slots.begin(), slots.end()), slots.end());
-    for (size_t slot : slots) {
-      result[slot]->Parent = &block;
-      block.Children.push_back(std::move(result[slot]));
+    std::sort(slots_.begin(), slots_.end());
+    slots_.erase(std::unique(slots_.begin(), slots_.end()), slots_.end());
+    for (size_t slot : slots_) {
+      result_[slot]->Parent = &block;
+      block.Children.push_back(std::move(result_[slot]));
     }
-  };
-
-  // Resolves the openings on top of the stack whose stretch now holds a
-  // block or a tag; `cursor` is where the unprocessed input starts.
-  auto resolve = [&](size_t cursor, bool final_only) {
-    while (!stack.empty()) {
-      Opening& o = stack.back();
-      SpinMatch m;
-      if (!FindBlock(out, guard, o, out.size(), final_only, m)) return;
-      const size_t start = o.pos;
-      const size_t end = m.closing + 1;
-      const char opening = out[start];
-      const size_t content_start = start + 1 + m.run;
-      const std::string_view content(out.data() + content_start, m.closing - m.run - content_start);
-      stack.pop_back();
-
-      if (opening == '[') {
-        std::string_view word = TagWord(content);
-        bool tag = !word.empty() && word[0] == '/';
-        if (!tag) {
-          size_t index = TagIndex(word);
-          tag = index < BbcodeTagNames.size() &&
-                closing_tags.Follows(index, BbcodeTagNames[index], cursor);
-        }
-        if (tag) {
-          out[m.closing] = ']';
-          guard[m.closing] = 1;
-          continue;
-        }
-      }
-
-      auto block = std::make_unique<TParserSentence>(TSentenceKind::skNone, ids.Next());
-      for (size_t from = 0;;) {
-        size_t bar = content.find('|', from);
-        block->AddVariant(std::string(content.substr(from, bar - from)));
-        if (bar == std::string_view::npos) break;
-        from = bar + 1;
-      }
-      block->SetSourceText(out.substr(start, end - start));
-      block->Position = static_cast<int32_t>(start + 1);
-      SetSpinKind(*block, opening, std::string_view(out).substr(start + 1, m.run));
-      adopt_children(*block);
-      out.replace(start, end - start, block->Placeholder);
-      guard.replace(start, end - start, kPlaceholderLength, '\0');
-      top_ids.push_back(block->IdNumber);
-      result.push_back(std::move(block));
-    }
-  };
-
-  size_t i = 0;
-  for (;;) {
-    size_t next = input.find_first_of(stack.empty() ? "[{" : "[{]}", i);
-    if (next != std::string::npos && IsClosing(input[next])) {
-      // A closing may settle the top at once; the text after it then never
-      // has to move when the block is replaced.
-      out.append(input, i, next + 1 - i);
-      guard.append(next + 1 - i, '\0');
-      i = next + 1;
-      resolve(i, true);
-      continue;
-    }
-    size_t stop = next == std::string::npos ? input.size() : next;
-    out.append(input, i, stop - i);
-    guard.append(stop - i, '\0');
-    resolve(stop, false);
-    if (next == std::string::npos) break;
-    stack.push_back(Opening{out.size(), out.size() + 1, out.size() + 1});
-    out += input[next];
-    guard += '\0';
-    i = next + 1;
   }
 
   // Blocks that became children leave the top-level list.
-  size_t kept = 0;
-  for (auto& b : result)
-    if (b) result[kept++] = std::move(b);
-  result.resize(kept);
-  text = std::move(out);
+  void DropAdoptedBlocks() {
+    size_t kept = 0;
+    for (auto& b : result_)
+      if (b) result_[kept++] = std::move(b);
+    result_.resize(kept);
+  }
+
+  const std::string input_;
+  TSentenceList& result_;
+  TIdAllocator& ids_;
+  ClosingTagFinder closing_tags_;
+  std::string out_;    // the text as rewritten so far
+  std::string guard_;  // 1 at the closing bracket of a protected tag
+  std::vector<Opening> stack_;
+  // Blocks still at the top level, by id (ids grow with creation, so the
+  // list stays sorted); a slot is emptied when its block becomes a child.
+  std::vector<uint32_t> top_ids_;
+  std::vector<size_t> slots_;
+};
+
+}  // namespace
+
+void ExtractSpinBlocks(std::string& text, TSentenceList& result, TIdAllocator& ids) {
+  TSpinExtraction extraction(std::move(text), result, ids);
+  text = extraction.Run();
 }
 
 }  // namespace vb::parser_stages
