@@ -4,6 +4,7 @@
 #include <array>
 #include <mutex>
 
+#include "text/cp1251.h"
 #include "text/strings.h"
 
 namespace vb {
