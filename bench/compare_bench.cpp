@@ -121,7 +121,7 @@ void BM_CompareCommandRows(benchmark::State& state) {
   vb::TMsgArray messages;
   vb::LoadProgramMessages(messages);
   vb::TCompareTab tab;
-  tab.CompareType = vb::ToStored(vb::TCompareType::ctRows);
+  tab.CompareType = vb::ToStored(vb::TCompareType::Rows);
   for (const std::string& row : Rows()) tab.Articles += row + "\r\n";
   for (auto _ : state) {
     auto outcome = vb::RunCompare(tab, Lists(), messages, nullptr);

@@ -19,12 +19,12 @@ void AddBlockCounters(benchmark::State& state, const vb::TSentenceList& blocks) 
   vb::TTemplateReport report = vb::AnalyzeBlocks(blocks);
   state.counters["blocks"] = static_cast<double>(report.TotalBlocks());
   state.counters["spin"] =
-      static_cast<double>(report.BlocksByKind[vb::ToStored(vb::TSentenceKind::skChoice)] +
-                          report.BlocksByKind[vb::ToStored(vb::TSentenceKind::skPickList)] +
-                          report.BlocksByKind[vb::ToStored(vb::TSentenceKind::skShuffle)] +
-                          report.BlocksByKind[vb::ToStored(vb::TSentenceKind::skNone)]);
+      static_cast<double>(report.BlocksByKind[vb::ToStored(vb::TSentenceKind::Choice)] +
+                          report.BlocksByKind[vb::ToStored(vb::TSentenceKind::PickList)] +
+                          report.BlocksByKind[vb::ToStored(vb::TSentenceKind::Shuffle)] +
+                          report.BlocksByKind[vb::ToStored(vb::TSentenceKind::None)]);
   state.counters["synonym"] =
-      static_cast<double>(report.BlocksByKind[vb::ToStored(vb::TSentenceKind::skSynonym)]);
+      static_cast<double>(report.BlocksByKind[vb::ToStored(vb::TSentenceKind::Synonym)]);
 }
 
 void BM_ParseTemplate(benchmark::State& state, size_t bytes) {
@@ -49,10 +49,10 @@ void BM_AdvanceAssembleRandom3KB(benchmark::State& state) {
   const auto& t = Template(3 * 1024);
   vb::TParsedTemplate parsed =
       vb::ParseTemplateCopy(t.Text, vb::TSynonymSource::FromStoreLines(t.SynonymLines));
-  vb::LocalRandom random(7);
+  vb::TLocalRandom random(7);
   std::string article;
   for (auto _ : state) {
-    vb::AdvanceTemplate(parsed.Blocks, vb::TGenerationMode::gmRandom, random);
+    vb::AdvanceTemplate(parsed.Blocks, vb::TGenerationMode::Random, random);
     vb::AssembleArticle(parsed.Blocks, parsed.TemplateText, article, random);
     benchmark::DoNotOptimize(article.data());
   }
@@ -69,7 +69,7 @@ void BM_AdvanceAssembleRandom3KBGlobalRandom(benchmark::State& state) {
       vb::ParseTemplateCopy(t.Text, vb::TSynonymSource::FromStoreLines(t.SynonymLines));
   std::string article;
   for (auto _ : state) {
-    vb::AdvanceTemplate(parsed.Blocks, vb::TGenerationMode::gmRandom);
+    vb::AdvanceTemplate(parsed.Blocks, vb::TGenerationMode::Random);
     vb::AssembleArticle(parsed.Blocks, parsed.TemplateText, article);
     benchmark::DoNotOptimize(article.data());
   }

@@ -149,11 +149,11 @@ BENCHMARK(BM_InsightCancel)->Unit(benchmark::kMillisecond)->Iterations(1);
 void BM_Assembly(benchmark::State& state, int64_t kind, int variant) {
   const Template& t = Project(kind);
   vb::TParsedTemplate parse = vb::ParseTemplateCopy(t.Text, t.Synonyms);
-  vb::LocalRandom random(1);
+  vb::TLocalRandom random(1);
   std::string article;
   vb::TArticleOrigins origins;
   for (auto _ : state) {
-    vb::AdvanceTemplate(parse.Blocks, vb::TGenerationMode::gmRandom, random);
+    vb::AdvanceTemplate(parse.Blocks, vb::TGenerationMode::Random, random);
     if (variant == 0)
       vb::bench::before::AssembleArticle(parse.Blocks, parse.TemplateText, article, random);
     else if (variant == 1)
@@ -178,7 +178,7 @@ double ThreadSeconds() {
 void BM_AssemblySideBySide(benchmark::State& state) {
   const Template& t = Project(state.range(0));
   vb::TParsedTemplate parse = vb::ParseTemplateCopy(t.Text, t.Synonyms);
-  vb::LocalRandom random(1);
+  vb::TLocalRandom random(1);
   std::string article;
   vb::TArticleOrigins origins;
   double seconds[3] = {0, 0, 0};
@@ -187,7 +187,7 @@ void BM_AssemblySideBySide(benchmark::State& state) {
     for (int variant = 0; variant < 3; ++variant) {
       const double start = ThreadSeconds();
       for (int i = 0; i < 64; ++i) {
-        vb::AdvanceTemplate(parse.Blocks, vb::TGenerationMode::gmRandom, random);
+        vb::AdvanceTemplate(parse.Blocks, vb::TGenerationMode::Random, random);
         if (variant == 0)
           vb::bench::before::AssembleArticle(parse.Blocks, parse.TemplateText, article, random);
         else if (variant == 1)

@@ -35,8 +35,8 @@ void BM_PlaceLinks(benchmark::State& state) {
   vb::TLinkPlacementSettings settings;
   settings.LinksPerArticle = static_cast<int>(state.range(0));
   settings.LinkOptions.assign(vb::kLinkOptionCount, false);
-  settings.LinkOptions[vb::ToStored(vb::TLinkOption::loIdenticalPriority)] = state.range(1) != 0;
-  vb::LocalRandom random(7);
+  settings.LinkOptions[vb::ToStored(vb::TLinkOption::IdenticalPriority)] = state.range(1) != 0;
+  vb::TLocalRandom random(7);
   std::string text;
   int placed = 0;
   for (auto _ : state) {

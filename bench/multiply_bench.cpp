@@ -109,14 +109,14 @@ vb::TMultiplyRequest Request(int64_t kind, int32_t articles) {
   request.TemplateText = project.Text;
   request.Synonyms = &project.Synonyms;
   request.Languages = project.Languages.get();
-  request.Mode = vb::ToStored(vb::TGenerationMode::gmRandom);
+  request.Mode = vb::ToStored(vb::TGenerationMode::Random);
   vb::TCloneOptions& o = request.Options;
   o.ArticleCount = articles;
   o.MaxIterations = 500000;
   o.Compare = true;
   o.ShingleLength = 10;
   o.MaxMatch = 20;
-  o.OutputType = vb::ToStored(vb::TOutputType::otProgramWindow);
+  o.OutputType = vb::ToStored(vb::TOutputType::ProgramWindow);
   return request;
 }
 

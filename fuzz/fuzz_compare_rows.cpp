@@ -60,7 +60,7 @@ std::vector<vb::TRowMatch> MatchesOf(const vb::TCompareOutcome& o, size_t row) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzedDataProvider in(data, size);
   vb::TCompareTab tab;
-  tab.CompareType = vb::ToStored(vb::TCompareType::ctRows);
+  tab.CompareType = vb::ToStored(vb::TCompareType::Rows);
   tab.ShingleLength = in.ConsumeIntegralInRange<int32_t>(1, 12);  // clamped to 3..50
   tab.PseudoLemma = in.ConsumeBool();
   vb::TSaveCondition condition;

@@ -84,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string body = bom ? bytes.substr(3) : bytes;
     const std::optional<size_t> bad = vb::FirstUnconvertibleUtf8(body);
     try {
-      Check(vb::ReadInputText(path, vb::TTextEncoding::kUtf8) == vb::Utf8ToCp1251(body),
+      Check(vb::ReadInputText(path, vb::TTextEncoding::Utf8) == vb::Utf8ToCp1251(body),
             "a strict read differs from the conversion");
       Check(!bad, "a strict read accepted an unconvertible text");
     } catch (const vb::TUnconvertibleText& e) {
@@ -92,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       const std::string offset = "byte " + std::to_string(*bad + (bom ? 3 : 0)) + " ";
       Check(std::string(e.what()).find(offset) != std::string::npos, "wrong offset reported");
     }
-    Check(vb::ReadInputText(path, vb::TTextEncoding::kUtf8Lossy) == vb::Utf8ToCp1251(body),
+    Check(vb::ReadInputText(path, vb::TTextEncoding::Utf8Lossy) == vb::Utf8ToCp1251(body),
           "a lossy read differs from the conversion");
   }
 

@@ -1,5 +1,5 @@
 // The printf-like formatter of messages and article prefixes: any template
-// with a number or a text either formats or raises FormatError, and never
+// with a number or a text either formats or raises EFormatError, and never
 // takes more than a bounded amount of memory.
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -24,12 +24,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     vb::fuzz::Check(valid, "ValidateFormat refused a template that formats");
     // Every directive adds at most its bounded width plus its argument.
     vb::fuzz::Check(out.size() <= templ.size() * 1024 + arg.size() + 64, "output out of bounds");
-  } catch (const vb::FormatError& e) {
+  } catch (const vb::EFormatError& e) {
     vb::fuzz::Check(!valid, "FormatText refused a template that ValidateFormat accepted");
     // (A message is a C string: a template with a NUL byte shows up to it.)
     vb::fuzz::Check(std::string_view(e.what()).find(templ.substr(0, templ.find('\0'))) !=
                         std::string_view::npos,
-                    "FormatError does not name the template");
+                    "EFormatError does not name the template");
   }
   return 0;
 }

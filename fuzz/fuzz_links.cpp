@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   vb::TLinkPlacementSettings settings;
   settings.LinksPerArticle = count;
   for (int k = 0; k < vb::kLinkOptionCount; ++k) settings.LinkOptions.push_back((options >> k) & 1);
-  vb::LocalRandom random(seed);
+  vb::TLocalRandom random(seed);
   const int placed = vb::PlaceLinks(article, settings, links, random);
   vb::fuzz::Check(placed >= 0 && placed <= std::max(count, 0) * static_cast<int>(links.size() + 1),
                   "more links placed than asked for");

@@ -24,9 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const vb::TSynonymSource synonyms =
       vb::TSynonymSource::FromStoreLines(std::move(store), (flags & 0x20) != 0);
   vb::TParsedTemplate parsed = vb::ParseTemplateCopy(templ, synonyms);
-  vb::LocalRandom random(seed);
-  for (vb::TGenerationMode mode : {vb::TGenerationMode::gmSequential, vb::TGenerationMode::gmRandom,
-                                   vb::TGenerationMode::gmParallel}) {
+  vb::TLocalRandom random(seed);
+  for (vb::TGenerationMode mode : {vb::TGenerationMode::Sequential, vb::TGenerationMode::Random,
+                                   vb::TGenerationMode::Parallel}) {
     for (int k = 0; k < 4; ++k) {
       std::string article = vb::AssembleArticle(parsed.Blocks, parsed.TemplateText, random);
       // Placeholders typed into the template may repeat a block, but nothing

@@ -110,13 +110,13 @@ int main(int argc, char** argv) {
   // Compare of rows, whose results window is shown with the condition dialog.
   window.GenPage().SetRunOptions(vb::TMultiplyRunOptions{.WorkerCount = 1, .Seed = 3});
   app.Generation().ArticleCount = 20;
-  app.Generation().OutputType = vb::ToStored(vb::TOutputType::otProgramWindow);
+  app.Generation().OutputType = vb::ToStored(vb::TOutputType::ProgramWindow);
   app.Generation().OutputOptions.SetHint("[0][3]");
   vb::LoadCheckedItems(app.Generation().OutputOptions);
   window.GenPage().ShowSettings();
   window.GenPage().btnMultiplyClick();
   window.ResPage().HtmlHighlighting()->setChecked(true);
-  window.CompPage().CompareType()->setCurrentIndex(vb::ToStored(vb::TCompareType::ctRows));
+  window.CompPage().CompareType()->setCurrentIndex(vb::ToStored(vb::TCompareType::Rows));
   if (auto* rows = window.CompPage().findChild<QPlainTextEdit*>("edtCompArticles")) {
     QStringList lines;
     for (int i = 0; i < 6 && i < window.ResPage().Articles()->count(); ++i) {

@@ -154,14 +154,14 @@ class Expander {
   // Starts a block's text: appends it at once when nothing in it needs
   // expanding, otherwise pushes a frame for it. False when no frame was pushed.
   bool Begin(const TParserSentence& b) {
-    if (b.Kind == TSentenceKind::skNone || !IsValidCurrent(b)) return false;
+    if (b.Kind == TSentenceKind::None || !IsValidCurrent(b)) return false;
     std::string_view text;
-    if (b.Kind == TSentenceKind::skShuffle || b.Kind == TSentenceKind::skPickList) {
+    if (b.Kind == TSentenceKind::Shuffle || b.Kind == TSentenceKind::PickList) {
       size_t depth = frames_.size();
       while (composed_.size() <= depth) composed_.emplace_back();
       std::string& s = composed_[depth];
       s.clear();
-      if (b.Kind == TSentenceKind::skShuffle)
+      if (b.Kind == TSentenceKind::Shuffle)
         ComposeShuffle(b, s);
       else
         ComposePickList(b, s);
@@ -215,14 +215,14 @@ class Expander {
   // as written.
   void Finish(const TParserSentence* block, size_t out_start) {
     if (!block) return;
-    if (block->Kind == TSentenceKind::skShuffle) {
+    if (block->Kind == TSentenceKind::Shuffle) {
       size_t e = out_.size();
       while (e > out_start && static_cast<unsigned char>(out_[e - 1]) <= 32) --e;
       out_.resize(e);
       size_t b = out_start;
       while (b < e && static_cast<unsigned char>(out_[b]) <= 32) ++b;
       out_.erase(out_start, b - out_start);
-    } else if (block->Kind == TSentenceKind::skSynonym) {
+    } else if (block->Kind == TSentenceKind::Synonym) {
       const std::string& source = block->SourceText;
       bool all_upper =
           std::all_of(source.begin(), source.end(), [](char c) { return Upper(c) == c; });

@@ -319,7 +319,7 @@ class Generator {
     return lines;
   }
 
-  Lcg32 rnd_;
+  TLcg32 rnd_;
   std::vector<std::vector<std::string>> groups_;
 };
 

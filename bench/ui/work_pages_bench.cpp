@@ -34,7 +34,7 @@ vb::TAppOptions Options() {
 void ProgramWindowRun(vb::TGenerationSettings& s, int count, int maxIterations, bool compare) {
   s.ArticleCount = count;
   s.MaxIterations = maxIterations;
-  s.OutputType = vb::ToStored(vb::TOutputType::otProgramWindow);
+  s.OutputType = vb::ToStored(vb::TOutputType::ProgramWindow);
   s.Compare = compare;
   s.GenerationType = 1;
 }

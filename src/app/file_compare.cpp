@@ -10,21 +10,21 @@ TCompareTab MakeCompareTab(const TFileCompare& compare) {
   tab.PseudoLemma = compare.PseudoLemma;
   tab.CompareType = ToStored(compare.Type);
   switch (compare.Type) {
-    case TCompareType::ctTwoTexts:
+    case TCompareType::TwoTexts:
       if (compare.Files.size() > 0) tab.Text1 = ReadInputText(compare.Files[0], compare.Encoding);
       if (compare.Files.size() > 1) tab.Text2 = ReadInputText(compare.Files[1], compare.Encoding);
       break;
-    case TCompareType::ctFileGroup:
+    case TCompareType::FileGroup:
       AddCompareFiles(tab, compare.Files);
       break;
     default:
       if (!compare.Files.empty()) tab.ArticlesFile = compare.Files[0];
       // The compare reads a Windows-1251 file itself; any other is converted here.
-      if (compare.Encoding != TTextEncoding::kCp1251) {
-        tab.CompareType = ToStored(TCompareType::ctRows);
+      if (compare.Encoding != TTextEncoding::Cp1251) {
+        tab.CompareType = ToStored(TCompareType::Rows);
         tab.Articles = ReadInputText(tab.ArticlesFile, compare.Encoding);
       } else {
-        tab.CompareType = ToStored(TCompareType::ctRowsOfFile);
+        tab.CompareType = ToStored(TCompareType::RowsOfFile);
       }
       break;
   }

@@ -17,11 +17,11 @@
 namespace vb {
 
 struct TFileCompare {
-  TCompareType Type = TCompareType::ctFileGroup;  // ctTwoTexts, ctFileGroup or ctRowsOfFile
-  std::vector<std::string> Files;  // the two files, the group, or the one file of rows
+  TCompareType Type = TCompareType::FileGroup;  // TwoTexts, FileGroup or RowsOfFile
+  std::vector<std::string> Files;               // the two files, the group, or the one file of rows
   int32_t ShingleLength = kCompareShingleDefault;
   bool PseudoLemma = false;
-  TTextEncoding Encoding = TTextEncoding::kCp1251;
+  TTextEncoding Encoding = TTextEncoding::Cp1251;
 };
 
 // The tab's data for the compare. Reads what has to be converted up front:

@@ -18,13 +18,13 @@ std::string ReadFileBytes(const std::string& path) {
 
 std::string ReadInputText(const std::string& path, TTextEncoding encoding) {
   std::string bytes = ReadFileBytes(path);
-  if (encoding == TTextEncoding::kCp1251) return bytes;
+  if (encoding == TTextEncoding::Cp1251) return bytes;
   size_t skipped = 0;
   if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) {
     bytes.erase(0, 3);
     skipped = 3;
   }
-  if (encoding == TTextEncoding::kUtf8) {
+  if (encoding == TTextEncoding::Utf8) {
     if (auto bad = FirstUnconvertibleUtf8(bytes))
       throw TUnconvertibleText(path + ": byte " + std::to_string(*bad + skipped) +
                                " is not UTF-8 or is a character Windows-1251 cannot hold");

@@ -20,14 +20,14 @@ class TUnconvertibleText : public TInputError {
 
 // How a text file is written: Windows-1251 (taken as it is), UTF-8 that must
 // convert exactly, or UTF-8 where '?' stands for what does not convert.
-enum class TTextEncoding { kCp1251, kUtf8, kUtf8Lossy };
+enum class TTextEncoding { Cp1251, Utf8, Utf8Lossy };
 
 // Reads a whole file; TInputError when it cannot (a folder, a FIFO or device,
 // no permission).
 std::string ReadFileBytes(const std::string& path);
 
 // Reads a text file and converts it to Windows-1251 when it is UTF-8 (a
-// leading byte-order mark is dropped). With kUtf8, bytes that are not UTF-8
+// leading byte-order mark is dropped). With Utf8, bytes that are not UTF-8
 // or a character Windows-1251 cannot hold are a TUnconvertibleText naming the
 // file and the byte offset of the first one.
 std::string ReadInputText(const std::string& path, TTextEncoding encoding);

@@ -13,10 +13,10 @@
 namespace vb {
 
 std::string OutputFolder(const TGenerationSettings& settings) {
-  switch (ToOutputType(settings.OutputType).value_or(TOutputType::otProgramWindow)) {
-    case TOutputType::otFiles:
+  switch (ToOutputType(settings.OutputType).value_or(TOutputType::ProgramWindow)) {
+    case TOutputType::Files:
       return settings.TargetDir;
-    case TOutputType::otSingleFile:
+    case TOutputType::SingleFile:
       return std::filesystem::path(settings.TargetFile).parent_path().string();
     default:
       return {};
@@ -24,8 +24,8 @@ std::string OutputFolder(const TGenerationSettings& settings) {
 }
 
 const std::string& OutputDestination(const TGenerationSettings& settings) {
-  return ToOutputType(settings.OutputType) == TOutputType::otFiles ? settings.TargetDir
-                                                                   : settings.TargetFile;
+  return ToOutputType(settings.OutputType) == TOutputType::Files ? settings.TargetDir
+                                                                 : settings.TargetFile;
 }
 
 namespace {
@@ -56,10 +56,10 @@ std::optional<TOverwrittenInput> OutputOverwrites(const TGenerationSettings& set
   const auto type = ToOutputType(settings.OutputType);
   for (const std::string& input : inputs) {
     if (input.empty()) continue;
-    if (type == TOutputType::otSingleFile) {
+    if (type == TOutputType::SingleFile) {
       if (!settings.TargetFile.empty() && SameFile(settings.TargetFile, input))
         return TOverwrittenInput{settings.TargetFile, input};
-    } else if (type == TOutputType::otFiles && !settings.TargetDir.empty()) {
+    } else if (type == TOutputType::Files && !settings.TargetDir.empty()) {
       // Only "article<n>.<ext>" with n from 1 to the article count is written.
       const fs::path in(input);
       const std::string name = in.filename().string();
@@ -109,8 +109,8 @@ std::optional<std::string> FolderRefusal(const std::string& folder) {
 }  // namespace
 
 std::optional<std::string> OutputTargetRefusal(const TGenerationSettings& settings) {
-  switch (ToOutputType(settings.OutputType).value_or(TOutputType::otProgramWindow)) {
-    case TOutputType::otSingleFile: {
+  switch (ToOutputType(settings.OutputType).value_or(TOutputType::ProgramWindow)) {
+    case TOutputType::SingleFile: {
       if (settings.TargetFile.empty())
         return "No target file is set for the output \"Single file\"";
       if (auto refusal = WriteTargetRefusal(settings.TargetFile))
@@ -119,7 +119,7 @@ std::optional<std::string> OutputTargetRefusal(const TGenerationSettings& settin
       if (::stat(settings.TargetFile.c_str(), &st) == 0) return std::nullopt;  // written in place
       return FolderRefusal(OutputFolder(settings));
     }
-    case TOutputType::otFiles:
+    case TOutputType::Files:
       if (settings.TargetDir.empty()) return "No target folder is set for the output \"Files\"";
       return FolderRefusal(settings.TargetDir);
     default:
@@ -129,9 +129,9 @@ std::optional<std::string> OutputTargetRefusal(const TGenerationSettings& settin
 
 void ShowArticlesWhenNoTarget(TGenerationSettings& settings) {
   const auto type = ToOutputType(settings.OutputType);
-  if ((type == TOutputType::otSingleFile && settings.TargetFile.empty()) ||
-      (type == TOutputType::otFiles && settings.TargetDir.empty()) || !type)
-    settings.OutputType = ToStored(TOutputType::otProgramWindow);
+  if ((type == TOutputType::SingleFile && settings.TargetFile.empty()) ||
+      (type == TOutputType::Files && settings.TargetDir.empty()) || !type)
+    settings.OutputType = ToStored(TOutputType::ProgramWindow);
 }
 
 std::optional<std::string> MakeFolder(const std::string& folder) {

@@ -33,7 +33,7 @@ std::optional<TRunRefusal> PrepareRunOutput(const TGenerationSettings& settings,
                                             const std::vector<std::string>& inputs,
                                             int32_t workerCount) {
   // Sequential and parallel workers would each walk the same combinations.
-  if (workerCount > 1 && ToGenerationMode(settings.GenerationType) != TGenerationMode::gmRandom)
+  if (workerCount > 1 && ToGenerationMode(settings.GenerationType) != TGenerationMode::Random)
     return TRunRefusal{
         "More than one worker needs the multiply type \"Random\" (sequential and parallel runs "
         "use one)",
@@ -41,7 +41,7 @@ std::optional<TRunRefusal> PrepareRunOutput(const TGenerationSettings& settings,
   const TCloneOptions options = FillCloneOptions(settings);
   try {
     FormatArticlePrefix(options.ArticlePrefix, options.OutputOptions, 1);
-  } catch (const FormatError& e) {
+  } catch (const EFormatError& e) {
     return TRunRefusal{std::string("Article prefix: ") + e.what(), false};
   }
   if (auto overwritten = OutputOverwrites(settings, inputs))

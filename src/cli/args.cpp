@@ -114,7 +114,7 @@ std::optional<bool> Args::Switch(const std::string& on, const std::string& off) 
 TTextEncoding Args::TextEncoding() const {
   const bool utf8 = Has("utf8"), lossy = Has("lossy");
   if (lossy && !utf8) throw UsageError("--lossy needs --utf8");
-  return !utf8 ? TTextEncoding::kCp1251 : lossy ? TTextEncoding::kUtf8Lossy : TTextEncoding::kUtf8;
+  return !utf8 ? TTextEncoding::Cp1251 : lossy ? TTextEncoding::Utf8Lossy : TTextEncoding::Utf8;
 }
 
 }  // namespace vb::cli

@@ -18,7 +18,7 @@ int RunCheck(const Args& args) {
   const std::string& source = args.OnlyPositional("TEMPLATE_FILE or PROJECT.velproj");
   const Encoding enc = args.TextEncoding();
   Session session;
-  TTemplateInput input = LoadTemplateInput(session.app(), source, args.Value("synonyms"),
+  TTemplateInput input = LoadTemplateInput(session.App(), source, args.Value("synonyms"),
                                            args.Has("no-original"), enc);
   TTemplateReport report = AnalyzeTemplate(input.Text, input.Synonyms);
 
@@ -27,9 +27,9 @@ int RunCheck(const Args& args) {
     TSentenceKind Kind;
     const char* Name;
   } kKindsListed[] = {
-      {TSentenceKind::skChoice, "choice"},       {TSentenceKind::skPickList, "pick list"},
-      {TSentenceKind::skShuffle, "shuffle"},     {TSentenceKind::skSynonym, "synonym"},
-      {TSentenceKind::skUnchanged, "unchanged"}, {TSentenceKind::skNone, "empty pick list"},
+      {TSentenceKind::Choice, "choice"},       {TSentenceKind::PickList, "pick list"},
+      {TSentenceKind::Shuffle, "shuffle"},     {TSentenceKind::Synonym, "synonym"},
+      {TSentenceKind::Unchanged, "unchanged"}, {TSentenceKind::None, "empty pick list"},
   };
   std::string out = "Template: " + source + "\n";
   out += "Blocks: " + std::to_string(report.TotalBlocks());

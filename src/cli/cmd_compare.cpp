@@ -24,19 +24,19 @@ TSaveCondition ParseSaveCondition(const std::string& spec) {
   in >> where >> cmp >> value;
   TSaveCondition c;
   if (where == "max")
-    c.Where = ToStored(TSaveWhere::swMaxMatch);
+    c.Where = ToStored(TSaveWhere::MaxMatch);
   else if (where == "min")
-    c.Where = ToStored(TSaveWhere::swMinMatch);
+    c.Where = ToStored(TSaveWhere::MinMatch);
   else if (where == "avg")
-    c.Where = ToStored(TSaveWhere::swAverageMatch);
+    c.Where = ToStored(TSaveWhere::AverageMatch);
   else
     throw UsageError("--save-if: the statistic must be max, min or avg, not '" + where + "'");
   if (cmp == "<=")
-    c.Comparison = ToStored(TSaveComparison::scLessOrEqual);
+    c.Comparison = ToStored(TSaveComparison::LessOrEqual);
   else if (cmp == ">")
-    c.Comparison = ToStored(TSaveComparison::scGreater);
+    c.Comparison = ToStored(TSaveComparison::Greater);
   else if (cmp == "=")
-    c.Comparison = ToStored(TSaveComparison::scEqual);
+    c.Comparison = ToStored(TSaveComparison::Equal);
   else
     throw UsageError("--save-if: the comparison must be <=, > or =, not '" + cmp + "'");
   char* end = nullptr;
@@ -61,7 +61,7 @@ int RunCompareCommand(const Args& args) {
   const auto& files = args.Positional();
 
   Session session;
-  session.presenter().Quiet = {"MsgCompRes", "MsgShowDet"};
+  session.Presenter().Quiet = {"MsgCompRes", "MsgShowDet"};
   const TLanguageWordLists& lists = session.UseLanguage(args.ValueOr("lang", ""));
   TFileCompare compare;
   compare.ShingleLength = static_cast<int32_t>(
@@ -71,26 +71,26 @@ int RunCompareCommand(const Args& args) {
   compare.Files = files;
   if (args.Has("two")) {
     if (files.size() != 2) throw UsageError("--two needs exactly two files");
-    compare.Type = TCompareType::ctTwoTexts;
+    compare.Type = TCompareType::TwoTexts;
   } else if (args.Has("files")) {
     if (files.size() < 2) throw UsageError("--files needs at least two files");
-    compare.Type = TCompareType::ctFileGroup;
+    compare.Type = TCompareType::FileGroup;
   } else {
     if (!files.empty()) throw UsageError("unexpected argument '" + files[0] + "'");
-    compare.Type = TCompareType::ctRowsOfFile;
+    compare.Type = TCompareType::RowsOfFile;
     compare.Files = {*args.Value("rows")};
   }
   TCompareTab tab = MakeCompareTab(compare);
 
   ConsoleProgress progress(args.Has("quiet"));
   TCompareOutcome outcome =
-      RunCompare(tab, lists, session.messages(), &progress, MakeCompareRunOptions(compare));
+      RunCompare(tab, lists, session.Messages(), &progress, MakeCompareRunOptions(compare));
   progress.Finish();
   const bool interrupted = outcome.Cancelled || progress.Cancelled();
   if (!outcome.Compared) return ExitCode(CompareEnd(outcome, interrupted, nullptr));
   if (outcome.Cancelled) std::fprintf(stderr, "Interrupted: showing what was compared.\n");
-  if (compare.Type == TCompareType::ctTwoTexts && format == TCompareReportFormat::Table) {
-    WriteOut("Compare result: " + std::to_string(outcome.Match) + "%\n", Encoding::kCp1251);
+  if (compare.Type == TCompareType::TwoTexts && format == TCompareReportFormat::Table) {
+    WriteOut("Compare result: " + std::to_string(outcome.Match) + "%\n", Encoding::Cp1251);
   } else {
     // Ctrl+C while the report is written stops the writing there.
     struct ReportInterrupted {};
@@ -98,7 +98,7 @@ int RunCompareCommand(const Args& args) {
       WriteCompareReport(outcome.Stats, outcome.Matches, format, args.Has("details"),
                          [&progress](const std::string& text) {
                            if (progress.Cancelled()) throw ReportInterrupted{};
-                           WriteOut(text, Encoding::kCp1251);
+                           WriteOut(text, Encoding::Cp1251);
                          });
     } catch (const ReportInterrupted&) {
       std::fflush(stdout);
@@ -111,7 +111,7 @@ int RunCompareCommand(const Args& args) {
   const std::string folder = *args.Value("to");
   std::string error;
   TSaveByConditionResult saved =
-      SaveComparedTexts(outcome, session.messages(), folder, *condition, error);
+      SaveComparedTexts(outcome, session.Messages(), folder, *condition, error);
   if (!error.empty()) throw CliError(error);
   for (const TRenamedSave& renamed : saved.Renamed)
     std::fprintf(stderr, "%s saved as %s: its name was taken\n", renamed.Source.c_str(),

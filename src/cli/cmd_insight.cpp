@@ -166,7 +166,7 @@ std::string JsonReport(const std::string& project, const TInsightResult& r, int3
 
 int RunInsightCommand(const Args& args) {
   const std::string& project_file = args.OnlyPositional("PROJECT.velproj");
-  const Encoding enc = args.Has("utf8") ? Encoding::kUtf8 : Encoding::kCp1251;
+  const Encoding enc = args.Has("utf8") ? Encoding::Utf8 : Encoding::Cp1251;
   const bool json = args.Choice("format", {"table", "json"}).value_or(0) == 1;
   TInsightSettings insight;
   insight.SampleSize = static_cast<int32_t>(args.IntOr("sample", insight.SampleSize, 2, 100000));
@@ -179,7 +179,7 @@ int RunInsightCommand(const Args& args) {
   const auto top = static_cast<size_t>(args.IntOr("top", 10, 0, 1000000));
 
   Session session;
-  TAppContext& app = session.app();
+  TAppContext& app = session.App();
   session.LoadSettings();
   session.LoadProject(project_file);
   session.UseLanguage(args.ValueOr("lang", ""));

@@ -83,12 +83,12 @@ void ApplyOverrides(const Args& args, TGenerationSettings& s) {
   if (auto v = args.Value("suffix")) s.ArticleSuffix = *v;
   if (auto out = args.Value("out")) {
     if (*out == "stdout") {
-      s.OutputType = ToStored(TOutputType::otProgramWindow);
+      s.OutputType = ToStored(TOutputType::ProgramWindow);
     } else if (out->rfind("single:", 0) == 0 && out->size() > 7) {
-      s.OutputType = ToStored(TOutputType::otSingleFile);
+      s.OutputType = ToStored(TOutputType::SingleFile);
       s.TargetFile = out->substr(7);
     } else if (out->rfind("files:", 0) == 0 && out->size() > 6) {
-      s.OutputType = ToStored(TOutputType::otFiles);
+      s.OutputType = ToStored(TOutputType::Files);
       std::string rest = out->substr(6);
       // files:DIR[:EXT] — the extension is what follows the last ':' when it
       // holds no '/'.
@@ -108,10 +108,10 @@ void ApplyOverrides(const Args& args, TGenerationSettings& s) {
 
 int RunMultiply(const Args& args) {
   const std::string& project_file = args.OnlyPositional("PROJECT.velproj");
-  const Encoding enc = args.Has("utf8") ? Encoding::kUtf8 : Encoding::kCp1251;
+  const Encoding enc = args.Has("utf8") ? Encoding::Utf8 : Encoding::Cp1251;
   UseLfLineEnds(args.Has("lf"));
   Session session;
-  TAppContext& app = session.app();
+  TAppContext& app = session.App();
   // The tab's settings as the window left them; read, never written back.
   session.LoadSettings();
   session.LoadProject(project_file);
@@ -139,7 +139,7 @@ int RunMultiply(const Args& args) {
   progress.Finish();
   TGeneratedArticles& articles = app.GeneratedArticles();
 
-  const bool to_stdout = ToOutputType(settings.OutputType) == TOutputType::otProgramWindow;
+  const bool to_stdout = ToOutputType(settings.OutputType) == TOutputType::ProgramWindow;
   if (to_stdout) {
     const TGeneratedArticles::TReadAccess list(articles);
     static const std::string kLineEnd = "\r\n";

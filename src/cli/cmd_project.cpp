@@ -22,7 +22,7 @@ int RunSynonymize(const Args& args) {
   if (args.Has("only-new")) options.Kind = TDictionarySearchKind::WithoutSynonyms;
   ConsoleProgress progress(args.Has("quiet"));
   const TSynonymizeSummary summary =
-      SynonymizeProject(session.project(), lists, *dict, options, &progress);
+      SynonymizeProject(session.Project(), lists, *dict, options, &progress);
   progress.Finish();
   if (summary.Changed) session.SaveProject();
   const TDictionarySearchStats& stats = summary.Stats;
@@ -34,7 +34,7 @@ int RunSynonymize(const Args& args) {
   if (stats.Cancelled) out += "Interrupted: what was found so far is kept.\n";
   out +=
       summary.Changed ? "Saved " + file + "\n" : "Nothing changed; " + file + " left as it was.\n";
-  WriteOut(out, Encoding::kCp1251);
+  WriteOut(out, Encoding::Cp1251);
   return ExitCode(stats.Cancelled ? TCommandEnd::Interrupted : TCommandEnd::Done);
 }
 
@@ -46,17 +46,17 @@ int RunImport(const Args& args) {
   if (kinds != 1) throw UsageError("give exactly one of --synonyms, --synonyms-for-words, --links");
   Session session;
   session.LoadProject(file);
-  session.dialogs().open_name = *from;
+  session.Dialogs().OpenName = *from;
   std::string what;
   TImportSummary summary;
   if (args.Has("links")) {
-    summary = ImportLinksFromProject(session.app());
+    summary = ImportLinksFromProject(session.App());
     what = "links";
   } else {
     const bool existing = args.Has("synonyms-for-words");
     if (existing) session.UseLanguage(args.ValueOr("lang", ""));
     summary = ImportSynonymsFromProject(
-        session.app(), existing ? TSynonymImport::ExistingWords : TSynonymImport::AllSynonyms);
+        session.App(), existing ? TSynonymImport::ExistingWords : TSynonymImport::AllSynonyms);
     what = "synonym lines";
   }
   const TImportResult& result = summary.Result;
@@ -67,7 +67,7 @@ int RunImport(const Args& args) {
   if (what != "links") out += ", " + std::to_string(result.Extended) + " extended";
   out += "\n";
   out += changed ? "Saved " + file + "\n" : "Nothing changed; " + file + " left as it was.\n";
-  WriteOut(out, Encoding::kCp1251);
+  WriteOut(out, Encoding::Cp1251);
   return 0;
 }
 

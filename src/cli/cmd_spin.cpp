@@ -16,16 +16,16 @@ int RunSpin(const Args& args) {
   const Encoding enc = args.TextEncoding();
   UseLfLineEnds(args.Has("lf"));
   const TGenerationMode mode = ToGenerationMode(args.Choice("mode", kModeNames).value_or(-1))
-                                   .value_or(TGenerationMode::gmRandom);
+                                   .value_or(TGenerationMode::Random);
   const auto count = args.IntOr("count", 10, 1, 1'000'000);
   std::unique_ptr<TRandomSource> seeded;
   if (args.Has("seed"))
-    seeded = std::make_unique<LocalRandom>(
+    seeded = std::make_unique<TLocalRandom>(
         static_cast<uint32_t>(args.IntOr("seed", 0, 0, 0xFFFFFFFFll)));
-  TRandomSource& random = seeded ? *seeded : GlobalRandom::Instance();
+  TRandomSource& random = seeded ? *seeded : TGlobalRandom::Instance();
 
   Session session;
-  TTemplateInput input = LoadTemplateInput(session.app(), source, args.Value("synonyms"),
+  TTemplateInput input = LoadTemplateInput(session.App(), source, args.Value("synonyms"),
                                            args.Has("no-original"), enc);
   TArticleSpinner spinner(input, mode, random, args.Has("raw"));
   std::string article;
@@ -37,7 +37,7 @@ int RunSpin(const Args& args) {
     WriteOut(article, enc);
   }
   if (produced == 0)
-    WriteErr("No article: the template has no block that can change.\n", Encoding::kCp1251);
+    WriteErr("No article: the template has no block that can change.\n", Encoding::Cp1251);
   return 0;
 }
 

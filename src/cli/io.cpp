@@ -63,7 +63,7 @@ bool IsTerminal(std::FILE* stream) {
 }
 
 void Write(std::FILE* stream, const std::string& cp1251_text, Encoding enc) {
-  if (!IsTerminal(stream) && enc == Encoding::kCp1251 && !g_lf_line_ends) {
+  if (!IsTerminal(stream) && enc == Encoding::Cp1251 && !g_lf_line_ends) {
     std::fwrite(cp1251_text.data(), 1, cp1251_text.size(), stream);  // as it is: no copy
     return;
   }
@@ -71,7 +71,7 @@ void Write(std::FILE* stream, const std::string& cp1251_text, Encoding enc) {
   if (IsTerminal(stream)) {
     out = ForTerminalCodeset(cp1251_text, TerminalCodeset());
   } else {
-    out = enc == Encoding::kCp1251 ? cp1251_text : Cp1251ToUtf8(cp1251_text);
+    out = enc == Encoding::Cp1251 ? cp1251_text : Cp1251ToUtf8(cp1251_text);
     if (g_lf_line_ends) out = CrLfToLf(out);
   }
   std::fwrite(out.data(), 1, out.size(), stream);

@@ -23,7 +23,7 @@ void Session::LoadSettings() {
 void Session::LoadProject(const std::string& file) { app_.Commands().LoadProjectFile(file); }
 
 void Session::SaveProject() {
-  dialogs_.save_name = project().LastProject();
+  dialogs_.SaveName = Project().LastProject();
   app_.Commands().SaveProject();
 }
 

@@ -18,22 +18,22 @@ namespace vb::cli {
 // given is answered with "cancel".
 class FixedDialogs : public TProjectDialogs {
  public:
-  std::optional<std::string> open_name, save_name, export_name;
-  std::optional<std::string> AskOpenFileName() override { return open_name; }
-  std::optional<std::string> AskSaveFileName() override { return save_name; }
-  std::optional<std::string> AskExportFileName() override { return export_name; }
+  std::optional<std::string> OpenName, SaveName, ExportName;
+  std::optional<std::string> AskOpenFileName() override { return OpenName; }
+  std::optional<std::string> AskSaveFileName() override { return SaveName; }
+  std::optional<std::string> AskExportFileName() override { return ExportName; }
 };
 
 class Session {
  public:
   Session();
 
-  TAppContext& app() { return app_; }
-  TProject& project() { return app_.Project(); }
-  TProjectForm& form() { return app_.Form(); }
-  TMsgArray& messages() { return app_.Messages(); }
-  FixedDialogs& dialogs() { return dialogs_; }
-  TConsoleMsgPresenter& presenter() { return presenter_; }
+  TAppContext& App() { return app_; }
+  TProject& Project() { return app_.Project(); }
+  TProjectForm& Form() { return app_.Form(); }
+  TMsgArray& Messages() { return app_.Messages(); }
+  FixedDialogs& Dialogs() { return dialogs_; }
+  TConsoleMsgPresenter& Presenter() { return presenter_; }
 
   // Reads the application settings (never writes them). A settings file
   // that is there but cannot be read is named once on standard error with

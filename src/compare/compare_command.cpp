@@ -161,7 +161,7 @@ TCollected CollectFileGroup(const TCompareTab& tab, const TCompareRunOptions& op
 // One row per line of the rows text or of the articles file.
 TCollected CollectLines(const TCompareTab& tab, TCompareType type, TCollecting& c) {
   std::vector<std::string> lines;
-  if (type == TCompareType::ctRows) {
+  if (type == TCompareType::Rows) {
     lines = SplitLines(tab.Articles);
   } else {
     std::string bytes, reason;
@@ -215,11 +215,11 @@ TCompareOutcome ComputeCompare(const TCompareTab& tab, const TLanguageWordLists&
   TCollecting collecting{rows, reporter, messages, outcome};
 
   TCollected collected = TCollected::Complete;
-  if (type == TCompareType::ctTwoTexts) {
+  if (type == TCompareType::TwoTexts) {
     rows.Add(tab.Text1, {}, true);
     rows.Add(tab.Text2, {}, true);
     collecting.Report(2, 2);
-  } else if (type == TCompareType::ctFileGroup) {
+  } else if (type == TCompareType::FileGroup) {
     collected = CollectFileGroup(tab, options, collecting);
   } else {
     collected = CollectLines(tab, type, collecting);
@@ -235,10 +235,10 @@ TCompareOutcome ComputeCompare(const TCompareTab& tab, const TLanguageWordLists&
 
   // What to show is left to FinishCompare.
   switch (type) {
-    case TCompareType::ctTwoTexts:
+    case TCompareType::TwoTexts:
       outcome.Match = outcome.Stats[0].Stat().Max;
       break;
-    case TCompareType::ctFileGroup:
+    case TCompareType::FileGroup:
       outcome.AskDetails = true;
       break;
     default:
@@ -256,11 +256,11 @@ void FinishCompare(TCompareTab& tab, TCompareOutcome& outcome, TMsgArray& messag
       messages.ShowMsgFmt(n.Id, n.Args);
   }
   if (!outcome.Compared) return;
-  switch (ToCompareType(tab.CompareType).value_or(TCompareType::ctRows)) {
-    case TCompareType::ctTwoTexts:
+  switch (ToCompareType(tab.CompareType).value_or(TCompareType::Rows)) {
+    case TCompareType::TwoTexts:
       ShowPercentMessage(messages, "MsgCompRes", outcome.Match);
       break;
-    case TCompareType::ctFileGroup: {
+    case TCompareType::FileGroup: {
       const size_t n = outcome.Stats.size();
       for (size_t r = 0; r < tab.Files.size(); ++r) {
         TCompareFileRow& row = tab.Files[r];

@@ -24,14 +24,14 @@ namespace vb {
 
 // Items of "Compare type:".
 enum class TCompareType : int32_t {
-  ctTwoTexts = 0,    // "Two texts"
-  ctFileGroup = 1,   // "Group of files"
-  ctRows = 2,        // "Several articles (one per row)"
-  ctRowsOfFile = 3,  // "Several articles in file (one per row)"
+  TwoTexts = 0,    // "Two texts"
+  FileGroup = 1,   // "Group of files"
+  Rows = 2,        // "Several articles (one per row)"
+  RowsOfFile = 3,  // "Several articles in file (one per row)"
 };
 // The compare type a stored item index names; nothing for -1 or an unknown one.
 inline std::optional<TCompareType> ToCompareType(int32_t stored) {
-  return EnumFromStored(stored, TCompareType::ctTwoTexts, TCompareType::ctRowsOfFile);
+  return EnumFromStored(stored, TCompareType::TwoTexts, TCompareType::RowsOfFile);
 }
 
 // Shingle length range of the tab, and its default.
@@ -48,13 +48,13 @@ struct TCompareFileRow {
 
 // The tab's controls as data.
 struct TCompareTab {
-  int32_t CompareType = ToStored(TCompareType::ctTwoTexts);  // comboCompType; -1: none selected
-  int32_t ShingleLength = kCompareShingleDefault;            // spCompShingle
-  bool PseudoLemma = false;                                  // chkPseudoLemma
-  std::string Text1, Text2;                                  // edtCompText1, edtCompText2
-  std::vector<TCompareFileRow> Files;                        // lvCompFiles
-  std::string Articles;                                      // edtCompArticles, one article per row
-  std::string ArticlesFile;                                  // edtCompFile
+  int32_t CompareType = ToStored(TCompareType::TwoTexts);  // comboCompType; -1: none selected
+  int32_t ShingleLength = kCompareShingleDefault;          // spCompShingle
+  bool PseudoLemma = false;                                // chkPseudoLemma
+  std::string Text1, Text2;                                // edtCompText1, edtCompText2
+  std::vector<TCompareFileRow> Files;                      // lvCompFiles
+  std::string Articles;                                    // edtCompArticles, one article per row
+  std::string ArticlesFile;                                // edtCompFile
 };
 
 // "Add files": appends each path as a row with empty result cells.

@@ -20,10 +20,10 @@ std::string WithFileName(std::string caption, const std::string& fileName) {
 }
 
 int32_t Statistic(const TValueStat& stat, int32_t where) {
-  switch (ToSaveWhere(where).value_or(TSaveWhere::swMaxMatch)) {
-    case TSaveWhere::swMinMatch:
+  switch (ToSaveWhere(where).value_or(TSaveWhere::MaxMatch)) {
+    case TSaveWhere::MinMatch:
       return stat.Min;
-    case TSaveWhere::swAverageMatch:
+    case TSaveWhere::AverageMatch:
       return stat.Average;
     default:
       return stat.Max;
@@ -61,19 +61,19 @@ std::string NumberedName(const std::string& path, const std::set<std::string>& t
 }  // namespace
 
 void ClampSaveCondition(TSaveCondition& condition) {
-  condition.Where = ToStored(ToSaveWhere(condition.Where).value_or(TSaveWhere::swMaxMatch));
+  condition.Where = ToStored(ToSaveWhere(condition.Where).value_or(TSaveWhere::MaxMatch));
   condition.Comparison =
-      ToStored(ToSaveComparison(condition.Comparison).value_or(TSaveComparison::scLessOrEqual));
+      ToStored(ToSaveComparison(condition.Comparison).value_or(TSaveComparison::LessOrEqual));
   if (std::isnan(condition.Value)) condition.Value = TSaveCondition{}.Value;
   condition.Value = std::fmin(std::fmax(condition.Value, kSaveValueMin), kSaveValueMax);
 }
 
 bool SaveConditionHolds(const TSaveCondition& condition, int32_t statistic) {
   const auto s = static_cast<double>(statistic);
-  switch (ToSaveComparison(condition.Comparison).value_or(TSaveComparison::scLessOrEqual)) {
-    case TSaveComparison::scGreater:
+  switch (ToSaveComparison(condition.Comparison).value_or(TSaveComparison::LessOrEqual)) {
+    case TSaveComparison::Greater:
       return s > condition.Value;
-    case TSaveComparison::scEqual:
+    case TSaveComparison::Equal:
       return s == condition.Value;
     default:
       return s <= condition.Value;
@@ -129,7 +129,7 @@ TSaveByConditionResult TCompareResults::SaveByCondition(const std::string& folde
                                                         const TSaveCondition& condition,
                                                         const TReplaceQuestion& askReplace) const {
   TCloneOptions options;
-  options.OutputType = ToStored(TOutputType::otFiles);
+  options.OutputType = ToStored(TOutputType::Files);
   options.TargetDir = folder;
   options.FileExtension = "txt";
 

@@ -27,22 +27,22 @@ inline constexpr const char* kSaveConditionKey = "Save condition";
 
 // "Select condition": the statistic ("Where"), the comparison ("Condition")
 // and the value ("Value", 0.00001 to 100).
-enum class TSaveWhere : int32_t { swMaxMatch = 0, swMinMatch = 1, swAverageMatch = 2 };
-enum class TSaveComparison : int32_t { scLessOrEqual = 0, scGreater = 1, scEqual = 2 };
+enum class TSaveWhere : int32_t { MaxMatch = 0, MinMatch = 1, AverageMatch = 2 };
+enum class TSaveComparison : int32_t { LessOrEqual = 0, Greater = 1, Equal = 2 };
 // The item a stored index names; nothing for -1 or an unknown one.
 inline std::optional<TSaveWhere> ToSaveWhere(int32_t stored) {
-  return EnumFromStored(stored, TSaveWhere::swMaxMatch, TSaveWhere::swAverageMatch);
+  return EnumFromStored(stored, TSaveWhere::MaxMatch, TSaveWhere::AverageMatch);
 }
 inline std::optional<TSaveComparison> ToSaveComparison(int32_t stored) {
-  return EnumFromStored(stored, TSaveComparison::scLessOrEqual, TSaveComparison::scEqual);
+  return EnumFromStored(stored, TSaveComparison::LessOrEqual, TSaveComparison::Equal);
 }
 inline constexpr double kSaveValueMin = 0.00001;
 inline constexpr double kSaveValueMax = 100;
 
 struct TSaveCondition {
-  int32_t Where = ToStored(TSaveWhere::swMaxMatch);               // comboWhere
-  int32_t Comparison = ToStored(TSaveComparison::scLessOrEqual);  // comboCond
-  double Value = 20;                                              // spValue
+  int32_t Where = ToStored(TSaveWhere::MaxMatch);               // comboWhere
+  int32_t Comparison = ToStored(TSaveComparison::LessOrEqual);  // comboCond
+  double Value = 20;                                            // spValue
 };
 
 // Brings loaded settings into range: an unset or unknown item becomes item 0,

@@ -164,9 +164,9 @@ class Expander {
   // Starts a block's text: appends it at once when nothing in it needs
   // expanding, otherwise pushes a frame for it. False when no frame was pushed.
   bool Begin(const TParserSentence& b) {
-    if (b.Kind == TSentenceKind::skNone || !IsValidCurrent(b)) return false;
+    if (b.Kind == TSentenceKind::None || !IsValidCurrent(b)) return false;
     std::string_view text;
-    if (b.Kind == TSentenceKind::skShuffle || b.Kind == TSentenceKind::skPickList) {
+    if (b.Kind == TSentenceKind::Shuffle || b.Kind == TSentenceKind::PickList) {
       size_t depth = frames_.size();
       while (composed_.size() <= depth) composed_.emplace_back();
       while (pieces_.size() <= depth) pieces_.emplace_back();
@@ -174,7 +174,7 @@ class Expander {
       s.clear();
       ComposedPieces* p = origins_ ? &pieces_[depth] : nullptr;
       if (p) p->clear();
-      if (b.Kind == TSentenceKind::skShuffle)
+      if (b.Kind == TSentenceKind::Shuffle)
         ComposeShuffle(b, s, p);
       else
         ComposePickList(b, s, p);
@@ -201,8 +201,8 @@ class Expander {
   [[gnu::noinline]] void Record(const Frame& f, size_t depth, size_t pos, size_t length) {
     if (length == 0) return;
     const size_t base = out_.size();
-    const bool composed = f.block && (f.block->Kind == TSentenceKind::skShuffle ||
-                                      f.block->Kind == TSentenceKind::skPickList);
+    const bool composed = f.block && (f.block->Kind == TSentenceKind::Shuffle ||
+                                      f.block->Kind == TSentenceKind::PickList);
     if (!composed) {
       origins_->push_back(TOriginRun{static_cast<uint32_t>(base), static_cast<uint32_t>(length),
                                      f.block, f.block ? f.block->Current : 0,
@@ -279,7 +279,7 @@ class Expander {
   // as written.
   void Finish(const TParserSentence* block, size_t out_start) {
     if (!block) return;
-    if (block->Kind == TSentenceKind::skShuffle) {
+    if (block->Kind == TSentenceKind::Shuffle) {
       size_t e = out_.size();
       while (e > out_start && static_cast<unsigned char>(out_[e - 1]) <= 32) --e;
       out_.resize(e);
@@ -287,7 +287,7 @@ class Expander {
       while (b < e && static_cast<unsigned char>(out_[b]) <= 32) ++b;
       out_.erase(out_start, b - out_start);
       if (origins_) TrimOrigins(out_start, b - out_start, e);
-    } else if (block->Kind == TSentenceKind::skSynonym) {
+    } else if (block->Kind == TSentenceKind::Synonym) {
       const std::string& source = block->SourceText;
       bool all_upper =
           std::all_of(source.begin(), source.end(), [](char c) { return Upper(c) == c; });
@@ -370,7 +370,7 @@ class Expander {
 }  // namespace
 
 bool IsFixedKind(TSentenceKind kind) {
-  return kind == TSentenceKind::skNone || kind == TSentenceKind::skUnchanged;
+  return kind == TSentenceKind::None || kind == TSentenceKind::Unchanged;
 }
 
 namespace {
@@ -384,7 +384,7 @@ struct AdvanceFrame {
 // Moves one block that has no children, or is the last of its frame.
 bool MoveBlock(TParserSentence& b, TGenerationMode mode, bool any_child_changed,
                TRandomSource& random) {
-  if (mode == TGenerationMode::gmRandom) {
+  if (mode == TGenerationMode::Random) {
     b.Current = static_cast<int32_t>(random.Draw(static_cast<uint32_t>(b.Variants.size())));
     // The assembly that follows reads this variant: fetch it now, while the
     // other blocks are drawn, rather than wait for it there.
@@ -411,7 +411,7 @@ bool Advance(TParserSentence& block, TGenerationMode mode, TRandomSource& random
     if (has_returned) {
       has_returned = false;
       if (returned) {
-        if (mode == TGenerationMode::gmSequential) {
+        if (mode == TGenerationMode::Sequential) {
           // The first child that moved ends the step for every enclosing block.
           stack.pop_back();
           if (stack.empty()) return true;
@@ -452,7 +452,7 @@ bool AdvanceTemplate(const TSentenceList& blocks, TGenerationMode mode, TRandomS
     if (!b) continue;
     if (AdvanceSentence(*b, mode, random)) {
       any = true;
-      if (mode == TGenerationMode::gmSequential) break;
+      if (mode == TGenerationMode::Sequential) break;
     }
   }
   return any;

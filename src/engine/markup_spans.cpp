@@ -155,7 +155,7 @@ std::vector<TMarkupHit> FindSynonymsInMarkup(std::string_view text,
   std::vector<TMarkupHit> hits;
   std::map<std::string, bool> named;
   for (const auto& point : points) {
-    if (point->Kind != TSentenceKind::skSynonym || point->Position < 1) continue;
+    if (point->Kind != TSentenceKind::Synonym || point->Position < 1) continue;
     const size_t from = static_cast<size_t>(point->Position - 1);
     const size_t to = from + static_cast<size_t>(point->SourceLength);
     for (const TMarkupSpan& span : spans) {

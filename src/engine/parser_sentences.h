@@ -15,12 +15,12 @@
 namespace vb {
 
 enum class TSentenceKind : uint8_t {
-  skNone = 0,       // a "[#...#]" block without a positive count or without items
-  skUnchanged = 1,  // a "(((...)))" passage
-  skSynonym = 2,    // a word or phrase of the synonym word list
-  skChoice = 3,     // "{a|b}" and "[a|b]"
-  skPickList = 4,   // "[#sep|N|a|b#]"
-  skShuffle = 5,    // "[%a|b%]"
+  None = 0,       // a "[#...#]" block without a positive count or without items
+  Unchanged = 1,  // a "(((...)))" passage
+  Synonym = 2,    // a word or phrase of the synonym word list
+  Choice = 3,     // "{a|b}" and "[a|b]"
+  PickList = 4,   // "[#sep|N|a|b#]"
+  Shuffle = 5,    // "[%a|b%]"
 };
 
 struct TVariantItem {

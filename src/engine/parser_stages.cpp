@@ -36,7 +36,7 @@ void ExtractUnchangedBlocks(std::string& text, TSentenceList& result, TIdAllocat
     size_t close = text.find(")))", open + 3);
     if (close == std::string::npos) break;
     out.append(text, pos, open - pos);
-    auto block = std::make_unique<TParserSentence>(TSentenceKind::skUnchanged, ids.Next());
+    auto block = std::make_unique<TParserSentence>(TSentenceKind::Unchanged, ids.Next());
     block->SetSourceText(text.substr(open, close + 3 - open));
     block->AddVariant(text.substr(open + 3, close - open - 3), 0);
     block->Position = static_cast<int32_t>(out.size() + 1);
@@ -90,7 +90,7 @@ void ExtractSynonymPoints(std::string& text, TSentenceList& result, TIdAllocator
       out.reserve(text.size());
       any = true;
     }
-    auto block = std::make_unique<TParserSentence>(TSentenceKind::skSynonym, ids.Next());
+    auto block = std::make_unique<TParserSentence>(TSentenceKind::Synonym, ids.Next());
     block->SetSourceText(text.substr(m.Start, m.Length));
     block->Position = static_cast<int32_t>(m.Start + 1);
     block->AddVariants(variants);
@@ -106,7 +106,7 @@ void ExtractSynonymPoints(std::string& text, TSentenceList& result, TIdAllocator
 
 void SetSpinKind(TParserSentence& block, char opening, std::string_view run) {
   if (opening == '{') {
-    block.Kind = TSentenceKind::skChoice;
+    block.Kind = TSentenceKind::Choice;
     return;
   }
   if (run == "#") {
@@ -116,15 +116,15 @@ void SetSpinKind(TParserSentence& block, char opening, std::string_view run) {
       block.PickCount = static_cast<int32_t>(count);
       block.Separator = block.Variants[0].Text;
       block.Variants.erase(block.Variants.begin(), block.Variants.begin() + 2);
-      if (block.PickCount > 0 && !block.Variants.empty()) block.Kind = TSentenceKind::skPickList;
+      if (block.PickCount > 0 && !block.Variants.empty()) block.Kind = TSentenceKind::PickList;
     }
     return;
   }
   if (run == "%") {
-    block.Kind = TSentenceKind::skShuffle;
+    block.Kind = TSentenceKind::Shuffle;
     return;
   }
-  block.Kind = TSentenceKind::skChoice;
+  block.Kind = TSentenceKind::Choice;
   for (auto& v : block.Variants) v.Text = TrimLineBreaks(v.Text);
 }
 

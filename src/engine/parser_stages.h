@@ -27,10 +27,10 @@ class TIdAllocator {
   std::unordered_set<uint32_t> taken_;
 };
 
-// Stage 1: "(((" ... ")))" passages become skUnchanged blocks.
+// Stage 1: "(((" ... ")))" passages become Unchanged blocks.
 void ExtractUnchangedBlocks(std::string& text, TSentenceList& result, TIdAllocator& ids);
 
-// Stages 2 and 3: words and phrases of the word list become skSynonym blocks
+// Stages 2 and 3: words and phrases of the word list become Synonym blocks
 // and are replaced by their placeholders.
 void ExtractSynonymPoints(std::string& text, TSentenceList& result, TIdAllocator& ids,
                           const TSynonymSource& synonyms);

@@ -55,13 +55,13 @@ uint64_t CombinationsOf(const TParserSentence& b,
   };
   const size_t n = b.Variants.size();
   switch (b.Kind) {
-    case TSentenceKind::skShuffle: {
+    case TSentenceKind::Shuffle: {
       uint64_t total = 1;
       for (size_t i = 2; i <= n; ++i) total = SatMul(total, i);
       for (const auto& v : b.Variants) total = SatMul(total, product_in(v.Text));
       return total;
     }
-    case TSentenceKind::skPickList: {
+    case TSentenceKind::PickList: {
       const size_t k = std::min(static_cast<size_t>(std::max(b.PickCount, 0)), n);
       // Ordered choices of k variants: k! times the elementary symmetric sum.
       std::vector<uint64_t> e(k + 1, 0);

@@ -34,7 +34,7 @@ void ForEachMatch(std::string_view text, std::string_view what, const TTextSearc
   if (o.regex) {
     const TRegex re(what, kRegexDotAll | kRegexMultiline | (o.matchCase ? 0u : kRegexCaseless));
     const std::string_view scope = text.substr(0, to);
-    RegexMatch m;
+    TRegexMatch m;
     size_t at = from;
     while (at <= scope.size() && re.Search(scope, at, m, true)) {
       if (!o.wholeWords || WholeWordAt(text, m.Start(), m.Length()))
@@ -49,7 +49,7 @@ void ForEachMatch(std::string_view text, std::string_view what, const TTextSearc
   size_t at = from;
   while ((at = hay.find(needle, at)) != std::string::npos) {
     if (!o.wholeWords || WholeWordAt(text, at, needle.size())) {
-      if (!f(at, needle.size(), static_cast<RegexMatch*>(nullptr))) return;
+      if (!f(at, needle.size(), static_cast<TRegexMatch*>(nullptr))) return;
       at += needle.size();
     } else {
       ++at;
@@ -57,7 +57,7 @@ void ForEachMatch(std::string_view text, std::string_view what, const TTextSearc
   }
 }
 
-std::string Expand(std::string_view with, const RegexMatch& m) {
+std::string Expand(std::string_view with, const TRegexMatch& m) {
   std::string out;
   for (size_t i = 0; i < with.size(); ++i) {
     if (with[i] == '$' && i + 1 < with.size()) {
@@ -92,7 +92,7 @@ std::string Expand(std::string_view with, const RegexMatch& m) {
 TTextHit FindText(std::string_view text, std::string_view what, const TTextSearchOptions& options,
                   size_t from, size_t to) {
   TTextHit hit;
-  ForEachMatch(text, what, options, from, to, [&](size_t start, size_t length, const RegexMatch*) {
+  ForEachMatch(text, what, options, from, to, [&](size_t start, size_t length, const TRegexMatch*) {
     hit.start = start;
     hit.length = length;
     return options.backward;  // backward: keep going to the last one
@@ -107,7 +107,7 @@ std::string ReplaceAllText(std::string_view text, std::string_view what, std::st
   std::string out(text.substr(0, std::min(from, text.size())));
   size_t copied = out.size();
   ForEachMatch(text, what, options, from, to,
-               [&](size_t start, size_t length, const RegexMatch* m) {
+               [&](size_t start, size_t length, const TRegexMatch* m) {
                  out.append(text.substr(copied, start - copied));
                  out += m ? Expand(with, *m) : std::string(with);
                  copied = start + length;

@@ -119,7 +119,7 @@ std::vector<TLinkRecord> TLinkPlacer::BuildCandidates(const std::vector<std::str
   for (size_t i = 0; i < links.size(); ++i) {
     TPlacementEntry entry = ParsePlacementEntry(links[i]);
     if (entry.Anchors.empty()) continue;
-    if (settings_.Has(TLinkOption::loRotateLinks)) {
+    if (settings_.Has(TLinkOption::RotateLinks)) {
       rotation.push_back(std::move(entry));
       rotation_index.push_back(static_cast<int>(i));
       continue;
@@ -170,7 +170,7 @@ std::string TLinkPlacer::NewPlaceholder() {
 
 void TLinkPlacer::ReplaceNoLinkBlocks() {
   static const TRegex fence("<<<(.*?)>>>");
-  RegexMatch m;
+  TRegexMatch m;
   size_t pos = 0;
   // Nothing before a replaced block can start a new one, so the search goes
   // on after the placeholder instead of from the start.
@@ -212,8 +212,8 @@ bool TLinkPlacer::TryAccept(const TRoundMatch& match, std::vector<TRoundMatch>& 
 void TLinkPlacer::SearchAnchor(const std::string& anchor, std::vector<TRoundMatch>& accepted) {
   const size_t accepted_mark = accepted.size();
   const int placed_mark = placed_;
-  const bool random_match = settings_.Has(TLinkOption::loRandomMatch);
-  const bool first_only = settings_.Has(TLinkOption::loOneMatchPerAnchor);
+  const bool random_match = settings_.Has(TLinkOption::RandomMatch);
+  const bool first_only = settings_.Has(TLinkOption::OneMatchPerAnchor);
   const auto limit = settings_.LinksPerArticle;
   const TCompiledAnchor& compiled = AnchorRegex(anchor);
   const TRegex* re = compiled.regex.get();
@@ -223,7 +223,7 @@ void TLinkPlacer::SearchAnchor(const std::string& anchor, std::vector<TRoundMatc
   }
   try {
     std::vector<TRoundMatch> pool;
-    RegexMatch m;
+    TRegexMatch m;
     size_t pos = 0;
     while (pos <= work_.size() && re->Search(work_, pos, m)) {
       size_t next = m.Length() == 0 ? m.End() + 1 : m.End();
@@ -322,7 +322,7 @@ std::string TLinkPlacer::ValueOf(const TLinkRecord& record) const {
   if (address.find(kAnchorMarker) != std::string::npos)
     return ReplaceAllExact(address, kAnchorMarker, record.SourceText);
   std::string value = "<a href=\"" + address + "\"";
-  if (settings_.Has(TLinkOption::loTitleAttribute)) value += " title=\"" + record.SourceText + "\"";
+  if (settings_.Has(TLinkOption::TitleAttribute)) value += " title=\"" + record.SourceText + "\"";
   value += ">" + record.SourceText + "</a>";
   return value;
 }
@@ -353,7 +353,7 @@ int TLinkPlacer::Run(std::string& text, const std::vector<std::string>& links) {
     RemoveNoLinkMarks(text);
     return 0;
   }
-  if (settings_.Has(TLinkOption::loLastParagraphOnly))
+  if (settings_.Has(TLinkOption::LastParagraphOnly))
     SplitLastParagraph(text);
   else
     work_ = text;
@@ -361,7 +361,7 @@ int TLinkPlacer::Run(std::string& text, const std::vector<std::string>& links) {
 
   while (placed_ < settings_.LinksPerArticle && !candidates.empty()) {
     size_t index = 0;
-    if (candidates.size() > 1 && settings_.Has(TLinkOption::loIdenticalPriority))
+    if (candidates.size() > 1 && settings_.Has(TLinkOption::IdenticalPriority))
       index = random_.Draw(static_cast<uint32_t>(candidates.size()));
     TLinkRecord candidate = std::move(candidates[index]);
     candidates.erase(candidates.begin() + static_cast<std::ptrdiff_t>(index));

@@ -14,12 +14,12 @@ namespace vb {
 
 // Items of the links-option list, by index.
 enum class TLinkOption : int {
-  loIdenticalPriority = 0,  // "All links have identical priority"
-  loLastParagraphOnly = 1,  // "Place links to last paragraph only"
-  loTitleAttribute = 2,     // "Add title attribute to links"
-  loRotateLinks = 3,        // "Rotate links, then anchors"
-  loOneMatchPerAnchor = 4,  // "For many anchor matches place one link only"
-  loRandomMatch = 5,        // "For many anchor matches select random match"
+  IdenticalPriority = 0,  // "All links have identical priority"
+  LastParagraphOnly = 1,  // "Place links to last paragraph only"
+  TitleAttribute = 2,     // "Add title attribute to links"
+  RotateLinks = 3,        // "Rotate links, then anchors"
+  OneMatchPerAnchor = 4,  // "For many anchor matches place one link only"
+  RandomMatch = 5,        // "For many anchor matches select random match"
 };
 inline constexpr int kLinkOptionCount = 6;
 
@@ -87,7 +87,7 @@ class TSkippedAnchorSink {
 // are reported to `skipped` when given.
 int PlaceLinks(std::string& text, const TLinkPlacementSettings& settings,
                const std::vector<std::string>& links,
-               TRandomSource& random = GlobalRandom::Instance(),
+               TRandomSource& random = TGlobalRandom::Instance(),
                TSkippedAnchorSink* skipped = nullptr);
 
 }  // namespace vb

@@ -47,7 +47,7 @@ void CapitalizeSentences(std::string& text) {
 
 std::vector<TSynSearch> FindSentenceBreaks(std::string_view text) {
   std::vector<TSynSearch> breaks;
-  for (const RegexMatch& m : Patterns().sentenceBreak.FindAll(text)) {
+  for (const TRegexMatch& m : Patterns().sentenceBreak.FindAll(text)) {
     TSynSearch brk;
     brk.Start = static_cast<int32_t>(m.Start() + 1);
     brk.End = static_cast<int32_t>(m.End() + 1);

@@ -115,9 +115,9 @@ std::string HttpEncodeText(std::string_view text) {
 
 std::string FormatArticlePrefix(std::string_view prefix, const std::vector<bool>& outputOptions,
                                 int32_t number) {
-  if (!OptionChecked(outputOptions, TOutputOption::ooAddCounter)) return std::string(prefix);
-  int64_t n = OptionChecked(outputOptions, TOutputOption::ooZeroBased) ? int64_t{number} - 1
-                                                                       : int64_t{number};
+  if (!OptionChecked(outputOptions, TOutputOption::AddCounter)) return std::string(prefix);
+  int64_t n = OptionChecked(outputOptions, TOutputOption::ZeroBased) ? int64_t{number} - 1
+                                                                     : int64_t{number};
   if (prefix.find('%') == std::string_view::npos) return std::string(prefix) + std::to_string(n);
   // A template without directives ("Save 50%", "100%%") leaves the counter out.
   if (ValidateFormat(prefix, {})) return FormatText(prefix, {});
@@ -126,10 +126,10 @@ std::string FormatArticlePrefix(std::string_view prefix, const std::vector<bool>
 
 std::string ArticleOutputPath(int32_t number, const TCloneOptions& options,
                               const std::optional<std::string>& fileName) {
-  switch (ToOutputType(options.OutputType).value_or(TOutputType::otProgramWindow)) {
-    case TOutputType::otSingleFile:
+  switch (ToOutputType(options.OutputType).value_or(TOutputType::ProgramWindow)) {
+    case TOutputType::SingleFile:
       return fileName ? *fileName : options.TargetFile;
-    case TOutputType::otFiles: {
+    case TOutputType::Files: {
       // No folder means no file, never the root of the file system.
       if (options.TargetDir.empty()) return {};
       std::string path = options.TargetDir;
@@ -211,7 +211,7 @@ bool AppendArticle(const std::string& path, std::string_view content, bool first
 bool WriteArticle(std::string_view text, int32_t number, const TCloneOptions& options,
                   const std::optional<std::string>& fileName, TWriteFailure* failure) {
   const std::optional<TOutputType> output = ToOutputType(options.OutputType);
-  if (output != TOutputType::otSingleFile && output != TOutputType::otFiles) return false;
+  if (output != TOutputType::SingleFile && output != TOutputType::Files) return false;
   const std::string path = ArticleOutputPath(number, options, fileName);
   if (path.empty()) return false;
   std::string converted;
@@ -222,7 +222,7 @@ bool WriteArticle(std::string_view text, int32_t number, const TCloneOptions& op
   }
   std::string reason;
   bool ok = false;
-  if (output == TOutputType::otSingleFile) {
+  if (output == TOutputType::SingleFile) {
     // Each run starts the file afresh; an empty first article still empties it.
     if (text.empty()) {
       if (number == 1) {
@@ -251,11 +251,11 @@ bool WriteArticle(std::string_view text, int32_t number, const TCloneOptions& op
 std::string FinishArticle(std::string article, const TCloneOptions& options,
                           const std::vector<std::string>& links, TRandomSource& random,
                           TSkippedAnchorSink* skipped) {
-  if (options.HasOutputOption(TOutputOption::ooHtmlEncode)) article = HtmlEncodeArticle(article);
+  if (options.HasOutputOption(TOutputOption::HtmlEncode)) article = HtmlEncodeArticle(article);
   PlaceLinks(article, options, links, random, skipped);
-  if (options.HasOutputOption(TOutputOption::ooHttpEncode)) {
-    article = options.HasOutputOption(TOutputOption::ooSimpleHttp) ? SimpleHttpEncode(article)
-                                                                   : HttpEncodeText(article);
+  if (options.HasOutputOption(TOutputOption::HttpEncode)) {
+    article = options.HasOutputOption(TOutputOption::SimpleHttp) ? SimpleHttpEncode(article)
+                                                                 : HttpEncodeText(article);
   }
   return article;
 }

@@ -34,7 +34,7 @@ std::string HttpEncodeText(std::string_view text);
 // to prefix" it is the prefix itself. Otherwise the counter n (number - 1
 // with "Zero based counter") is appended as digits, or, when the prefix holds
 // a "%", the prefix is a format template for n («%.3d. » -> «001. »; «Save
-// 50%» -> «Save 50»). Throws FormatError for a template that one integer
+// 50%» -> «Save 50»). Throws EFormatError for a template that one integer
 // cannot serve ("%s", two directives).
 std::string FormatArticlePrefix(std::string_view prefix, const std::vector<bool>& outputOptions,
                                 int32_t number);
@@ -74,7 +74,7 @@ bool WriteArticle(std::string_view text, int32_t number, const TCloneOptions& op
 // the caller's. Anchors placement skips go to `skipped` when given.
 std::string FinishArticle(std::string article, const TCloneOptions& options,
                           const std::vector<std::string>& links,
-                          TRandomSource& random = GlobalRandom::Instance(),
+                          TRandomSource& random = TGlobalRandom::Instance(),
                           TSkippedAnchorSink* skipped = nullptr);
 
 }  // namespace vb

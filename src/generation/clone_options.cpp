@@ -221,7 +221,7 @@ TCloneOptions FillCloneOptions(const TGenerationSettings& s) {
   o.LinkOptions = s.LinkOptions.CheckedStates();
   o.ArticlePrefix = s.ArticlePrefix;
   o.ArticleSuffix = s.ArticleSuffix;
-  o.OnePerRow = OptionChecked(o.OutputOptions, TOutputOption::ooOnePerRow);
+  o.OnePerRow = OptionChecked(o.OutputOptions, TOutputOption::OnePerRow);
   o.Cleanup = s.Cleanup;
   o.OutputType = s.OutputType;
   o.TargetFile = s.TargetFile;
@@ -236,10 +236,10 @@ TGenerationTabState GenerationTabState(const TGenerationSettings& s) {
   t.SizeControlsEnabled = s.CheckSize;
   t.LinksOptionsEnabled = s.LinksPerArticle > 0;
   const std::optional<TOutputType> output = ToOutputType(s.OutputType);
-  t.TargetDirVisible = output == TOutputType::otFiles;
+  t.TargetDirVisible = output == TOutputType::Files;
   t.TargetDirEnabled = t.TargetDirVisible;
   t.TargetFileVisible = !t.TargetDirVisible;
-  t.TargetFileEnabled = output == TOutputType::otSingleFile;
+  t.TargetFileEnabled = output == TOutputType::SingleFile;
   return t;
 }
 

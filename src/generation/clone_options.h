@@ -24,20 +24,20 @@
 namespace vb {
 
 // Items of "Output type:".
-enum class TOutputType : int32_t { otSingleFile = 0, otFiles = 1, otProgramWindow = 2 };
+enum class TOutputType : int32_t { SingleFile = 0, Files = 1, ProgramWindow = 2 };
 // The output type a stored item index names; nothing for -1 or an unknown one.
 inline std::optional<TOutputType> ToOutputType(int32_t stored) {
-  return EnumFromStored(stored, TOutputType::otSingleFile, TOutputType::otProgramWindow);
+  return EnumFromStored(stored, TOutputType::SingleFile, TOutputType::ProgramWindow);
 }
 
 // Items of the output-option list, by index.
 enum class TOutputOption : int {
-  ooOnePerRow = 0,   // "One article per row"
-  ooAddCounter = 1,  // "Add counter to prefix"
-  ooZeroBased = 2,   // "Zero based counter"
-  ooHtmlEncode = 3,  // "HTML encode"
-  ooHttpEncode = 4,  // "HTTP encode"
-  ooSimpleHttp = 5,  // "Simple HTTP encoding"
+  OnePerRow = 0,   // "One article per row"
+  AddCounter = 1,  // "Add counter to prefix"
+  ZeroBased = 2,   // "Zero based counter"
+  HtmlEncode = 3,  // "HTML encode"
+  HttpEncode = 4,  // "HTTP encode"
+  SimpleHttp = 5,  // "Simple HTTP encoding"
 };
 inline constexpr int kOutputOptionCount = 6;
 
@@ -65,7 +65,7 @@ struct TGenerationDefaults {
   static constexpr bool CheckSize = false;
   static constexpr bool IncludeCrLf = true;
   static constexpr bool PseudoLemma = false;
-  static constexpr int32_t OutputType = ToStored(TOutputType::otSingleFile);
+  static constexpr int32_t OutputType = ToStored(TOutputType::SingleFile);
   static constexpr std::string_view FileExtension = "txt";
   // A fresh installation's prefix; a stored setting keeps what the user set.
   static constexpr std::string_view ArticlePrefix = "<article>";
@@ -242,7 +242,7 @@ TGenerationTabState GenerationTabState(const TGenerationSettings& settings);
 TLinkPlacementSettings LinkPlacementSettings(const TCloneOptions& options);
 int PlaceLinks(std::string& text, const TCloneOptions& options,
                const std::vector<std::string>& links,
-               TRandomSource& random = GlobalRandom::Instance(),
+               TRandomSource& random = TGlobalRandom::Instance(),
                TSkippedAnchorSink* skipped = nullptr);
 
 // Publishes every control of the tab on `root`: `addChild` makes (and keeps)

@@ -33,15 +33,15 @@ TCloneThread::TCloneThread(TGeneratedArticles& generatedArticles,
                            const TLanguageWordLists& languages, TParsedTemplate parse,
                            TGenerationMode mode, std::vector<std::string> links,
                            TCloneOptions options, uint32_t seed)
-    : GeneratedArticles(generatedArticles),
-      AcceptedShingles(acceptedShingles),
-      Blocks(std::move(parse.Blocks)),
-      ShareData(shareData),
-      Mode(mode),
-      TemplateText(std::move(parse.TemplateText)),
-      Languages(languages),
-      Links(std::move(links)),
-      Options(std::move(options)),
+    : generatedArticles_(generatedArticles),
+      acceptedShingles_(acceptedShingles),
+      blocks_(std::move(parse.Blocks)),
+      shareData_(shareData),
+      mode_(mode),
+      templateText_(std::move(parse.TemplateText)),
+      languages_(languages),
+      links_(std::move(links)),
+      options_(std::move(options)),
       random_(seed) {
   SetPriority(TThreadPriority::Lower);
 }
@@ -52,22 +52,22 @@ TCloneThread::~TCloneThread() {
 }
 
 void TCloneThread::Execute() {
-  ShareData.WorkerStarted();
+  shareData_.WorkerStarted();
   TWorkerEnd reason = TWorkerEnd::Error;
   try {
     reason = RunIterations();
   } catch (const std::exception& e) {
-    ShareData.ReportError(e.what());
+    shareData_.ReportError(e.what());
   } catch (...) {
-    ShareData.ReportError("unknown error in a clone worker");
+    shareData_.ReportError("unknown error in a clone worker");
   }
   endReason_ = reason;
-  ShareData.WorkerEnded(reason);
+  shareData_.WorkerEnded(reason);
 }
 
 bool TCloneThread::CountReached() {
-  TGeneratedArticles::TReadAccess list(GeneratedArticles);
-  return list->Count() >= static_cast<size_t>(std::max(Options.ArticleCount, 0));
+  TGeneratedArticles::TReadAccess list(generatedArticles_);
+  return list->Count() >= static_cast<size_t>(std::max(options_.ArticleCount, 0));
 }
 
 TWorkerEnd TCloneThread::RunIterations() {
@@ -75,17 +75,17 @@ TWorkerEnd TCloneThread::RunIterations() {
   TShingleList shingles;
   for (;;) {
     // All workers together perform at most MaxIterations iterations.
-    if (ShareData.NextIteration() > Options.MaxIterations) return TWorkerEnd::IterationLimit;
+    if (shareData_.NextIteration() > options_.MaxIterations) return TWorkerEnd::IterationLimit;
     if (StopRequested()) return TWorkerEnd::Stopped;
-    if (!AdvanceTemplate(Blocks, Mode, random_)) return TWorkerEnd::Exhausted;
-    AssembleArticle(Blocks, TemplateText, article, random_);
+    if (!AdvanceTemplate(blocks_, mode_, random_)) return TWorkerEnd::Exhausted;
+    AssembleArticle(blocks_, templateText_, article, random_);
     if (StopRequested()) return TWorkerEnd::Stopped;
 
     TSimilarityVerdict verdict;
     shingles.clear();
-    if (Options.Compare) {
-      shingles = BuildShingles(Languages, article, Options.ShingleLength, Options.PseudoLemma);
-      verdict = AcceptedShingles.Test(shingles, Options.MaxMatch, scratch_);
+    if (options_.Compare) {
+      shingles = BuildShingles(languages_, article, options_.ShingleLength, options_.PseudoLemma);
+      verdict = acceptedShingles_.Test(shingles, options_.MaxMatch, scratch_);
     }
     if (StopRequested()) return TWorkerEnd::Stopped;
     if (!verdict.Rejected) {
@@ -97,21 +97,21 @@ TWorkerEnd TCloneThread::RunIterations() {
 
 std::optional<TWorkerEnd> TCloneThread::Finish(std::string& article, TShingleList& shingles,
                                                TSimilarityVerdict verdict) {
-  const TCleanupFlags& cleanup = Options.Cleanup;
-  CleanUpArticle(article, Options.OnePerRow, cleanup.DeleteSpaces, cleanup.InsertSpaces,
+  const TCleanupFlags& cleanup = options_.Cleanup;
+  CleanUpArticle(article, options_.OnePerRow, cleanup.DeleteSpaces, cleanup.InsertSpaces,
                  cleanup.DeleteExtraSpaces, cleanup.CapitalizeSentences);
   const std::string sizeCopy = SizeCopy(article);
-  if (Options.CheckSize) {
+  if (options_.CheckSize) {
     // The full length still counts any no-link fences; the copy does not.
-    const size_t size = Options.IncludeCrLf ? article.size() : sizeCopy.size();
-    if (size < static_cast<size_t>(std::max(Options.MinSize, 0)) ||
-        size > static_cast<size_t>(std::max(Options.MaxSize, 0)))
+    const size_t size = options_.IncludeCrLf ? article.size() : sizeCopy.size();
+    if (size < static_cast<size_t>(std::max(options_.MinSize, 0)) ||
+        size > static_cast<size_t>(std::max(options_.MaxSize, 0)))
       return std::nullopt;
   }
-  if (Options.Compare) {
+  if (options_.Compare) {
     // Another worker may have accepted a close article since our test.
     verdict =
-        AcceptedShingles.AddIfDistinct(std::move(shingles), Options.MaxMatch, verdict, scratch_);
+        acceptedShingles_.AddIfDistinct(std::move(shingles), options_.MaxMatch, verdict, scratch_);
     if (verdict.Rejected) return std::nullopt;
   }
 
@@ -123,7 +123,7 @@ std::optional<TWorkerEnd> TCloneThread::Finish(std::string& article, TShingleLis
   measures.NoCrLfSize = Length(sizeCopy.size());
 
   // HTML encoding, links (never HTML-escaped), then URL encoding.
-  article = FinishArticle(std::move(article), Options, Links, random_, &ShareData);
+  article = FinishArticle(std::move(article), options_, links_, random_, &shareData_);
   return Keep(article, measures);
 }
 
@@ -131,36 +131,36 @@ std::optional<TWorkerEnd> TCloneThread::Keep(const std::string& article,
                                              const TArticleMeasures& measures) {
   // Under the list's lock: numbers are consecutive across workers, writes
   // never overlap, and the list never grows beyond the article count.
-  TGeneratedArticles::TWriteAccess list(GeneratedArticles);
-  if (list->Count() >= static_cast<size_t>(std::max(Options.ArticleCount, 0)))
+  TGeneratedArticles::TWriteAccess list(generatedArticles_);
+  if (list->Count() >= static_cast<size_t>(std::max(options_.ArticleCount, 0)))
     return TWorkerEnd::CountReached;  // the article is dropped
   const auto number = static_cast<int32_t>(list->Count() + 1);
   std::string prefix;
   try {
-    prefix = FormatArticlePrefix(Options.ArticlePrefix, Options.OutputOptions, number);
-  } catch (const FormatError& e) {
+    prefix = FormatArticlePrefix(options_.ArticlePrefix, options_.OutputOptions, number);
+  } catch (const EFormatError& e) {
     throw std::runtime_error(std::string("Article prefix: ") + e.what());
   }
   // The record keeps exactly the bytes of the article: the list may hold
   // tens of thousands of them.
   std::string text;
-  text.reserve(prefix.size() + article.size() + Options.ArticleSuffix.size());
+  text.reserve(prefix.size() + article.size() + options_.ArticleSuffix.size());
   text += prefix;
   text += article;
-  text += Options.ArticleSuffix;
+  text += options_.ArticleSuffix;
   // A file output that writes nothing is a failure, also when no target is set.
   TWriteFailure failure;
-  const std::optional<TOutputType> output = ToOutputType(Options.OutputType);
-  const bool toFile = output == TOutputType::otSingleFile || output == TOutputType::otFiles;
-  if (!WriteArticle(text, number, Options, std::nullopt, &failure) && toFile && !text.empty()) {
+  const std::optional<TOutputType> output = ToOutputType(options_.OutputType);
+  const bool toFile = output == TOutputType::SingleFile || output == TOutputType::Files;
+  if (!WriteArticle(text, number, options_, std::nullopt, &failure) && toFile && !text.empty()) {
     if (failure.Path.empty() && failure.Reason.empty())
       failure.Reason =
-          output == TOutputType::otFiles ? "no target folder is set" : "no target file is set";
-    ShareData.ReportWriteFailure(failure);
+          output == TOutputType::Files ? "no target folder is set" : "no target file is set";
+    shareData_.ReportWriteFailure(failure);
   }
   list->Add(std::make_unique<TVariantItem>(TVariantItem{std::move(text), number}));
   // Only kept articles enter the statistics.
-  ShareData.ArticleKept(measures, number);
+  shareData_.ArticleKept(measures, number);
   return std::nullopt;
 }
 

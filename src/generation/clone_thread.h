@@ -55,17 +55,17 @@ class TCloneThread : public TQueuedCommonThread {
   std::optional<TWorkerEnd> Keep(const std::string& article, const TArticleMeasures& measures);
   bool CountReached();
 
-  TGeneratedArticles& GeneratedArticles;
-  TAcceptedShingles& AcceptedShingles;
-  TSentenceList Blocks;
-  TCloneThreadShareData& ShareData;
-  TGenerationMode Mode;
-  std::string TemplateText;
-  const TLanguageWordLists& Languages;
-  std::vector<std::string> Links;
-  TCloneOptions Options;
+  TGeneratedArticles& generatedArticles_;
+  TAcceptedShingles& acceptedShingles_;
+  TSentenceList blocks_;
+  TCloneThreadShareData& shareData_;
+  TGenerationMode mode_;
+  std::string templateText_;
+  const TLanguageWordLists& languages_;
+  std::vector<std::string> links_;
+  TCloneOptions options_;
 
-  LocalRandom random_;
+  TLocalRandom random_;
   TSimilarityScratch scratch_;
   std::atomic<TWorkerEnd> endReason_{TWorkerEnd::Running};
 };

@@ -84,7 +84,7 @@ int32_t ProcessorCount() {
 }
 
 int32_t CloneWorkerCount(int32_t processors, int32_t maxIterations, int32_t mode) {
-  if (processors <= 0 || maxIterations < 50 || ToGenerationMode(mode) != TGenerationMode::gmRandom)
+  if (processors <= 0 || maxIterations < 50 || ToGenerationMode(mode) != TGenerationMode::Random)
     return 1;
   return processors;
 }
@@ -182,7 +182,7 @@ TMultiplyResult TMultiplyRun::Execute(const TMultiplyRequest& request) {
   workers.reserve(static_cast<size_t>(workerCount));
   for (int32_t i = 0; i < workerCount; ++i) {
     const uint32_t seed = options_.Seed ? *options_.Seed + static_cast<uint32_t>(i) * kSeedStep
-                                        : GlobalRandom::Instance().Draw(0xFFFFFFFFu);
+                                        : TGlobalRandom::Instance().Draw(0xFFFFFFFFu);
     workers.push_back(std::make_unique<TCloneThread>(
         generatedArticles_, acceptedShingles, shareData, languages,
         ParseTemplateCopy(request.TemplateText, synonyms), mode, request.Links, options, seed));

@@ -5,7 +5,7 @@
 // statistics lines of the message catalogue and every problem the workers
 // met. The kept articles stay in the caller's list.
 //
-// Random draws: every worker owns a LocalRandom. Its seed is drawn from the
+// Random draws: every worker owns a TLocalRandom. Its seed is drawn from the
 // process-wide generator, or, when the run is given a seed, is that seed for
 // the first worker (and that seed plus a fixed step for each further one), so
 // a single-worker run with a seed is reproducible.
@@ -45,11 +45,11 @@ const char* RunOutcomeName(TRunOutcome outcome);
 struct TMultiplyRequest {
   // The editor's text: its lines, each followed by CR LF.
   std::string TemplateText;
-  const TSynonymSource* Synonyms = nullptr;            // none: no synonym points
-  std::vector<std::string> Links;                      // link entries, in list order
-  TCloneOptions Options;                               // copied for every worker
-  int32_t Mode = ToStored(TGenerationMode::gmRandom);  // "Multiply type:" item; -1 none selected
-  const TLanguageWordLists* Languages = nullptr;       // none: no language chosen
+  const TSynonymSource* Synonyms = nullptr;          // none: no synonym points
+  std::vector<std::string> Links;                    // link entries, in list order
+  TCloneOptions Options;                             // copied for every worker
+  int32_t Mode = ToStored(TGenerationMode::Random);  // "Multiply type:" item; -1 none selected
+  const TLanguageWordLists* Languages = nullptr;     // none: no language chosen
 };
 
 // How the run is carried out; the defaults are the program's.

@@ -20,8 +20,7 @@ TResultSaveOutcome SaveResultArticles(TGeneratedArticles& articles,
       for (int32_t position : request.Positions) take(position);
   }
   TCloneOptions options;
-  options.OutputType =
-      ToStored(request.ToFolder ? TOutputType::otFiles : TOutputType::otSingleFile);
+  options.OutputType = ToStored(request.ToFolder ? TOutputType::Files : TOutputType::SingleFile);
   (request.ToFolder ? options.TargetDir : options.TargetFile) = request.Target;
   options.FileExtension = request.FileExtension;
   TResultSaveOutcome outcome;

@@ -62,7 +62,7 @@ std::vector<int32_t> PassagesAfterCleanup(std::string_view raw,
 TArticlePreview PreviewArticle(TParsedTemplate& parse, const TTemplateSourceMap& map,
                                const TCleanupFlags& cleanup, TRandomSource& random) {
   TTracedArticle traced;
-  AdvanceTemplate(parse.Blocks, TGenerationMode::gmRandom, random);
+  AdvanceTemplate(parse.Blocks, TGenerationMode::Random, random);
   TraceArticle(parse, map, random, traced);
   TArticlePreview preview;
   preview.Text = traced.Article;

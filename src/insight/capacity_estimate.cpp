@@ -189,12 +189,12 @@ TCapacityEstimate EstimateCapacity(const TCapacityRequest& request, const TMsgAr
   TCapacityEstimate e;
   e.IterationLimit = std::max(request.IterationLimit, 1);
   TMultiplyRequest run = request.Run;
-  run.Mode = ToStored(TGenerationMode::gmRandom);
+  run.Mode = ToStored(TGenerationMode::Random);
   run.Links.clear();
   run.Options.LinksPerArticle = 0;
   run.Options.ArticleCount = kLargestArticleCount;
   run.Options.MaxIterations = std::max(1, std::min(request.TrialIterations, e.IterationLimit));
-  run.Options.OutputType = ToStored(TOutputType::otProgramWindow);
+  run.Options.OutputType = ToStored(TOutputType::ProgramWindow);
 
   TGeneratedArticles articles;
   TMultiplyRunOptions options;

@@ -129,7 +129,7 @@ TInsightReport RunTemplateInsight(const TInsightRequest& request, TProgressSink*
   auto cancelled = [&] { return progress && progress->Cancelled(); };
 
   // The sample, as a Random Multiply draws it.
-  LocalRandom random(request.Seed);
+  TLocalRandom random(request.Seed);
   std::vector<TSampledArticle> sample;
   sample.reserve(wanted);
   TTracedArticle traced;
@@ -142,7 +142,7 @@ TInsightReport RunTemplateInsight(const TInsightRequest& request, TProgressSink*
       progress->Progress(
           static_cast<int64_t>(a), steps,
           "Drawing articles (" + std::to_string(a) + " of " + std::to_string(wanted) + ")");
-    AdvanceTemplate(parse.Blocks, TGenerationMode::gmRandom, random);
+    AdvanceTemplate(parse.Blocks, TGenerationMode::Random, random);
     TraceArticle(parse, map, random, traced);
     TSampledArticle& s = sample.emplace_back();
     s.Shingles = BuildShingles(lists, traced.Article, request.ShingleLength, request.PseudoLemma);

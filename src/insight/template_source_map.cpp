@@ -180,12 +180,12 @@ void TTemplateSourceMap::MapBlock(const TParserSentence& b, const std::vector<Se
   const size_t start = segments.empty() ? 0 : segments.front().Original;
   const size_t end = segments.empty() ? 0 : segments.back().Original + segments.back().Length;
   switch (b.Kind) {
-    case TSentenceKind::skNone:
+    case TSentenceKind::None:
       return;
-    case TSentenceKind::skSynonym:
+    case TSentenceKind::Synonym:
       info.WholeBlock = AddPassage(TPassageKind::Synonym, start, end - start, &b, -1);
       return;
-    case TSentenceKind::skUnchanged:
+    case TSentenceKind::Unchanged:
       if (b.SourceText.rfind("(((", 0) != 0 || b.Variants.empty()) {
         exact_ = false;
         return;
@@ -205,7 +205,7 @@ void TTemplateSourceMap::MapBlock(const TParserSentence& b, const std::vector<Se
   for (size_t v = 0; v < b.Variants.size(); ++v)
     AddText(b.Variants[v].Text, segments, offsets[v], TPassageKind::Variant, &b,
             static_cast<int32_t>(v));
-  if (b.Kind == TSentenceKind::skPickList) {
+  if (b.Kind == TSentenceKind::PickList) {
     for (const Segment& s : segments) {
       if (separator < s.SourceStart || separator >= s.SourceStart + s.Length) continue;
       info.Separator = AddPassage(TPassageKind::Separator, s.Original + (separator - s.SourceStart),

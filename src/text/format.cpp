@@ -67,8 +67,8 @@ void Run(std::string_view templ, const std::vector<TFormatArg>& args, std::strin
       while (i < templ.size() && templ[i] >= '0' && templ[i] <= '9') {
         value = value * 10 + static_cast<size_t>(templ[i++] - '0');
         if (value > kMaxWidth)
-          throw FormatError("format \"" + std::string(templ) + "\": " + what + " above " +
-                            std::to_string(kMaxWidth));
+          throw EFormatError("format \"" + std::string(templ) + "\": " + what + " above " +
+                             std::to_string(kMaxWidth));
       }
       return value;
     };
@@ -79,32 +79,32 @@ void Run(std::string_view templ, const std::vector<TFormatArg>& args, std::strin
       precision = static_cast<int>(number("precision"));
     }
     if (i >= templ.size())
-      throw FormatError("format \"" + std::string(templ) + "\": incomplete directive at the end");
+      throw EFormatError("format \"" + std::string(templ) + "\": incomplete directive at the end");
     char conv = static_cast<char>(templ[i] | 0x20);
     ++i;
     if (conv != 'd' && conv != 'u' && conv != 'x' && conv != 's')
-      throw FormatError("format \"" + std::string(templ) + "\": unknown directive '%" +
-                        std::string(1, templ[i - 1]) + "'");
+      throw EFormatError("format \"" + std::string(templ) + "\": unknown directive '%" +
+                         std::string(1, templ[i - 1]) + "'");
     if (next_arg >= args.size())
-      throw FormatError("format \"" + std::string(templ) + "\": not enough arguments");
+      throw EFormatError("format \"" + std::string(templ) + "\": not enough arguments");
     const TFormatArg& arg = args[next_arg++];
     std::string body;
     if (conv == 's') {
       if (!std::holds_alternative<std::string>(arg))
-        throw FormatError("format \"" + std::string(templ) + "\": %s given a number");
+        throw EFormatError("format \"" + std::string(templ) + "\": %s given a number");
       body = std::get<std::string>(arg);
       if (precision >= 0 && body.size() > static_cast<size_t>(precision))
         body.resize(static_cast<size_t>(precision));
     } else {
       if (!std::holds_alternative<int64_t>(arg))
-        throw FormatError("format \"" + std::string(templ) + "\": %" + std::string(1, conv) +
-                          " given a text");
+        throw EFormatError("format \"" + std::string(templ) + "\": %" + std::string(1, conv) +
+                           " given a text");
       body = FormatInteger(conv, std::get<int64_t>(arg), precision);
     }
     if (out) *out += Pad(std::move(body), width, left);
   }
   if (next_arg != args.size())
-    throw FormatError("format \"" + std::string(templ) + "\": too many arguments");
+    throw EFormatError("format \"" + std::string(templ) + "\": too many arguments");
 }
 
 }  // namespace
@@ -120,7 +120,7 @@ bool ValidateFormat(std::string_view templ, const std::vector<TFormatArg>& sampl
   try {
     Run(templ, sample, nullptr);
     return true;
-  } catch (const FormatError& e) {
+  } catch (const EFormatError& e) {
     if (error) *error = e.what();
     return false;
   }

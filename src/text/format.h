@@ -3,7 +3,7 @@
 // sign, width and precision; "%%" is a percent sign and a "%" that ends the
 // template produces nothing. Directives and arguments must agree: a missing
 // argument, a spare one, a wrong type, or a width or precision above 1,000
-// raises FormatError naming the template.
+// raises EFormatError naming the template.
 #pragma once
 
 #include <cstdint>
@@ -16,7 +16,7 @@
 
 namespace vb {
 
-class FormatError : public std::runtime_error {
+class EFormatError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };

@@ -4,30 +4,30 @@
 
 namespace vb {
 
-GlobalRandom& GlobalRandom::Instance() {
-  static GlobalRandom instance;
+TGlobalRandom& TGlobalRandom::Instance() {
+  static TGlobalRandom instance;
   return instance;
 }
 
-GlobalRandom::GlobalRandom() { SeedFromClock(); }
+TGlobalRandom::TGlobalRandom() { SeedFromClock(); }
 
-uint32_t GlobalRandom::Draw(uint32_t n) {
+uint32_t TGlobalRandom::Draw(uint32_t n) {
   std::lock_guard<std::mutex> lock(mutex_);
   return lcg_.Draw(n);
 }
 
-void GlobalRandom::Seed(uint32_t seed) {
+void TGlobalRandom::Seed(uint32_t seed) {
   std::lock_guard<std::mutex> lock(mutex_);
   lcg_.SetSeed(seed);
 }
 
-void GlobalRandom::SeedFromClock() {
+void TGlobalRandom::SeedFromClock() {
   auto ticks = std::chrono::high_resolution_clock::now().time_since_epoch().count();
   std::lock_guard<std::mutex> lock(mutex_);
   lcg_.SetSeed(static_cast<uint32_t>(ticks));
 }
 
-uint32_t GlobalRandom::CurrentSeed() {
+uint32_t TGlobalRandom::CurrentSeed() {
   std::lock_guard<std::mutex> lock(mutex_);
   return lcg_.Seed();
 }

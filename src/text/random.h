@@ -10,9 +10,9 @@
 
 namespace vb {
 
-class Lcg32 {
+class TLcg32 {
  public:
-  explicit Lcg32(uint32_t seed = 0) : seed_(seed) {}
+  explicit TLcg32(uint32_t seed = 0) : seed_(seed) {}
   uint32_t Draw(uint32_t n) {
     seed_ = seed_ * 134775813u + 1u;
     return static_cast<uint32_t>((static_cast<uint64_t>(n) * seed_) >> 32);
@@ -31,28 +31,28 @@ class TRandomSource {
 };
 
 // The process-wide generator; thread-safe.
-class GlobalRandom final : public TRandomSource {
+class TGlobalRandom final : public TRandomSource {
  public:
-  static GlobalRandom& Instance();
+  static TGlobalRandom& Instance();
   uint32_t Draw(uint32_t n) override;
   void Seed(uint32_t seed);
   void SeedFromClock();
   uint32_t CurrentSeed();
 
  private:
-  GlobalRandom();
+  TGlobalRandom();
   std::mutex mutex_;
-  Lcg32 lcg_;
+  TLcg32 lcg_;
 };
 
 // A generator owned by one worker (not shared, no lock).
-class LocalRandom final : public TRandomSource {
+class TLocalRandom final : public TRandomSource {
  public:
-  explicit LocalRandom(uint32_t seed) : lcg_(seed) {}
+  explicit TLocalRandom(uint32_t seed) : lcg_(seed) {}
   uint32_t Draw(uint32_t n) override { return lcg_.Draw(n); }
 
  private:
-  Lcg32 lcg_;
+  TLcg32 lcg_;
 };
 
 }  // namespace vb

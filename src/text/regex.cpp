@@ -120,7 +120,7 @@ const unsigned char* Iso8859Tables() {
   return tables.data();
 }
 
-std::string_view RegexMatch::Group(size_t n) const {
+std::string_view TRegexMatch::Group(size_t n) const {
   if (n >= groups.size() || !groups[n].IsSet()) return {};
   return subject.substr(groups[n].start, groups[n].end - groups[n].start);
 }
@@ -150,7 +150,7 @@ TRegex::~TRegex() = default;
 TRegex::TRegex(TRegex&&) noexcept = default;
 TRegex& TRegex::operator=(TRegex&&) noexcept = default;
 
-bool TRegex::Search(std::string_view subject, size_t start, RegexMatch& match,
+bool TRegex::Search(std::string_view subject, size_t start, TRegexMatch& match,
                     bool not_empty) const {
   if (start > subject.size()) return false;
   ThreadMatchContext& ctx = MatchContext();
@@ -167,7 +167,7 @@ bool TRegex::Search(std::string_view subject, size_t start, RegexMatch& match,
   }
   const PCRE2_SIZE* ov = pcre2_get_ovector_pointer(data);
   match.subject = subject;
-  match.groups.assign(capture_count_ + 1, RegexMatch::Span{});
+  match.groups.assign(capture_count_ + 1, TRegexMatch::Span{});
   for (uint32_t i = 0; i <= capture_count_ && static_cast<int>(i) < rc; ++i) {
     if (ov[2 * i] != PCRE2_UNSET) match.groups[i] = {ov[2 * i], ov[2 * i + 1]};
   }
@@ -176,11 +176,11 @@ bool TRegex::Search(std::string_view subject, size_t start, RegexMatch& match,
 }
 
 bool TRegex::IsMatch(std::string_view subject) const {
-  RegexMatch m;
+  TRegexMatch m;
   return Search(subject, 0, m);
 }
 
-void TRegex::AppendReplacement(std::string& out, const RegexMatch& match,
+void TRegex::AppendReplacement(std::string& out, const TRegexMatch& match,
                                std::string_view replacement) {
   for (size_t i = 0; i < replacement.size(); ++i) {
     char c = replacement[i];
@@ -217,7 +217,7 @@ void TRegex::AppendReplacement(std::string& out, const RegexMatch& match,
 
 std::string TRegex::ReplaceAll(std::string_view subject, std::string_view replacement) const {
   std::string out;
-  RegexMatch m;
+  TRegexMatch m;
   size_t pos = 0;
   if (!Search(subject, 0, m, true)) return std::string(subject);
   out.reserve(subject.size());
@@ -230,10 +230,10 @@ std::string TRegex::ReplaceAll(std::string_view subject, std::string_view replac
   return out;
 }
 
-std::vector<RegexMatch> TRegex::FindAll(std::string_view subject) const {
-  std::vector<RegexMatch> all;
+std::vector<TRegexMatch> TRegex::FindAll(std::string_view subject) const {
+  std::vector<TRegexMatch> all;
   size_t pos = 0;
-  RegexMatch m;
+  TRegexMatch m;
   while (pos <= subject.size() && Search(subject, pos, m)) {
     pos = m.Length() == 0 ? m.End() + 1 : m.End();
     all.push_back(m);

@@ -30,7 +30,7 @@ inline constexpr uint32_t kRegexDefault = kRegexCaseless | kRegexDotAll;
 // The 1088-byte PCRE2 character tables of the program (ISO 8859-1 rules).
 const unsigned char* Iso8859Tables();
 
-struct RegexMatch {
+struct TRegexMatch {
   // 0-based byte offsets into the subject; an unset group has start npos.
   struct Span {
     size_t start = std::string_view::npos;
@@ -60,7 +60,7 @@ class TRegex {
 
   // Finds the first match at or after byte `start`. With `not_empty` an empty
   // match is never accepted. Throws ERegexError when the match limit is hit.
-  bool Search(std::string_view subject, size_t start, RegexMatch& match,
+  bool Search(std::string_view subject, size_t start, TRegexMatch& match,
               bool not_empty = false) const;
   bool IsMatch(std::string_view subject) const;
 
@@ -71,10 +71,10 @@ class TRegex {
 
   // Find-next loop: every match from the start; after an empty match the
   // search moves on by one character.
-  std::vector<RegexMatch> FindAll(std::string_view subject) const;
+  std::vector<TRegexMatch> FindAll(std::string_view subject) const;
 
   // Expands "$n" / "${nn}" of a replacement template for one match.
-  static void AppendReplacement(std::string& out, const RegexMatch& match,
+  static void AppendReplacement(std::string& out, const TRegexMatch& match,
                                 std::string_view replacement);
 
  private:

@@ -98,7 +98,7 @@ TEST_F(AppContextTest, LoadingReadsTheSettingsAndNeverWritesTheStore) {
   {
     auto window = Make();
     window->Generation().ArticleCount = 33;
-    window->Generation().OutputOptions.SetChecked(ToStored(TOutputOption::ooHtmlEncode), true);
+    window->Generation().OutputOptions.SetChecked(ToStored(TOutputOption::HtmlEncode), true);
     window->WindowSettings().LoadLastProject = true;
     window->WindowSettings().LanguageHint = "Russian";
     window->WindowSettings().Compare.ShingleLength = 7;
@@ -113,7 +113,7 @@ TEST_F(AppContextTest, LoadingReadsTheSettingsAndNeverWritesTheStore) {
   ASSERT_TRUE(cli->LoadSettings());
   EXPECT_EQ(cli->Generation().ArticleCount, 33);
   EXPECT_TRUE(cli->Generation().OutputOptions.Checked(
-      ToStored(TOutputOption::ooHtmlEncode)));  // checked set applied
+      ToStored(TOutputOption::HtmlEncode)));  // checked set applied
   EXPECT_TRUE(cli->WindowSettings().LoadLastProject);
   EXPECT_EQ(cli->WindowSettings().LanguageHint, "Russian");
   EXPECT_EQ(cli->WindowSettings().Compare.ShingleLength, 7);
@@ -317,7 +317,7 @@ TEST_F(AppContextTest, MultiplyTakesTheProjectsCleanUpAndKeepsTheRun) {
   TGenerationSettings settings = app->Generation();
   settings.GenerationType = 0;
   settings.Compare = false;
-  settings.OutputType = ToStored(TOutputType::otProgramWindow);
+  settings.OutputType = ToStored(TOutputType::ProgramWindow);
   settings.ArticlePrefix.clear();
   settings.ArticleSuffix.clear();
 

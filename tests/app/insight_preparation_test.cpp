@@ -30,7 +30,7 @@ TEST(InsightPreparation, CarriesTheRunSettingsAndRunsBothParts) {
   settings.MaxMatch = 33;
   settings.PseudoLemma = true;
   settings.MaxIterations = 400;
-  settings.GenerationType = ToStored(TGenerationMode::gmSequential);
+  settings.GenerationType = ToStored(TGenerationMode::Sequential);
   TInsightSettings insight;
   insight.SampleSize = 30;
   insight.Seed = 4;

@@ -33,9 +33,9 @@ TEST(StoredValues, EveryItemAndNothingElse) {
       EXPECT_EQ(ToStored(*ToCompareType(v)), v);
     }
   }
-  EXPECT_EQ(ToCompareType(3), TCompareType::ctRowsOfFile);
-  EXPECT_EQ(ToOutputType(2), TOutputType::otProgramWindow);
-  EXPECT_EQ(ToGenerationMode(1), TGenerationMode::gmRandom);
+  EXPECT_EQ(ToCompareType(3), TCompareType::RowsOfFile);
+  EXPECT_EQ(ToOutputType(2), TOutputType::ProgramWindow);
+  EXPECT_EQ(ToGenerationMode(1), TGenerationMode::Random);
 }
 
 class OutputTarget : public ::testing::Test {
@@ -51,7 +51,7 @@ class OutputTarget : public ::testing::Test {
 
 TEST_F(OutputTarget, EveryOutputKindNamingAnInputIsCaughtHoweverSpelled) {
   TGenerationSettings s;
-  s.OutputType = ToStored(TOutputType::otSingleFile);
+  s.OutputType = ToStored(TOutputType::SingleFile);
   s.TargetFile = (dir_ / "sub" / ".." / "a.velproj").string();
   auto hit = OutputOverwrites(s, {"other.lngopt", project_});
   ASSERT_TRUE(hit);
@@ -62,7 +62,7 @@ TEST_F(OutputTarget, EveryOutputKindNamingAnInputIsCaughtHoweverSpelled) {
   // One file per article: "article<n>.<ext>" for n up to the article count.
   const std::string article1 = (dir_ / "article1.velproj").string();
   fs::copy_file(project_, article1);
-  s.OutputType = ToStored(TOutputType::otFiles);
+  s.OutputType = ToStored(TOutputType::Files);
   s.FileExtension = "velproj";
   s.ArticleCount = 3;
   const struct {
@@ -85,14 +85,14 @@ TEST_F(OutputTarget, EveryOutputKindNamingAnInputIsCaughtHoweverSpelled) {
 
 TEST_F(OutputTarget, FolderToMake) {
   TGenerationSettings s;
-  s.OutputType = ToStored(TOutputType::otSingleFile);
+  s.OutputType = ToStored(TOutputType::SingleFile);
   s.TargetFile = (dir_ / "new" / "out.txt").string();
   EXPECT_EQ(OutputFolder(s), (dir_ / "new").string());
-  s.OutputType = ToStored(TOutputType::otFiles);
+  s.OutputType = ToStored(TOutputType::Files);
   s.TargetDir = (dir_ / "many").string();
   EXPECT_EQ(OutputFolder(s), s.TargetDir);
   EXPECT_EQ(OutputDestination(s), s.TargetDir);
-  for (int32_t nowhere : {ToStored(TOutputType::otProgramWindow), -1}) {
+  for (int32_t nowhere : {ToStored(TOutputType::ProgramWindow), -1}) {
     s.OutputType = nowhere;
     EXPECT_EQ(OutputFolder(s), "");
   }

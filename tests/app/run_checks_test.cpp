@@ -26,13 +26,13 @@ class RunChecks : public ::testing::Test {
   std::string Path(const std::string& name) const { return (dir_ / name).string(); }
   static TGenerationSettings Single(const std::string& file) {
     TGenerationSettings s;
-    s.OutputType = ToStored(TOutputType::otSingleFile);
+    s.OutputType = ToStored(TOutputType::SingleFile);
     s.TargetFile = file;
     return s;
   }
   static TGenerationSettings Files(const std::string& folder) {
     TGenerationSettings s;
-    s.OutputType = ToStored(TOutputType::otFiles);
+    s.OutputType = ToStored(TOutputType::Files);
     s.TargetDir = folder;
     s.FileExtension = "velproj";
     return s;
@@ -50,10 +50,10 @@ TEST_F(RunChecks, RefusedRunsNameTheProblemAndMakeNothing) {
   fs::copy_file(project_, Path("article2.velproj"));
 
   TGenerationSettings sequential = Files(Path("new/a"));
-  sequential.GenerationType = ToStored(TGenerationMode::gmSequential);
+  sequential.GenerationType = ToStored(TGenerationMode::Sequential);
   TGenerationSettings badPrefix = Files(Path("new/b"));
   badPrefix.ArticlePrefix = "%s. ";
-  badPrefix.OutputOptions.SetChecked(static_cast<size_t>(TOutputOption::ooAddCounter), true);
+  badPrefix.OutputOptions.SetChecked(static_cast<size_t>(TOutputOption::AddCounter), true);
 
   const struct {
     TGenerationSettings settings;
@@ -97,7 +97,7 @@ TEST_F(RunChecks, AcceptedRunsFindTheirFolderMade) {
   // An existing regular file is written in place, so its folder need not be
   // writable; the program window needs nothing.
   TGenerationSettings window;
-  window.OutputType = ToStored(TOutputType::otProgramWindow);
+  window.OutputType = ToStored(TOutputType::ProgramWindow);
   EXPECT_FALSE(PrepareRunOutput(window, {project_}, 0));
 }
 

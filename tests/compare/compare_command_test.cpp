@@ -119,7 +119,7 @@ TEST_F(CompareCommand, TwoTextsShowTheirMatchWithPercentSign) {
 }
 
 TEST_F(CompareCommand, RowsWithBlankRowsKeepTheirNumbers) {
-  tab.CompareType = ToStored(TCompareType::ctRows);
+  tab.CompareType = ToStored(TCompareType::Rows);
   tab.ShingleLength = 4;
   tab.Articles = Words(0) + "\r\n\r\n" + Words(1) + "\r\n   \t\r\n" + Words(2) + "\r\n";
   const TCompareOutcome outcome = RunCompare(tab, lists, messages, nullptr);
@@ -151,10 +151,10 @@ TEST_F(CompareCommand, TooFewTextsSayNeedMoreOnce) {
     size_t messages;  // shown
   } cases[] = {
       {-1, "", {}, 0},  // no compare type: nothing at all
-      {ToStored(TCompareType::ctRows), "", {}, 1},
-      {ToStored(TCompareType::ctRows), Words(0), {}, 1},    // one row
-      {ToStored(TCompareType::ctFileGroup), "", {one}, 1},  // one file
-      {ToStored(TCompareType::ctFileGroup), "", {}, 1},
+      {ToStored(TCompareType::Rows), "", {}, 1},
+      {ToStored(TCompareType::Rows), Words(0), {}, 1},    // one row
+      {ToStored(TCompareType::FileGroup), "", {one}, 1},  // one file
+      {ToStored(TCompareType::FileGroup), "", {}, 1},
   };
   for (const auto& c : cases) {
     TScriptedMsgPresenter fresh;
@@ -173,7 +173,7 @@ TEST_F(CompareCommand, TooFewTextsSayNeedMoreOnce) {
 }
 
 TEST_F(CompareCommand, GroupWithUnreadableFile) {
-  tab.CompareType = ToStored(TCompareType::ctFileGroup);
+  tab.CompareType = ToStored(TCompareType::FileGroup);
   tab.ShingleLength = 4;
   const std::string missing = (dir / "missing.txt").string();
   AddCompareFiles(
@@ -203,7 +203,7 @@ TEST_F(CompareCommand, GroupWithUnreadableFile) {
 }
 
 TEST_F(CompareCommand, GroupOfTwoFilesAndTheDetailQuestion) {
-  tab.CompareType = ToStored(TCompareType::ctFileGroup);
+  tab.CompareType = ToStored(TCompareType::FileGroup);
   tab.ShingleLength = 4;
   // Lines come back joined with CR LF after every line.
   AddCompareFiles(tab, {WriteFile("a.txt", "x y\nz"), WriteFile("b.txt", Words(1))});
@@ -229,7 +229,7 @@ TEST_F(CompareCommand, GroupOfTwoFilesAndTheDetailQuestion) {
 // Cancel after 20 of 100 files: the 20 are compared in full and shown; the
 // rows not reached lose their old cells.
 TEST_F(CompareCommand, CancelWhileLoadingFiles) {
-  tab.CompareType = ToStored(TCompareType::ctFileGroup);
+  tab.CompareType = ToStored(TCompareType::FileGroup);
   tab.ShingleLength = 4;
   for (int k = 0; k < 100; ++k)
     AddCompareFiles(tab, {WriteFile("f" + std::to_string(k) + ".txt", Words(k))});
@@ -249,7 +249,7 @@ TEST_F(CompareCommand, CancelWhileLoadingFiles) {
 }
 
 TEST_F(CompareCommand, CancelWhileComparingKeepsWhatWasCompared) {
-  tab.CompareType = ToStored(TCompareType::ctRows);
+  tab.CompareType = ToStored(TCompareType::Rows);
   tab.ShingleLength = 4;
   for (int k = 0; k < 12; ++k) tab.Articles += Words(k) + "\n";
   // 12 checks during collection, then 5 pairs.
@@ -263,7 +263,7 @@ TEST_F(CompareCommand, CancelWhileComparingKeepsWhatWasCompared) {
 }
 
 TEST_F(CompareCommand, RowsOfFile) {
-  tab.CompareType = ToStored(TCompareType::ctRowsOfFile);
+  tab.CompareType = ToStored(TCompareType::RowsOfFile);
   tab.ArticlesFile = (dir / "none.txt").string();
   TCompareOutcome outcome = RunCompare(tab, lists, messages, nullptr);
   EXPECT_FALSE(outcome.Compared);
@@ -281,7 +281,7 @@ TEST_F(CompareCommand, RowsOfFile) {
 
 // Both methods and any number of build threads give the same records.
 TEST_F(CompareCommand, IndexAndLiteralAgree) {
-  tab.CompareType = ToStored(TCompareType::ctRows);
+  tab.CompareType = ToStored(TCompareType::Rows);
   tab.ShingleLength = 5;
   tab.PseudoLemma = true;
   for (int k = 0; k < 45; ++k) tab.Articles += (k % 9 == 4 ? " " : Words(k % 17, 20 + k)) + "\n";
@@ -320,7 +320,7 @@ namespace {
 // The long step shows nothing: a worker thread may run it. Its messages and
 // the details question wait for the finishing step.
 TEST_F(CompareCommand, TheComputingStepShowsNoDialog) {
-  tab.CompareType = ToStored(TCompareType::ctFileGroup);
+  tab.CompareType = ToStored(TCompareType::FileGroup);
   AddCompareFiles(tab, {WriteFile("a.txt", Words(0)), (dir / "missing.txt").string(),
                         WriteFile("c.txt", Words(1))});
   presenter.PressButton("OK");

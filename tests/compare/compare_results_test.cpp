@@ -140,8 +140,8 @@ TEST_F(CompareResults, TwoTextsOrNone) {
   EXPECT_EQ(two.Rows()[0].MaxMatch, "37%");
   EXPECT_EQ(two.Rows()[0].MinMatch, "37%");
   EXPECT_EQ(two.Rows()[0].AverageMatch, "37%");
-  EXPECT_EQ(two.SaveByCondition((dir / "out").string(), {ToStored(TSaveWhere::swMaxMatch),
-                                                         ToStored(TSaveComparison::scGreater), 30})
+  EXPECT_EQ(two.SaveByCondition((dir / "out").string(), {ToStored(TSaveWhere::MaxMatch),
+                                                         ToStored(TSaveComparison::Greater), 30})
                 .Saved,
             (std::vector<int32_t>{1}));  // only the listed row is considered
 
@@ -157,14 +157,14 @@ TEST_F(CompareResults, SaveByConditionFilters) {
     TSaveCondition condition;
     std::vector<int32_t> saved;
   } cases[] = {
-      {{ToStored(TSaveWhere::swMaxMatch), ToStored(TSaveComparison::scLessOrEqual), 20},
+      {{ToStored(TSaveWhere::MaxMatch), ToStored(TSaveComparison::LessOrEqual), 20},
        {1, 2, 3}},  // text 4 has no statistic
-      {{ToStored(TSaveWhere::swMaxMatch), ToStored(TSaveComparison::scLessOrEqual), 19.5}, {2}},
-      {{ToStored(TSaveWhere::swMinMatch), ToStored(TSaveComparison::scGreater), 10}, {3}},
-      {{ToStored(TSaveWhere::swAverageMatch), ToStored(TSaveComparison::scEqual), 12.5},
+      {{ToStored(TSaveWhere::MaxMatch), ToStored(TSaveComparison::LessOrEqual), 19.5}, {2}},
+      {{ToStored(TSaveWhere::MinMatch), ToStored(TSaveComparison::Greater), 10}, {3}},
+      {{ToStored(TSaveWhere::AverageMatch), ToStored(TSaveComparison::Equal), 12.5},
        {}},  // averages are whole numbers
-      {{ToStored(TSaveWhere::swAverageMatch), ToStored(TSaveComparison::scEqual), 12}, {2}},
-      {{ToStored(TSaveWhere::swAverageMatch), ToStored(TSaveComparison::scGreater), 0.00001},
+      {{ToStored(TSaveWhere::AverageMatch), ToStored(TSaveComparison::Equal), 12}, {2}},
+      {{ToStored(TSaveWhere::AverageMatch), ToStored(TSaveComparison::Greater), 0.00001},
        {1, 2, 3}},
   };
   TCompareResults results(stats, table, messages);
@@ -191,7 +191,7 @@ TEST_F(CompareResults, SavedUnderTheirOwnNames) {
 
   std::ofstream(dir / "three.txt", std::ios::binary) << "text three\nnext";
   result = results.SaveByCondition(
-      dir.string(), {ToStored(TSaveWhere::swMinMatch), ToStored(TSaveComparison::scGreater), 10});
+      dir.string(), {ToStored(TSaveWhere::MinMatch), ToStored(TSaveComparison::Greater), 10});
   EXPECT_TRUE(result.Saved.empty());
   EXPECT_EQ(result.LeftAsSource, 1);
   EXPECT_EQ(ReadFile(dir / "three.txt"), "text three\nnext");
@@ -255,7 +255,7 @@ TEST_F(CompareResults, ExistingFilesAreReplacedOnlyWhenTheQuestionSaysSo) {
     std::vector<std::string> asked;
     const TSaveByConditionResult result = results.SaveByCondition(
         (dir / "out").string(),
-        {ToStored(TSaveWhere::swMaxMatch), ToStored(TSaveComparison::scLessOrEqual), 100},
+        {ToStored(TSaveWhere::MaxMatch), ToStored(TSaveComparison::LessOrEqual), 100},
         [&](const std::string& path) {
           asked.push_back(path);
           return c.answer;
@@ -299,8 +299,8 @@ TEST_F(CompareResults, SaveSelectedWritesLinesWithCrLf) {
 TEST(SaveCondition, ClampAndCompare) {
   TSaveCondition c{-1, 7, 1000};
   ClampSaveCondition(c);
-  EXPECT_EQ(c.Where, ToStored(TSaveWhere::swMaxMatch));
-  EXPECT_EQ(c.Comparison, ToStored(TSaveComparison::scLessOrEqual));
+  EXPECT_EQ(c.Where, ToStored(TSaveWhere::MaxMatch));
+  EXPECT_EQ(c.Comparison, ToStored(TSaveComparison::LessOrEqual));
   EXPECT_EQ(c.Value, 100);
   c.Value = 0;
   ClampSaveCondition(c);
@@ -309,11 +309,11 @@ TEST(SaveCondition, ClampAndCompare) {
   ClampSaveCondition(c);
   EXPECT_EQ(c.Value, TSaveCondition{}.Value);
 
-  EXPECT_TRUE(SaveConditionHolds({0, ToStored(TSaveComparison::scLessOrEqual), 20}, 20));
-  EXPECT_FALSE(SaveConditionHolds({0, ToStored(TSaveComparison::scGreater), 20}, 20));
-  EXPECT_TRUE(SaveConditionHolds({0, ToStored(TSaveComparison::scGreater), 19.99}, 20));
-  EXPECT_TRUE(SaveConditionHolds({0, ToStored(TSaveComparison::scEqual), 20}, 20));
-  EXPECT_FALSE(SaveConditionHolds({0, ToStored(TSaveComparison::scEqual), 12.5}, 12));
+  EXPECT_TRUE(SaveConditionHolds({0, ToStored(TSaveComparison::LessOrEqual), 20}, 20));
+  EXPECT_FALSE(SaveConditionHolds({0, ToStored(TSaveComparison::Greater), 20}, 20));
+  EXPECT_TRUE(SaveConditionHolds({0, ToStored(TSaveComparison::Greater), 19.99}, 20));
+  EXPECT_TRUE(SaveConditionHolds({0, ToStored(TSaveComparison::Equal), 20}, 20));
+  EXPECT_FALSE(SaveConditionHolds({0, ToStored(TSaveComparison::Equal), 12.5}, 12));
 }
 
 }  // namespace

@@ -33,15 +33,15 @@ TEST(ArticleOrigins, RunsCoverTheArticleAndCopyTheTextTheyName) {
     SCOPED_TRACE(templ);
     TParsedTemplate parse = ParseTemplateCopy(templ, store);
     for (uint32_t seed = 1; seed <= 20; ++seed) {
-      LocalRandom r2(seed), r3(seed);
+      TLocalRandom r2(seed), r3(seed);
       // The same draws without origins: the same article.
       std::string plain;
       std::string article;
       TArticleOrigins origins;
       TParsedTemplate twin = ParseTemplateCopy(templ, store);
-      AdvanceTemplate(twin.Blocks, TGenerationMode::gmRandom, r2);
+      AdvanceTemplate(twin.Blocks, TGenerationMode::Random, r2);
       AssembleArticle(twin.Blocks, twin.TemplateText, plain, r2);
-      AdvanceTemplate(parse.Blocks, TGenerationMode::gmRandom, r3);
+      AdvanceTemplate(parse.Blocks, TGenerationMode::Random, r3);
       AssembleArticle(parse.Blocks, parse.TemplateText, article, origins, r3);
       EXPECT_EQ(article, plain);
 

@@ -40,27 +40,27 @@ std::vector<std::string> RunArticles(const std::string& templ, TGenerationMode m
 using Articles = std::vector<std::string>;
 
 TEST(Assembly, SequentialAndParallelRuns) {
-  LocalRandom random(1);
+  TLocalRandom random(1);
   const TSynonymSource store = TSynonymSource::FromStoreLines({"friend||friend||buddy"});
   struct Case {
     const char* templ;
     TGenerationMode mode;
     Articles expected;
   } cases[] = {
-      {"{A|B|C} {x|y}", TGenerationMode::gmSequential, {"B x", "C x", "C y"}},
-      {"{A|B|C} {x|y}", TGenerationMode::gmParallel, {"B y", "C y"}},
-      {"{a {x|y}|b}", TGenerationMode::gmSequential, {"a y", "b"}},
-      {"{a {x|y}|b}", TGenerationMode::gmParallel, {"b"}},
-      {"{A|B}", TGenerationMode::gmSequential, {"B"}},
-      {"{A}", TGenerationMode::gmSequential, {}},
-      {"{A}", TGenerationMode::gmParallel, {}},
-      {"(((x)))", TGenerationMode::gmSequential, {}},
-      {"(((x)))", TGenerationMode::gmParallel, {}},
+      {"{A|B|C} {x|y}", TGenerationMode::Sequential, {"B x", "C x", "C y"}},
+      {"{A|B|C} {x|y}", TGenerationMode::Parallel, {"B y", "C y"}},
+      {"{a {x|y}|b}", TGenerationMode::Sequential, {"a y", "b"}},
+      {"{a {x|y}|b}", TGenerationMode::Parallel, {"b"}},
+      {"{A|B}", TGenerationMode::Sequential, {"B"}},
+      {"{A}", TGenerationMode::Sequential, {}},
+      {"{A}", TGenerationMode::Parallel, {}},
+      {"(((x)))", TGenerationMode::Sequential, {}},
+      {"(((x)))", TGenerationMode::Parallel, {}},
       {"[#, |0|a|b#] {p|q}",
-       TGenerationMode::gmSequential,
-       {" q"}},  // a skNone block never moves, outputs nothing
+       TGenerationMode::Sequential,
+       {" q"}},  // a block of kind None never moves, outputs nothing
       // Synonym points outside spin blocks come first in the list, so they move first.
-      {"{a|b} friend", TGenerationMode::gmSequential, {"a buddy", "b buddy"}},
+      {"{a|b} friend", TGenerationMode::Sequential, {"a buddy", "b buddy"}},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(RunArticles(c.templ, c.mode, random, store), c.expected)
@@ -69,28 +69,27 @@ TEST(Assembly, SequentialAndParallelRuns) {
 }
 
 TEST(Assembly, RandomRunsCoverEveryCombination) {
-  LocalRandom random(12345);
+  TLocalRandom random(12345);
   std::set<std::string> seen;
-  for (const auto& a : RunArticles("{A|B|C} {x|y}", TGenerationMode::gmRandom, random, {}, 200))
+  for (const auto& a : RunArticles("{A|B|C} {x|y}", TGenerationMode::Random, random, {}, 200))
     seen.insert(a);
   EXPECT_EQ(seen, (std::set<std::string>{"A x", "A y", "B x", "B y", "C x", "C y"}));
 
   // One-variant blocks keep producing the same text; a fixed template produces nothing.
-  EXPECT_EQ(RunArticles("{A}", TGenerationMode::gmRandom, random, {}, 3),
-            (Articles{"A", "A", "A"}));
-  EXPECT_TRUE(RunArticles("(((x)))", TGenerationMode::gmRandom, random).empty());
+  EXPECT_EQ(RunArticles("{A}", TGenerationMode::Random, random, {}, 3), (Articles{"A", "A", "A"}));
+  EXPECT_TRUE(RunArticles("(((x)))", TGenerationMode::Random, random).empty());
 }
 
 TEST(Assembly, RandomAdvanceDrawsChildrenFirstFromTheGivenSource) {
   TParsedTemplate parsed = ParseTemplateCopy("{a {x|y|z}|b} {p|q}", {});
   ScriptedRandom random({2, 0, 1});
-  ASSERT_TRUE(AdvanceTemplate(parsed.Blocks, TGenerationMode::gmRandom, random));
+  ASSERT_TRUE(AdvanceTemplate(parsed.Blocks, TGenerationMode::Random, random));
   EXPECT_EQ(random.bounds, (std::vector<uint32_t>{3, 2, 2}));
   EXPECT_EQ(AssembleArticle(parsed.Blocks, parsed.TemplateText, random), "a z q");
 }
 
 TEST(Assembly, ShuffleAndPickListTexts) {
-  LocalRandom random(99);
+  TLocalRandom random(99);
   struct Case {
     const char* templ;
     std::set<std::string> possible;
@@ -136,7 +135,7 @@ TEST(Assembly, SynonymTakesTheLetterCaseOfTheWord) {
       {"Friend", "", ""},
   };
   for (const auto& c : cases) {
-    TParserSentence s(TSentenceKind::skSynonym, 1);
+    TParserSentence s(TSentenceKind::Synonym, 1);
     s.SetSourceText(c.written);
     s.AddVariant(c.synonym);
     EXPECT_EQ(SentenceText(s), c.expected) << c.written;
@@ -144,10 +143,10 @@ TEST(Assembly, SynonymTakesTheLetterCaseOfTheWord) {
 }
 
 TEST(Assembly, SentenceTextOfEmptyKinds) {
-  TParserSentence none(TSentenceKind::skNone, 1);
+  TParserSentence none(TSentenceKind::None, 1);
   none.AddVariant("x");
   EXPECT_EQ(SentenceText(none), "");
-  TParserSentence out_of_range(TSentenceKind::skChoice, 2);
+  TParserSentence out_of_range(TSentenceKind::Choice, 2);
   out_of_range.AddVariant("x");
   out_of_range.Current = 1;
   EXPECT_EQ(SentenceText(out_of_range), "");
@@ -155,9 +154,9 @@ TEST(Assembly, SentenceTextOfEmptyKinds) {
 
 TEST(Assembly, ExpandPlaceholdersResolvesOnlyTheListInScope) {
   TSentenceList list;
-  list.push_back(std::make_unique<TParserSentence>(TSentenceKind::skChoice, 0x10));
+  list.push_back(std::make_unique<TParserSentence>(TSentenceKind::Choice, 0x10));
   list.back()->AddVariant("ten");
-  list.push_back(std::make_unique<TParserSentence>(TSentenceKind::skChoice, 0x2A));
+  list.push_back(std::make_unique<TParserSentence>(TSentenceKind::Choice, 0x2A));
   list.back()->AddVariant("forty-two");
 
   struct Case {
@@ -182,8 +181,8 @@ TEST(Assembly, ReplacementsAreNotSearchedAgain) {
   // A variant that itself holds placeholder text of a top-level block: it
   // belongs to the block's own (empty) children, so it disappears.
   TSentenceList list;
-  list.push_back(std::make_unique<TParserSentence>(TSentenceKind::skChoice, 1));
-  list.push_back(std::make_unique<TParserSentence>(TSentenceKind::skChoice, 2));
+  list.push_back(std::make_unique<TParserSentence>(TSentenceKind::Choice, 1));
+  list.push_back(std::make_unique<TParserSentence>(TSentenceKind::Choice, 2));
   list[0]->AddVariant("<" + list[1]->Placeholder + ">");
   list[1]->AddVariant("two");
   std::string text = list[0]->Placeholder + list[1]->Placeholder;
@@ -193,9 +192,9 @@ TEST(Assembly, ReplacementsAreNotSearchedAgain) {
 
 TEST(Assembly, UnsortedListsStillResolve) {
   TSentenceList list;
-  list.push_back(std::make_unique<TParserSentence>(TSentenceKind::skChoice, 9));
+  list.push_back(std::make_unique<TParserSentence>(TSentenceKind::Choice, 9));
   list.back()->AddVariant("nine");
-  list.push_back(std::make_unique<TParserSentence>(TSentenceKind::skChoice, 3));
+  list.push_back(std::make_unique<TParserSentence>(TSentenceKind::Choice, 3));
   list.back()->AddVariant("three");
   std::string text = "(%PSI00000003%)(%PSI00000009%)";
   ExpandPlaceholders(list, text);

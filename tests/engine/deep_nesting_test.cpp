@@ -51,23 +51,23 @@ void ChoiceTenThousandLevels() {
   EXPECT_EQ(depth, kDepth);
 
   // The innermost block moves first.
-  ASSERT_TRUE(AdvanceTemplate(parsed.Blocks, TGenerationMode::gmSequential));
+  ASSERT_TRUE(AdvanceTemplate(parsed.Blocks, TGenerationMode::Sequential));
   EXPECT_EQ(AssembleArticle(parsed.Blocks, parsed.TemplateText),
             std::string(kDepth - 1, 'a') + "b");
 
-  LocalRandom random(5);
+  TLocalRandom random(5);
   for (int i = 0; i < 3; ++i) {
-    ASSERT_TRUE(AdvanceTemplate(parsed.Blocks, TGenerationMode::gmRandom, random));
+    ASSERT_TRUE(AdvanceTemplate(parsed.Blocks, TGenerationMode::Random, random));
     std::string article = AssembleArticle(parsed.Blocks, parsed.TemplateText, random);
     size_t as = article.find_first_not_of('a');
     EXPECT_TRUE(as == std::string::npos ? article.size() == kDepth : article.substr(as) == "b");
   }
 
-  ASSERT_TRUE(AdvanceTemplate(parsed.Blocks, TGenerationMode::gmParallel));
+  ASSERT_TRUE(AdvanceTemplate(parsed.Blocks, TGenerationMode::Parallel));
   EXPECT_EQ(AssembleArticle(parsed.Blocks, parsed.TemplateText), "b");
 
   TTemplateReport report = AnalyzeBlocks(parsed.Blocks);
-  EXPECT_EQ(report.BlocksByKind[ToStored(TSentenceKind::skChoice)], kDepth);
+  EXPECT_EQ(report.BlocksByKind[ToStored(TSentenceKind::Choice)], kDepth);
   EXPECT_EQ(report.RandomArticles.Value, static_cast<uint64_t>(kDepth) + 1);
 
   parsed.Blocks.clear();
@@ -79,8 +79,8 @@ void ShufflesAndSynonymsTenThousandLevels() {
   const std::string templ = Repeat("[% word ", kDepth) + Repeat(" %]", kDepth);
   TParsedTemplate parsed =
       ParseTemplateCopy(templ, TSynonymSource::FromStoreLines({"word||Word||term"}));
-  LocalRandom random(8);
-  ASSERT_TRUE(AdvanceTemplate(parsed.Blocks, TGenerationMode::gmRandom, random));
+  TLocalRandom random(8);
+  ASSERT_TRUE(AdvanceTemplate(parsed.Blocks, TGenerationMode::Random, random));
   std::string article = AssembleArticle(parsed.Blocks, parsed.TemplateText, random);
   EXPECT_EQ(article.size(), static_cast<size_t>(kDepth) * 5 - 1);
 }
@@ -90,10 +90,10 @@ TEST(DeepNesting, ShufflesAndSynonymsTenThousandLevels) {
 }
 
 TEST(DeepNesting, DestroyingALongChainOfBlocks) {
-  auto root = std::make_unique<TParserSentence>(TSentenceKind::skChoice, 1);
+  auto root = std::make_unique<TParserSentence>(TSentenceKind::Choice, 1);
   TParserSentence* tail = root.get();
   for (uint32_t i = 2; i <= 200000; ++i) {
-    tail->Children.push_back(std::make_unique<TParserSentence>(TSentenceKind::skChoice, i));
+    tail->Children.push_back(std::make_unique<TParserSentence>(TSentenceKind::Choice, i));
     tail->Children.back()->Parent = tail;
     tail = tail->Children.back().get();
   }

@@ -30,7 +30,7 @@ inline std::string Render(const std::string& text, const TSentenceList& scope) {
         out += KindLetter(found->Kind);
         out += '{';
         bool first = true;
-        if (found->Kind == TSentenceKind::skPickList) {
+        if (found->Kind == TSentenceKind::PickList) {
           out += Render(found->Separator, found->Children) + "|" + std::to_string(found->PickCount);
           first = false;
         }

@@ -126,7 +126,7 @@ TEST(EntryScanner, AgreesWithTryingEveryEntry) {
                                            "d",
                                            "2"};
   TEntryScanner scanner(words);
-  Lcg32 rnd(7);
+  TLcg32 rnd(7);
   for (int round = 0; round < 20000; ++round) {
     std::string text;
     int n = 1 + static_cast<int>(rnd.Draw(25));

@@ -36,9 +36,9 @@ void RestoreBlocks(TSentenceList& list) {
 
 void LiteralStage1(std::string& t, TSentenceList& r, parser_stages::TIdAllocator& ids) {
   TRegex re("\\(\\(\\((.*?)\\)\\)\\)");
-  RegexMatch m;
+  TRegexMatch m;
   while (re.Search(t, 0, m)) {
-    auto block = std::make_unique<TParserSentence>(TSentenceKind::skUnchanged, ids.Next());
+    auto block = std::make_unique<TParserSentence>(TSentenceKind::Unchanged, ids.Next());
     block->SetSourceText(std::string(m.Group(0)));
     block->AddVariant(std::string(m.Group(1)), 0);
     block->Position = static_cast<int32_t>(m.Start() + 1);
@@ -49,7 +49,7 @@ void LiteralStage1(std::string& t, TSentenceList& r, parser_stages::TIdAllocator
 
 void LiteralStage4(std::string& t, TSentenceList& r, parser_stages::TIdAllocator& ids) {
   TRegex re("([\\[{])([#%]*)([^\\[\\{]*?)\\2[\\]}]");
-  RegexMatch m;
+  TRegexMatch m;
   while (re.Search(t, 0, m)) {
     const std::string g1(m.Group(1)), g2(m.Group(2)), g3(m.Group(3)), whole(m.Group(0));
     const size_t start = m.Start(), end = m.End();
@@ -64,7 +64,7 @@ void LiteralStage4(std::string& t, TSentenceList& r, parser_stages::TIdAllocator
         continue;
       }
     }
-    auto block = std::make_unique<TParserSentence>(TSentenceKind::skNone, ids.Next());
+    auto block = std::make_unique<TParserSentence>(TSentenceKind::None, ids.Next());
     block->SplitVariants(g3, "|");
     block->SetSourceText(whole);
     parser_stages::SetSpinKind(*block, g1[0], g2);

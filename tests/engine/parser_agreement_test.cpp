@@ -104,7 +104,7 @@ class TemplateMaker {
     return s + Pick({".", "!", "?", ","});
   }
 
-  Lcg32 rnd_;
+  TLcg32 rnd_;
 };
 
 TSynonymSource AgreementStore() {

@@ -12,7 +12,7 @@ std::string Texts(const TParserSentence& b) {
 }
 
 TEST(ParserSentence, CreatedEmpty) {
-  TParserSentence b(TSentenceKind::skChoice, 0x00A3F210u);
+  TParserSentence b(TSentenceKind::Choice, 0x00A3F210u);
   EXPECT_EQ(b.Id, "PSI00A3F210");
   EXPECT_EQ(b.Placeholder, "(%PSI00A3F210%)");
   EXPECT_EQ(b.Current, 0);
@@ -21,12 +21,12 @@ TEST(ParserSentence, CreatedEmpty) {
   EXPECT_TRUE(b.SourceText.empty() && b.Separator.empty() && b.Variants.empty() &&
               b.Children.empty());
 
-  TParserSentence a(TSentenceKind::skNone), c(TSentenceKind::skNone);
+  TParserSentence a(TSentenceKind::None), c(TSentenceKind::None);
   EXPECT_NE(a.IdNumber, c.IdNumber);
 }
 
 TEST(ParserSentence, AddVariantNumbering) {
-  TParserSentence b(TSentenceKind::skChoice, 1);
+  TParserSentence b(TSentenceKind::Choice, 1);
   b.AddVariant("a");
   b.AddVariant("b", 7);
   b.AddVariant("c");
@@ -48,14 +48,14 @@ TEST(ParserSentence, SplitVariants) {
       {"a||b||c", "||", 3, "<a:0><b:1><c:2>"},
   };
   for (const auto& c : cases) {
-    TParserSentence b(TSentenceKind::skChoice, 1);
+    TParserSentence b(TSentenceKind::Choice, 1);
     EXPECT_EQ(b.SplitVariants(c.text, c.delimiter), c.count) << c.text;
     EXPECT_EQ(Texts(b), c.variants) << c.text;
   }
 }
 
 TEST(ParserSentence, AddVariantsTextAndSource) {
-  TParserSentence b(TSentenceKind::skSynonym, 1);
+  TParserSentence b(TSentenceKind::Synonym, 1);
   EXPECT_EQ(b.AddVariants({"x", "y"}), 2);
   EXPECT_EQ(Texts(b), "<x:0><y:1>");
   EXPECT_EQ(b.VariantText(1), "y");

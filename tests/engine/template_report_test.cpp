@@ -15,12 +15,12 @@ TEST(TemplateReport, BlocksByKindAndMovable) {
   TTemplateReport r =
       AnalyzeTemplate("(((u))) {a|b|c} [#, |2|x|y|z#] [%p|q%] [#x#] word {m|[#, |0|n#] word}",
                       TSynonymSource::FromStoreLines({"word||word||term"}));
-  EXPECT_EQ(r.BlocksByKind[ToStored(TSentenceKind::skUnchanged)], 1);
-  EXPECT_EQ(r.BlocksByKind[ToStored(TSentenceKind::skSynonym)], 2);
-  EXPECT_EQ(r.BlocksByKind[ToStored(TSentenceKind::skChoice)], 2);
-  EXPECT_EQ(r.BlocksByKind[ToStored(TSentenceKind::skPickList)], 1);
-  EXPECT_EQ(r.BlocksByKind[ToStored(TSentenceKind::skShuffle)], 1);
-  EXPECT_EQ(r.BlocksByKind[ToStored(TSentenceKind::skNone)], 2);
+  EXPECT_EQ(r.BlocksByKind[ToStored(TSentenceKind::Unchanged)], 1);
+  EXPECT_EQ(r.BlocksByKind[ToStored(TSentenceKind::Synonym)], 2);
+  EXPECT_EQ(r.BlocksByKind[ToStored(TSentenceKind::Choice)], 2);
+  EXPECT_EQ(r.BlocksByKind[ToStored(TSentenceKind::PickList)], 1);
+  EXPECT_EQ(r.BlocksByKind[ToStored(TSentenceKind::Shuffle)], 1);
+  EXPECT_EQ(r.BlocksByKind[ToStored(TSentenceKind::None)], 2);
   EXPECT_EQ(r.TotalBlocks(), 9);
   EXPECT_EQ(r.MovableBlocks, 6);
   // Steps: choice 2 + pick list 2 + shuffle 1 + two synonyms 1 each + choice 1.

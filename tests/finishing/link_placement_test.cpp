@@ -91,13 +91,13 @@ TEST(PlaceLinks, Cases) {
        1},
       {"option 4: first match only",
        {"page.html [shoes]"},
-       Settings(5, {TLinkOption::loOneMatchPerAnchor}),
+       Settings(5, {TLinkOption::OneMatchPerAnchor}),
        "red shoes, blue shoes",
        "red " + A("page.html", "shoes") + ", blue shoes",
        1},
       {"option 2: title attribute",
        {"page.html [shoes]"},
-       Settings(5, {TLinkOption::loTitleAttribute}),
+       Settings(5, {TLinkOption::TitleAttribute}),
        "red Shoes",
        "red <a href=\"page.html\" title=\"Shoes\">Shoes</a>",
        1},
@@ -140,7 +140,7 @@ TEST(PlaceLinks, Cases) {
        1},
       {"option 1: last paragraph only",
        {"p [shoes]"},
-       Settings(5, {TLinkOption::loLastParagraphOnly}),
+       Settings(5, {TLinkOption::LastParagraphOnly}),
        "first shoes\r\nsecond shoes\r\n\r\n",
        "first shoes\r\nsecond " + A("p", "shoes") + "\r\n\r\n",
        1},
@@ -152,7 +152,7 @@ TEST(PlaceLinks, Cases) {
        2},
       {"option 3: a1, b1, a2, a3",
        {"a [a1,a2,a3]", "b [b1]"},
-       Settings(2, {TLinkOption::loRotateLinks}),
+       Settings(2, {TLinkOption::RotateLinks}),
        "a3 a2 b1 a1",
        "a3 a2 " + A("b", "b1") + " " + A("a", "a1"),
        2},
@@ -225,7 +225,7 @@ TEST(PlaceLinks, Cases) {
   };
   for (const auto& c : cases) {
     std::string text = c.text;
-    LocalRandom random(1);
+    TLocalRandom random(1);
     int placed = PlaceLinks(text, c.settings, c.links, random);
     EXPECT_EQ(text, c.want) << c.name;
     EXPECT_EQ(placed, c.placed) << c.name;
@@ -247,8 +247,8 @@ TEST(PlaceLinks, RandomMatchPicksDrawnOccurrence) {
   std::set<size_t> chosen;
   for (uint32_t seed = 1; seed <= 30; ++seed) {
     std::string text = "x x x";
-    LocalRandom random(seed), twin(seed);
-    ASSERT_EQ(PlaceLinks(text, Settings(1, {TLinkOption::loRandomMatch}), {"p [x]"}, random), 1);
+    TLocalRandom random(seed), twin(seed);
+    ASSERT_EQ(PlaceLinks(text, Settings(1, {TLinkOption::RandomMatch}), {"p [x]"}, random), 1);
     size_t want = twin.Draw(3);
     size_t at = text.find("<a");
     ASSERT_NE(at, std::string::npos);
@@ -262,9 +262,9 @@ TEST(PlaceLinks, RandomMatchSkipsOverlapsAndFillsLimit) {
   // Both anchors of one link overlap; whatever is drawn, no text is linked twice.
   for (uint32_t seed = 1; seed <= 20; ++seed) {
     std::string text = "red shoes red shoes";
-    LocalRandom random(seed);
-    int placed = PlaceLinks(text, Settings(9, {TLinkOption::loRandomMatch}),
-                            {"p [shoes,red shoes]"}, random);
+    TLocalRandom random(seed);
+    int placed =
+        PlaceLinks(text, Settings(9, {TLinkOption::RandomMatch}), {"p [shoes,red shoes]"}, random);
     EXPECT_EQ(placed, 2);
     EXPECT_EQ(text, "red " + A("p", "shoes") + " red " + A("p", "shoes"));
   }
@@ -274,10 +274,10 @@ TEST(PlaceLinks, IdenticalPriorityDrawsTheCandidate) {
   std::set<std::string> firsts;
   for (uint32_t seed = 1; seed <= 30; ++seed) {
     std::string text = "x y";
-    LocalRandom random(seed), twin(seed);
-    ASSERT_EQ(PlaceLinks(text, Settings(1, {TLinkOption::loIdenticalPriority}), {"a [x]", "b [y]"},
-                         random),
-              1);
+    TLocalRandom random(seed), twin(seed);
+    ASSERT_EQ(
+        PlaceLinks(text, Settings(1, {TLinkOption::IdenticalPriority}), {"a [x]", "b [y]"}, random),
+        1);
     std::string want = twin.Draw(2) == 0 ? A("a", "x") + " y" : "x " + A("b", "y");
     EXPECT_EQ(text, want);
     firsts.insert(text);

@@ -63,26 +63,25 @@ TEST(FormatArticlePrefix, CounterRules) {
   } cases[] = {
       {"<artible>", Out({}), 3, "<artible>"},
       {"Part %d", Out({}), 3, "Part %d"},
-      {"<artible>", Out({TOutputOption::ooAddCounter}), 1, "<artible>1"},
-      {"<artible>", Out({TOutputOption::ooAddCounter}), 2, "<artible>2"},
-      {"<artible>", Out({TOutputOption::ooAddCounter, TOutputOption::ooZeroBased}), 1,
-       "<artible>0"},
-      {"Part ", Out({TOutputOption::ooZeroBased}), 1, "Part "},
-      {"Article %d: ", Out({TOutputOption::ooAddCounter}), 1, "Article 1: "},
-      {"%.3d. ", Out({TOutputOption::ooAddCounter}), 1, "001. "},
-      {"[%-4d]", Out({TOutputOption::ooAddCounter}), 7, "[7   ]"},
-      {"[%4u]", Out({TOutputOption::ooAddCounter}), 7, "[   7]"},
-      {"#%x", Out({TOutputOption::ooAddCounter}), 255, "#FF"},
-      {"Save 50%", Out({TOutputOption::ooAddCounter}), 4, "Save 50"},
-      {"100%% %d", Out({TOutputOption::ooAddCounter}), 4, "100% 4"},
-      {"100%%", Out({TOutputOption::ooAddCounter}), 4, "100%"},
-      {"", Out({TOutputOption::ooAddCounter}), 4, "4"},
+      {"<artible>", Out({TOutputOption::AddCounter}), 1, "<artible>1"},
+      {"<artible>", Out({TOutputOption::AddCounter}), 2, "<artible>2"},
+      {"<artible>", Out({TOutputOption::AddCounter, TOutputOption::ZeroBased}), 1, "<artible>0"},
+      {"Part ", Out({TOutputOption::ZeroBased}), 1, "Part "},
+      {"Article %d: ", Out({TOutputOption::AddCounter}), 1, "Article 1: "},
+      {"%.3d. ", Out({TOutputOption::AddCounter}), 1, "001. "},
+      {"[%-4d]", Out({TOutputOption::AddCounter}), 7, "[7   ]"},
+      {"[%4u]", Out({TOutputOption::AddCounter}), 7, "[   7]"},
+      {"#%x", Out({TOutputOption::AddCounter}), 255, "#FF"},
+      {"Save 50%", Out({TOutputOption::AddCounter}), 4, "Save 50"},
+      {"100%% %d", Out({TOutputOption::AddCounter}), 4, "100% 4"},
+      {"100%%", Out({TOutputOption::AddCounter}), 4, "100%"},
+      {"", Out({TOutputOption::AddCounter}), 4, "4"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(FormatArticlePrefix(c.prefix, c.options, c.number), c.want) << c.prefix;
 
   for (const char* bad : {"%s", "%d %d", "%q", "%.2147483648d", "%4294967297d", "%99999999999x"})
-    EXPECT_THROW(FormatArticlePrefix(bad, Out({TOutputOption::ooAddCounter}), 1), FormatError)
+    EXPECT_THROW(FormatArticlePrefix(bad, Out({TOutputOption::AddCounter}), 1), EFormatError)
         << bad;
   EXPECT_EQ(FormatArticlePrefix("%s", Out({}), 1), "%s");
 }
@@ -102,7 +101,7 @@ class WriteArticleTest : public ::testing::Test {
 };
 
 TEST_F(WriteArticleTest, SingleFileCollectsOneRunAndRestartsAtArticleOne) {
-  TCloneOptions o = Options(ToStored(TOutputType::otSingleFile));
+  TCloneOptions o = Options(ToStored(TOutputType::SingleFile));
   for (int run = 0; run < 2; ++run) {
     int n = 1;
     for (const char* a : {"A", "B", "C"}) EXPECT_TRUE(WriteArticle(a, n++, o));
@@ -115,7 +114,7 @@ TEST_F(WriteArticleTest, SingleFileCollectsOneRunAndRestartsAtArticleOne) {
 }
 
 TEST_F(WriteArticleTest, FilesOnePerArticleReplacedEachTime) {
-  TCloneOptions o = Options(ToStored(TOutputType::otFiles));
+  TCloneOptions o = Options(ToStored(TOutputType::Files));
   EXPECT_EQ(ArticleOutputPath(12, o), (dir_ / "article12.txt").string());
   EXPECT_TRUE(WriteArticle("first", 1, o));
   EXPECT_TRUE(WriteArticle("second", 2, o));
@@ -132,13 +131,13 @@ TEST_F(WriteArticleTest, FilesOnePerArticleReplacedEachTime) {
 }
 
 TEST_F(WriteArticleTest, NothingWrittenWithoutTextPathOrFileOutput) {
-  TCloneOptions window = Options(ToStored(TOutputType::otProgramWindow));
+  TCloneOptions window = Options(ToStored(TOutputType::ProgramWindow));
   EXPECT_FALSE(WriteArticle("A", 1, window));
   window.OutputType = 7;
   EXPECT_FALSE(WriteArticle("A", 1, window));
   EXPECT_TRUE(fs::is_empty(dir_));
 
-  TCloneOptions single = Options(ToStored(TOutputType::otSingleFile));
+  TCloneOptions single = Options(ToStored(TOutputType::SingleFile));
   EXPECT_TRUE(WriteArticle("A", 1, single));
   TWriteFailure failure;
   EXPECT_FALSE(WriteArticle("", 1, single, std::nullopt, &failure));
@@ -148,7 +147,7 @@ TEST_F(WriteArticleTest, NothingWrittenWithoutTextPathOrFileOutput) {
   single.TargetFile.clear();
   EXPECT_FALSE(WriteArticle("A", 2, single, std::nullopt, &failure));
   fs::remove(dir_ / "all.txt");
-  TCloneOptions files = Options(ToStored(TOutputType::otFiles));
+  TCloneOptions files = Options(ToStored(TOutputType::Files));
   files.TargetDir.clear();  // never the root folder
   EXPECT_EQ(ArticleOutputPath(1, files), "");
   EXPECT_FALSE(WriteArticle("A", 1, files, std::nullopt, &failure));
@@ -157,7 +156,7 @@ TEST_F(WriteArticleTest, NothingWrittenWithoutTextPathOrFileOutput) {
 }
 
 TEST_F(WriteArticleTest, FailureTellsPathAndReason) {
-  TCloneOptions o = Options(ToStored(TOutputType::otFiles));
+  TCloneOptions o = Options(ToStored(TOutputType::Files));
   o.TargetDir = (dir_ / "missing").string();
   TWriteFailure failure;
   EXPECT_FALSE(WriteArticle("A", 5, o, std::nullopt, &failure));
@@ -165,7 +164,7 @@ TEST_F(WriteArticleTest, FailureTellsPathAndReason) {
   EXPECT_EQ(failure.Reason, std::strerror(ENOENT));
   EXPECT_EQ(failure.Describe(), failure.Path + ": " + failure.Reason);
 
-  TCloneOptions single = Options(ToStored(TOutputType::otSingleFile));
+  TCloneOptions single = Options(ToStored(TOutputType::SingleFile));
   single.TargetFile = dir_.string();  // a folder cannot take an article
   EXPECT_FALSE(WriteArticle("A", 2, single, std::nullopt, &failure));
   EXPECT_EQ(failure.Path, dir_.string());
@@ -183,17 +182,17 @@ TEST(FinishArticle, EncodingsAroundLinks) {
   } cases[] = {
       {Out({}), "<<<cheap shoes>>> shoes", "cheap shoes <a href=\"p.html\">shoes</a>"},
       // Mended: with HTML encoding the fences still protect and never leak.
-      {Out({TOutputOption::ooHtmlEncode}), "<<<a & shoes>>> shoes\r\n<<<x",
+      {Out({TOutputOption::HtmlEncode}), "<<<a & shoes>>> shoes\r\n<<<x",
        "a &amp; shoes <a href=\"p.html\">shoes</a><br>\r\nx"},
-      {Out({TOutputOption::ooHtmlEncode}), "shoes <b>", "<a href=\"p.html\">shoes</a> &lt;b&gt;"},
-      {Out({TOutputOption::ooHttpEncode}), "a b&c", "a+b%26c"},
-      {Out({TOutputOption::ooHttpEncode, TOutputOption::ooSimpleHttp}), "a b&c", "a b&c"},
-      {Out({TOutputOption::ooSimpleHttp}), "a b&c", "a b&c"},
-      {Out({TOutputOption::ooHttpEncode}), "shoes", "%3Ca+href%3D%22p.html%22%3Eshoes%3C%2Fa%3E"},
+      {Out({TOutputOption::HtmlEncode}), "shoes <b>", "<a href=\"p.html\">shoes</a> &lt;b&gt;"},
+      {Out({TOutputOption::HttpEncode}), "a b&c", "a+b%26c"},
+      {Out({TOutputOption::HttpEncode, TOutputOption::SimpleHttp}), "a b&c", "a b&c"},
+      {Out({TOutputOption::SimpleHttp}), "a b&c", "a b&c"},
+      {Out({TOutputOption::HttpEncode}), "shoes", "%3Ca+href%3D%22p.html%22%3Eshoes%3C%2Fa%3E"},
   };
   for (const auto& c : cases) {
     o.OutputOptions = c.options;
-    LocalRandom random(1);
+    TLocalRandom random(1);
     EXPECT_EQ(FinishArticle(c.in, o, links, random), c.out) << c.in;
   }
 }

@@ -94,7 +94,7 @@ TEST(GenerationSettings, DefaultsGiveTheDefaultCloneOptions) {
   EXPECT_EQ(o.ArticleSuffix, "</article>");
   EXPECT_TRUE(o.Cleanup.DeleteSpaces && o.Cleanup.InsertSpaces && o.Cleanup.DeleteExtraSpaces &&
               o.Cleanup.CapitalizeSentences);
-  EXPECT_EQ(o.OutputType, ToStored(TOutputType::otSingleFile));
+  EXPECT_EQ(o.OutputType, ToStored(TOutputType::SingleFile));
   EXPECT_EQ(o.FileExtension, "txt");
 }
 
@@ -104,11 +104,11 @@ TEST(GenerationSettings, FillCopiesEveryControlAsItStands) {
   s.ShingleLength = 7;
   s.MaxMatch = 55;
   s.PseudoLemma = true;
-  s.OutputOptions.SetChecked(ToStored(TOutputOption::ooOnePerRow), true);
-  s.OutputOptions.SetChecked(ToStored(TOutputOption::ooHtmlEncode), true);
-  s.LinkOptions.SetChecked(ToStored(TLinkOption::loRandomMatch), true);
+  s.OutputOptions.SetChecked(ToStored(TOutputOption::OnePerRow), true);
+  s.OutputOptions.SetChecked(ToStored(TOutputOption::HtmlEncode), true);
+  s.LinkOptions.SetChecked(ToStored(TLinkOption::RandomMatch), true);
   s.Cleanup.DeleteExtraSpaces = false;
-  s.OutputType = ToStored(TOutputType::otFiles);
+  s.OutputType = ToStored(TOutputType::Files);
   s.TargetDir = "/tmp/out";
   s.FileExtension = "html";
   TCloneOptions o = FillCloneOptions(s);
@@ -118,10 +118,10 @@ TEST(GenerationSettings, FillCopiesEveryControlAsItStands) {
   EXPECT_TRUE(o.PseudoLemma);
   EXPECT_TRUE(o.OnePerRow);
   EXPECT_EQ(o.OutputOptions, (std::vector<bool>{true, false, false, true, false, false}));
-  EXPECT_TRUE(o.HasLinkOption(TLinkOption::loRandomMatch));
-  EXPECT_FALSE(o.HasLinkOption(TLinkOption::loRotateLinks));
+  EXPECT_TRUE(o.HasLinkOption(TLinkOption::RandomMatch));
+  EXPECT_FALSE(o.HasLinkOption(TLinkOption::RotateLinks));
   EXPECT_FALSE(o.Cleanup.DeleteExtraSpaces);
-  EXPECT_EQ(o.OutputType, ToStored(TOutputType::otFiles));
+  EXPECT_EQ(o.OutputType, ToStored(TOutputType::Files));
   EXPECT_EQ(o.TargetDir, "/tmp/out");
   EXPECT_EQ(o.FileExtension, "html");
   EXPECT_EQ(LinkPlacementSettings(o).LinkOptions, o.LinkOptions);
@@ -176,9 +176,9 @@ TEST(GenerationSettings, TabEnablingRules) {
   const struct {
     int32_t type;
     bool dir, file, fileEnabled;
-  } outs[] = {{ToStored(TOutputType::otSingleFile), false, true, true},
-              {ToStored(TOutputType::otFiles), true, false, false},
-              {ToStored(TOutputType::otProgramWindow), false, true, false}};
+  } outs[] = {{ToStored(TOutputType::SingleFile), false, true, true},
+              {ToStored(TOutputType::Files), true, false, false},
+              {ToStored(TOutputType::ProgramWindow), false, true, false}};
   for (const auto& c : outs) {
     s.OutputType = c.type;
     TGenerationTabState t = GenerationTabState(s);

@@ -27,13 +27,13 @@ TEST(CloneWorkerCount, OnePerProcessorOnlyForLongRandomRuns) {
   const struct {
     int32_t processors, maxIterations, mode, expected;
   } cases[] = {
-      {8, 5000, ToStored(TGenerationMode::gmSequential), 1},
-      {8, 5000, ToStored(TGenerationMode::gmParallel), 1},
-      {8, 5000, ToStored(TGenerationMode::gmRandom), 8},
-      {8, 49, ToStored(TGenerationMode::gmRandom), 1},
-      {8, 50, ToStored(TGenerationMode::gmRandom), 8},
-      {0, 5000, ToStored(TGenerationMode::gmRandom), 1},
-      {2, 500000, ToStored(TGenerationMode::gmRandom), 2},
+      {8, 5000, ToStored(TGenerationMode::Sequential), 1},
+      {8, 5000, ToStored(TGenerationMode::Parallel), 1},
+      {8, 5000, ToStored(TGenerationMode::Random), 8},
+      {8, 49, ToStored(TGenerationMode::Random), 1},
+      {8, 50, ToStored(TGenerationMode::Random), 8},
+      {0, 5000, ToStored(TGenerationMode::Random), 1},
+      {2, 500000, ToStored(TGenerationMode::Random), 2},
   };
   for (const auto& c : cases)
     EXPECT_EQ(CloneWorkerCount(c.processors, c.maxIterations, c.mode), c.expected)
@@ -64,7 +64,7 @@ TEST(RunProgressPosition, FollowsTheNearerOfTheTwoLimits) {
 }
 
 TEST(MultiplyRun, SequentialChoiceEndsWhenCombinationsRunOut) {
-  auto request = QuietRequest("{A|B|C}\r\n", ToStored(TGenerationMode::gmSequential));
+  auto request = QuietRequest("{A|B|C}\r\n", ToStored(TGenerationMode::Sequential));
   request.Options.ArticleCount = 10;
   request.Options.ArticlePrefix = "<p>";
   request.Options.ArticleSuffix = "</p>";
@@ -105,10 +105,10 @@ TEST(MultiplyRun, PrefixCounterAndRecordNumbers) {
       {true, {"Chapter 0y", "Chapter 1z", "Chapter 2w"}},
   };
   for (const auto& c : cases) {
-    auto request = QuietRequest("{x|y|z|w}", ToStored(TGenerationMode::gmSequential));
+    auto request = QuietRequest("{x|y|z|w}", ToStored(TGenerationMode::Sequential));
     request.Options.ArticlePrefix = "Chapter ";
-    request.Options.OutputOptions[ToStored(TOutputOption::ooAddCounter)] = true;
-    request.Options.OutputOptions[ToStored(TOutputOption::ooZeroBased)] = c.zeroBased;
+    request.Options.OutputOptions[ToStored(TOutputOption::AddCounter)] = true;
+    request.Options.OutputOptions[ToStored(TOutputOption::ZeroBased)] = c.zeroBased;
     const auto out = RunMultiply(request);
     EXPECT_EQ(Texts(out.Articles), c.expected);
     for (size_t i = 0; i < out.Articles.size(); ++i)
@@ -153,7 +153,7 @@ TEST(MultiplyRun, SizeCheckCountsFencesOnlyWithLineBreaks) {
     size_t articles;
   } cases[] = {{false, 1}, {true, 0}};
   for (const auto& c : cases) {
-    auto request = QuietRequest("<<<{x|abcdef}>>>", ToStored(TGenerationMode::gmSequential));
+    auto request = QuietRequest("<<<{x|abcdef}>>>", ToStored(TGenerationMode::Sequential));
     request.Options.CheckSize = true;
     request.Options.MinSize = request.Options.MaxSize = 6;
     request.Options.IncludeCrLf = c.includeCrLf;
@@ -199,7 +199,7 @@ TEST(MultiplyRun, CancelStopsEveryWorkerAndKeepsTheArticles) {
 TEST(MultiplyRun, WorkerErrorIsReportedNotSwallowed) {
   auto request = QuietRequest("{a|b|c} {d|e|f}\r\n");
   request.Options.ArticlePrefix = "No %s here";
-  request.Options.OutputOptions[ToStored(TOutputOption::ooAddCounter)] = true;
+  request.Options.OutputOptions[ToStored(TOutputOption::AddCounter)] = true;
   request.Options.MaxIterations = 100;
   const auto out = RunMultiply(request, Workers(2));
   EXPECT_EQ(out.Result.Outcome, TRunOutcome::Error);
@@ -218,18 +218,18 @@ TEST(MultiplyRun, FailedWritesAreCountedAndTheArticlesKept) {
     const char* path;
     const char* reason;  // null: the system's text
   } cases[] = {
-      {ToStored(TOutputType::otFiles), "/nonexistent-velbrook-folder",
+      {ToStored(TOutputType::Files), "/nonexistent-velbrook-folder",
        "/nonexistent-velbrook-folder/article1.txt", nullptr},
-      {ToStored(TOutputType::otSingleFile), "/nonexistent-velbrook-folder/out.txt",
+      {ToStored(TOutputType::SingleFile), "/nonexistent-velbrook-folder/out.txt",
        "/nonexistent-velbrook-folder/out.txt", nullptr},
-      {ToStored(TOutputType::otFiles), "", "", "no target folder is set"},
-      {ToStored(TOutputType::otSingleFile), "", "", "no target file is set"},
+      {ToStored(TOutputType::Files), "", "", "no target folder is set"},
+      {ToStored(TOutputType::SingleFile), "", "", "no target file is set"},
   };
   for (const auto& c : cases) {
-    auto request = QuietRequest("{a|b|c}", ToStored(TGenerationMode::gmSequential));
+    auto request = QuietRequest("{a|b|c}", ToStored(TGenerationMode::Sequential));
     request.Options.OutputType = c.outputType;
-    (c.outputType == ToStored(TOutputType::otFiles) ? request.Options.TargetDir
-                                                    : request.Options.TargetFile) = c.target;
+    (c.outputType == ToStored(TOutputType::Files) ? request.Options.TargetDir
+                                                  : request.Options.TargetFile) = c.target;
     const auto out = RunMultiply(request);
     SCOPED_TRACE(c.path);
     EXPECT_EQ(out.Result.Outcome, TRunOutcome::Exhausted);

@@ -13,12 +13,12 @@
 namespace vb::test {
 
 inline TMultiplyRequest QuietRequest(std::string templateText,
-                                     int32_t mode = ToStored(TGenerationMode::gmRandom)) {
+                                     int32_t mode = ToStored(TGenerationMode::Random)) {
   TMultiplyRequest request;
   request.TemplateText = std::move(templateText);
   request.Mode = mode;
   TCloneOptions& o = request.Options;
-  o.OutputType = ToStored(TOutputType::otProgramWindow);
+  o.OutputType = ToStored(TOutputType::ProgramWindow);
   o.ArticlePrefix.clear();
   o.ArticleSuffix.clear();
   o.Cleanup = {false, false, false, false};

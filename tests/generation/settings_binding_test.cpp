@@ -39,12 +39,12 @@ TEST_F(SettingsBindingTest, RoundTripThroughTheRegistry) {
   saved.ArticleCount = 25;
   saved.GenerationType = 2;
   saved.Compare = false;
-  saved.OutputType = ToStored(TOutputType::otFiles);
+  saved.OutputType = ToStored(TOutputType::Files);
   saved.TargetDir = " /tmp/out 100% ";
   saved.ArticlePrefix = "Part %d: ";
-  saved.OutputOptions.SetChecked(ToStored(TOutputOption::ooOnePerRow), true);
-  saved.OutputOptions.SetChecked(ToStored(TOutputOption::ooHtmlEncode), true);
-  saved.LinkOptions.SetChecked(ToStored(TLinkOption::loRotateLinks), true);
+  saved.OutputOptions.SetChecked(ToStored(TOutputOption::OnePerRow), true);
+  saved.OutputOptions.SetChecked(ToStored(TOutputOption::HtmlEncode), true);
+  saved.LinkOptions.SetChecked(ToStored(TLinkOption::RotateLinks), true);
   {
     TGenerationSettingsComponent form(saved);
     TWreg wreg;
@@ -83,12 +83,12 @@ TEST_F(SettingsBindingTest, RoundTripThroughTheRegistry) {
   EXPECT_EQ(loaded.ArticlePrefix, "Part %d: ");
   EXPECT_EQ(loaded.MaxIterations, 1);
   EXPECT_EQ(loaded.MaxMatch, 100);
-  EXPECT_EQ(loaded.OutputType, ToStored(TOutputType::otSingleFile));
+  EXPECT_EQ(loaded.OutputType, ToStored(TOutputType::SingleFile));
   EXPECT_EQ(loaded.OutputOptions.CheckedStates(), saved.OutputOptions.CheckedStates());
   EXPECT_EQ(loaded.LinkOptions.CheckedStates(), saved.LinkOptions.CheckedStates());
   TCloneOptions o = FillCloneOptions(loaded);
   EXPECT_TRUE(o.OnePerRow);
-  EXPECT_TRUE(o.HasLinkOption(TLinkOption::loRotateLinks));
+  EXPECT_TRUE(o.HasLinkOption(TLinkOption::RotateLinks));
 }
 
 TEST_F(SettingsBindingTest, MissingValuesKeepTheDefaults) {

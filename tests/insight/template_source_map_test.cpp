@@ -41,11 +41,11 @@ TEST(TemplateSourceMap, EveryCopiedCharacterPointsIntoItsPassage) {
     const TTemplateSourceMap map(templ, parse);
     EXPECT_TRUE(map.Exact());
     const auto& passages = map.Passages();
-    LocalRandom random(7);
+    TLocalRandom random(7);
     TTracedArticle traced;
     std::vector<int64_t> positions;
     for (int i = 0; i < 25; ++i) {
-      AdvanceTemplate(parse.Blocks, TGenerationMode::gmRandom, random);
+      AdvanceTemplate(parse.Blocks, TGenerationMode::Random, random);
       TraceArticle(parse, map, random, traced);
       map.PositionsOf(traced.Origins, traced.Article.size(), positions);
       const std::string& article = traced.Article;
@@ -101,9 +101,9 @@ TEST(TemplateSourceMap, DeepNestingIsTracedOrLeftOutWithoutHarm) {
     TParsedTemplate parse = ParseTemplateCopy(templ, {});
     const TTemplateSourceMap map(templ, parse);
     EXPECT_EQ(map.Exact(), depth == 500);
-    LocalRandom random(1);
+    TLocalRandom random(1);
     TTracedArticle traced;
-    AdvanceTemplate(parse.Blocks, TGenerationMode::gmRandom, random);
+    AdvanceTemplate(parse.Blocks, TGenerationMode::Random, random);
     TraceArticle(parse, map, random, traced);
     EXPECT_EQ(traced.CharPassages.size(), traced.Article.size());
   }
@@ -113,7 +113,7 @@ TEST(ArticlePreview, TidiedTextKeepsWhereEachWordCameFrom) {
   const std::string templ = "hello {big|small} world .  the end";
   TParsedTemplate parse = ParseTemplateCopy(templ, {});
   const TTemplateSourceMap map(templ, parse);
-  LocalRandom random(3);
+  TLocalRandom random(3);
   const TArticlePreview preview = PreviewArticle(parse, map, TCleanupFlags{}, random);
   std::string chosen, fixed;
   for (const TPreviewSpan& s : preview.Spans)

@@ -29,11 +29,11 @@ TEST(FormatText, Directives) {
 }
 
 TEST(FormatText, MismatchIsAnError) {
-  EXPECT_THROW(FormatText("%d %d", {int64_t{1}}), FormatError);
-  EXPECT_THROW(FormatText("%d", {int64_t{1}, int64_t{2}}), FormatError);
-  EXPECT_THROW(FormatText("%s", {int64_t{1}}), FormatError);
-  EXPECT_THROW(FormatText("%d", {std::string("x")}), FormatError);
-  EXPECT_THROW(FormatText("%q", {int64_t{1}}), FormatError);
+  EXPECT_THROW(FormatText("%d %d", {int64_t{1}}), EFormatError);
+  EXPECT_THROW(FormatText("%d", {int64_t{1}, int64_t{2}}), EFormatError);
+  EXPECT_THROW(FormatText("%s", {int64_t{1}}), EFormatError);
+  EXPECT_THROW(FormatText("%d", {std::string("x")}), EFormatError);
+  EXPECT_THROW(FormatText("%q", {int64_t{1}}), EFormatError);
   std::string why;
   EXPECT_FALSE(ValidateFormat("%s", {int64_t{1}}, &why));
   EXPECT_NE(why.find("%s"), std::string::npos);
@@ -51,7 +51,7 @@ TEST(FormatText, HugeWidthOrPrecisionIsAnError) {
     try {
       FormatText(templ, args);
       ADD_FAILURE() << templ << ": no error";
-    } catch (const FormatError& e) {
+    } catch (const EFormatError& e) {
       EXPECT_NE(std::string(e.what()).find(templ), std::string::npos) << e.what();
     }
     EXPECT_FALSE(ValidateFormat(templ, args)) << templ;
@@ -69,12 +69,12 @@ TEST(Rounding, HalfToEven) {
 }
 
 TEST(Random, LcgSequenceAndRange) {
-  Lcg32 lcg(0);
+  TLcg32 lcg(0);
   // seed1 = 1, seed2 = 134775814: draws below 10 are (10*seed) >> 32.
   EXPECT_EQ(lcg.Draw(10), 0u);
   EXPECT_EQ(lcg.Seed(), 1u);
   EXPECT_EQ(lcg.Draw(10), static_cast<uint32_t>((10ull * 134775814u) >> 32));
-  LocalRandom r(12345);
+  TLocalRandom r(12345);
   for (int i = 0; i < 1000; ++i) EXPECT_LT(r.Draw(7), 7u);
 }
 

@@ -59,9 +59,9 @@ std::vector<std::string> LicenceCopies(const TempDir& dir) {
 TEST(ComparePage, TwoTextsShowTheirMatch) {
   RegistryFolder settings;
   CompareRun run;
-  run.page().CompareType()->setCurrentIndex(ToStored(TCompareType::ctTwoTexts));
+  run.page().CompareType()->setCurrentIndex(ToStored(TCompareType::TwoTexts));
   EXPECT_EQ(run.child<QWidget>("nbComp")->property("currentIndex").toInt(),
-            ToStored(TCompareType::ctTwoTexts));
+            ToStored(TCompareType::TwoTexts));
   const QString text =
       "the quick brown fox jumps over the lazy dog and runs far away into the green wood";
   run.child<QPlainTextEdit>("edtCompText1")->setPlainText(text);
@@ -78,7 +78,7 @@ TEST(ComparePage, AGroupOfFilesFillsTheListAndOpensDetailsOnYes) {
   const std::vector<std::string> files = LicenceCopies(dir);
   if (files.empty()) GTEST_SKIP() << "no licence texts on this system";
   CompareRun run;
-  run.page().CompareType()->setCurrentIndex(ToStored(TCompareType::ctFileGroup));
+  run.page().CompareType()->setCurrentIndex(ToStored(TCompareType::FileGroup));
   run.page().PageHooks().AskFiles = [&](bool several) {
     EXPECT_TRUE(several);
     return files;
@@ -105,7 +105,7 @@ TEST(ComparePage, AGroupOfFilesFillsTheListAndOpensDetailsOnYes) {
 TEST(ComparePage, RowsOfTheEditorOpenTheResultsWindow) {
   RegistryFolder settings;
   CompareRun run;
-  run.page().CompareType()->setCurrentIndex(ToStored(TCompareType::ctRows));
+  run.page().CompareType()->setCurrentIndex(ToStored(TCompareType::Rows));
   run.child<QPlainTextEdit>("edtCompArticles")
       ->setPlainText(
           "one two three four five six seven eight nine ten eleven twelve\n"
@@ -204,7 +204,7 @@ TEST(CompareResultsWindow, SaveByConditionAsksBeforeReplacingAFile) {
       hooks.AskFolder = [&]() -> std::optional<std::string> { return out.string(); };
       hooks.AskCondition = [] {
         return std::optional<TSaveCondition>(TSaveCondition{
-            ToStored(TSaveWhere::swMaxMatch), ToStored(TSaveComparison::scLessOrEqual), 100});
+            ToStored(TSaveWhere::MaxMatch), ToStored(TSaveComparison::LessOrEqual), 100});
       };
       hooks.AskReplace = [&](const QString&) {
         return c.answers[std::min(asked++, c.answers.size() - 1)];
@@ -263,13 +263,13 @@ TEST(CompareResultsWindow, SaveConditionIsStored) {
     SaveConditionDialog dialog(nullptr);
     EXPECT_EQ(dialog.Condition().Value, 20);
     dialog.SetCondition(
-        {ToStored(TSaveWhere::swAverageMatch), ToStored(TSaveComparison::scEqual), 12.5});
+        {ToStored(TSaveWhere::AverageMatch), ToStored(TSaveComparison::Equal), 12.5});
     dialog.reject();  // stored however the dialog closes
     EXPECT_TRUE(dialog.StoreProblem().empty()) << dialog.StoreProblem();
   }
   SaveConditionDialog again(nullptr);
-  EXPECT_EQ(again.Condition().Where, ToStored(TSaveWhere::swAverageMatch));
-  EXPECT_EQ(again.Condition().Comparison, ToStored(TSaveComparison::scEqual));
+  EXPECT_EQ(again.Condition().Where, ToStored(TSaveWhere::AverageMatch));
+  EXPECT_EQ(again.Condition().Comparison, ToStored(TSaveComparison::Equal));
   EXPECT_DOUBLE_EQ(again.Condition().Value, 12.5);
 }
 

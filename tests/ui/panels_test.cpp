@@ -294,7 +294,7 @@ TEST(Generation, SkippedAnchorsAreShownWithTheRunsStatistics) {
   TGenerationSettings& g = run.app->Generation();
   g.ArticleCount = 1;
   g.LinksPerArticle = 2;
-  g.OutputType = ToStored(TOutputType::otProgramWindow);
+  g.OutputType = ToStored(TOutputType::ProgramWindow);
   page.ShowSettings();
 
   project.Links().SetEntries({"/t.html [tools(]", "/s.html [spades]"});

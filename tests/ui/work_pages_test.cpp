@@ -69,10 +69,9 @@ TEST(GenerationPage, EnablingRules) {
     bool optEnabled, sizeEnabled, linksEnabled, dirShown, fileShown, fileEnabled;
   };
   const Case cases[] = {
-      {true, false, 0, ToStored(TOutputType::otSingleFile), true, false, false, false, true, true},
-      {false, true, 1, ToStored(TOutputType::otFiles), false, true, true, true, false, false},
-      {true, true, 255, ToStored(TOutputType::otProgramWindow), true, true, true, false, true,
-       false},
+      {true, false, 0, ToStored(TOutputType::SingleFile), true, false, false, false, true, true},
+      {false, true, 1, ToStored(TOutputType::Files), false, true, true, true, false, false},
+      {true, true, 255, ToStored(TOutputType::ProgramWindow), true, true, true, false, true, false},
   };
   RegistryFolder settings;
   WorkRun run;
@@ -131,9 +130,9 @@ TEST(GenerationPage, TheTargetButtonAsksForAFileOrAFolder) {
     asked.push_back(folder);
     return folder ? "/tmp/articles" : "/tmp/all.txt";
   };
-  run.control<QComboBox>("comboGenOut")->setCurrentIndex(ToStored(TOutputType::otSingleFile));
+  run.control<QComboBox>("comboGenOut")->setCurrentIndex(ToStored(TOutputType::SingleFile));
   run.page().btnGenTargetClick();
-  run.control<QComboBox>("comboGenOut")->setCurrentIndex(ToStored(TOutputType::otFiles));
+  run.control<QComboBox>("comboGenOut")->setCurrentIndex(ToStored(TOutputType::Files));
   run.page().btnGenTargetClick();
   EXPECT_EQ(asked, (std::vector<bool>{false, true}));
   EXPECT_EQ(run.app->Generation().TargetFile, "/tmp/all.txt");
@@ -144,7 +143,7 @@ TEST(GenerationPage, MultiplyToTheProgramWindowFillsTheResultsPage) {
   RegistryFolder settings;
   TempDir dir;
   WorkRun run({DemoProjectCopy(dir)});
-  run.Configure(5, 2000, ToStored(TOutputType::otProgramWindow));
+  run.Configure(5, 2000, ToStored(TOutputType::ProgramWindow));
   run.page().btnMultiplyClick();
   EXPECT_TRUE(run.errors.empty());
   ASSERT_TRUE(run.app->LastRun());
@@ -175,7 +174,7 @@ TEST(ResultsPage, ArticlesAreChosenByNumberAndSavedToAFileOrAFolder) {
   RegistryFolder settings;
   TempDir dir;
   WorkRun run({DemoProjectCopy(dir)});
-  run.Configure(5, 2000, ToStored(TOutputType::otProgramWindow));
+  run.Configure(5, 2000, ToStored(TOutputType::ProgramWindow));
   run.page().btnMultiplyClick();
   ASSERT_TRUE(run.app->LastRun());
   ResultsPage& res = run.window->ResPage();
@@ -227,7 +226,7 @@ TEST(GenerationPage, MultiplyToFilesWritesThemIntoTheFolder) {
   RegistryFolder settings;
   TempDir dir;
   WorkRun run({DemoProjectCopy(dir)});
-  run.Configure(3, 2000, ToStored(TOutputType::otFiles));
+  run.Configure(3, 2000, ToStored(TOutputType::Files));
   run.control<QLineEdit>("edtGenTargetDir")->setText(QString::fromStdString(dir.Path().string()));
   run.page().btnMultiplyClick();
   EXPECT_TRUE(run.errors.empty());
@@ -251,11 +250,11 @@ TEST(GenerationPage, ATargetThatCannotTakeTheArticlesIsRefusedBeforeTheRun) {
     const char* control;
     std::string target, says;
   } cases[] = {
-      {ToStored(TOutputType::otSingleFile), "edtGenTargetFile", project,
+      {ToStored(TOutputType::SingleFile), "edtGenTargetFile", project,
        "is one of the run's inputs"},
-      {ToStored(TOutputType::otFiles), "edtGenTargetDir", project + "/sub",
+      {ToStored(TOutputType::Files), "edtGenTargetDir", project + "/sub",
        project + ": it is not a folder"},
-      {ToStored(TOutputType::otFiles), "edtGenTargetDir", "", "No target folder is set"},
+      {ToStored(TOutputType::Files), "edtGenTargetDir", "", "No target folder is set"},
   };
   for (const auto& c : cases) {
     WorkRun run({project});
@@ -279,7 +278,7 @@ TEST(GenerationPage, CancelStopsTheRunKeepingTheArticlesAndEnablesTheWindow) {
   TempDir dir;
   WorkRun run({DemoProjectCopy(dir)});
   // At most 20 % match: the run goes on for long.
-  run.Configure(65535, 500000, ToStored(TOutputType::otProgramWindow), 20);
+  run.Configure(65535, 500000, ToStored(TOutputType::ProgramWindow), 20);
   bool disabledDuringRun = false;
   QTimer::singleShot(300, [&] {
     disabledDuringRun = !run.window->centralWidget()->isEnabled();

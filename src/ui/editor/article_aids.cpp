@@ -253,7 +253,7 @@ void ArticleAids::MarkUnchangeable(int tag) {
     return false;
   };
   std::vector<std::pair<long, long>> found;
-  RegexMatch m;
+  TRegexMatch m;
   size_t at = 0;
   while (at <= text.size() && re.Search(text, at, m, true)) {
     if (!inFence(m.Start(), m.End()))

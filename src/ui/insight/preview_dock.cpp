@@ -98,7 +98,7 @@ void PreviewDock::Refresh(bool another) {
     const TSynonymSource& synonyms = run.Synonyms ? *run.Synonyms : noSynonyms;
     TParsedTemplate parse = ParseTemplateCopy(run.TemplateText, synonyms);
     const TTemplateSourceMap map(run.TemplateText, parse);
-    LocalRandom random(seed);
+    TLocalRandom random(seed);
     made->Preview = PreviewArticle(parse, map, run.Options.Cleanup, random);
     if (!previous.empty()) {
       const TLanguageWordLists none;

@@ -197,7 +197,7 @@ void ComparePage::btnCompareClick() {
     ProgressWindowSink progress(progressOwner_, QString(), 0, btnCompare_);
     outcome_ = RunCompare(tab_, lists ? *lists : none, app_.Messages(), &progress);
   }
-  if (ToCompareType(tab_.CompareType) == TCompareType::ctFileGroup) ShowFiles();
+  if (ToCompareType(tab_.CompareType) == TCompareType::FileGroup) ShowFiles();
   if (outcome_.ShowResults && hooks_.ShowResults)
     hooks_.ShowResults(outcome_.Stats, outcome_.Matches);
 }

@@ -271,7 +271,7 @@ void GenerationPage::ApplyRules() {
 
 void GenerationPage::btnGenTargetClick() {
   if (!hooks_.AskTarget) return;
-  const bool folder = ToOutputType(app_.Generation().OutputType) == TOutputType::otFiles;
+  const bool folder = ToOutputType(app_.Generation().OutputType) == TOutputType::Files;
   auto* edit = static_cast<QLineEdit*>(Control(folder ? "edtGenTargetDir" : "edtGenTargetFile"));
   if (auto chosen = hooks_.AskTarget(folder, FromQt(edit->text()))) edit->setText(ToQt(*chosen));
 }
