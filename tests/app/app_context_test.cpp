@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/app_bindings.h"
 #include "app/app_context.h"
 #include "config/registry_store.h"
 #include "support/temp_folder.h"
@@ -84,14 +83,34 @@ class AppContextTest : public ::testing::Test {
   TAppOptions options_;
 };
 
-TEST_F(AppContextTest, TheBindingListIsTheWholeSettingsTable) {
-  const auto& lines = ApplicationBindingLines();
-  ASSERT_EQ(lines.size(), 54u);
-  EXPECT_EQ(lines.front(), "Left,Left");
-  EXPECT_EQ(lines[7], "LastProject,Last project");
-  EXPECT_EQ(lines[16], "mmLang.Hint,Language");
-  EXPECT_EQ(lines[36], "chkResHTML.Checked,Generate\\Result HTML");
-  EXPECT_EQ(lines.back(), "lbSynWords.Height,Syn panel height");
+TEST_F(AppContextTest, BindingLinesCarryTheirValuesThroughTheSettingsFile) {
+  // One line of each kind: the window's own property, a toolbar's, the
+  // project's, a dialog's folder, a spin edit and a checked list.
+  {
+    auto app = Make();
+    FakeWindow window(*app);
+    window.left = 412;
+    window.synDockPos = 9;
+    app->Project().SetLastProject("/p/last.velproj");
+    app->WindowSettings().Compare.CompareFile = "/c/rows.txt";
+    app->Generation().MaxSize = 4321;
+    app->Generation().LinkOptions.SetChecked(ToStored(TLinkOption::RotateLinks), true);
+    app->SaveSettings();
+  }
+  const std::string store = StoreText();
+  for (const char* name :
+       {"Left", "Last project", "Compare file", "Max size", "Links options", "Toolbars"})
+    EXPECT_NE(store.find(name), std::string::npos) << name << " in\n" << store;
+
+  auto app = Make();
+  FakeWindow window(*app);
+  ASSERT_TRUE(app->LoadSettings());
+  EXPECT_EQ(window.left, 412);
+  EXPECT_EQ(window.synDockPos, 9);
+  EXPECT_EQ(app->Project().LastProject(), "/p/last.velproj");
+  EXPECT_EQ(app->WindowSettings().Compare.CompareFile, "/c/rows.txt");
+  EXPECT_EQ(app->Generation().MaxSize, 4321);
+  EXPECT_TRUE(app->Generation().LinkOptions.Checked(ToStored(TLinkOption::RotateLinks)));
 }
 
 TEST_F(AppContextTest, LoadingReadsTheSettingsAndNeverWritesTheStore) {

@@ -136,11 +136,17 @@ TEST_F(MsgArrayTest, UnknownIdentifiersRaiseThePartsTexts) {
 
 TEST_F(MsgArrayTest, ProgramCatalogueHasItsEntriesAndTexts) {
   LoadProgramMessages(catalogue);
-  ASSERT_EQ(catalogue.MessagesArray().size(),
-            23u);  // with the progress line that shows both limits
-  EXPECT_EQ(catalogue.MessagesArray()[0],
-            "MsgSave||Do you want to save project before?||||YES+NO+*CANCEL||D||QUESTION||||||");
-  EXPECT_TRUE(catalogue.UseSystemCaptions());
+  // A question of the program reaches the presenter as the platform's box
+  // with its text, icon and buttons, "Cancel" the default.
+  EXPECT_EQ(catalogue.ShowMsg("MsgSave"), mrCancel);
+  ASSERT_EQ(presenter.Shown().size(), 1u);
+  const TMsgDialog& save = presenter.Shown().back();
+  EXPECT_EQ(save.Text, "Do you want to save project before?");
+  EXPECT_EQ(save.Caption, "Question");
+  EXPECT_EQ(save.Icon, TMsgIconKind::Question);
+  EXPECT_TRUE(save.SystemBox);
+  ASSERT_EQ(save.Buttons.size(), 3u);
+  EXPECT_EQ(save.Buttons[save.DefaultButton].ModalResult, mrCancel);
   for (const std::string& entry : catalogue.MessagesArray()) {
     SCOPED_TRACE(entry);
     EXPECT_EQ(TMsgArray::EntryField(entry, 3), "");

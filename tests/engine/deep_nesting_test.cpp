@@ -97,8 +97,14 @@ TEST(DeepNesting, DestroyingALongChainOfBlocks) {
     tail->Children.back()->Parent = tail;
     tail = tail->Children.back().get();
   }
-  RunWithSmallStack([&root] { root.reset(); });
-  EXPECT_EQ(root, nullptr);
+  // The whole chain goes within the small stack: the thread gets past the
+  // destruction (one frame per block would overflow it long before).
+  bool destroyed = false;
+  RunWithSmallStack([&root, &destroyed] {
+    root.reset();
+    destroyed = true;
+  });
+  EXPECT_TRUE(destroyed);
 }
 
 }  // namespace

@@ -44,9 +44,8 @@ TEST(CheckedList, LoadCheckedItemsAppliesTheStoredSet) {
   }
 }
 
-TEST(GenerationControls, TableMatchesTheTab) {
+TEST(GenerationControls, EachControlHasItsOwnKeyAndIsFoundByName) {
   const auto& controls = GenerationControls();
-  ASSERT_EQ(controls.size(), 20u);
   std::set<std::string_view> keys, names;
   for (const auto& c : controls) {
     keys.insert(c.Key);
@@ -54,22 +53,32 @@ TEST(GenerationControls, TableMatchesTheTab) {
   }
   EXPECT_EQ(keys.size(), controls.size());
   EXPECT_EQ(names.size(), controls.size());
-
-  std::vector<std::string> lines = GenerationBindingLines();
-  EXPECT_EQ(lines.front(), "spGenCnt.Value,Generate\\Articles");
-  EXPECT_EQ(lines[3], "comboGenType.ItemIndex,Generate\\Type");
-  EXPECT_EQ(lines[4], "chkGenCompare.Checked,Generate\\Compare");
-  EXPECT_EQ(lines[16], "edtGenBeg.Text,Generate\\Article begin");
-  EXPECT_EQ(lines.back(), "comboGenOutOpt.Hint,Generate\\Output options");
-
-  const TGenControl* max = FindGenerationControl("SPGENMAX");
-  ASSERT_NE(max, nullptr);
-  EXPECT_EQ(max->Min, 1);
-  EXPECT_EQ(max->Max, 500000);
-  EXPECT_EQ(max->Default, 5000);
-  EXPECT_EQ(max->Caption, "Maximum number of iterations:");
-  EXPECT_EQ(FindGenerationControl("comboGenOutOpt")->Items.at(5), "Simple HTTP encoding");
+  EXPECT_EQ(FindGenerationControl("SPGENMAX"), FindGenerationControl("spGenMax"));
   EXPECT_EQ(FindGenerationControl("nothing"), nullptr);
+}
+
+TEST(GenerationControls, AControlsRangeRefusesAValueOutsideIt) {
+  const struct {
+    int32_t TGenerationSettings::*field;
+    int32_t value, kept;
+  } cases[] = {
+      {&TGenerationSettings::MaxIterations, 500001, 500000},
+      {&TGenerationSettings::MaxIterations, 0, 1},
+      {&TGenerationSettings::ArticleCount, 70000, 65535},
+      {&TGenerationSettings::ShingleLength, 2, 3},
+      {&TGenerationSettings::MaxMatch, 101, 100},
+      {&TGenerationSettings::MinSize, -5, 1},
+      {&TGenerationSettings::LinksPerArticle, 256, 255},
+      {&TGenerationSettings::GenerationType, 3, 1},  // no such item: the default
+      {&TGenerationSettings::OutputType, -1, 0},
+      {&TGenerationSettings::MaxSize, 2500, 2500},  // inside: left alone
+  };
+  for (const auto& c : cases) {
+    TGenerationSettings s;
+    s.*c.field = c.value;
+    ClampGenerationSettings(s);
+    EXPECT_EQ(s.*c.field, c.kept) << c.value;
+  }
 }
 
 TEST(GenerationSettings, DefaultsGiveTheDefaultCloneOptions) {
