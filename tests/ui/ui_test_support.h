@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -38,6 +39,10 @@ class ScriptedPresenter : public TScriptedMsgPresenter {
       if (onError) onError(errors.back());
     }
     return TScriptedMsgPresenter::Present(dialog);
+  }
+  // Looks in `shown`, which a test may clear to look at what comes next.
+  bool WasShown(const std::string& id) const {
+    return std::find(shown.begin(), shown.end(), id) != shown.end();
   }
   std::vector<std::string> shown;
   // Runs as each message is shown (tests look at the screen then).
