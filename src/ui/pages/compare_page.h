@@ -30,11 +30,11 @@ namespace vb::ui {
 class ComparePage : public QWidget {
   Q_OBJECT
  public:
+  // The file dialogs of "Add files" (several) and the text file's "..."
+  // (one); empty: cancelled. A hook rather than a signal because it answers,
+  // and tests answer it in place of the dialogs.
   struct Hooks {
-    // "Add files" (several) and the text file's "..." (one); empty: cancelled.
     std::function<std::vector<std::string>(bool several)> AskFiles;
-    // Opens the compare results window over the statistics (modal).
-    std::function<void(const std::vector<TCompareStat>&, const TRowMatchSource&)> ShowResults;
   };
   ComparePage(TAppContext& app, QWidget* progressOwner, Hooks hooks, QWidget* parent = nullptr);
 
@@ -52,7 +52,14 @@ class ComparePage : public QWidget {
   QStandardItemModel* Files() const { return filesModel_; }
   const TCompareOutcome& LastOutcome() const { return outcome_; }
 
+ signals:
+  // A comparison has results to show in detail (LastOutcome's statistics
+  // and matches); the compare results window opens over them.
+  void resultsReady();
+
  private:
+  QWidget* MakeFilesPage();
+  QWidget* MakeTextFilePage();
   void ReadControls();
   void ShowFiles();
 
