@@ -343,12 +343,11 @@ void MainWindow::ShowCompareResults(const std::vector<TCompareStat>& stats,
         QMessageBox::Yes | QMessageBox::No | QMessageBox::YesToAll | QMessageBox::Cancel,
         QMessageBox::No);
   };
-  hooks.ShowError = [this](const QString& text) { ShowError(text); };
-  hooks.ShowInfo = [this](const QString& text) {
-    QMessageBox::information(this, "Velbrook", text);
-  };
   CompareResultsWindow window(stats, matches, app_.Messages(), dialogSettings_->CompareWindow(),
                               std::move(hooks), this);
+  connect(&window, &CompareResultsWindow::saveFailed, this, &MainWindow::ShowError);
+  connect(&window, &CompareResultsWindow::saved, this,
+          [this](const QString& text) { QMessageBox::information(this, "Velbrook", text); });
   window.exec();
 }
 

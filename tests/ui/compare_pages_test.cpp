@@ -188,9 +188,10 @@ TEST(CompareResultsWindow, SaveSelectedWritesOrShowsTheFailure) {
   std::string target = dir.File("saved.txt");
   CompareResultsWindow::Hooks hooks;
   hooks.AskSaveFile = [&]() -> std::optional<std::string> { return target; };
-  hooks.ShowError = [&](const QString& e) { errors.push_back(e); };
   CompareResultsWindow window(three.stats, three.table, three.messages, three.place, hooks,
                               nullptr);
+  QObject::connect(&window, &CompareResultsWindow::saveFailed,
+                   [&](const QString& e) { errors.push_back(e); });
   window.SelectRow(1);
   window.mSaveSelClick();
   EXPECT_EQ(ReadFileBytes(target), "beta text\r\n");

@@ -248,9 +248,10 @@ TEST(CompareResults, ColumnsSortAsNumbersAndSaveSaysHowManyAndWhere) {
   CompareResultsWindow::Hooks hooks;
   hooks.AskFolder = [&]() -> std::optional<std::string> { return dir.Path().string(); };
   hooks.AskCondition = [] { return std::optional<TSaveCondition>(TSaveCondition{0, 0, 100}); };
-  hooks.ShowInfo = [&](const QString& text) { info = text; };
   CompareWindowPlace place;
   CompareResultsWindow window(stats, table, messages, place, hooks, nullptr);
+  QObject::connect(&window, &CompareResultsWindow::saved,
+                   [&](const QString& text) { info = text; });
   window.show();
 
   // Max matches 70, 100, 100, 70: a click on "Max match" sorts by number.

@@ -311,7 +311,7 @@ void CompareResultsWindow::mSaveSelClick() {
   try {
     results_.SaveSelected(*file);
   } catch (const std::exception& e) {
-    if (hooks_.ShowError) hooks_.ShowError(ToQt(e.what()));
+    emit saveFailed(ToQt(e.what()));
   }
 }
 
@@ -337,14 +337,13 @@ void CompareResultsWindow::mSaveClick() {
     }
   };
   lastSave_ = results_.SaveByCondition(*folder, *condition, ask);
-  if (hooks_.ShowInfo)
-    hooks_.ShowInfo(TranslatedText("%1 file(s) written to %2")
-                        .arg(lastSave_.Saved.size())
-                        .arg(QDir::toNativeSeparators(PathToQt(*folder))));
-  if (lastSave_.Failed > 0 && hooks_.ShowError)
-    hooks_.ShowError(TranslatedText("%1 text(s) could not be written; the first: %2")
-                         .arg(lastSave_.Failed)
-                         .arg(ToQt(lastSave_.FirstFailure.Describe())));
+  emit saved(TranslatedText("%1 file(s) written to %2")
+                 .arg(lastSave_.Saved.size())
+                 .arg(QDir::toNativeSeparators(PathToQt(*folder))));
+  if (lastSave_.Failed > 0)
+    emit saveFailed(TranslatedText("%1 text(s) could not be written; the first: %2")
+                        .arg(lastSave_.Failed)
+                        .arg(ToQt(lastSave_.FirstFailure.Describe())));
 }
 
 }  // namespace vb::ui

@@ -76,6 +76,8 @@ class SaveConditionDialog : public QDialog {
 class CompareResultsWindow : public QDialog {
   Q_OBJECT
  public:
+  // The questions the window asks: hooks rather than signals because they
+  // answer, and tests answer them in place of the dialogs.
   struct Hooks {
     // The save dialog of "Save selected" and the folder dialog of "Save...".
     std::function<std::optional<std::string>()> AskSaveFile;
@@ -84,10 +86,6 @@ class CompareResultsWindow : public QDialog {
     std::function<std::optional<TSaveCondition>()> AskCondition;
     // "Replace <file>?": QMessageBox::Yes, No, YesToAll or Cancel.
     std::function<int(const QString& path)> AskReplace;
-    // Failures of the saves.
-    std::function<void(const QString&)> ShowError;
-    // What "Save..." wrote: how many files and where.
-    std::function<void(const QString&)> ShowInfo;
     // The maximum-match setting, drawn over the histogram (-1: none).
     int MaxMatch = -1;
   };
@@ -111,6 +109,12 @@ class CompareResultsWindow : public QDialog {
   void mSaveClick();
   // What the last "Save..." did.
   const TSaveByConditionResult& LastSave() const { return lastSave_; }
+
+ signals:
+  // What "Save..." wrote: how many files and where.
+  void saved(const QString& text);
+  // A save failed: the file and the reason.
+  void saveFailed(const QString& text);
 
  private:
   TCompareResults results_;
