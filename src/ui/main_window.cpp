@@ -284,9 +284,7 @@ void MainWindow::BuildWorkPages() {
     resPage_->Articles()->setFocus();
   });
   connect(genPage_, &GenerationPage::failed, this, &MainWindow::ShowError);
-  connect(genPage_, &GenerationPage::runFinished, this, [this] {
-    if (std::exchange(closeAfterRun_, false)) close();
-  });
+  connect(genPage_, &GenerationPage::runFinished, this, &MainWindow::CloseIfAsked);
   pcPages_->addTab(genPage_, "Clone/Multiply articles");
   resPage_ = new ResultsPage(app_);
   resPage_->setObjectName("tsResults");
@@ -307,8 +305,11 @@ void MainWindow::BuildWorkPages() {
   };
   compPage_ = new ComparePage(app_, this, std::move(compareHooks));
   connect(compPage_, &ComparePage::resultsReady, this, [this] {
+    // Results of a comparison stopped by closing the window are not opened.
+    if (closeAfterRun_) return;
     ShowCompareResults(compPage_->LastOutcome().Stats, compPage_->LastOutcome().Matches);
   });
+  connect(compPage_, &ComparePage::runFinished, this, &MainWindow::CloseIfAsked);
   compPage_->setObjectName("tsCompare");
   pcPages_->addTab(compPage_, "Compare");
 }
@@ -801,12 +802,17 @@ void MainWindow::btnLoadClick() {
       std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
 }
 
+void MainWindow::CloseIfAsked() {
+  if (std::exchange(closeAfterRun_, false)) close();
+}
+
 void MainWindow::closeEvent(QCloseEvent* event) {
-  // Closing during a Multiply run stops the run; the window closes once the
-  // run has ended and its progress window is gone.
-  if (genPage_->Running()) {
+  // Closing during a Multiply run or a comparison stops it; the window
+  // closes once it has ended and its progress window is gone.
+  if (genPage_->Running() || compPage_->Running()) {
     closeAfterRun_ = true;
     genPage_->StopRun();
+    compPage_->StopRun();
     event->ignore();
     return;
   }

@@ -164,6 +164,8 @@ class MainWindow : public QMainWindow {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // Closes the window when it was closed during a run that has now ended.
+  void CloseIfAsked();
   void BuildActions();
   void BuildMenus();
   void BuildFileMenu(QMenuBar& bar);

@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStandardItemModel>
+#include <QTimer>
 #include <QTreeView>
 #include <filesystem>
 #include <fstream>
@@ -128,6 +129,38 @@ TEST(ComparePage, AGroupOfFilesFillsTheListAndOpensDetailsOnYes) {
   run.presenter.Answer("MsgSure", mrYes);
   run.page().btnClearListClick();
   EXPECT_EQ(run.page().Files()->rowCount(), 0);
+}
+
+// Closing the window while a comparison runs stops it; its results are
+// not opened and the window closes once it has ended.
+TEST(ComparePage, ClosingTheWindowDuringAComparisonStopsItAndCloses) {
+  RegistryFolder settings;
+  vb::testing::WindowRun run;
+  run.window->show();
+  ComparePage& page = run.window->CompPage();
+  page.CompareType()->setCurrentIndex(ToStored(TCompareType::ctRows));
+  QString rows;
+  for (int r = 0; r < 4000; ++r) {
+    for (int w = 0; w < 12; ++w) rows += QString("w%1x%2 ").arg(r % 97).arg((r * 7 + w) % 89);
+    rows += '\n';
+  }
+  page.findChild<QPlainTextEdit*>("edtCompArticles")->setPlainText(rows);
+  bool closeSent = false;
+  QTimer closer;
+  closer.setSingleShot(true);
+  QObject::connect(&closer, &QTimer::timeout, [&] {
+    closeSent = true;
+    run.window->close();
+  });
+  closer.start(200);
+  page.btnCompareClick();
+  EXPECT_TRUE(closeSent);
+  EXPECT_TRUE(page.LastOutcome().Cancelled);
+  EXPECT_FALSE(page.Running());
+  EXPECT_FALSE(run.window->isVisible());
+  for (QWidget* w : QApplication::topLevelWidgets())
+    EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
+  EXPECT_TRUE(run.presenter.shown.empty());
 }
 
 TEST(ComparePage, RowsOfTheEditorOpenTheResultsWindow) {

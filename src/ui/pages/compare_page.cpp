@@ -198,17 +198,28 @@ void ComparePage::ReadControls() {
   tab_.ArticlesFile = PathFromQt(edtCompFile_->text());
 }
 
+void ComparePage::StopRun() {
+  if (progress_) progress_->StopFlag().store(true);
+}
+
 void ComparePage::btnCompareClick() {
+  if (Running()) return;
   ReadControls();
-  if (tab_.CompareType < 0) return;
+  if (tab_.CompareType < 0) {
+    emit runFinished();
+    return;
+  }
   std::shared_ptr<const TLanguageWordLists> lists = app_.WordLists();
   const TLanguageWordLists none;
   {
     ProgressWindowSink progress(progressOwner_, QString(), 0, btnCompare_);
+    progress_ = &progress;
     outcome_ = RunCompare(tab_, lists ? *lists : none, app_.Messages(), &progress);
+    progress_ = nullptr;
   }
   if (ToCompareType(tab_.CompareType) == TCompareType::ctFileGroup) ShowFiles();
   if (outcome_.ShowResults) emit resultsReady();
+  emit runFinished();
 }
 
 }  // namespace vb::ui

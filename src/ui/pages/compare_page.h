@@ -27,6 +27,8 @@ class QTreeView;
 
 namespace vb::ui {
 
+class ProgressWindowSink;
+
 class ComparePage : public QWidget {
   Q_OBJECT
  public:
@@ -41,6 +43,10 @@ class ComparePage : public QWidget {
   // Shows the stored controls (after the settings were loaded).
   void ShowSettings();
   void btnCompareClick();
+  // Whether a comparison started here is under way.
+  bool Running() const { return progress_ != nullptr; }
+  // Asks the comparison under way to stop, as its Cancel button does.
+  void StopRun();
   void btnAddFilesClick();
   void btnClearListClick();
   void btnCompFileClick();
@@ -56,6 +62,8 @@ class ComparePage : public QWidget {
   // A comparison has results to show in detail (LastOutcome's statistics
   // and matches); the compare results window opens over them.
   void resultsReady();
+  // The Compare command is over, however it ended.
+  void runFinished();
 
  private:
   QWidget* MakeFilesPage();
@@ -79,6 +87,7 @@ class ComparePage : public QWidget {
   QPlainTextEdit* edtCompArticles_;
   QLineEdit* edtCompFile_;
   QPushButton* btnCompare_;
+  ProgressWindowSink* progress_ = nullptr;  // of the comparison under way
 };
 
 }  // namespace vb::ui
