@@ -126,17 +126,19 @@ int main(int argc, char** argv) {
     window.ResPage().Articles()->setCurrentIndex(0);
     rows->setPlainText(lines.join("\n"));
   }
-  window.CompPage().PageHooks().ShowResults = [&](const std::vector<vb::TCompareStat>& stats,
-                                                  const vb::TRowMatchSource& matches) {
+  QObject::disconnect(&window.CompPage(), &vb::ui::ComparePage::resultsReady, &window, nullptr);
+  QObject::connect(&window.CompPage(), &vb::ui::ComparePage::resultsReady, [&] {
     vb::ui::CompareResultsWindow::Hooks hooks;
     hooks.MaxMatch = app.Generation().MaxMatch;
-    vb::ui::CompareResultsWindow results(stats, matches, app.Messages(), hooks, &window);
+    const vb::TCompareOutcome& outcome = window.CompPage().LastOutcome();
+    vb::ui::CompareResultsWindow results(outcome.Stats, outcome.Matches, app.Messages(),
+                                         window.DialogValues().CompareWindow(), hooks, &window);
     results.show();
     save(&results, "compare-results");
-    vb::ui::SaveConditionDialog condition(&results);
+    vb::ui::SaveConditionDialog condition(window.DialogValues().SaveCondition(), &results);
     condition.show();
     save(&condition, "save-condition");
-  };
+  });
   window.CompPage().btnCompareClick();
 
   const char* pages[] = {"page-article", "page-links", "page-generate", "page-results",
@@ -231,7 +233,7 @@ int main(int argc, char** argv) {
     savePages(windowRu, windowRu.minimumSize(), "-ru-min");
     savePages(windowRu, QSize(1280, 900), "-ru-1280");
     {
-      vb::ui::SaveConditionDialog condition(&windowRu);
+      vb::ui::SaveConditionDialog condition(windowRu.DialogValues().SaveCondition(), &windowRu);
       condition.show();
       save(&condition, "save-condition-ru");
     }

@@ -173,7 +173,8 @@ void BM_OpenCompareResults2000(benchmark::State& state) {
   for (auto _ : state) {
     QElapsedTimer timer;
     timer.start();
-    vb::ui::CompareResultsWindow window(stats, PairMatches(), messages, {}, nullptr);
+    vb::ui::CompareWindowPlace place;
+    vb::ui::CompareResultsWindow window(stats, PairMatches(), messages, place, {}, nullptr);
     window.show();
     QApplication::processEvents();
     window.repaint();
@@ -189,7 +190,8 @@ void BM_SelectCompareRow2000(benchmark::State& state) {
   const auto& stats = TwoThousandResults();
   vb::TMsgArray messages;
   vb::LoadProgramMessages(messages);
-  vb::ui::CompareResultsWindow window(stats, PairMatches(), messages, {}, nullptr);
+  vb::ui::CompareWindowPlace place;
+  vb::ui::CompareResultsWindow window(stats, PairMatches(), messages, place, {}, nullptr);
   window.show();
   QApplication::processEvents();
   int row = 1;

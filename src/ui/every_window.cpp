@@ -38,9 +38,11 @@ void CreateEveryWindow(MainWindow& window, const std::function<void(QWidget&)>& 
   {
     const std::vector<TCompareStat> stats;
     const TRowMatches matches;
-    CompareResultsWindow results(stats, matches, window.App().Messages(), {}, &window);
+    CompareWindowPlace place;
+    CompareResultsWindow results(stats, matches, window.App().Messages(), place, {}, &window);
     seen(results);
-    SaveConditionDialog condition(&results);
+    SaveConditionValues values;
+    SaveConditionDialog condition(values, &results);
     seen(condition);
   }
 }

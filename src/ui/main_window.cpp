@@ -17,9 +17,11 @@
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "text/cp1251.h"
 #include "text/strings.h"
+#include "ui/dialog_settings.h"
 #include "ui/dialogs/compare_results_window.h"
 #include "ui/dialogs/load_progress.h"
 #include "ui/dialogs/preferences_dialog.h"
@@ -118,6 +120,8 @@ MainWindow::MainWindow(TAppContext& app, MainWindowOptions options, QWidget* par
   layout_ = std::make_unique<WindowLayoutSettings>(
       app_.Form(), WindowParts{this, pcPages_, articleDocks_, tbArtButtons_, tbSyn_, splArt_});
   WindowLayoutSettings::AddBindingLines(app_.Wreg1());
+  dialogSettings_ = std::make_unique<DialogSettings>(
+      app_.Form(), [this](const std::string& message) { binderErrors_.push_back(ToQt(message)); });
   StartUp();
 }
 
@@ -185,7 +189,27 @@ void MainWindow::BuildArticlePage() {
   edtArticle_ = new ArticleEditor(articleDocks_);
   articleDocks_->setCentralWidget(edtArticle_);
   pcPages_->addTab(tsArticle, "Article");
+  BuildArticleToolbar();
+  BuildSynonymsWindow();
 
+  edtArticle_->addAction(&synPanel_->AddAction());
+  // The word list follows the word at the caret once it rests.
+  connect(edtArticle_, &QsciScintilla::cursorPositionChanged, synPanel_,
+          [this] { synPanel_->CaretMoved(); });
+  connect(edtArticle_, &ArticleEditor::textEdited, this,
+          [this] { app_.Project().ArticleEdited(); });
+  // The caret has moved only once the editor has handled the event: the
+  // status bar follows right after.
+  statusTimer_ = new QTimer(this);
+  statusTimer_->setSingleShot(true);
+  statusTimer_->setInterval(0);
+  connect(statusTimer_, &QTimer::timeout, this, &MainWindow::UpdateStatus);
+  connect(edtArticle_, &ArticleEditor::statusChanged, statusTimer_, qOverload<>(&QTimer::start));
+}
+
+// The article toolbar with the editor's aids: markup insertion, marking,
+// find and replace; bracket marks.
+void MainWindow::BuildArticleToolbar() {
   tbArtButtons_ = new QToolBar("Article toolbar", articleDocks_);
   tbArtButtons_->setObjectName("tbArtButtons");
   tbArtButtons_->setAllowedAreas(Qt::AllToolBarAreas);
@@ -199,15 +223,16 @@ void MainWindow::BuildArticlePage() {
   edtArticle_->addAction(btnLoad);
   edtArticle_->addAction(btnWordWrap_);
 
-  // Markup insertion, marking, find and replace; bracket marks.
   aids_ = new ArticleAids(*edtArticle_, app_.Messages(), this);
   aids_->SetErrorHandler([this](const QString& text) { ShowError(text); });
   aids_->AddToToolbar(*tbArtButtons_);
   brackets_ = new BracketWorker(*edtArticle_, this);
   connect(edtArticle_, &QsciScintilla::cursorPositionChanged, brackets_,
           &BracketWorker::CaretMoved);
+}
 
-  // The Synonyms tool window: word list, splitter, synonyms memo.
+// The Synonyms tool window: word list, splitter, synonyms memo.
+void MainWindow::BuildSynonymsWindow() {
   tbSyn_ = new QDockWidget("Synonyms", articleDocks_);
   tbSyn_->setObjectName("tbSyn");
   tbSyn_->setAllowedAreas(Qt::AllDockWidgetAreas);
@@ -225,32 +250,15 @@ void MainWindow::BuildArticlePage() {
   connect(tbSyn_, &QDockWidget::topLevelChanged, this, [this](bool floating) {
     if (!floating) SynonymDockChanged(articleDocks_->dockWidgetArea(tbSyn_));
   });
-
-  edtArticle_->addAction(&synPanel_->AddAction());
-  // The word list follows the word at the caret once it rests.
-  connect(edtArticle_, &QsciScintilla::cursorPositionChanged, synPanel_,
-          [this] { synPanel_->CaretMoved(); });
-  connect(edtArticle_, &ArticleEditor::textEdited, this,
-          [this] { app_.Project().ArticleEdited(); });
-  // The caret has moved only once the editor has handled the event: the
-  // status bar follows right after.
-  statusTimer_ = new QTimer(this);
-  statusTimer_->setSingleShot(true);
-  statusTimer_->setInterval(0);
-  connect(statusTimer_, &QTimer::timeout, this, &MainWindow::UpdateStatus);
-  connect(edtArticle_, &ArticleEditor::statusChanged, statusTimer_, qOverload<>(&QTimer::start));
 }
 
 void MainWindow::BuildLinksPage() {
-  LinksPage::Hooks hooks;
-  hooks.selectedText = [this] { return edtArticle_->selectedText(); };
-  hooks.linksPageActive = [this] { return pcPages_->currentWidget() == &linksPage_->Page(); };
-  hooks.showLinksPage = [this] {
+  linksPage_ = new LinksPage(app_.Project(), app_.Messages(), *edtArticle_, this);
+  pcPages_->addTab(&linksPage_->Page(), "Links");
+  connect(linksPage_, &LinksPage::linkAdded, this, [this] {
     pcPages_->setCurrentWidget(&linksPage_->Page());
     linksPage_->Address().setFocus();
-  };
-  linksPage_ = new LinksPage(app_.Project(), app_.Messages(), std::move(hooks), this);
-  pcPages_->addTab(&linksPage_->Page(), "Links");
+  });
   edtArticle_->addAction(&linksPage_->AddAction());
   connect(aids_, &ArticleAids::wordOrSelectionChanged, &linksPage_->AddAction(),
           &QAction::setEnabled);
@@ -260,12 +268,6 @@ void MainWindow::BuildLinksPage() {
 
 void MainWindow::BuildWorkPages() {
   GenerationPage::Hooks hooks;
-  hooks.RunEnded = [this](const TMultiplyResult&) {
-    resPage_->ShowRun();
-    pcPages_->setCurrentWidget(resPage_);
-    resPage_->Articles()->setFocus();
-  };
-  hooks.ShowError = [this](const QString& text) { ShowError(text); };
   hooks.AskTarget = [this](bool folder, const std::string& current) -> std::optional<std::string> {
     const QString start = PathToQt(current);
     const QString chosen = folder
@@ -276,6 +278,13 @@ void MainWindow::BuildWorkPages() {
   };
   genPage_ = new GenerationPage(app_, this, std::move(hooks));
   genPage_->setObjectName("tsGen");
+  connect(genPage_, &GenerationPage::runEnded, this, [this] {
+    resPage_->ShowRun();
+    pcPages_->setCurrentWidget(resPage_);
+    resPage_->Articles()->setFocus();
+  });
+  connect(genPage_, &GenerationPage::failed, this, &MainWindow::ShowError);
+  connect(genPage_, &GenerationPage::runFinished, this, &MainWindow::CloseIfAsked);
   pcPages_->addTab(genPage_, "Clone/Multiply articles");
   resPage_ = new ResultsPage(app_);
   resPage_->setObjectName("tsResults");
@@ -294,11 +303,13 @@ void MainWindow::BuildWorkPages() {
     }
     return files;
   };
-  compareHooks.ShowResults = [this](const std::vector<TCompareStat>& stats,
-                                    const TRowMatchSource& matches) {
-    ShowCompareResults(stats, matches);
-  };
   compPage_ = new ComparePage(app_, this, std::move(compareHooks));
+  connect(compPage_, &ComparePage::resultsReady, this, [this] {
+    // Results of a comparison stopped by closing the window are not opened.
+    if (closeAfterRun_) return;
+    ShowCompareResults(compPage_->LastOutcome().Stats, compPage_->LastOutcome().Matches);
+  });
+  connect(compPage_, &ComparePage::runFinished, this, &MainWindow::CloseIfAsked);
   compPage_->setObjectName("tsCompare");
   pcPages_->addTab(compPage_, "Compare");
 }
@@ -323,10 +334,8 @@ void MainWindow::ShowCompareResults(const std::vector<TCompareStat>& stats,
     return PathFromQt(folder);
   };
   hooks.AskCondition = [this]() -> std::optional<TSaveCondition> {
-    SaveConditionDialog dialog(this);
-    const bool accepted = dialog.exec() == QDialog::Accepted;
-    if (!dialog.StoreProblem().empty()) ShowError(ToQt(dialog.StoreProblem()));
-    if (!accepted) return std::nullopt;
+    SaveConditionDialog dialog(dialogSettings_->SaveCondition(), this);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return dialog.Condition();
   };
   hooks.AskReplace = [this](const QString& path) {
@@ -335,11 +344,11 @@ void MainWindow::ShowCompareResults(const std::vector<TCompareStat>& stats,
         QMessageBox::Yes | QMessageBox::No | QMessageBox::YesToAll | QMessageBox::Cancel,
         QMessageBox::No);
   };
-  hooks.ShowError = [this](const QString& text) { ShowError(text); };
-  hooks.ShowInfo = [this](const QString& text) {
-    QMessageBox::information(this, "Velbrook", text);
-  };
-  CompareResultsWindow window(stats, matches, app_.Messages(), std::move(hooks), this);
+  CompareResultsWindow window(stats, matches, app_.Messages(), dialogSettings_->CompareWindow(),
+                              std::move(hooks), this);
+  connect(&window, &CompareResultsWindow::saveFailed, this, &MainWindow::ShowError);
+  connect(&window, &CompareResultsWindow::saved, this,
+          [this](const QString& text) { QMessageBox::information(this, "Velbrook", text); });
   window.exec();
 }
 
@@ -353,8 +362,22 @@ void MainWindow::ShowWorkPageSettings() {
 void MainWindow::BuildMenus() {
   QMenuBar* bar = menuBar();
   bar->setObjectName("tbMenu");
+  BuildFileMenu(*bar);
+  BuildEditMenu(*bar);
+  BuildViewMenus(*bar);
+  BuildToolsMenus(*bar);
+  QMenu* help = bar->addMenu("&Help");
+  help->setObjectName("mHelp");
+  QAction* a = MakeAction(this, "mAbout", "About");
+  a->setMenuRole(QAction::AboutRole);
+  connect(a, &QAction::triggered, this, &MainWindow::mAboutClick);
+  help->addAction(a);
+  BuildDesktopItems();
+}
 
-  mFile_ = bar->addMenu("&File");
+// Project commands, the last project, recent projects and Exit.
+void MainWindow::BuildFileMenu(QMenuBar& bar) {
+  mFile_ = bar.addMenu("&File");
   mFile_->setObjectName("mFile");
   QAction* a = MakeAction(this, "mNewPrj", "New project");
   connect(a, &QAction::triggered, this, &MainWindow::mNewPrjClick);
@@ -382,8 +405,10 @@ void MainWindow::BuildMenus() {
   a->setMenuRole(QAction::QuitRole);
   connect(a, &QAction::triggered, this, &QWidget::close);
   mFile_->addAction(a);
+}
 
-  QMenu* edit = bar->addMenu("&Edit");
+void MainWindow::BuildEditMenu(QMenuBar& bar) {
+  QMenu* edit = bar.addMenu("&Edit");
   edit->setObjectName("mEdit");
   // The standard edit commands act on the focused edit control.
   struct Std {
@@ -452,9 +477,12 @@ void MainWindow::BuildMenus() {
   });
   // Closed again, the menu leaves the keys to whichever control has the focus.
   connect(edit, &QMenu::aboutToHide, this, [this] { actRedo_->setEnabled(true); });
+}
 
+// View, Options and the article language.
+void MainWindow::BuildViewMenus(QMenuBar& bar) {
   // The Synonyms window and the article toolbar can always be brought back.
-  QMenu* view = bar->addMenu("&View");
+  QMenu* view = bar.addMenu("&View");
   view->setObjectName("mView");
   QAction* showSyn = tbSyn_->toggleViewAction();
   showSyn->setObjectName("mViewSyn");
@@ -463,25 +491,29 @@ void MainWindow::BuildMenus() {
   showToolbar->setObjectName("mViewArtButtons");
   view->addAction(showToolbar);
 
-  QMenu* opts = bar->addMenu("&Options");
+  QMenu* opts = bar.addMenu("&Options");
   opts->setObjectName("mOptions");
   opts->addAction(mDeleteSpaces_);
   opts->addAction(mCapSent_);
   opts->addAction(mInsSpace_);
   opts->addAction(mDelExtraSpaces_);
   opts->addSeparator();
-  a = MakeAction(this, "mEditorProps", "Edit preferences...");
+  QAction* a = MakeAction(this, "mEditorProps", "Edit preferences...");
   connect(a, &QAction::triggered, this, [this] { mEditorPropsClick(); });
   opts->addAction(a);
 
-  mmLang_ = bar->addMenu("&Article language");
+  mmLang_ = bar.addMenu("&Article language");
   mmLang_->setObjectName("mmLang");
   langGroup_ = new QActionGroup(this);
   langGroup_->setExclusive(true);
+}
 
-  QMenu* tools = bar->addMenu("&Tools");
+// Tools (export, imports from another project, marking) and Synonymize
+// (dictionary search), which stands before it.
+void MainWindow::BuildToolsMenus(QMenuBar& bar) {
+  QMenu* tools = bar.addMenu("&Tools");
   tools->setObjectName("mTools");
-  a = MakeAction(this, "mExpSyn", "Export synonymies to dictionary");
+  QAction* a = MakeAction(this, "mExpSyn", "Export synonymies to dictionary");
   connect(a, &QAction::triggered, this, &MainWindow::mExpSynClick);
   tools->addAction(a);
   // Imports from another project.
@@ -500,7 +532,7 @@ void MainWindow::BuildMenus() {
   tools->addAction(a);
 
   // Dictionary search.
-  QMenu* synonymize = bar->insertMenu(tools->menuAction(), new QMenu("&Synonymize", this))->menu();
+  QMenu* synonymize = bar.insertMenu(tools->menuAction(), new QMenu("&Synonymize", this))->menu();
   synonymize->setObjectName("mSynonymize");
   a = MakeAction(this, "mSearchSyn", "Synonymize article");
   connect(a, &QAction::triggered, this,
@@ -513,14 +545,6 @@ void MainWindow::BuildMenus() {
   synonymize->addAction(a);
   tools->addSeparator();
   aids_->AddMarkingItems(*tools);
-
-  QMenu* help = bar->addMenu("&Help");
-  help->setObjectName("mHelp");
-  a = MakeAction(this, "mAbout", "About");
-  a->setMenuRole(QAction::AboutRole);
-  connect(a, &QAction::triggered, this, &MainWindow::mAboutClick);
-  help->addAction(a);
-  BuildDesktopItems();
 }
 
 void MainWindow::BuildStatusBar() {
@@ -584,6 +608,7 @@ void MainWindow::StartUp() {
     startup_ = app_.StartUp(options_.Arguments);
   }
   layout_->ApplyToWidgets();
+  dialogSettings_->Load();
   ShowWorkPageSettings();
   mLoadLast_->setChecked(app_.WindowSettings().LoadLastProject);
   BuildLanguageMenu();
@@ -777,7 +802,20 @@ void MainWindow::btnLoadClick() {
       std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
 }
 
+void MainWindow::CloseIfAsked() {
+  if (std::exchange(closeAfterRun_, false)) close();
+}
+
 void MainWindow::closeEvent(QCloseEvent* event) {
+  // Closing during a Multiply run or a comparison stops it; the window
+  // closes once it has ended and its progress window is gone.
+  if (genPage_->Running() || compPage_->Running()) {
+    closeAfterRun_ = true;
+    genPage_->StopRun();
+    compPage_->StopRun();
+    event->ignore();
+    return;
+  }
   // A save that is cancelled or fails keeps the window open: nothing is lost.
   bool mayClose = false;
   Guard([this, &mayClose] { mayClose = app_.Commands().CloseQuery(); });
@@ -787,6 +825,8 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   }
   layout_->CaptureFromWidgets();
   Guard([this] { app_.SaveSettings(); });
+  if (const std::string problem = dialogSettings_->Save(); !problem.empty())
+    ShowError(ToQt(problem));
   ShowBinderErrors();
   brackets_->Stop();
   event->accept();

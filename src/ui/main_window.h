@@ -34,6 +34,8 @@
 #include "ui/platform/qt_text.h"
 #include "ui/platform/ui_translator.h"
 
+class QMenuBar;
+
 namespace vb::ui {
 
 class ArticleEditor;
@@ -51,6 +53,7 @@ class PreferencesDialog;
 class ProblemsPanel;
 class ProjectSignals;
 class SynonymsPanel;
+class DialogSettings;
 class WindowLayoutSettings;
 
 struct MainWindowOptions {
@@ -82,6 +85,8 @@ class MainWindow : public QMainWindow {
   ArticleAids& Aids() const { return *aids_; }
   BracketWorker& Brackets() const { return *brackets_; }
   LinksPage& Links() const { return *linksPage_; }
+  // What the compare results window and its condition dialog keep.
+  DialogSettings& DialogValues() const { return *dialogSettings_; }
   SynonymsPanel& Synonyms() const { return *synPanel_; }
   QListView& SynonymWords() const;
   QListView& LinksList() const;
@@ -159,9 +164,17 @@ class MainWindow : public QMainWindow {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // Closes the window when it was closed during a run that has now ended.
+  void CloseIfAsked();
   void BuildActions();
   void BuildMenus();
+  void BuildFileMenu(QMenuBar& bar);
+  void BuildEditMenu(QMenuBar& bar);
+  void BuildViewMenus(QMenuBar& bar);
+  void BuildToolsMenus(QMenuBar& bar);
   void BuildArticlePage();
+  void BuildArticleToolbar();
+  void BuildSynonymsWindow();
   void BuildLinksPage();
   void BuildWorkPages();
   void ShowWorkPageSettings();
@@ -253,6 +266,8 @@ class MainWindow : public QMainWindow {
   QString modifyText_ = "Modify";
 
   std::unique_ptr<WindowLayoutSettings> layout_;
+  std::unique_ptr<DialogSettings> dialogSettings_;
+  bool closeAfterRun_ = false;  // the window was closed during a run
   // The interface translator and the message catalogue as it sees it.
   std::unique_ptr<TMsgArrayNode> msgNode_;
   std::unique_ptr<UiTranslator> translator_;

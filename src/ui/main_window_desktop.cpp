@@ -163,9 +163,10 @@ void MainWindow::BuildDesktopItems() {
     if (chosen.isEmpty()) return std::nullopt;
     return PathFromQt(chosen);
   };
-  save.ShowError = [this](const QString& text) { ShowError(text); };
-  save.ShowInfo = [this](const QString& text) { statusBar()->showMessage(text, 8000); };
   resPage_->SetSaveHooks(std::move(save));
+  connect(resPage_, &ResultsPage::saveFailed, this, &MainWindow::ShowError);
+  connect(resPage_, &ResultsPage::saved, this,
+          [this](const QString& text) { statusBar()->showMessage(text, 8000); });
 
   LabelSplitterPart(*splArt_, 0, "lblSynWords", "Words and phrases");
   LabelSplitterPart(*splArt_, 1, "lblSynVars", "Synonyms");

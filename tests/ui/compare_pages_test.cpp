@@ -6,12 +6,14 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStandardItemModel>
+#include <QTimer>
 #include <QTreeView>
 #include <filesystem>
 #include <fstream>
 
 #include "config/program_messages.h"
 #include "ui/dialogs/compare_results_window.h"
+#include "ui/editor/article_editor.h"
 #include "ui/main_window.h"
 #include "ui/pages/compare_page.h"
 #include "ui/ui_test_support.h"
@@ -28,11 +30,12 @@ using vb::testing::TempDir;
 
 struct CompareRun : vb::testing::WindowRun {
   CompareRun() {
-    page().PageHooks().ShowResults = [this](const std::vector<TCompareStat>& stats,
-                                            const TRowMatchSource&) {
-      shownStats = stats;
+    // The results are caught here in place of the window's modal dialog.
+    QObject::disconnect(&page(), &ComparePage::resultsReady, window.get(), nullptr);
+    QObject::connect(&page(), &ComparePage::resultsReady, [this] {
+      shownStats = page().LastOutcome().Stats;
       buttonDisabledWhileRunning = !page().CompareButton()->isEnabled();
-    };
+    });
   }
   ComparePage& page() { return window->CompPage(); }
   template <class W>
@@ -43,15 +46,29 @@ struct CompareRun : vb::testing::WindowRun {
   bool buttonDisabledWhileRunning = false;
 };
 
-// Licence texts of the system, copied: sizeable real texts, two of them
-// close relatives.
-std::vector<std::string> LicenceCopies(const TempDir& dir) {
+// Four texts of a few hundred words: the first and the third close
+// relatives, the second and the fourth unlike them and each other.
+std::vector<std::string> RelatedTexts(const TempDir& dir) {
+  auto words = [](uint32_t seed) {
+    std::vector<std::string> made;
+    for (int i = 0; i < 400; ++i) {
+      seed = seed * 1103515245u + 12345u;
+      std::string word;
+      for (uint32_t n = (seed >> 8) % 20000 + 700; n > 0; n /= 26)
+        word += static_cast<char>('a' + n % 26);
+      made.push_back(word);
+    }
+    return made;
+  };
+  std::vector<std::string> relative = words(1);
+  for (size_t i = 0; i < relative.size(); i += 60) relative[i] = "changed";
+  const std::vector<std::vector<std::string>> texts = {words(1), words(2), relative, words(3)};
   std::vector<std::string> files;
-  for (const char* name : {"GPL-2", "GPL-3", "LGPL-2.1", "Apache-2.0"}) {
-    const fs::path from = fs::path("/usr/share/common-licenses") / name;
-    if (!fs::exists(from)) return {};
-    files.push_back(dir.File(std::string(name) + ".txt"));
-    fs::copy_file(from, files.back(), fs::copy_options::overwrite_existing);
+  for (size_t t = 0; t < texts.size(); ++t) {
+    std::string text;
+    for (const std::string& w : texts[t]) text += w + " ";
+    files.push_back(dir.File("text" + std::to_string(t) + ".txt"));
+    vb::testing::WriteFileBytes(files.back(), text);
   }
   return files;
 }
@@ -66,17 +83,30 @@ TEST(ComparePage, TwoTextsShowTheirMatch) {
       "the quick brown fox jumps over the lazy dog and runs far away into the green wood";
   run.child<QPlainTextEdit>("edtCompText1")->setPlainText(text);
   run.child<QPlainTextEdit>("edtCompText2")->setPlainText(text);
+  // While the comparison runs only its button is disabled: the page's
+  // other controls and the window stay usable.
+  std::optional<bool> buttonEnabled, typeEnabled, textEnabled, windowEnabled;
+  run.presenter.onPresent = [&](const TMsgDialog& d) {
+    if (d.Identifier != "MsgCompRes") return;
+    buttonEnabled = run.page().CompareButton()->isEnabled();
+    typeEnabled = run.page().CompareType()->isEnabled();
+    textEnabled = run.child<QPlainTextEdit>("edtCompText1")->isEnabled();
+    windowEnabled = run.window->Editor().isEnabled();
+  };
   run.page().btnCompareClick();
   EXPECT_TRUE(run.presenter.WasShown("MsgCompRes"));
   EXPECT_EQ(run.page().LastOutcome().Match, 100);
+  EXPECT_EQ(buttonEnabled, false);
+  EXPECT_EQ(typeEnabled, true);
+  EXPECT_EQ(textEnabled, true);
+  EXPECT_EQ(windowEnabled, true);
   EXPECT_TRUE(run.page().CompareButton()->isEnabled());
 }
 
 TEST(ComparePage, AGroupOfFilesFillsTheListAndOpensDetailsOnYes) {
   RegistryFolder settings;
   TempDir dir;
-  const std::vector<std::string> files = LicenceCopies(dir);
-  if (files.empty()) GTEST_SKIP() << "no licence texts on this system";
+  const std::vector<std::string> files = RelatedTexts(dir);
   CompareRun run;
   run.page().CompareType()->setCurrentIndex(ToStored(TCompareType::FileGroup));
   run.page().PageHooks().AskFiles = [&](bool several) {
@@ -93,13 +123,45 @@ TEST(ComparePage, AGroupOfFilesFillsTheListAndOpensDetailsOnYes) {
   EXPECT_EQ(run.shownStats->size(), 4u);
   EXPECT_TRUE(run.buttonDisabledWhileRunning == false);  // enabled again before the window opens
 
-  // GPL-2 and LGPL-2.1 share much text; Apache-2.0 little.
+  // The first and the third share much text; the fourth little.
   const auto& stats = *run.shownStats;
   EXPECT_GT(stats[0].Stat().Max, stats[3].Stat().Max);
 
   run.presenter.Answer("MsgSure", mrYes);
   run.page().btnClearListClick();
   EXPECT_EQ(run.page().Files()->rowCount(), 0);
+}
+
+// Closing the window while a comparison runs stops it; its results are
+// not opened and the window closes once it has ended.
+TEST(ComparePage, ClosingTheWindowDuringAComparisonStopsItAndCloses) {
+  RegistryFolder settings;
+  vb::testing::WindowRun run;
+  run.window->show();
+  ComparePage& page = run.window->CompPage();
+  page.CompareType()->setCurrentIndex(ToStored(TCompareType::ctRows));
+  QString rows;
+  for (int r = 0; r < 4000; ++r) {
+    for (int w = 0; w < 12; ++w) rows += QString("w%1x%2 ").arg(r % 97).arg((r * 7 + w) % 89);
+    rows += '\n';
+  }
+  page.findChild<QPlainTextEdit*>("edtCompArticles")->setPlainText(rows);
+  bool closeSent = false;
+  QTimer closer;
+  closer.setSingleShot(true);
+  QObject::connect(&closer, &QTimer::timeout, [&] {
+    closeSent = true;
+    run.window->close();
+  });
+  closer.start(200);
+  page.btnCompareClick();
+  EXPECT_TRUE(closeSent);
+  EXPECT_TRUE(page.LastOutcome().Cancelled);
+  EXPECT_FALSE(page.Running());
+  EXPECT_FALSE(run.window->isVisible());
+  for (QWidget* w : QApplication::topLevelWidgets())
+    EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
+  EXPECT_TRUE(run.presenter.shown.empty());
 }
 
 TEST(ComparePage, RowsOfTheEditorOpenTheResultsWindow) {
@@ -129,13 +191,14 @@ struct ThreeResults {
   std::vector<TCompareStat> stats;
   vb::testing::PairTable table;
   TMsgArray messages;
+  CompareWindowPlace place;
 };
 
 TEST(CompareResultsWindow, RowsAndTheLowerListOnlyForMoreThanTwoTexts) {
   RegistryFolder settings;
   TempDir dir;
   ThreeResults three(dir);
-  CompareResultsWindow window(three.stats, three.table, three.messages, {}, nullptr);
+  CompareResultsWindow window(three.stats, three.table, three.messages, three.place, {}, nullptr);
   ASSERT_EQ(window.Upper()->model()->rowCount(), 3);
   EXPECT_EQ(window.Upper()->model()->index(0, 1).data().toString(), "40%");
   EXPECT_FALSE(window.Lower()->isHidden());
@@ -146,7 +209,7 @@ TEST(CompareResultsWindow, RowsAndTheLowerListOnlyForMoreThanTwoTexts) {
   EXPECT_TRUE(window.SaveSelectedButton()->isEnabled());
 
   std::vector<TCompareStat> two(three.stats.begin(), three.stats.begin() + 2);
-  CompareResultsWindow pair(two, three.table, three.messages, {}, nullptr);
+  CompareResultsWindow pair(two, three.table, three.messages, three.place, {}, nullptr);
   EXPECT_EQ(pair.Upper()->model()->rowCount(), 1);
   EXPECT_TRUE(pair.Lower()->isHidden());
 }
@@ -159,8 +222,10 @@ TEST(CompareResultsWindow, SaveSelectedWritesOrShowsTheFailure) {
   std::string target = dir.File("saved.txt");
   CompareResultsWindow::Hooks hooks;
   hooks.AskSaveFile = [&]() -> std::optional<std::string> { return target; };
-  hooks.ShowError = [&](const QString& e) { errors.push_back(e); };
-  CompareResultsWindow window(three.stats, three.table, three.messages, hooks, nullptr);
+  CompareResultsWindow window(three.stats, three.table, three.messages, three.place, hooks,
+                              nullptr);
+  QObject::connect(&window, &CompareResultsWindow::saveFailed,
+                   [&](const QString& e) { errors.push_back(e); });
   window.SelectRow(1);
   window.mSaveSelClick();
   EXPECT_EQ(ReadFileBytes(target), "beta text\r\n");
@@ -209,7 +274,8 @@ TEST(CompareResultsWindow, SaveByConditionAsksBeforeReplacingAFile) {
       hooks.AskReplace = [&](const QString&) {
         return c.answers[std::min(asked++, c.answers.size() - 1)];
       };
-      CompareResultsWindow window(three.stats, three.table, three.messages, hooks, nullptr);
+      CompareResultsWindow window(three.stats, three.table, three.messages, three.place, hooks,
+                                  nullptr);
       window.mSaveClick();
       if (intoSources) {
         EXPECT_EQ(asked, 0u);
@@ -227,47 +293,49 @@ TEST(CompareResultsWindow, SaveByConditionAsksBeforeReplacingAFile) {
   }
 }
 
-// Closing keeps the window's place for the next time; a place that cannot
-// be stored is said, not lost in silence.
-TEST(CompareResultsWindow, RemembersItsPlaceOrSaysWhyNot) {
+// Closing keeps the window's place for the next opening and, through the
+// settings, for the next run; a place that cannot be stored is said when
+// the window closes, not lost in silence.
+TEST(CompareResultsWindow, RemembersItsPlaceAcrossRunsOrSaysWhyNot) {
   RegistryFolder settings;
   TempDir dir;
   ThreeResults three(dir);
   {
-    CompareResultsWindow window(three.stats, three.table, three.messages, {}, nullptr);
+    vb::testing::WindowRun run;
+    CompareResultsWindow window(three.stats, three.table, three.messages,
+                                run.window->DialogValues().CompareWindow(), {}, nullptr);
     window.resize(640, 480);
     window.move(50, 60);
     window.accept();
+    ASSERT_TRUE(run.Close());
+    EXPECT_TRUE(run.errors.empty());
   }
-  std::vector<QString> errors;
-  CompareResultsWindow::Hooks hooks;
-  hooks.ShowError = [&](const QString& e) { errors.push_back(e); };
+  vb::testing::WindowRun run;
   {
-    CompareResultsWindow again(three.stats, three.table, three.messages, hooks, nullptr);
+    CompareResultsWindow again(three.stats, three.table, three.messages,
+                               run.window->DialogValues().CompareWindow(), {}, nullptr);
     EXPECT_EQ(again.size(), QSize(640, 480));
     EXPECT_EQ(again.pos(), QPoint(50, 60));
+    again.move(70, 80);
     again.reject();
   }
-  EXPECT_TRUE(errors.empty());
-
   std::filesystem::remove(settings.UserFile());
   std::filesystem::create_directory(settings.UserFile());  // no file can be written there
-  CompareResultsWindow third(three.stats, three.table, three.messages, hooks, nullptr);
-  third.reject();
-  EXPECT_EQ(errors.size(), 1u);
+  EXPECT_TRUE(run.Close());
+  ASSERT_EQ(run.errors.size(), 1u);
+  EXPECT_TRUE(run.errors.front().contains("user.reg")) << run.errors.front().toStdString();
 }
 
-TEST(CompareResultsWindow, SaveConditionIsStored) {
-  RegistryFolder settings;
+TEST(CompareResultsWindow, SaveConditionIsKeptHoweverTheDialogCloses) {
+  SaveConditionValues stored;
   {
-    SaveConditionDialog dialog(nullptr);
+    SaveConditionDialog dialog(stored, nullptr);
     EXPECT_EQ(dialog.Condition().Value, 20);
     dialog.SetCondition(
         {ToStored(TSaveWhere::AverageMatch), ToStored(TSaveComparison::Equal), 12.5});
-    dialog.reject();  // stored however the dialog closes
-    EXPECT_TRUE(dialog.StoreProblem().empty()) << dialog.StoreProblem();
+    dialog.reject();
   }
-  SaveConditionDialog again(nullptr);
+  SaveConditionDialog again(stored, nullptr);
   EXPECT_EQ(again.Condition().Where, ToStored(TSaveWhere::AverageMatch));
   EXPECT_EQ(again.Condition().Comparison, ToStored(TSaveComparison::Equal));
   EXPECT_DOUBLE_EQ(again.Condition().Value, 12.5);

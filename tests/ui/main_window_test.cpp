@@ -22,6 +22,13 @@ using vb::testing::TempDir;
 
 using ProgramRun = vb::testing::WindowRun;
 
+// The article of a project file, as a context without a window reads it.
+std::string ArticleOf(const std::string& file) {
+  TAppContext context;
+  EXPECT_TRUE(context.Commands().LoadProjectFile(file)) << file;
+  return context.Project().ArticleText();
+}
+
 TEST(MainWindow, StartsWithAnEmptyProjectWithoutArguments) {
   RegistryFolder settings;
   ProgramRun run;
@@ -52,7 +59,7 @@ TEST(MainWindow, TheFirstArgumentNamingAFileIsOpenedAndWinsOverTheLastProject) {
             run.window->VersionedCaption() + " [" + PathToQt(second) + "][*]");
   EXPECT_EQ(run.window->StatusPanel(3).toolTip(), PathToQt(second));
   EXPECT_FALSE(run.app->Project().Modified());
-  EXPECT_GT(run.window->Editor().text().size(), 100);
+  EXPECT_EQ(run.window->Editor().text(), ToQt(ArticleOf(second)));
   ASSERT_TRUE(run.Close());
 
   // Without arguments the last project (now the second) opens again.
@@ -178,9 +185,11 @@ TEST(MainWindow, NewProjectAsksFirstAndClearsEverything) {
   TempDir dir;
   ProgramRun run({DemoProjectCopy(dir)});
   QTest::keyClicks(&run.window->Editor(), "x");
+  const QString before = run.window->Editor().text();
   run.presenter.Answer("MsgSave", mrCancel);
   run.window->mNewPrjClick();
-  EXPECT_GT(run.window->Editor().text().size(), 10);  // cancelled: unchanged
+  EXPECT_EQ(run.window->Editor().text(), before);  // cancelled: unchanged
+  EXPECT_TRUE(run.app->Project().Modified());
   run.presenter.Answer("MsgSave", mrNo);
   run.window->mNewPrjClick();
   EXPECT_TRUE(run.window->Editor().text().isEmpty());

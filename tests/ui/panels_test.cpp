@@ -189,7 +189,7 @@ TEST(ProgressWindow, NoMessageOrErrorAppearsUnderIt) {
   };
   ComparePage& page = run.window->CompPage();
   page.PageHooks().AskFiles = [&](bool) { return std::vector<std::string>{a, b}; };
-  page.PageHooks().ShowResults = [](const auto&, const auto&) {};
+  QObject::disconnect(&page, &ComparePage::resultsReady, run.window.get(), nullptr);
 
   struct Case {
     const char* name;
@@ -249,8 +249,10 @@ TEST(CompareResults, ColumnsSortAsNumbersAndSaveSaysHowManyAndWhere) {
   CompareResultsWindow::Hooks hooks;
   hooks.AskFolder = [&]() -> std::optional<std::string> { return dir.Path().string(); };
   hooks.AskCondition = [] { return std::optional<TSaveCondition>(TSaveCondition{0, 0, 100}); };
-  hooks.ShowInfo = [&](const QString& text) { info = text; };
-  CompareResultsWindow window(stats, table, messages, hooks, nullptr);
+  CompareWindowPlace place;
+  CompareResultsWindow window(stats, table, messages, place, hooks, nullptr);
+  QObject::connect(&window, &CompareResultsWindow::saved,
+                   [&](const QString& text) { info = text; });
   window.show();
 
   // Max matches 70, 100, 100, 70: a click on "Max match" sorts by number.
@@ -276,7 +278,8 @@ TEST(CompareResults, ColumnsSortAsNumbersAndSaveSaysHowManyAndWhere) {
 
 TEST(CompareResults, TheConditionDialogIsWideEnoughForItsTitle) {
   RegistryFolder settings;
-  SaveConditionDialog dialog(nullptr);
+  SaveConditionValues stored;
+  SaveConditionDialog dialog(stored, nullptr);
   const QFontMetrics title(QApplication::font("QWorkspaceTitleBar"));
   // Room for the title and the title bar's buttons.
   EXPECT_GE(dialog.width(), title.horizontalAdvance(dialog.windowTitle()) + 120);
@@ -419,7 +422,8 @@ TEST(Layout, RussianPageTabsAndResultColumnsShowInFull) {
   table.Add(0, 1, 10, stats);
   table.Add(0, 2, 20, stats);
   table.Add(1, 2, 30, stats);
-  CompareResultsWindow results(stats, table, app.Messages(), {}, &window);
+  CompareWindowPlace place;
+  CompareResultsWindow results(stats, table, app.Messages(), place, {}, &window);
   for (QTreeView* view : {results.Upper(), results.Lower()}) {
     QHeaderView* header = view->header();
     for (int c = 1; c < view->model()->columnCount(); ++c) {

@@ -114,7 +114,8 @@ TEST(InterfaceTranslation, MainWindowMenusHintsPagesAndMessagesInRussian) {
   EXPECT_EQ(prefs.Pages().tabText(0), U("Редактор"));
   const std::vector<TCompareStat> stats;
   const TRowMatches matches;
-  CompareResultsWindow results(stats, matches, app.Messages(), {}, &window);
+  CompareWindowPlace place;
+  CompareResultsWindow results(stats, matches, app.Messages(), place, {}, &window);
   auto* upper = results.findChild<QTreeView*>("lvArticles1");
   EXPECT_EQ(upper->model()->headerData(0, Qt::Horizontal).toString(), U("Номер статьи"));
 }

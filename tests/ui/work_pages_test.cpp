@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "ui/dialogs/progress_window.h"
 #include "ui/main_window.h"
@@ -44,22 +45,40 @@ struct WorkRun : vb::testing::WindowRun {
   }
 };
 
-TEST(GenerationPage, ControlsCarryTheirNamesRangesAndDefaults) {
+// Each control carries its component name and shows its default at first;
+// a spin control refuses a value outside its range, and a value inside it
+// is kept through the settings for the next run.
+TEST(GenerationPage, ControlsKeepToTheirRangesAndTheirValuesAcrossRuns) {
   RegistryFolder settings;
-  WorkRun run;
-  for (const TGenControl& c : GenerationControls()) {
-    QWidget* w = run.page().Control(std::string(c.Name));
-    ASSERT_NE(w, nullptr) << c.Name;
-    EXPECT_EQ(w->objectName().toStdString(), c.Name);
-    if (auto* spin = qobject_cast<QSpinBox*>(w)) {
-      EXPECT_EQ(spin->minimum(), c.Min) << c.Name;
-      EXPECT_EQ(spin->maximum(), c.Max) << c.Name;
-      EXPECT_EQ(spin->value(), c.Default) << c.Name;
+  std::map<std::string, int> chosen;
+  {
+    WorkRun run;
+    for (const TGenControl& c : GenerationControls()) {
+      SCOPED_TRACE(std::string(c.Name));
+      QWidget* w = run.page().Control(std::string(c.Name));
+      ASSERT_NE(w, nullptr);
+      EXPECT_EQ(w->objectName().toStdString(), c.Name);
+      if (auto* combo = qobject_cast<QComboBox*>(w); combo && c.Kind == TGenControlKind::ComboBox) {
+        EXPECT_EQ(combo->currentIndex(), c.Default);
+      }
+      auto* spin = qobject_cast<QSpinBox*>(w);
+      if (!spin) continue;
+      EXPECT_EQ(spin->value(), c.Default);
+      spin->setValue(c.Max + 1);
+      EXPECT_EQ(spin->value(), c.Max);
+      spin->setValue(c.Min - 1);
+      EXPECT_EQ(spin->value(), c.Min);
+      int inside = c.Min + (c.Max - c.Min) / 3;
+      if (inside == c.Default && inside < c.Max) ++inside;
+      spin->setValue(inside);
+      chosen[std::string(c.Name)] = inside;
     }
-    if (auto* combo = qobject_cast<QComboBox*>(w); combo && c.Kind == TGenControlKind::ComboBox) {
-      EXPECT_EQ(combo->currentIndex(), c.Default) << c.Name;
-    }
+    ASSERT_TRUE(run.Close());
   }
+  ASSERT_FALSE(chosen.empty());
+  WorkRun again;
+  for (const auto& [name, value] : chosen)
+    EXPECT_EQ(again.control<QSpinBox>(name.c_str())->value(), value) << name;
 }
 
 TEST(GenerationPage, EnablingRules) {
@@ -153,7 +172,7 @@ TEST(GenerationPage, MultiplyToTheProgramWindowFillsTheResultsPage) {
   EXPECT_EQ(res.Articles()->count(), 5);
   EXPECT_EQ(res.Articles()->currentText(), "Article: 1");
   EXPECT_TRUE(res.Editor()->isEnabled());
-  EXPECT_GT(res.Editor()->text().size(), 50);
+  EXPECT_EQ(res.Editor()->text(), ToQt(ResultArticleView(run.app->GeneratedArticles(), 0).Text));
   EXPECT_EQ(
       res.StatusValue(0).toLongLong(),
       run.app->LastRun() ? ResultArticleView(run.app->GeneratedArticles(), 0).Characters : -1);
@@ -192,9 +211,9 @@ TEST(ResultsPage, ArticlesAreChosenByNumberAndSavedToAFileOrAFolder) {
   QStringList errors, infos;
   ResultsPage::SaveHooks hooks;
   hooks.AskTarget = [&](bool) -> std::optional<std::string> { return target; };
-  hooks.ShowError = [&](const QString& text) { errors << text; };
-  hooks.ShowInfo = [&](const QString& text) { infos << text; };
   res.SetSaveHooks(hooks);
+  QObject::connect(&res, &ResultsPage::saveFailed, [&](const QString& text) { errors << text; });
+  QObject::connect(&res, &ResultsPage::saved, [&](const QString& text) { infos << text; });
 
   // Every article into a folder, named as a run to files names them.
   const std::filesystem::path folder = dir.Path() / "out";
@@ -296,6 +315,34 @@ TEST(GenerationPage, CancelStopsTheRunKeepingTheArticlesAndEnablesTheWindow) {
   EXPECT_TRUE(run.window->centralWidget()->isEnabled());
   EXPECT_TRUE(run.page().MultiplyButton()->isEnabled());
   EXPECT_EQ(run.window->findChild<ProgressWindow*>(), nullptr);
+}
+
+// Closing the window while Multiply runs stops the run; the window closes
+// once the run has ended, leaving no progress window or message behind.
+TEST(GenerationPage, ClosingTheWindowDuringARunStopsItAndCloses) {
+  RegistryFolder settings;
+  TempDir dir;
+  WorkRun run({DemoProjectCopy(dir)});
+  run.window->show();
+  run.Configure(100000, 100000000, ToStored(TOutputType::otProgramWindow));
+  bool closeSent = false;
+  QTimer closer;
+  closer.setSingleShot(true);
+  QObject::connect(&closer, &QTimer::timeout, [&] {
+    closeSent = true;
+    run.window->close();
+  });
+  closer.start(300);
+  run.page().btnMultiplyClick();
+  EXPECT_TRUE(closeSent);
+  ASSERT_TRUE(run.app->LastRun());
+  EXPECT_EQ(run.app->LastRun()->Outcome, TRunOutcome::Cancelled);
+  EXPECT_FALSE(run.page().Running());
+  EXPECT_FALSE(run.window->isVisible());
+  for (QWidget* w : QApplication::topLevelWidgets())
+    EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
+  EXPECT_TRUE(run.errors.empty());
+  EXPECT_TRUE(run.presenter.shown.empty());
 }
 
 }  // namespace

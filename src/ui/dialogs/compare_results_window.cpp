@@ -17,61 +17,12 @@
 #include <QSplitter>
 #include <QTreeView>
 #include <QVBoxLayout>
-#include <functional>
 
-#include "config/registry_store.h"
 #include "project/project_form.h"
 #include "ui/platform/qt_text.h"
 #include "ui/platform/ui_translator.h"
 
 namespace vb::ui {
-namespace {
-
-// The key of a window's stored values below the application's settings.
-std::string StoreKey(const char* name) {
-  return std::string(kApplicationRegistryPath) + "\\" + name;
-}
-
-// Reads stored integers and floats of one key; missing or unreadable values
-// leave the defaults.
-struct StoredValues {
-  explicit StoredValues(const char* name) {
-    ok = registry.SelectRoot(kHKeyCurrentUser) && registry.OpenKey(StoreKey(name), true);
-  }
-  std::optional<int32_t> Int(const char* value) const {
-    try {
-      if (ok && registry.ValueExists(value)) return registry.ReadInteger(value);
-    } catch (const ERegistryError&) {
-    }
-    return std::nullopt;
-  }
-  std::optional<double> Float(const char* value) const {
-    try {
-      if (ok && registry.ValueExists(value)) return registry.ReadFloat(value);
-    } catch (const ERegistryError&) {
-    }
-    return std::nullopt;
-  }
-  TRegistry registry;
-  bool ok = false;
-};
-
-// Writes values of one key; the reason when that failed, else empty.
-std::string StoreValues(const char* name, const std::function<void(TRegistry&)>& write) {
-  try {
-    TRegistry registry;
-    if (!registry.SelectRoot(kHKeyCurrentUser) || !registry.OpenKey(StoreKey(name), true))
-      return "The settings key \"" + StoreKey(name) + "\" could not be opened.";
-    write(registry);
-    std::string error;
-    if (!registry.Flush(&error)) return error;
-    return {};
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-}
-
-}  // namespace
 
 // --- Models ----------------------------------------------------------------------
 
@@ -159,7 +110,8 @@ bool CompareRowsModel::setHeaderData(int section, Qt::Orientation orientation,
 
 // --- Select condition ---------------------------------------------------------------
 
-SaveConditionDialog::SaveConditionDialog(QWidget* owner) : QDialog(owner) {
+SaveConditionDialog::SaveConditionDialog(SaveConditionValues& stored, QWidget* owner)
+    : QDialog(owner), stored_(stored) {
   setObjectName("frmSaveCond");
   setWindowTitle("Select condition");
   comboWhere_ = new QComboBox(this);
@@ -186,10 +138,9 @@ SaveConditionDialog::SaveConditionDialog(QWidget* owner) : QDialog(owner) {
   buttons->button(QDialogButtonBox::Cancel)->setDefault(true);
 
   TSaveCondition condition;
-  StoredValues stored(kSaveConditionKey);
-  if (auto v = stored.Int("Where")) condition.Where = *v;
-  if (auto v = stored.Int("Condition")) condition.Comparison = *v;
-  if (auto v = stored.Float("Value")) condition.Value = *v;
+  if (stored_.Where) condition.Where = *stored_.Where;
+  if (stored_.Comparison) condition.Comparison = *stored_.Comparison;
+  if (stored_.Value) condition.Value = *stored_.Value;
   ClampSaveCondition(condition);
   SetCondition(condition);
   TranslateNewWindow(this);
@@ -203,11 +154,7 @@ SaveConditionDialog::SaveConditionDialog(QWidget* owner) : QDialog(owner) {
 
 void SaveConditionDialog::done(int result) {
   const TSaveCondition c = Condition();
-  storeProblem_ = StoreValues(kSaveConditionKey, [&c](TRegistry& registry) {
-    registry.WriteInteger("Where", c.Where);
-    registry.WriteInteger("Condition", c.Comparison);
-    registry.WriteFloat("Value", c.Value);
-  });
+  stored_ = SaveConditionValues{c.Where, c.Comparison, c.Value};
   QDialog::done(result);
 }
 
@@ -225,8 +172,9 @@ void SaveConditionDialog::SetCondition(const TSaveCondition& c) {
 
 CompareResultsWindow::CompareResultsWindow(const std::vector<TCompareStat>& stats,
                                            const TRowMatchSource& matches,
-                                           const TMsgArray& messages, Hooks hooks, QWidget* owner)
-    : QDialog(owner), results_(stats, matches, messages), hooks_(std::move(hooks)) {
+                                           const TMsgArray& messages, CompareWindowPlace& place,
+                                           Hooks hooks, QWidget* owner)
+    : QDialog(owner), results_(stats, matches, messages), place_(place), hooks_(std::move(hooks)) {
   setObjectName("frmCompRes");
   setWindowTitle("Compare results");
   resize(560, 420);
@@ -317,25 +265,16 @@ CompareResultsWindow::CompareResultsWindow(const std::vector<TCompareStat>& stat
   if (upperModel_->rowCount() > 0) SelectRow(0);
   btnSaveSel_->setEnabled(results_.SaveSelectedEnabled());
 
-  StoredValues stored(kCompareWindowKey);
-  const auto left = stored.Int("Left"), top = stored.Int("Top");
-  const auto width = stored.Int("Width"), height = stored.Int("Height");
-  if (width && height && *width > 100 && *height > 100) resize(*width, *height);
-  if (left && top) move(*left, *top);
+  const CompareWindowPlace& p = place_;
+  if (p.Width && p.Height && *p.Width > 100 && *p.Height > 100) resize(*p.Width, *p.Height);
+  if (p.Left && p.Top) move(*p.Left, *p.Top);
   TranslateNewWindow(this);
   FitColumns(*lvArticles1_);
   FitColumns(*lvArticles2_);
 }
 
 void CompareResultsWindow::done(int result) {
-  const QRect place(x(), y(), width(), height());
-  const std::string problem = StoreValues(kCompareWindowKey, [&place](TRegistry& registry) {
-    registry.WriteInteger("Left", place.x());
-    registry.WriteInteger("Top", place.y());
-    registry.WriteInteger("Width", place.width());
-    registry.WriteInteger("Height", place.height());
-  });
-  if (!problem.empty() && hooks_.ShowError) hooks_.ShowError(ToQt(problem));
+  place_ = CompareWindowPlace{x(), y(), width(), height()};
   QDialog::done(result);
 }
 
@@ -372,7 +311,7 @@ void CompareResultsWindow::mSaveSelClick() {
   try {
     results_.SaveSelected(*file);
   } catch (const std::exception& e) {
-    if (hooks_.ShowError) hooks_.ShowError(ToQt(e.what()));
+    emit saveFailed(ToQt(e.what()));
   }
 }
 
@@ -398,14 +337,13 @@ void CompareResultsWindow::mSaveClick() {
     }
   };
   lastSave_ = results_.SaveByCondition(*folder, *condition, ask);
-  if (hooks_.ShowInfo)
-    hooks_.ShowInfo(TranslatedText("%1 file(s) written to %2")
-                        .arg(lastSave_.Saved.size())
-                        .arg(QDir::toNativeSeparators(PathToQt(*folder))));
-  if (lastSave_.Failed > 0 && hooks_.ShowError)
-    hooks_.ShowError(TranslatedText("%1 text(s) could not be written; the first: %2")
-                         .arg(lastSave_.Failed)
-                         .arg(ToQt(lastSave_.FirstFailure.Describe())));
+  emit saved(TranslatedText("%1 file(s) written to %2")
+                 .arg(lastSave_.Saved.size())
+                 .arg(QDir::toNativeSeparators(PathToQt(*folder))));
+  if (lastSave_.Failed > 0)
+    emit saveFailed(TranslatedText("%1 text(s) could not be written; the first: %2")
+                        .arg(lastSave_.Failed)
+                        .arg(ToQt(lastSave_.FirstFailure.Describe())));
 }
 
 }  // namespace vb::ui

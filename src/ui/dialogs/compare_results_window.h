@@ -3,8 +3,9 @@
 // selected text's matches (shown only for more than two texts), both views
 // over models that read the core's TCompareResults; "Save selected" and
 // "Save..." (by condition, asking before an existing file is replaced).
-// SaveConditionDialog, "Select condition": the condition of "Save...". Both keep
-// their place or values in the settings store. Both lists sort by a click
+// SaveConditionDialog, "Select condition": the condition of "Save...". Both
+// start from and keep their place or values in the values the window keeps
+// with its settings (DialogSettings). Both lists sort by a click
 // on a column header (numbers as numbers). GUI thread only; the
 // statistics are borrowed for the life of the window.
 #pragma once
@@ -17,6 +18,7 @@
 
 #include "compare/compare_results.h"
 #include "config/msg_array.h"
+#include "ui/dialog_settings.h"
 
 class QComboBox;
 class QDoubleSpinBox;
@@ -57,23 +59,25 @@ class CompareRowsModel : public QAbstractTableModel {
 class SaveConditionDialog : public QDialog {
   Q_OBJECT
  public:
-  explicit SaveConditionDialog(QWidget* owner);
+  // Starts from `stored`, which must outlive the dialog.
+  SaveConditionDialog(SaveConditionValues& stored, QWidget* owner);
   TSaveCondition Condition() const;
   void SetCondition(const TSaveCondition& condition);
-  // Closing stores the values; why that failed, else empty.
+  // Closing, however it closes, keeps the values in `stored`.
   void done(int result) override;
-  const std::string& StoreProblem() const { return storeProblem_; }
 
  private:
+  SaveConditionValues& stored_;
   QComboBox* comboWhere_;
   QComboBox* comboCond_;
   QDoubleSpinBox* spValue_;
-  std::string storeProblem_;
 };
 
 class CompareResultsWindow : public QDialog {
   Q_OBJECT
  public:
+  // The questions the window asks: hooks rather than signals because they
+  // answer, and tests answer them in place of the dialogs.
   struct Hooks {
     // The save dialog of "Save selected" and the folder dialog of "Save...".
     std::function<std::optional<std::string>()> AskSaveFile;
@@ -82,16 +86,15 @@ class CompareResultsWindow : public QDialog {
     std::function<std::optional<TSaveCondition>()> AskCondition;
     // "Replace <file>?": QMessageBox::Yes, No, YesToAll or Cancel.
     std::function<int(const QString& path)> AskReplace;
-    std::function<void(const QString&)> ShowError;
-    // What "Save..." wrote: how many files and where.
-    std::function<void(const QString&)> ShowInfo;
     // The maximum-match setting, drawn over the histogram (-1: none).
     int MaxMatch = -1;
   };
+  // Opens at `place` when it is known; `place` must outlive the window.
   CompareResultsWindow(const std::vector<TCompareStat>& stats, const TRowMatchSource& matches,
-                       const TMsgArray& messages, Hooks hooks, QWidget* owner);
+                       const TMsgArray& messages, CompareWindowPlace& place, Hooks hooks,
+                       QWidget* owner);
   ~CompareResultsWindow() override;
-  // Closing stores the window's place (a failure is shown).
+  // Closing keeps the window's place in `place`.
   void done(int result) override;
 
   const TCompareResults& Results() const { return results_; }
@@ -107,8 +110,15 @@ class CompareResultsWindow : public QDialog {
   // What the last "Save..." did.
   const TSaveByConditionResult& LastSave() const { return lastSave_; }
 
+ signals:
+  // What "Save..." wrote: how many files and where.
+  void saved(const QString& text);
+  // A save failed: the file and the reason.
+  void saveFailed(const QString& text);
+
  private:
   TCompareResults results_;
+  CompareWindowPlace& place_;
   Hooks hooks_;
   CompareRowsModel* upperModel_;
   CompareRowsModel* lowerModel_;

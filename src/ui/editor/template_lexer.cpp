@@ -109,10 +109,10 @@ void TemplateLexer::Restyle() {
   }
 }
 
-int TemplateLexer::MatchPhrase(const QByteArray& text, int pos, int to,
-                               const std::string& firstWord, int wordEnd,
-                               const PhraseSet& set) const {
-  // Returns the end of the longest phrase of `set` starting at `pos`, or -1.
+int TemplateLexer::MatchPhrase(const QByteArray& text, int to, const std::string& firstWord,
+                               int wordEnd, const PhraseSet& set) const {
+  // Returns the end of the longest phrase of `set` whose first word ends at
+  // `wordEnd`, or -1.
   auto it = set.firstWords.find(firstWord);
   if (it == set.firstWords.end()) return -1;
   int best = set.phrases.count(firstWord) ? wordEnd : -1;
@@ -130,109 +130,88 @@ int TemplateLexer::MatchPhrase(const QByteArray& text, int pos, int to,
     p = e;
     if (set.phrases.count(key)) best = e;
   }
-  (void)pos;
   return best;
 }
 
-int TemplateLexer::StyleLine(const QByteArray& text, int from, int to, int state, int docStart) {
-  // Styles text[from, to) (one line with its line end) and returns the state
-  // at its end.
-  int pos = from;
-  int runStart = from;
+TemplateLexer::Token TemplateLexer::MarkupAt(const QByteArray& text, int pos, int to) {
+  const unsigned char c = static_cast<unsigned char>(text[pos]);
+  switch (c) {
+    case '(':
+      if (StartsWith(text, pos, to, "(((", 3)) return {3, Unchanged};
+      break;
+    case '<':
+      if (StartsWith(text, pos, to, "<<<", 3)) return {3, NoLinks};
+      break;
+    case '>':
+      if (StartsWith(text, pos, to, ">>>", 3)) return {3, NoLinks};
+      break;
+    case '[':
+      if (StartsWith(text, pos, to, "[%", 2)) return {2, PercentBrackets};
+      if (StartsWith(text, pos, to, "[#", 2)) return {2, HashBrackets};
+      return {1, Brackets};
+    case '%':
+      if (StartsWith(text, pos, to, "%]", 2)) return {2, PercentBrackets};
+      break;
+    case '#':
+      if (StartsWith(text, pos, to, "#]", 2)) return {2, HashBrackets};
+      break;
+    case ']':
+      return {1, Brackets};
+    case '{':
+    case '}':
+      return {1, Braces};
+    case '|':
+      return {1, Bar};
+    default:
+      break;
+  }
+  if (IsDelimiter(c)) return {1, Text};
+  return {0, Text};
+}
+
+TemplateLexer::Token TemplateLexer::WordAt(const QByteArray& text, int pos, int to) const {
+  int end = pos;
+  while (end < to && !IsDelimiter(static_cast<unsigned char>(text[end]))) ++end;
+  if (selected_.firstWords.empty() && synonyms_.firstWords.empty()) return {end - pos, Text};
+  const std::string word = KeywordKey(text.constData() + pos, end - pos);
+  if (const int e = MatchPhrase(text, to, word, end, selected_); e > 0)
+    return {e - pos, SelectedSynonym};
+  if (const int e = MatchPhrase(text, to, word, end, synonyms_); e > 0) return {e - pos, Synonyms};
+  return {end - pos, Text};
+}
+
+int TemplateLexer::StyleLine(const QByteArray& text, int state) {
+  // Styles the whole of `text` (one line with its line end) and returns the
+  // state at its end. The line's styles are collected and handed over in
+  // one call.
+  const int to = static_cast<int>(text.size());
+  int pos = 0;
+  int runStart = 0;
   int runStyle = state == kInsideUnchanged ? Unchanged : Text;
-  // The line's styles are collected and handed over in one call.
   lineStyles_.clear();
-  auto flush = [&](int upTo) {
-    if (upTo > runStart)
-      lineStyles_.append(static_cast<size_t>(upTo - runStart), static_cast<char>(runStyle));
-    runStart = upTo;
-  };
   auto put = [&](int length, int style) {
     if (style != runStyle) {
-      flush(pos);
+      if (pos > runStart)
+        lineStyles_.append(static_cast<size_t>(pos - runStart), static_cast<char>(runStyle));
+      runStart = pos;
       runStyle = style;
     }
     pos += length;
   };
-  (void)docStart;
   while (pos < to) {
     if (state == kInsideUnchanged) {
-      if (StartsWith(text, pos, to, ")))", 3)) {
-        put(3, Unchanged);
-        state = 0;
-      } else {
-        put(1, Unchanged);
-      }
+      const bool closes = StartsWith(text, pos, to, ")))", 3);
+      put(closes ? 3 : 1, Unchanged);
+      if (closes) state = 0;
       continue;
     }
-    const unsigned char c = static_cast<unsigned char>(text[pos]);
-    if (c == '(' && StartsWith(text, pos, to, "(((", 3)) {
-      put(3, Unchanged);
-      state = kInsideUnchanged;
-      continue;
-    }
-    if (c == '<' && StartsWith(text, pos, to, "<<<", 3)) {
-      put(3, NoLinks);
-      continue;
-    }
-    if (c == '>' && StartsWith(text, pos, to, ">>>", 3)) {
-      put(3, NoLinks);
-      continue;
-    }
-    if (c == '[') {
-      if (StartsWith(text, pos, to, "[%", 2)) {
-        put(2, PercentBrackets);
-        continue;
-      }
-      if (StartsWith(text, pos, to, "[#", 2)) {
-        put(2, HashBrackets);
-        continue;
-      }
-      put(1, Brackets);
-      continue;
-    }
-    if (c == '%' && StartsWith(text, pos, to, "%]", 2)) {
-      put(2, PercentBrackets);
-      continue;
-    }
-    if (c == '#' && StartsWith(text, pos, to, "#]", 2)) {
-      put(2, HashBrackets);
-      continue;
-    }
-    if (c == ']') {
-      put(1, Brackets);
-      continue;
-    }
-    if (c == '{' || c == '}') {
-      put(1, Braces);
-      continue;
-    }
-    if (c == '|') {
-      put(1, Bar);
-      continue;
-    }
-    if (IsDelimiter(c)) {
-      put(1, Text);
-      continue;
-    }
-    int end = pos;
-    while (end < to && !IsDelimiter(static_cast<unsigned char>(text[end]))) ++end;
-    int style = Text;
-    int matchEnd = end;
-    if (!selected_.firstWords.empty() || !synonyms_.firstWords.empty()) {
-      const std::string word = KeywordKey(text.constData() + pos, end - pos);
-      int e = MatchPhrase(text, pos, to, word, end, selected_);
-      if (e > 0) {
-        style = SelectedSynonym;
-        matchEnd = e;
-      } else if ((e = MatchPhrase(text, pos, to, word, end, synonyms_)) > 0) {
-        style = Synonyms;
-        matchEnd = e;
-      }
-    }
-    put(matchEnd - pos, style);
+    Token token = MarkupAt(text, pos, to);
+    if (token.length == 0) token = WordAt(text, pos, to);
+    if (token.style == Unchanged) state = kInsideUnchanged;
+    put(token.length, token.style);
   }
-  flush(pos);
+  if (pos > runStart)
+    lineStyles_.append(static_cast<size_t>(pos - runStart), static_cast<char>(runStyle));
   if (!lineStyles_.empty())
     editor()->SendScintilla(QsciScintillaBase::SCI_SETSTYLINGEX,
                             static_cast<unsigned long>(lineStyles_.size()), lineStyles_.data());
@@ -270,7 +249,7 @@ void TemplateLexer::styleText(int start, int end) {
     }
     ed->SendScintilla(QsciScintillaBase::SCI_SETLINESTATE, line, state);
     if (highlighting_) {
-      state = StyleLine(text, 0, to - from, state, from);
+      state = StyleLine(text, state);
     } else if (to > from) {
       setStyling(to - from, Text);
     }

@@ -66,9 +66,20 @@ class TemplateLexer : public QsciLexerCustom {
     }
     void Add(const std::string& phrase);
   };
-  int StyleLine(const QByteArray& text, int from, int to, int state, int docStart);
-  int MatchPhrase(const QByteArray& text, int pos, int to, const std::string& firstWord,
-                  int wordEnd, const PhraseSet& set) const;
+  // A run of text with one style.
+  struct Token {
+    int length;
+    int style;
+  };
+  // Styles one line from the state at its start; returns the state at its end.
+  int StyleLine(const QByteArray& text, int state);
+  // The markup at `pos` (brackets, bar, fences, the no-change opening) or a
+  // word break; a length of 0 when a word starts there.
+  static Token MarkupAt(const QByteArray& text, int pos, int to);
+  // The word at `pos`, or the longest synonym phrase starting with it.
+  Token WordAt(const QByteArray& text, int pos, int to) const;
+  int MatchPhrase(const QByteArray& text, int to, const std::string& firstWord, int wordEnd,
+                  const PhraseSet& set) const;
 
   std::string lineStyles_;  // the styles of the line being styled
   PhraseSet synonyms_;

@@ -68,56 +68,13 @@ ComparePage::ComparePage(TAppContext& app, QWidget* progressOwner, Hooks hooks, 
   twoLayout->addWidget(edtCompText2_);
   nbComp_->addWidget(two);
   // 1: a group of files.
-  auto* files = new QWidget;
-  auto* filesLayout = new QVBoxLayout(files);
-  filesLayout->setContentsMargins(0, 0, 0, 0);
-  filesModel_ = new QStandardItemModel(0, 3, this);
-  filesModel_->setHorizontalHeaderLabels({"File", "Max match", "Min match"});
-  lvCompFiles_ = new QTreeView(files);
-  lvCompFiles_->setObjectName("lvCompFiles");
-  lvCompFiles_->setRootIsDecorated(false);
-  lvCompFiles_->setUniformRowHeights(true);
-  lvCompFiles_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  lvCompFiles_->setModel(filesModel_);
-  lvCompFiles_->header()->setSectionResizeMode(0, QHeaderView::Stretch);
-  lvCompFiles_->header()->setStretchLastSection(false);
-  auto* fileButtons = new QHBoxLayout;
-  QPushButton* add = Button("btnAddFiles", "Add files", files);
-  QPushButton* clear = Button("btnClearList", "Clear list", files);
-  connect(add, &QPushButton::clicked, this, &ComparePage::btnAddFilesClick);
-  connect(clear, &QPushButton::clicked, this, &ComparePage::btnClearListClick);
-  fileButtons->addWidget(add);
-  fileButtons->addWidget(clear);
-  fileButtons->addStretch();
-  filesLayout->addWidget(lvCompFiles_, 1);
-  filesLayout->addLayout(fileButtons);
-  nbComp_->addWidget(files);
+  nbComp_->addWidget(MakeFilesPage());
   // 2: articles, one per row.
   edtCompArticles_ = TextEdit("edtCompArticles", this);
   edtCompArticles_->setLineWrapMode(QPlainTextEdit::NoWrap);
   nbComp_->addWidget(edtCompArticles_);
   // 3: a text file of articles, one per row.
-  auto* file = new QWidget;
-  auto* fileLayout = new QHBoxLayout(file);
-  fileLayout->setContentsMargins(0, 0, 0, 0);
-  edtCompFile_ = new QLineEdit(file);
-  edtCompFile_->setObjectName("edtCompFile");
-  MarkUntranslated(edtCompFile_);
-  auto* browse = new QToolButton(file);
-  browse->setObjectName("btnCompFile");
-  browse->setText("...");
-  connect(browse, &QToolButton::clicked, this, &ComparePage::btnCompFileClick);
-  auto* fileLabel = new QLabel("Text file:", file);
-  fileLabel->setBuddy(edtCompFile_);
-  fileLayout->addWidget(fileLabel);
-  fileLayout->addWidget(edtCompFile_, 1);
-  fileLayout->addWidget(browse);
-  auto* fileColumn = new QWidget;
-  auto* fileColumnLayout = new QVBoxLayout(fileColumn);
-  fileColumnLayout->setContentsMargins(0, 0, 0, 0);
-  fileColumnLayout->addWidget(file);
-  fileColumnLayout->addStretch();
-  nbComp_->addWidget(fileColumn);
+  nbComp_->addWidget(MakeTextFilePage());
 
   connect(comboCompType_, &QComboBox::currentIndexChanged, nbComp_,
           &QStackedWidget::setCurrentIndex);
@@ -145,6 +102,59 @@ ComparePage::ComparePage(TAppContext& app, QWidget* progressOwner, Hooks hooks, 
   auto* page = new QVBoxLayout(this);
   page->addLayout(top);
   page->addWidget(nbComp_, 1);
+}
+
+// The list of files with its "Add files" and "Clear list" buttons.
+QWidget* ComparePage::MakeFilesPage() {
+  auto* files = new QWidget;
+  auto* filesLayout = new QVBoxLayout(files);
+  filesLayout->setContentsMargins(0, 0, 0, 0);
+  filesModel_ = new QStandardItemModel(0, 3, this);
+  filesModel_->setHorizontalHeaderLabels({"File", "Max match", "Min match"});
+  lvCompFiles_ = new QTreeView(files);
+  lvCompFiles_->setObjectName("lvCompFiles");
+  lvCompFiles_->setRootIsDecorated(false);
+  lvCompFiles_->setUniformRowHeights(true);
+  lvCompFiles_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  lvCompFiles_->setModel(filesModel_);
+  lvCompFiles_->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+  lvCompFiles_->header()->setStretchLastSection(false);
+  auto* fileButtons = new QHBoxLayout;
+  QPushButton* add = Button("btnAddFiles", "Add files", files);
+  QPushButton* clear = Button("btnClearList", "Clear list", files);
+  connect(add, &QPushButton::clicked, this, &ComparePage::btnAddFilesClick);
+  connect(clear, &QPushButton::clicked, this, &ComparePage::btnClearListClick);
+  fileButtons->addWidget(add);
+  fileButtons->addWidget(clear);
+  fileButtons->addStretch();
+  filesLayout->addWidget(lvCompFiles_, 1);
+  filesLayout->addLayout(fileButtons);
+  return files;
+}
+
+// The text file's edit and its "..." button, at the top of the page.
+QWidget* ComparePage::MakeTextFilePage() {
+  auto* file = new QWidget;
+  auto* fileLayout = new QHBoxLayout(file);
+  fileLayout->setContentsMargins(0, 0, 0, 0);
+  edtCompFile_ = new QLineEdit(file);
+  edtCompFile_->setObjectName("edtCompFile");
+  MarkUntranslated(edtCompFile_);
+  auto* browse = new QToolButton(file);
+  browse->setObjectName("btnCompFile");
+  browse->setText("...");
+  connect(browse, &QToolButton::clicked, this, &ComparePage::btnCompFileClick);
+  auto* fileLabel = new QLabel("Text file:", file);
+  fileLabel->setBuddy(edtCompFile_);
+  fileLayout->addWidget(fileLabel);
+  fileLayout->addWidget(edtCompFile_, 1);
+  fileLayout->addWidget(browse);
+  auto* fileColumn = new QWidget;
+  auto* fileColumnLayout = new QVBoxLayout(fileColumn);
+  fileColumnLayout->setContentsMargins(0, 0, 0, 0);
+  fileColumnLayout->addWidget(file);
+  fileColumnLayout->addStretch();
+  return fileColumn;
 }
 
 void ComparePage::ShowSettings() {
@@ -188,18 +198,28 @@ void ComparePage::ReadControls() {
   tab_.ArticlesFile = PathFromQt(edtCompFile_->text());
 }
 
+void ComparePage::StopRun() {
+  if (progress_) progress_->StopFlag().store(true);
+}
+
 void ComparePage::btnCompareClick() {
+  if (Running()) return;
   ReadControls();
-  if (tab_.CompareType < 0) return;
+  if (tab_.CompareType < 0) {
+    emit runFinished();
+    return;
+  }
   std::shared_ptr<const TLanguageWordLists> lists = app_.WordLists();
   const TLanguageWordLists none;
   {
     ProgressWindowSink progress(progressOwner_, QString(), 0, btnCompare_);
+    progress_ = &progress;
     outcome_ = RunCompare(tab_, lists ? *lists : none, app_.Messages(), &progress);
+    progress_ = nullptr;
   }
   if (ToCompareType(tab_.CompareType) == TCompareType::FileGroup) ShowFiles();
-  if (outcome_.ShowResults && hooks_.ShowResults)
-    hooks_.ShowResults(outcome_.Stats, outcome_.Matches);
+  if (outcome_.ShowResults) emit resultsReady();
+  emit runFinished();
 }
 
 }  // namespace vb::ui

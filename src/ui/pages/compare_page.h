@@ -27,20 +27,26 @@ class QTreeView;
 
 namespace vb::ui {
 
+class ProgressWindowSink;
+
 class ComparePage : public QWidget {
   Q_OBJECT
  public:
+  // The file dialogs of "Add files" (several) and the text file's "..."
+  // (one); empty: cancelled. A hook rather than a signal because it answers,
+  // and tests answer it in place of the dialogs.
   struct Hooks {
-    // "Add files" (several) and the text file's "..." (one); empty: cancelled.
     std::function<std::vector<std::string>(bool several)> AskFiles;
-    // Opens the compare results window over the statistics (modal).
-    std::function<void(const std::vector<TCompareStat>&, const TRowMatchSource&)> ShowResults;
   };
   ComparePage(TAppContext& app, QWidget* progressOwner, Hooks hooks, QWidget* parent = nullptr);
 
   // Shows the stored controls (after the settings were loaded).
   void ShowSettings();
   void btnCompareClick();
+  // Whether a comparison started here is under way.
+  bool Running() const { return progress_ != nullptr; }
+  // Asks the comparison under way to stop, as its Cancel button does.
+  void StopRun();
   void btnAddFilesClick();
   void btnClearListClick();
   void btnCompFileClick();
@@ -52,7 +58,16 @@ class ComparePage : public QWidget {
   QStandardItemModel* Files() const { return filesModel_; }
   const TCompareOutcome& LastOutcome() const { return outcome_; }
 
+ signals:
+  // A comparison has results to show in detail (LastOutcome's statistics
+  // and matches); the compare results window opens over them.
+  void resultsReady();
+  // The Compare command is over, however it ended.
+  void runFinished();
+
  private:
+  QWidget* MakeFilesPage();
+  QWidget* MakeTextFilePage();
   void ReadControls();
   void ShowFiles();
 
@@ -72,6 +87,7 @@ class ComparePage : public QWidget {
   QPlainTextEdit* edtCompArticles_;
   QLineEdit* edtCompFile_;
   QPushButton* btnCompare_;
+  ProgressWindowSink* progress_ = nullptr;  // of the comparison under way
 };
 
 }  // namespace vb::ui

@@ -285,6 +285,16 @@ void GenerationPage::ShowSkippedAnchors(const std::vector<TSkippedAnchor>& skipp
 }
 
 void GenerationPage::btnMultiplyClick() {
+  if (Running()) return;
+  RunMultiply();
+  emit runFinished();
+}
+
+void GenerationPage::StopRun() {
+  if (progress_) progress_->StopFlag().store(true);
+}
+
+void GenerationPage::RunMultiply() {
   btnMultiply_->setEnabled(false);
   struct Enable {
     QPushButton* b;
@@ -293,31 +303,34 @@ void GenerationPage::btnMultiplyClick() {
   TGenerationSettings& s = app_.Generation();
   // The target and the run's own files are checked before anything starts.
   if (auto refusal = app_.PrepareRun(s, runOptions_)) {
-    if (hooks_.ShowError) hooks_.ShowError(ToQt(refusal->Message));
+    emit failed(ToQt(refusal->Message));
     return;
   }
   std::optional<TMultiplyResult> result;
   {
     ProgressWindowSink progress(progressOwner_, QString(), std::max(s.MaxIterations, 1));
+    progress_ = &progress;
     try {
       result = app_.RunMultiply(s, &progress, runOptions_);
     } catch (const std::exception& e) {
-      if (hooks_.ShowError) hooks_.ShowError(ToQt(e.what()));
+      progress_ = nullptr;
+      emit failed(ToQt(e.what()));
       return;
     }
+    progress_ = nullptr;
   }
   if (result->Outcome == TRunOutcome::NotStarted) return;
 
   lblStat_->clear();
   for (const auto& line : result->StatisticsLines) lblStat_->addItem(ToQt(line));
   ShowSkippedAnchors(result->Problems.SkippedAnchors);
-  if (hooks_.RunEnded) hooks_.RunEnded(*result);
+  emit runEnded();
 
   std::string problems;
   for (const auto& e : result->Problems.Errors) problems += e + "\n";
   if (result->Problems.WriteFailures > 0)
     problems += result->Problems.FirstWriteFailure.Describe() + "\n";
-  if (!problems.empty() && hooks_.ShowError) hooks_.ShowError(ToQt(problems).trimmed());
+  if (!problems.empty()) emit failed(ToQt(problems).trimmed());
 }
 
 }  // namespace vb::ui

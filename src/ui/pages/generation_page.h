@@ -25,16 +25,14 @@ class QToolButton;
 namespace vb::ui {
 
 class CheckedComboBox;
+class ProgressWindowSink;
 
 class GenerationPage : public QWidget {
   Q_OBJECT
  public:
+  // The file and folder dialogs of the target edits: a hook rather than a
+  // signal because it answers, and tests answer it in place of the dialogs.
   struct Hooks {
-    // The run has ended; the results page shows it.
-    std::function<void(const TMultiplyResult&)> RunEnded;
-    // A text for the user (errors of the run and of its workers).
-    std::function<void(const QString&)> ShowError;
-    // The file and folder dialogs of the target edits; tests answer them.
     std::function<std::optional<std::string>(bool folder, const std::string& current)> AskTarget;
   };
 
@@ -48,6 +46,10 @@ class GenerationPage : public QWidget {
   void ApplyRules();
   // The Multiply command.
   void btnMultiplyClick();
+  // Whether a run started here is under way.
+  bool Running() const { return progress_ != nullptr; }
+  // Asks the run under way to stop, as its Cancel button does.
+  void StopRun();
   // How runs started here are carried out (tests and benchmarks).
   void SetRunOptions(TMultiplyRunOptions options) { runOptions_ = options; }
   // Asks for the target file or folder as the "..." buttons do.
@@ -61,10 +63,19 @@ class GenerationPage : public QWidget {
   QWidget* Control(const std::string& name) const;
   Hooks& PageHooks() { return hooks_; }
 
+ signals:
+  // A run has ended with articles to show.
+  void runEnded();
+  // A text for the user: a refused start, or errors of the run and its workers.
+  void failed(const QString& text);
+  // The Multiply command is over, however it ended.
+  void runFinished();
+
  private:
   QWidget* MakeControl(const TGenControl& control);
   void StoreControl(const TGenControl& control);
   void ShowSkippedAnchors(const std::vector<TSkippedAnchor>& skipped);
+  void RunMultiply();
 
   TAppContext& app_;
   QWidget* progressOwner_;
@@ -78,6 +89,7 @@ class GenerationPage : public QWidget {
   QListWidget* lblStat_ = nullptr;
   QLabel* lblGenSkipped_ = nullptr;
   bool showing_ = false;
+  ProgressWindowSink* progress_ = nullptr;  // of the run under way
 };
 
 }  // namespace vb::ui

@@ -8,6 +8,7 @@
 
 #include "project/project.h"
 #include "text/strings.h"
+#include "ui/editor/article_editor.h"
 #include "ui/pages/core_list_models.h"
 #include "ui/platform/qt_text.h"
 #include "ui/platform/translation_marks.h"
@@ -25,8 +26,9 @@ QAction* Make(QObject* owner, const char* name, const char* caption, const QKeyS
 
 }  // namespace
 
-LinksPage::LinksPage(TProject& project, TMsgArray& messages, Hooks hooks, QWidget* window)
-    : QObject(window), project_(project), messages_(messages), hooks_(std::move(hooks)) {
+LinksPage::LinksPage(TProject& project, TMsgArray& messages, const ArticleEditor& editor,
+                     QWidget* window)
+    : QObject(window), project_(project), messages_(messages), editor_(editor) {
   BuildPage();
   btnAddLink_ = Make(this, "btnAddLink", "Add link with anchor", QKeySequence("Ctrl+L"));
   mLinkUp_ = Make(this, "mLinkUp", "Move up", QKeySequence("Ctrl+Up"));
@@ -174,12 +176,16 @@ void LinksPage::Changed() {
   Refill();
 }
 
+bool LinksPage::IsCurrentPage() const {
+  // The window's tabs hide every page but the current one.
+  return page_->parentWidget() != nullptr && !page_->isHidden();
+}
+
 void LinksPage::AddLinkWithAnchor() {
-  const QString selection = hooks_.selectedText ? hooks_.selectedText() : QString();
-  const bool active = hooks_.linksPageActive && hooks_.linksPageActive();
-  if (!project_.Links().AddLinkWithAnchor(FromQt(selection), active)) return;
+  const QString selection = editor_.selectedText();
+  if (!project_.Links().AddLinkWithAnchor(FromQt(selection), IsCurrentPage())) return;
   Changed();
-  if (hooks_.showLinksPage) hooks_.showLinksPage();
+  emit linkAdded();
 }
 
 void LinksPage::MoveUp() {

@@ -14,7 +14,6 @@
 #include <QMenu>
 #include <QObject>
 #include <QPlainTextEdit>
-#include <functional>
 
 namespace vb {
 class TProject;
@@ -23,18 +22,15 @@ class TMsgArray;
 
 namespace vb::ui {
 
+class ArticleEditor;
 class LinkEntriesModel;
 
 class LinksPage : public QObject {
   Q_OBJECT
  public:
-  struct Hooks {
-    std::function<QString()> selectedText;  // the article editor's selection
-    std::function<bool()> linksPageActive;
-    std::function<void()> showLinksPage;  // make the page active, focus the address
-  };
   // The page "tsLinks" is made without a parent: the window's tabs take it.
-  LinksPage(TProject& project, TMsgArray& messages, Hooks hooks, QWidget* window);
+  // A new link takes the editor's selection as its anchor.
+  LinksPage(TProject& project, TMsgArray& messages, const ArticleEditor& editor, QWidget* window);
 
   QWidget& Page() const { return *page_; }
   QListView& List() const { return *lbLinks_; }
@@ -65,6 +61,11 @@ class LinksPage : public QObject {
   // The list's context menu, as a right click shows it.
   void FillContextMenu(QMenu& menu);
 
+ signals:
+  // A link was added from the article: the window makes the page current
+  // and focuses the address.
+  void linkAdded();
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -73,10 +74,12 @@ class LinksPage : public QObject {
   void Changed();
   // The user edited the address or the anchors.
   void FieldsEdited();
+  // The page is the one its tabs show.
+  bool IsCurrentPage() const;
 
   TProject& project_;
   TMsgArray& messages_;
-  Hooks hooks_;
+  const ArticleEditor& editor_;
   QWidget* page_ = nullptr;
   QListView* lbLinks_ = nullptr;
   LinkEntriesModel* model_ = nullptr;

@@ -175,12 +175,11 @@ void ResultsPage::SaveResults(bool all, bool folder) {
                                                                   : app_.Generation().FileExtension;
   const TResultSaveOutcome outcome = SaveResultArticles(app_.GeneratedArticles(), request);
   if (outcome.Failure) {
-    if (saveHooks_.ShowError) saveHooks_.ShowError(PathToQt(outcome.Failure->Describe()));
+    emit saveFailed(PathToQt(outcome.Failure->Describe()));
     return;
   }
-  if (saveHooks_.ShowInfo)
-    saveHooks_.ShowInfo(
-        TranslatedText("%1 article(s) written to %2").arg(outcome.Written).arg(PathToQt(*target)));
+  emit saved(
+      TranslatedText("%1 article(s) written to %2").arg(outcome.Written).arg(PathToQt(*target)));
 }
 
 void ResultsPage::comboResArticlesChange() {

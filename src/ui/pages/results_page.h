@@ -56,11 +56,10 @@ class ResultsPage : public QWidget {
   void comboResArticlesChange();
 
   // Saving the results shown: the window asks where (a file or a folder;
-  // nothing: cancelled) and shows the outcome.
+  // nothing: cancelled). A hook rather than a signal because it answers, and
+  // tests answer it in place of the dialogs.
   struct SaveHooks {
     std::function<std::optional<std::string>(bool folder)> AskTarget;
-    std::function<void(const QString&)> ShowError;
-    std::function<void(const QString&)> ShowInfo;
   };
   void SetSaveHooks(SaveHooks hooks) { saveHooks_ = std::move(hooks); }
   // "Save all..." / "Save selected...": every article, or the one shown.
@@ -75,6 +74,12 @@ class ResultsPage : public QWidget {
   QCheckBox* HtmlHighlighting() const { return chkResHTML_; }
   // The three values of stsResult: characters, without spaces, without CR/LF.
   QString StatusValue(int index) const { return values_[static_cast<size_t>(index)]->text(); }
+
+ signals:
+  // The articles were written: how many, and where.
+  void saved(const QString& text);
+  // Writing failed: the file and the reason.
+  void saveFailed(const QString& text);
 
  private:
   void ApplyLexer();
