@@ -139,7 +139,7 @@ TEST(ComparePage, ClosingTheWindowDuringAComparisonStopsItAndCloses) {
   vb::testing::WindowRun run;
   run.window->show();
   ComparePage& page = run.window->CompPage();
-  page.CompareType()->setCurrentIndex(ToStored(TCompareType::ctRows));
+  page.CompareType()->setCurrentIndex(ToStored(TCompareType::Rows));
   QString rows;
   for (int r = 0; r < 4000; ++r) {
     for (int w = 0; w < 12; ++w) rows += QString("w%1x%2 ").arg(r % 97).arg((r * 7 + w) % 89);

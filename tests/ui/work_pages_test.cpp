@@ -324,7 +324,7 @@ TEST(GenerationPage, ClosingTheWindowDuringARunStopsItAndCloses) {
   TempDir dir;
   WorkRun run({DemoProjectCopy(dir)});
   run.window->show();
-  run.Configure(100000, 100000000, ToStored(TOutputType::otProgramWindow));
+  run.Configure(100000, 100000000, ToStored(TOutputType::ProgramWindow));
   bool closeSent = false;
   QTimer closer;
   closer.setSingleShot(true);
