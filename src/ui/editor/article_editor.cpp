@@ -15,7 +15,7 @@
 
 namespace vb::ui {
 
-ArticleEditor::ArticleEditor(QWidget* parent) : QsciScintilla(parent) {
+ArticleEditor::ArticleEditor(QWidget* parent) : LfClipboardEditor(parent) {
   setObjectName("edtArticle");
   MarkUntranslated(this);
   setUtf8(true);
