@@ -322,6 +322,31 @@ TEST(Clipboard, CopyAndCutGiveLfAndPasteTakesTheEditorsLineEndsInOneStep) {
   EXPECT_EQ(clipboard->text(), "first\nsecond");
 }
 
+TEST(BigTemplate, SettingLinesKeepsEveryLineAcrossPiecesAndIsNoEdit) {
+  RegistryFolder settings;
+  EditorRun run;
+  ArticleEditor& editor = run.Editor();
+  editor.setText("typed");
+  // Over 2 MB: the text goes into the editor in several pieces.
+  std::vector<std::string> lines;
+  for (int i = 0; i < 60000; ++i)
+    lines.push_back(i % 3 ? "A {good|fine} line " + std::to_string(i)
+                          : std::string("\xd1\xe0\xe4 ") + std::to_string(i));  // "Сад"
+  lines.push_back("");
+  QSignalSpy edited(&editor, &ArticleEditor::textEdited);
+  editor.SetLines(lines);
+  // Every line in place; the empty last line is the text's closing CR LF.
+  EXPECT_EQ(editor.lines(), 60001);
+  lines.pop_back();
+  const std::vector<std::string> got = editor.Lines();
+  ASSERT_EQ(got.size(), lines.size());
+  for (size_t i = 0; i < got.size(); ++i) ASSERT_EQ(got[i], lines[i]) << i;
+  EXPECT_EQ(edited.count(), 0);
+  EXPECT_FALSE(editor.isModified());
+  EXPECT_FALSE(editor.isUndoAvailable());
+  EXPECT_EQ(editor.CaretText(), "1:1");
+}
+
 TEST(BigTemplate, OpeningStylesOnlyWhatIsShownAndTheCountStaysRight) {
   RegistryFolder settings;
   TempDir dir;
