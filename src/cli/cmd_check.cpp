@@ -58,6 +58,9 @@ int RunCheck(const Args& args) {
     out += "Warnings:\n";
     for (const auto& w : report.Warnings) out += "  " + w.Text() + "\n";
   }
+  for (const TTextPlace& place : report.EmptyPickLists)
+    out += "Empty pick list (gives nothing): line " + std::to_string(place.Line) + ", column " +
+           std::to_string(place.Column) + "\n";
   // A store line added by hand may hit markup; that is the user's choice,
   // named here so that a broken pick list is not a surprise.
   for (const TMarkupHit& hit : report.MarkupHits) out += "Markup hit: " + hit.Text() + "\n";
@@ -72,9 +75,9 @@ Command CheckCommand() {
           "report the blocks of a template and how many articles it can give",
           "Usage: velbrook-cli check TEMPLATE_FILE|PROJECT.velproj [OPTIONS]\n\n"
           "Reports the parsed blocks by kind, how many articles each multiply type can\n"
-          "produce, brackets that pair with nothing, by line and column, and synonym\n"
-          "store words that would be taken out of a pick list's separator or count\n"
-          "or out of a forum tag.\n\n"
+          "produce, brackets that pair with nothing and pick lists that give nothing,\n"
+          "by line and column, and synonym store words that would be taken out of a\n"
+          "pick list's separator or count or out of a forum tag.\n\n"
           "Options:\n"
           "  --synonyms FILE      synonym store: one 'phrase||synonym||synonym' a line\n"
           "                       (replaces a project's own synonyms)\n"

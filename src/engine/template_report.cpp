@@ -4,7 +4,6 @@
 #include <unordered_map>
 
 #include "engine/assembly.h"
-#include "engine/template_parser.h"
 
 namespace vb {
 namespace {
@@ -83,6 +82,36 @@ uint64_t CombinationsOf(const TParserSentence& b,
   }
 }
 
+// Line and column of each offset of `text`; the offsets in ascending order.
+std::vector<TTextPlace> PlacesOf(std::string_view text, const std::vector<size_t>& offsets) {
+  std::vector<TTextPlace> places;
+  places.reserve(offsets.size());
+  int32_t line = 1;
+  size_t line_start = 0, scanned = 0;
+  for (size_t offset : offsets) {
+    for (; scanned < offset; ++scanned) {
+      if (text[scanned] == '\n') {
+        ++line;
+        line_start = scanned + 1;
+      }
+    }
+    places.push_back(TTextPlace{line, static_cast<int32_t>(offset - line_start + 1)});
+  }
+  return places;
+}
+
+// Calls `visit(child, at)` for each child of `children` whose placeholder
+// stands at `at` of `text`, in text order.
+template <typename Visit>
+void EachPlaceholder(std::string_view text, const ChildIndex& children, Visit&& visit) {
+  for (size_t p = text.find("(%PSI"); p != std::string_view::npos; p = text.find("(%PSI", p + 1)) {
+    uint32_t id = 0;
+    if (!ReadPlaceholderAt(text, p, id)) continue;
+    auto it = children.find(id);
+    if (it != children.end()) visit(*it->second, p);
+  }
+}
+
 }  // namespace
 
 std::string TArticleCount::Text() const {
@@ -153,8 +182,69 @@ TTemplateReport AnalyzeTemplate(std::string_view text, const TSynonymSource& syn
   TParsedTemplate parsed = ParseTemplateCopy(text, synonyms);
   TTemplateReport report = AnalyzeBlocks(parsed.Blocks);
   report.Warnings = FindUnmatchedBrackets(text);
+  if (report.BlocksByKind[static_cast<size_t>(TSentenceKind::None)] > 0)
+    report.EmptyPickLists = FindEmptyPickLists(text, parsed);
   report.MarkupHits = FindSynonymsInMarkup(text, synonyms);
   return report;
+}
+
+std::vector<TTextPlace> FindEmptyPickLists(std::string_view text, const TParsedTemplate& parsed) {
+  // Every block replaced exactly its source text, placeholders of its
+  // children included, so a block's length in `text` is that of its source
+  // with each child placeholder widened to the child's own length.
+  std::vector<const TParserSentence*> order;  // pre-order
+  std::vector<const TParserSentence*> stack;
+  ChildIndex top;
+  for (const auto& b : parsed.Blocks)
+    if (b) {
+      stack.push_back(b.get());
+      top.emplace(b->IdNumber, b.get());
+    }
+  while (!stack.empty()) {
+    const TParserSentence* b = stack.back();
+    stack.pop_back();
+    order.push_back(b);
+    for (const auto& c : b->Children)
+      if (c) stack.push_back(c.get());
+  }
+  std::unordered_map<const TParserSentence*, ChildIndex> children;
+  std::unordered_map<const TParserSentence*, size_t> length;
+  for (auto it = order.rbegin(); it != order.rend(); ++it) {
+    const TParserSentence& b = **it;
+    ChildIndex& own = children[&b];
+    for (const auto& c : b.Children)
+      if (c) own.emplace(c->IdNumber, c.get());
+    size_t n = b.SourceText.size();
+    EachPlaceholder(b.SourceText, own, [&](const TParserSentence& c, size_t) {
+      n = n - kPlaceholderLength + length.at(&c);
+    });
+    length[&b] = n;
+  }
+
+  // Offsets from the outside in: a child starts where its placeholder
+  // stands, shifted by the widening of the placeholders before it.
+  std::vector<size_t> offsets;
+  struct Scope {
+    std::string_view text;
+    const ChildIndex* children;
+    size_t start;
+  };
+  std::vector<Scope> scopes{Scope{parsed.TemplateText, &top, 0}};
+  while (!scopes.empty()) {
+    const Scope scope = scopes.back();
+    scopes.pop_back();
+    size_t shift = 0;
+    EachPlaceholder(scope.text, *scope.children, [&](const TParserSentence& c, size_t at) {
+      const size_t start = scope.start + at + shift;
+      if (c.Kind == TSentenceKind::None) offsets.push_back(start);
+      if (!c.Children.empty()) scopes.push_back(Scope{c.SourceText, &children.at(&c), start});
+      shift += length.at(&c) - kPlaceholderLength;
+    });
+  }
+  std::sort(offsets.begin(), offsets.end());
+  // A lost track would point past the text: such a place is left out.
+  while (!offsets.empty() && offsets.back() >= text.size()) offsets.pop_back();
+  return PlacesOf(text, offsets);
 }
 
 std::vector<TBracketWarning> FindUnmatchedBrackets(std::string_view text) {
@@ -202,19 +292,14 @@ std::vector<TBracketWarning> FindUnmatchedBrackets(std::string_view text) {
   std::sort(unmatched.begin(), unmatched.end(),
             [](const Mark& a, const Mark& b) { return a.offset < b.offset; });
 
+  std::vector<size_t> offsets;
+  offsets.reserve(unmatched.size());
+  for (const Mark& m : unmatched) offsets.push_back(m.offset);
+  const std::vector<TTextPlace> places = PlacesOf(text, offsets);
   std::vector<TBracketWarning> warnings;
-  int32_t line = 1;
-  size_t line_start = 0, scanned = 0;
-  for (const Mark& m : unmatched) {
-    for (; scanned < m.offset; ++scanned) {
-      if (text[scanned] == '\n') {
-        ++line;
-        line_start = scanned + 1;
-      }
-    }
-    warnings.push_back(
-        TBracketWarning{m.bracket, line, static_cast<int32_t>(m.offset - line_start + 1)});
-  }
+  warnings.reserve(unmatched.size());
+  for (size_t k = 0; k < unmatched.size(); ++k)
+    warnings.push_back(TBracketWarning{unmatched[k].bracket, places[k].Line, places[k].Column});
   return warnings;
 }
 

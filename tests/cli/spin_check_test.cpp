@@ -82,17 +82,19 @@ TEST(CliHelp, EveryCommandHasHelp) {
   }
 }
 
-TEST(CliCheck, ReportsCountsAndUnmatchedBrackets) {
+TEST(CliCheck, ReportsCountsUnmatchedBracketsAndEmptyPickLists) {
   const vb::testing::TempDir temp;
   const std::filesystem::path& dir = temp.Path();
-  std::ofstream(dir / "t.txt", std::ios::binary) << "{A|B|C} {x|y}\r\nline {two\r\n";
+  std::ofstream(dir / "t.txt", std::ios::binary) << "{A|B|C} {x|y}\r\nline {two\r\n[#x#]";
   auto r = RunCli("check '" + (dir / "t.txt").string() + "'");
   EXPECT_EQ(r.exit_code, 0) << r.err;
-  EXPECT_NE(r.out.find("Blocks: 2 (2 choice)"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("Blocks: 3 (2 choice, 1 empty pick list)"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("sequential: 3"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("parallel:   2"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("random:     6 distinct"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("line 2, column 6"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("Empty pick list (gives nothing): line 3, column 1"), std::string::npos)
+      << r.out;
 }
 
 }  // namespace

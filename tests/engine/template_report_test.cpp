@@ -78,5 +78,29 @@ TEST(TemplateReport, UnmatchedBrackets) {
   }
 }
 
+TEST(TemplateReport, EmptyPickListsArePlacedWhereTheyOpen) {
+  const TSynonymSource store = TSynonymSource::FromStoreLines({"word||word||term"});
+  struct Case {
+    const char* text;
+    std::vector<TTextPlace> places;
+  } cases[] = {
+      {"ab\r\n[#x#] c", {{2, 1}}},
+      // Blocks before and around it were replaced by placeholders of
+      // another length: synonyms, a passage, an enclosing choice.
+      {"word (((z))) {word [#, |0|n#]|y} [#x#]\n[#a|-1|b#]", {{1, 20}, {1, 34}, {2, 1}}},
+      {"[#, |2|a|[#x#]#] [#, |2|a|b#]", {{1, 10}}},
+      {"{a|{b|[#x#]}} [%p|[#, |1#]%]", {{1, 7}, {1, 19}}},
+      {"(((a [#x#]))) [#y#]", {{1, 15}}},
+      {"[#, |2|a|b#] {a|b}", {}},
+  };
+  for (const auto& c : cases) {
+    const TTemplateReport r = AnalyzeTemplate(c.text, store);
+    EXPECT_EQ(r.EmptyPickLists, c.places) << c.text;
+    EXPECT_EQ(static_cast<int64_t>(r.EmptyPickLists.size()),
+              r.BlocksByKind[ToStored(TSentenceKind::None)])
+        << c.text;
+  }
+}
+
 }  // namespace
 }  // namespace vb

@@ -1,15 +1,18 @@
 // The article editor on the real window: the keys of the window's commands
 // while the editor has the focus, redo, "Load article", the caption's
 // unsaved-changes mark, the search dialogs' histories and the results
-// editor's font.
+// editor's font, the line ends of text copied out and pasted or dropped in.
 #include <Qsci/qscicommandset.h>
 #include <Qsci/qscilexer.h>
 
 #include <gtest/gtest.h>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
 #include <fstream>
@@ -20,6 +23,7 @@
 #include "ui/editor/article_aids.h"
 #include "ui/editor/article_editor.h"
 #include "ui/editor/editor_setup.h"
+#include "ui/editor/lf_clipboard_editor.h"
 #include "ui/editor/template_lexer.h"
 #include "ui/main_window.h"
 #include "ui/pages/results_page.h"
@@ -255,6 +259,92 @@ TEST(ResultsPage, TheResultsEditorUsesTheEditorFont) {
   ASSERT_NE(editor->lexer(), nullptr);
   EXPECT_EQ(editor->lexer()->font(0).family(), expected.family());
   EXPECT_EQ(editor->lexer()->font(0).pointSize(), expected.pointSize());
+}
+
+TEST(Clipboard, LineEndsBecomeLfForOtherPrograms) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"a\r\nb", "a\nb"},   {"a\rb", "a\nb"},   {"a\nb", "a\nb"}, {"a\r\r\nb", "a\n\nb"},
+      {"\r\n\r\n", "\n\n"}, {"end\r", "end\n"}, {"none", "none"}};
+  for (const auto& [in, out] : cases) EXPECT_EQ(WithLfLineEnds(in), QByteArray(out)) << in;
+}
+
+TEST(Clipboard, CopyAndCutGiveLfAndPasteTakesTheEditorsLineEndsInOneStep) {
+  RegistryFolder settings;
+  EditorRun run;
+  ArticleEditor& editor = run.Editor();
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  editor.SetLines({"one", "two", "three"});
+  editor.setSelection(0, 0, 1, 3);
+  editor.copy();
+  EXPECT_EQ(clipboard->text(), "one\ntwo");
+  clipboard->clear();
+  editor.cut();
+  EXPECT_EQ(clipboard->text(), "one\ntwo");
+  editor.undo();
+
+  const QString pasted = "a\r\nb\nc\rd";
+  for (const auto& [mode, eol] :
+       {std::pair{QsciScintilla::EolWindows, "\r\n"}, std::pair{QsciScintilla::EolUnix, "\n"}}) {
+    SCOPED_TRACE(eol[0] == '\r' ? "CR LF" : "LF");
+    editor.SetLines({"one", "two"});
+    editor.setEolMode(mode);
+    const QByteArray before = editor.text().toUtf8();
+    editor.setCursorPosition(0, 3);
+    clipboard->setText(pasted);
+    editor.paste();
+    const QByteArray expected = QByteArray("onea") + eol + "b" + eol + "c" + eol + "d\r\ntwo";
+    EXPECT_EQ(editor.text().toUtf8(), expected);
+    editor.undo();
+    EXPECT_EQ(editor.text().toUtf8(), before);
+  }
+  editor.setEolMode(QsciScintilla::EolWindows);
+
+  // Text dropped from another program is converted the same way.
+  editor.SetLines({"one"});
+  editor.SetDraggingEnabled(true);
+  run.ShowActive();
+  QMimeData mime;
+  mime.setText("x\ny");
+  const QPoint at = editor.viewport()->rect().center();
+  QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(editor.viewport(), &enter);
+  QDragMoveEvent move(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(editor.viewport(), &move);
+  QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(editor.viewport(), &drop);
+  EXPECT_TRUE(editor.text().toUtf8().contains("x\r\ny")) << editor.text().toStdString();
+
+  // The results viewer hands its text out with LF as well.
+  QsciScintilla* results = run.window->ResPage().Editor();
+  results->setText("first\r\nsecond");
+  results->selectAll();
+  results->copy();
+  EXPECT_EQ(clipboard->text(), "first\nsecond");
+}
+
+TEST(BigTemplate, SettingLinesKeepsEveryLineAcrossPiecesAndIsNoEdit) {
+  RegistryFolder settings;
+  EditorRun run;
+  ArticleEditor& editor = run.Editor();
+  editor.setText("typed");
+  // Over 2 MB: the text goes into the editor in several pieces.
+  std::vector<std::string> lines;
+  for (int i = 0; i < 60000; ++i)
+    lines.push_back(i % 3 ? "A {good|fine} line " + std::to_string(i)
+                          : std::string("\xd1\xe0\xe4 ") + std::to_string(i));  // "Сад"
+  lines.push_back("");
+  QSignalSpy edited(&editor, &ArticleEditor::textEdited);
+  editor.SetLines(lines);
+  // Every line in place; the empty last line is the text's closing CR LF.
+  EXPECT_EQ(editor.lines(), 60001);
+  lines.pop_back();
+  const std::vector<std::string> got = editor.Lines();
+  ASSERT_EQ(got.size(), lines.size());
+  for (size_t i = 0; i < got.size(); ++i) ASSERT_EQ(got[i], lines[i]) << i;
+  EXPECT_EQ(edited.count(), 0);
+  EXPECT_FALSE(editor.isModified());
+  EXPECT_FALSE(editor.isUndoAvailable());
+  EXPECT_EQ(editor.CaretText(), "1:1");
 }
 
 TEST(BigTemplate, OpeningStylesOnlyWhatIsShownAndTheCountStaysRight) {

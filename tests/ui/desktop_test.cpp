@@ -226,11 +226,11 @@ TEST(DroppedFiles, ATextFileGoesIntoTheArticleAProjectOpensAndFieldsTakeNoAddres
 
 // --- Check template ---------------------------------------------------------
 
-TEST(CheckTemplate, TheProblemsListShowsCountsAndUnpairedBracketsAndJumpsToThem) {
+TEST(CheckTemplate, TheProblemsListShowsCountsUnpairedBracketsAndEmptyListsAndJumpsToThem) {
   RegistryFolder settings;
   WindowRun run;
   ArticleEditor& editor = run.window->Editor();
-  editor.setText("{A good|A light} spade.}\r\nIt lasts {years|ages.\r\nDone\r\n");
+  editor.setText("{A good|A light} spade.}\r\nIt lasts {years|ages.\r\nDone [#, |0|x#]\r\n");
   auto* check = run.window->findChild<QAction*>("mCheckTemplate");
   ASSERT_NE(check, nullptr);
   EXPECT_EQ(check->shortcut(), QKeySequence("F8"));
@@ -256,6 +256,13 @@ TEST(CheckTemplate, TheProblemsListShowsCountsAndUnpairedBracketsAndJumpsToThem)
   editor.getCursorPosition(&line, &index);
   EXPECT_EQ(line, 1);
   EXPECT_EQ(index, 9);
+  // So does an empty pick list.
+  const QString empty = "Line 3, column 6: an empty pick list gives nothing";
+  ASSERT_TRUE(problems.JumpTo(static_cast<int>(rows.indexOf(empty))))
+      << rows.join('|').toStdString();
+  editor.getCursorPosition(&line, &index);
+  EXPECT_EQ(line, 2);
+  EXPECT_EQ(index, 5);
 
   // A template without faults says so.
   editor.setText("{a|b} c\r\n");

@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
 #include <QTreeView>
 #include <filesystem>
 
@@ -206,6 +208,31 @@ TEST(ShippedRussianTranslation, EveryVisibleTextHasARussianEntry) {
   for (const auto& entry : run.window->Translator().Core().Collected())
     missing += "  " + Cp1251ToUtf8(entry.Source) + "\n";
   EXPECT_TRUE(missing.empty()) << "texts without a RU entry in data/velbrook.lng:\n" << missing;
+}
+
+// Every top-level menu shows in the menu bar at the window's default size
+// in Russian, none hidden behind the bar's overflow arrow.
+TEST(ShippedRussianTranslation, EveryMenuFitsTheMenuBarAtTheDefaultSize) {
+  const std::string shipped = DataFolder() + "/velbrook.lng";
+  if (!std::filesystem::exists(shipped)) GTEST_SKIP() << "no data/velbrook.lng yet";
+  RussianRun run(shipped);
+  run.window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(run.window.get()));
+  EXPECT_EQ(run.window->size(), QSize(610, 435));
+  QMenuBar* bar = run.window->menuBar();
+  int menus = 0;
+  for (QAction* action : bar->actions()) {
+    if (!action->isVisible() || action->isSeparator()) continue;
+    ++menus;
+    const QRect place = bar->actionGeometry(action);
+    EXPECT_FALSE(place.isEmpty()) << action->text().toStdString();
+    EXPECT_TRUE(bar->rect().contains(place))
+        << action->text().toStdString() << " at " << place.x() << "+" << place.width()
+        << " in a bar " << bar->width() << " wide";
+  }
+  EXPECT_GE(menus, 7);
+  for (QToolButton* button : bar->findChildren<QToolButton*>())
+    EXPECT_FALSE(button->isVisible()) << "the overflow arrow shows";
 }
 
 }  // namespace

@@ -15,7 +15,7 @@
 
 namespace vb::ui {
 
-ArticleEditor::ArticleEditor(QWidget* parent) : QsciScintilla(parent) {
+ArticleEditor::ArticleEditor(QWidget* parent) : LfClipboardEditor(parent) {
   setObjectName("edtArticle");
   MarkUntranslated(this);
   setUtf8(true);
@@ -61,22 +61,52 @@ std::string JoinedUtf8(const std::vector<std::string>& lines) {
 
 void ArticleEditor::SetLines(const std::vector<std::string>& lines) {
   settingText_ = true;
-  {
-    const std::string utf8 = JoinedUtf8(lines);
-    // A load is no step of the undo history: not collected at all, so a
-    // big template is not copied into it only to be dropped. Wrapping is
-    // off while the text goes in: with it on the editor would measure every
-    // line of the text at once (21 s for 20 MB) instead of those on screen
-    // first and the rest while idle.
-    const long wrap = SendScintilla(SCI_GETWRAPMODE);
-    SendScintilla(SCI_SETWRAPMODE, 0L);
-    SendScintilla(SCI_SETUNDOCOLLECTION, 0L);
-    SendScintilla(SCI_SETTEXT, 0UL, utf8.c_str());
-    SendScintilla(SCI_SETUNDOCOLLECTION, 1L);
-    SendScintilla(SCI_SETWRAPMODE, static_cast<unsigned long>(wrap));
+  // A load is no step of the undo history: not collected at all, so a big
+  // template is not copied into it only to be dropped. Wrapping is off while
+  // the text goes in: with it on the editor would measure every line of the
+  // text at once (21 s for 20 MB) instead of those on screen first and the
+  // rest while idle.
+  const long wrap = SendScintilla(SCI_GETWRAPMODE);
+  SendScintilla(SCI_SETWRAPMODE, 0L);
+  SendScintilla(SCI_SETUNDOCOLLECTION, 0L);
+  // The old text goes as any deletion does, announced to every listener.
+  SendScintilla(SCI_CLEARALL);
+  // The new pieces are not announced one by one (each announcement updates
+  // the status bar); textChanged follows once, below.
+  const long events = SendScintilla(SCI_GETMODEVENTMASK);
+  SendScintilla(SCI_SETMODEVENTMASK,
+                static_cast<unsigned long>(events & ~(SC_MOD_INSERTTEXT | SC_MOD_BEFOREINSERT)));
+  size_t size = 0;
+  for (const std::string& line : lines) size += line.size() + 2;
+  SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(size + size / 8));
+  // Converted and handed over a piece at a time, straight into the editor's
+  // own buffer, without a copy of the whole text between (the component's
+  // accessibility bridge also makes a QString of every inserted text). The
+  // pieces go in from the last, each at the start: the bridge counts the
+  // characters before an insertion, nothing at the start, where pieces
+  // appended at the end would count the whole text each time.
+  constexpr size_t kPiece = size_t{1} << 20;
+  std::string piece;
+  piece.reserve(kPiece + kPiece / 2);
+  for (size_t end = lines.size(); end > 0;) {
+    size_t begin = end, bytes = 0;
+    while (begin > 0 && bytes < kPiece) bytes += lines[--begin].size() + 2;
+    piece.clear();
+    for (size_t i = begin; i < end; ++i) {
+      AppendCp1251AsUtf8(piece, lines[i]);
+      if (i + 1 < lines.size()) piece += "\r\n";
+    }
+    SendScintilla(SCI_SETTARGETRANGE, 0UL, 0L);
+    SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(piece.size()), piece.data());
+    end = begin;
   }
-  settingText_ = false;
+  piece = std::string();
+  SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(events));
+  SendScintilla(SCI_SETUNDOCOLLECTION, 1L);
+  SendScintilla(SCI_SETWRAPMODE, static_cast<unsigned long>(wrap));
   SendScintilla(SCI_EMPTYUNDOBUFFER);
+  Q_EMIT textChanged();
+  settingText_ = false;
   setModified(false);
   Q_EMIT statusChanged();
 }

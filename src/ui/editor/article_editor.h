@@ -1,10 +1,9 @@
 // The article editor "edtArticle": a QsciScintilla with the template
 // highlighter that shows and takes Windows-1251 lines, and reports what
 // the status bar shows (caret line:column, characters with a line break
-// counting 2, insert or overwrite). GUI thread only.
+// counting 2, insert or overwrite). Copied text leaves with LF line ends,
+// pasted text takes CR LF. GUI thread only.
 #pragma once
-
-#include <Qsci/qsciscintilla.h>
 
 #include <QKeySequence>
 #include <QList>
@@ -14,12 +13,13 @@
 #include <vector>
 
 #include "config/editor_preferences.h"
+#include "ui/editor/lf_clipboard_editor.h"
 
 namespace vb::ui {
 
 class TemplateLexer;
 
-class ArticleEditor : public QsciScintilla {
+class ArticleEditor : public LfClipboardEditor {
   Q_OBJECT
  public:
   explicit ArticleEditor(QWidget* parent = nullptr);

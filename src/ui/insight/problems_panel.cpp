@@ -85,20 +85,29 @@ void ProblemsPanel::Show(const TTemplateReport& report) {
     item->setForeground(QColor(160, 0, 0));
     list_->addItem(item);
   }
+  for (const TTextPlace& place : report.EmptyPickLists)
+    AddPlace(TranslatedText("Line %1, column %2: an empty pick list gives nothing")
+                 .arg(place.Line)
+                 .arg(place.Column),
+             place);
   if (report.Warnings.empty()) list_->addItem(TranslatedText("No unmatched brackets."));
-  for (const TBracketWarning& w : report.Warnings) {
-    auto* item = new QListWidgetItem(TranslatedText("Line %1, column %2: \"%3\" pairs with nothing")
-                                         .arg(w.Line)
-                                         .arg(w.Column)
-                                         .arg(ToQt(w.Bracket)));
-    item->setData(kLineRole, w.Line);
-    item->setData(kColumnRole, w.Column);
-    item->setForeground(QColor(160, 0, 0));
-    list_->addItem(item);
-  }
+  for (const TBracketWarning& w : report.Warnings)
+    AddPlace(TranslatedText("Line %1, column %2: \"%3\" pairs with nothing")
+                 .arg(w.Line)
+                 .arg(w.Column)
+                 .arg(ToQt(w.Bracket)),
+             TTextPlace{w.Line, w.Column});
   list_->setUpdatesEnabled(true);
   ++checks_;
   Q_EMIT checkDone();
+}
+
+void ProblemsPanel::AddPlace(const QString& text, const TTextPlace& place) {
+  auto* item = new QListWidgetItem(text);
+  item->setData(kLineRole, place.Line);
+  item->setData(kColumnRole, place.Column);
+  item->setForeground(QColor(160, 0, 0));
+  list_->addItem(item);
 }
 
 bool ProblemsPanel::JumpTo(int row) {

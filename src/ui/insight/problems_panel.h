@@ -44,6 +44,9 @@ class ProblemsPanel : public QDockWidget {
   void checkDone();
 
  private:
+  // A problem the caret can be put on.
+  void AddPlace(const QString& text, const TTextPlace& place);
+
   QsciScintilla& editor_;
   QListWidget* list_;
   std::unique_ptr<TProcessDataThread> worker_;

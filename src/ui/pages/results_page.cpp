@@ -10,6 +10,7 @@
 #include <QMenu>
 
 #include "generation/result_save.h"
+#include "ui/editor/lf_clipboard_editor.h"
 #include "ui/platform/qt_text.h"
 #include "ui/platform/translation_marks.h"
 #include "ui/platform/ui_translator.h"
@@ -68,7 +69,7 @@ ResultsPage::ResultsPage(TAppContext& app, QWidget* parent)
     ApplyLexer();
   });
 
-  edtResArticle_ = new QsciScintilla(this);
+  edtResArticle_ = new LfClipboardEditor(this);  // copies leave with LF
   edtResArticle_->setObjectName("edtResArticle");
   MarkUntranslated(edtResArticle_);
   edtResArticle_->setReadOnly(true);
