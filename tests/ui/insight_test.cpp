@@ -8,6 +8,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QLabel>
+#include <QLineSeries>
 #include <QTest>
 #include <QTextBrowser>
 #include <QToolButton>
@@ -19,6 +20,7 @@
 #include "ui/insight/insight_map.h"
 #include "ui/insight/match_histogram.h"
 #include "ui/insight/preview_dock.h"
+#include "ui/insight/run_tally_chart.h"
 #include "ui/main_window.h"
 #include "ui_test_support.h"
 
@@ -210,6 +212,23 @@ TEST(MatchHistogramChart, BinsHoldEveryArticleAndTheSettingIsALine) {
   EXPECT_EQ(chart.View().chart()->series().size(), 2);  // bars and the setting
   chart.SetMatches(many, -1);
   EXPECT_EQ(chart.View().chart()->series().size(), 1);
+}
+
+TEST(RunTallyChart, DrawsAPointPerIntervalAndAlwaysTheLast) {
+  RunTallyChart chart;
+  const int before = chart.KeptSeries()->count();
+  chart.Add(50, 40, true);
+  for (int64_t i = 100; i <= 5000; i += 50) chart.Add(i, i / 2);
+  // Within one interval only the forced point is drawn.
+  EXPECT_EQ(chart.KeptSeries()->count(), before + 1);
+  chart.Add(5000, 2400, true);
+  ASSERT_EQ(chart.KeptSeries()->count(), before + 2);
+  EXPECT_EQ(chart.Kept(), 2400);
+  EXPECT_EQ(chart.Rejected(), 2600);
+  EXPECT_EQ(chart.RejectedSeries()->at(chart.RejectedSeries()->count() - 1), QPointF(5000, 2600));
+  QTest::qWait(RunTallyChart::kIntervalMs + 20);
+  chart.Add(5050, 2401);
+  EXPECT_EQ(chart.KeptSeries()->count(), before + 3);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 
 #include "app/run_preparation.h"
 #include "ui/dialogs/progress_window.h"
+#include "ui/insight/run_tally_chart.h"
 #include "ui/platform/qt_text.h"
 #include "ui/platform/translation_marks.h"
 #include "ui/platform/ui_translator.h"
@@ -299,12 +300,22 @@ void GenerationPage::btnMultiplyClick() {
   std::optional<TMultiplyResult> result;
   {
     ProgressWindowSink progress(progressOwner_, QString(), std::max(s.MaxIterations, 1));
+    RunTallyChart* chart = progress.Window().ShowTallyChart();
+    TMultiplyRunOptions options = runOptions_;
+    // Reports arrive on this thread; the chart draws a point now and then.
+    int64_t reported = 0;
+    options.Tally = [chart, &reported](int64_t iterations, int64_t kept) {
+      chart->Add(iterations, kept, reported++ == 0);
+    };
     try {
-      result = app_.RunMultiply(s, &progress, runOptions_);
+      result = app_.RunMultiply(s, &progress, options);
     } catch (const std::exception& e) {
       if (hooks_.ShowError) hooks_.ShowError(ToQt(e.what()));
       return;
     }
+    // The run's last report: its final figures, always drawn.
+    chart->Add(result->Iterations, result->Articles, true);
+    lastTally_ = {chart->Kept(), chart->Rejected()};
   }
   if (result->Outcome == TRunOutcome::NotStarted) return;
 
