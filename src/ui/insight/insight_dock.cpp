@@ -108,6 +108,16 @@ void InsightDock::ShowResult(const TInsightResult& result, int maxMatch,
     if (c.Low != c.High) keeps += " " + TranslatedText("(%1 to %2)").arg(c.Low).arg(c.High);
     keeps += ", " + TranslatedText("confidence: %1").arg(TranslatedText(c.Confidence.c_str()));
     lines << "<b>" + keeps.toHtmlEscaped() + "</b>";
+    if (c.Method == TCapacityMethod::Extrapolated)
+      lines << TranslatedText("From a trial of %1 iterations in %2 s (%3 kept), carried on to %4.")
+                   .arg(c.TrialIterations)
+                   .arg(c.TrialSeconds, 0, 'f', 1)
+                   .arg(c.TrialKept)
+                   .arg(c.IterationLimit)
+                   .toHtmlEscaped();
+    summary_->setToolTip(ToQt(c.Explanation));
+  } else {
+    summary_->setToolTip(QString());
   }
   lines << TranslatedText(
                "Pairwise match of %1 sampled articles: median %2 %, 95th percentile "

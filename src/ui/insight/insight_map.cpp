@@ -3,6 +3,8 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 
 namespace vb::ui {
 
@@ -15,6 +17,58 @@ constexpr int kIndicFlagValueFore = 1;
 constexpr long kAlpha = 110;
 
 long ToBgr(const QColor& c) { return c.red() | (c.green() << 8) | (c.blue() << 16); }
+
+// Heats are painted in this many steps: neighbouring passages of one step
+// share a fill and are filled as one range.
+constexpr int kHeatSteps = 32;
+
+int HeatStep(double heat) {
+  return static_cast<int>(std::lround(std::clamp(heat, 0.0, 1.0) * (kHeatSteps - 1)));
+}
+
+// Fills the painted marks: sorted by position, touching ranges of one colour
+// merged, one fill per range, the editor not told of each change on its own.
+void PaintMarks(QsciScintilla& editor, const std::vector<InsightMap::Mark>& marks) {
+  struct Range {
+    long From, To;
+    int Step;
+  };
+  std::vector<Range> ranges;
+  ranges.reserve(marks.size());
+  for (const InsightMap::Mark& m : marks)
+    if (m.Painted && m.To > m.From) ranges.push_back({m.From, m.To, HeatStep(m.Heat)});
+  if (ranges.empty()) return;
+  std::sort(ranges.begin(), ranges.end(),
+            [](const Range& a, const Range& b) { return a.From < b.From; });
+  size_t merged = 0;
+  for (size_t i = 1; i < ranges.size(); ++i) {
+    Range& last = ranges[merged];
+    if (ranges[i].Step == last.Step && ranges[i].From <= last.To)
+      last.To = std::max(last.To, ranges[i].To);
+    else
+      ranges[++merged] = ranges[i];
+  }
+  ranges.resize(merged + 1);
+
+  std::array<long, kHeatSteps> values{};
+  for (int step = 0; step < kHeatSteps; ++step)
+    values[static_cast<size_t>(step)] =
+        kValueBit | ToBgr(InsightMap::HeatColor(static_cast<double>(step) / (kHeatSteps - 1)));
+  const long mask = editor.SendScintilla(QsciScintillaBase::SCI_GETMODEVENTMASK);
+  editor.SendScintilla(QsciScintillaBase::SCI_SETMODEVENTMASK,
+                       mask & ~static_cast<long>(QsciScintillaBase::SC_MOD_CHANGEINDICATOR));
+  editor.SendScintilla(QsciScintillaBase::SCI_SETINDICATORCURRENT, kHeatIndicator);
+  int current = -1;
+  for (const Range& r : ranges) {
+    if (r.Step != current) {
+      current = r.Step;
+      editor.SendScintilla(QsciScintillaBase::SCI_SETINDICATORVALUE,
+                           values[static_cast<size_t>(current)]);
+    }
+    editor.SendScintilla(QsciScintillaBase::SCI_INDICATORFILLRANGE, r.From, r.To - r.From);
+  }
+  editor.SendScintilla(QsciScintillaBase::SCI_SETMODEVENTMASK, mask);
+}
 
 }  // namespace
 
@@ -61,8 +115,8 @@ void InsightMap::Show(const std::vector<Place>& places) {
     m.Heat = p.Heat;
     if (m.To < m.From) m.To = m.From;
     marks_.push_back(m);
-    PaintMark(m);
   }
+  PaintMarks(editor_, marks_);
   Q_EMIT changed();
 }
 
