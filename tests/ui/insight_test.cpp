@@ -13,9 +13,11 @@
 #include <QTextBrowser>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <cmath>
 
 #include "ui/background_job.h"
 #include "ui/editor/article_editor.h"
+#include "ui/insight/heat_colors.h"
 #include "ui/insight/insight_dock.h"
 #include "ui/insight/insight_map.h"
 #include "ui/insight/match_histogram.h"
@@ -229,6 +231,43 @@ TEST(RunTallyChart, DrawsAPointPerIntervalAndAlwaysTheLast) {
   QTest::qWait(RunTallyChart::kIntervalMs + 20);
   chart.Add(5050, 2401);
   EXPECT_EQ(chart.KeptSeries()->count(), before + 3);
+}
+
+TEST(UniquenessMap, MarksStandApartFromTheBackgroundOnLightAndDarkSchemes) {
+  struct Scheme {
+    const char* name;
+    QColor background, text;
+  } schemes[] = {
+      {"light", QColor(255, 255, 255), QColor(0, 0, 0)},
+      {"dark", QColor(30, 30, 30), QColor(220, 220, 220)},
+      {"grey", QColor(200, 200, 200), QColor(0, 0, 0)},
+  };
+  for (const Scheme& s : schemes) {
+    QsciScintilla editor;
+    editor.setPaper(s.background);
+    editor.setText("cool passage, warm passage, hot passage\n");
+    InsightMap map(editor);
+    EXPECT_EQ(map.Background(), s.background) << s.name;
+    map.Show({{1, 1, 1, 13, 0.0}, {1, 15, 1, 27, 0.5}, {1, 29, 1, 40, 1.0}});
+    // The fill is drawn as given, not blended.
+    EXPECT_EQ(editor.SendScintilla(QsciScintillaBase::SCI_INDICGETALPHA, kMapIndicator), 255);
+    for (const InsightMap::Mark& m : map.Marks()) {
+      const long value =
+          editor.SendScintilla(QsciScintillaBase::SCI_INDICATORVALUEAT, kMapIndicator, m.From);
+      const QColor fill(static_cast<int>(value & 0xFF), static_cast<int>((value >> 8) & 0xFF),
+                        static_cast<int>((value >> 16) & 0xFF));
+      const std::string what = std::string(s.name) + " heat " + std::to_string(m.Heat);
+      EXPECT_GE(std::abs(PerceivedLightness(fill) - PerceivedLightness(s.background)), 15) << what;
+      EXPECT_GE(ContrastRatio(fill, s.text), 4.5) << what;
+    }
+    // Every heat, not only those painted here.
+    for (int step = 0; step <= 20; ++step) {
+      const QColor fill = HeatFill(step / 20.0, s.background);
+      EXPECT_GE(std::abs(PerceivedLightness(fill) - PerceivedLightness(s.background)), 15)
+          << s.name << " " << step;
+      EXPECT_GE(ContrastRatio(fill, s.text), 4.5) << s.name << " " << step;
+    }
+  }
 }
 
 }  // namespace

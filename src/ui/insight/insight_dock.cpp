@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/insight/heat_colors.h"
 #include "ui/platform/qt_text.h"
 #include "ui/platform/ui_translator.h"
 
@@ -149,7 +150,8 @@ void InsightDock::ShowResult(const TInsightResult& result, int maxMatch,
     item->setText(3, ToQt(p.Excerpt));
     item->setData(0, Qt::UserRole, i);
     if (static_cast<size_t>(i) < places.size())
-      item->setBackground(0, InsightMap::HeatColor(places[static_cast<size_t>(i)].Heat));
+      item->setBackground(
+          0, HeatFill(places[static_cast<size_t>(i)].Heat, list_->palette().color(QPalette::Base)));
     item->setToolTip(3, TranslatedText("Double-click to go to the passage"));
     items << item;
   }

@@ -6,6 +6,8 @@
 #include <array>
 #include <cmath>
 
+#include "ui/insight/heat_colors.h"
+
 namespace vb::ui {
 
 namespace {
@@ -14,7 +16,8 @@ namespace {
 constexpr int kHeatIndicator = 12;
 constexpr int kValueBit = 0x1000000;  // a value that carries its own colour
 constexpr int kIndicFlagValueFore = 1;
-constexpr long kAlpha = 110;
+// The fills are opaque: their colours are made for the background.
+constexpr long kAlpha = 255;
 
 long ToBgr(const QColor& c) { return c.red() | (c.green() << 8) | (c.blue() << 16); }
 
@@ -28,7 +31,8 @@ int HeatStep(double heat) {
 
 // Fills the painted marks: sorted by position, touching ranges of one colour
 // merged, one fill per range, the editor not told of each change on its own.
-void PaintMarks(QsciScintilla& editor, const std::vector<InsightMap::Mark>& marks) {
+void PaintMarks(QsciScintilla& editor, const std::vector<InsightMap::Mark>& marks,
+                const QColor& background) {
   struct Range {
     long From, To;
     int Step;
@@ -53,7 +57,7 @@ void PaintMarks(QsciScintilla& editor, const std::vector<InsightMap::Mark>& mark
   std::array<long, kHeatSteps> values{};
   for (int step = 0; step < kHeatSteps; ++step)
     values[static_cast<size_t>(step)] =
-        kValueBit | ToBgr(InsightMap::HeatColor(static_cast<double>(step) / (kHeatSteps - 1)));
+        kValueBit | ToBgr(HeatFill(static_cast<double>(step) / (kHeatSteps - 1), background));
   const long mask = editor.SendScintilla(QsciScintillaBase::SCI_GETMODEVENTMASK);
   editor.SendScintilla(QsciScintillaBase::SCI_SETMODEVENTMASK,
                        mask & ~static_cast<long>(QsciScintillaBase::SC_MOD_CHANGEINDICATOR));
@@ -85,10 +89,13 @@ InsightMap::InsightMap(QsciScintilla& editor, QObject* parent) : QObject(parent)
                  int) { Modified(position, type, text, length); });
 }
 
-QColor InsightMap::HeatColor(double heat) {
-  const double t = std::clamp(heat, 0.0, 1.0);
-  // Hue 220 (blue) down to 0 (red).
-  return QColor::fromHsv(static_cast<int>(220 * (1 - t)), 230, 255);
+QColor InsightMap::HeatColor(double heat) { return HeatHue(heat); }
+
+QColor InsightMap::Background() const {
+  // The text style's background as the editor draws it (0x00BBGGRR).
+  const long bgr = editor_.SendScintilla(QsciScintillaBase::SCI_STYLEGETBACK, 0L);
+  return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF),
+                static_cast<int>((bgr >> 16) & 0xFF));
 }
 
 long InsightMap::PositionOf(int line, int column) const {
@@ -116,7 +123,7 @@ void InsightMap::Show(const std::vector<Place>& places) {
     if (m.To < m.From) m.To = m.From;
     marks_.push_back(m);
   }
-  PaintMarks(editor_, marks_);
+  PaintMarks(editor_, marks_, Background());
   Q_EMIT changed();
 }
 
@@ -132,14 +139,6 @@ void InsightMap::Clear() {
 int InsightMap::PaintedCount() const {
   return static_cast<int>(
       std::count_if(marks_.begin(), marks_.end(), [](const Mark& m) { return m.Painted; }));
-}
-
-void InsightMap::PaintMark(const Mark& mark) {
-  if (!mark.Painted || mark.To <= mark.From) return;
-  editor_.SendScintilla(QsciScintillaBase::SCI_SETINDICATORCURRENT, kHeatIndicator);
-  editor_.SendScintilla(QsciScintillaBase::SCI_SETINDICATORVALUE,
-                        kValueBit | ToBgr(HeatColor(mark.Heat)));
-  editor_.SendScintilla(QsciScintillaBase::SCI_INDICATORFILLRANGE, mark.From, mark.To - mark.From);
 }
 
 void InsightMap::Unpaint(const Mark& mark) {
