@@ -194,8 +194,9 @@ TEST(MatchHistogramChart, BinsHoldEveryArticleAndTheSettingIsALine) {
     std::vector<std::pair<int, int>> bins;  // bin, count
   } cases[] = {
       {{}, {}},
-      {{0, 4, 5, 99, 100}, {{0, 2}, {1, 1}, {19, 2}}},
-      {{-3, 120, 50, 54, 55}, {{0, 1}, {10, 2}, {11, 1}, {19, 1}}},
+      // Upper edges belong to their bin: 20 % lies left of a line at 20.
+      {{0, 4, 5, 6, 99, 100}, {{0, 3}, {1, 1}, {19, 2}}},
+      {{-3, 120, 50, 51, 55, 56}, {{0, 1}, {9, 1}, {10, 2}, {11, 1}, {19, 1}}},
   };
   for (const Case& c : cases) {
     const std::vector<int> bins = MatchHistogram::Bins(c.values);

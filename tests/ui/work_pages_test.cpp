@@ -193,6 +193,9 @@ TEST(ResultsPage, HistogramHoldsEveryKeptArticleAndTheProgressChartTheRunsFigure
   EXPECT_EQ(sum, last.Articles);
   // Every article lies at or below the setting, and the line stands on it.
   EXPECT_LE(*std::max_element(last.MaxMatches.begin(), last.MaxMatches.end()), 15);
+  const std::vector<int>& bins = res.Histogram()->Shown();
+  for (size_t b = 15 / MatchHistogram::kBinWidth; b < bins.size(); ++b)
+    EXPECT_EQ(bins[b], 0) << "bin " << b << " lies right of the setting";
   QLineSeries* line = nullptr;
   for (QAbstractSeries* series : res.Histogram()->View().chart()->series())
     if (auto* l = qobject_cast<QLineSeries*>(series)) line = l;
