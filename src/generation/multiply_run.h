@@ -65,8 +65,9 @@ struct TMultiplyRunOptions {
   bool Utf8Files = false;
   bool LfLineEnds = false;
   // Every kept article's highest match with the others (the result's
-  // MaxMatches); costs a count over the kept lists per kept article.
-  bool MaxMatches = true;
+  // MaxMatches). Costs a full count over the kept lists per kept article:
+  // a run that keeps most candidates takes up to about twice as long.
+  bool MaxMatches = false;
   // Called on the thread that runs Execute whenever progress is reported,
   // and once more at the end: iterations performed and articles kept so far
   // (every iteration that kept nothing was rejected).

@@ -200,7 +200,6 @@ TCapacityEstimate EstimateCapacity(const TCapacityRequest& request, const TMsgAr
   TMultiplyRunOptions options;
   options.WorkerCount = request.WorkerCount;
   options.Seed = request.Seed;
-  options.MaxMatches = false;  // the trial only counts
   const auto started = std::chrono::steady_clock::now();
   TTrialSink sink(articles, progress, started + request.TrialTime, e.Curve);
   TMultiplyResult result = TMultiplyRun(articles, messages, &sink, options).Execute(run);

@@ -307,6 +307,7 @@ TEST(MultiplyRun, MaxMatchesAreEachKeptArticlesHighestMatchWithAnyOther) {
       request.Options.MaxIterations = 400;
       TMultiplyRunOptions options = Workers(workers, 11);
       options.Similarity = method;
+      options.MaxMatches = true;
       const auto out = RunMultiply(request, options);
       const std::string what =
           std::string(SimilarityMethodName(method)) + " x" + std::to_string(workers);
@@ -325,13 +326,18 @@ TEST(MultiplyRun, MaxMatchesAreEachKeptArticlesHighestMatchWithAnyOther) {
       }
     }
   }
-  // Without the similarity test there is nothing to show.
-  auto request = QuietRequest(templ);
-  request.Options.ArticleCount = 5;
-  request.Options.MaxIterations = 20;
-  const auto out = RunMultiply(request, Workers(1));
-  EXPECT_TRUE(out.Result.MaxMatches.empty());
-  EXPECT_EQ(out.Result.MaxMatch, -1);
+  // Without the similarity test, or unasked, there is nothing to show.
+  for (const bool compare : {false, true}) {
+    auto request = QuietRequest(templ);
+    request.Options.Compare = compare;
+    request.Options.ArticleCount = 5;
+    request.Options.MaxIterations = 20;
+    TMultiplyRunOptions options = Workers(1);
+    options.MaxMatches = !compare;
+    const auto out = RunMultiply(request, options);
+    EXPECT_TRUE(out.Result.MaxMatches.empty()) << compare;
+    EXPECT_EQ(out.Result.MaxMatch, -1) << compare;
+  }
 }
 
 TEST(MultiplyResults, StatisticsLinesInTheCataloguesWords) {

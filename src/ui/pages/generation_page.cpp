@@ -302,6 +302,7 @@ void GenerationPage::btnMultiplyClick() {
     ProgressWindowSink progress(progressOwner_, QString(), std::max(s.MaxIterations, 1));
     RunTallyChart* chart = progress.Window().ShowTallyChart();
     TMultiplyRunOptions options = runOptions_;
+    options.MaxMatches = true;  // for the results page's histogram
     // Reports arrive on this thread; the chart draws a point now and then.
     int64_t reported = 0;
     options.Tally = [chart, &reported](int64_t iterations, int64_t kept) {
