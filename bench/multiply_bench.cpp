@@ -135,9 +135,11 @@ double ProcessCpuSeconds() {
   return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-Measured RunOnce(int64_t kind, int32_t articles, vb::TSimilarityMethod method, int32_t workers) {
+Measured RunOnce(int64_t kind, int32_t articles, vb::TSimilarityMethod method, int32_t workers,
+                 bool maxMatches = false) {
   const double cpuBefore = ProcessCpuSeconds();
   vb::TMultiplyRunOptions options;
+  options.MaxMatches = maxMatches;
   options.WorkerCount = workers;
   options.Seed = 20261212;
   options.Similarity = method;
@@ -202,6 +204,26 @@ void MultiplyArgs(benchmark::internal::Benchmark* b) {
 }
 BENCHMARK(BM_Multiply)
     ->Apply(MultiplyArgs)
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The kept articles' highest matches recorded or not, side by side in one
+// run: project, requested articles, record (1) or not (0); one worker.
+void BM_MultiplyHighestMatches(benchmark::State& state) {
+  const int64_t kind = state.range(0);
+  const auto articles = static_cast<int32_t>(state.range(1));
+  Project(kind);
+  Measured m;
+  for (auto _ : state)
+    m = RunOnce(kind, articles, vb::TSimilarityMethod::Index, 1, state.range(2) != 0);
+  Report(state, m, vb::TSimilarityMethod::Index);
+}
+BENCHMARK(BM_MultiplyHighestMatches)
+    ->Args({kReal, 10000, 0})
+    ->Args({kReal, 10000, 1})
+    ->Args({kGenerated, 10000, 0})
+    ->Args({kGenerated, 10000, 1})
     ->Iterations(1)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Renders every window built so far under Xvfb into PNG files (default
 # build/screenshots/) for people to look at; the main window's picture is
-# also copied to docs/main-window.png for the README.
+# also copied to docs/main-window.png for the README, as are the uniqueness
+# map and the Clone results histogram.
 # When velbrook.lng has Russian texts, the main window and the preferences
 # are also rendered in Russian (main-window-ru.png, prefs-editor-ru.png).
 # Usage: scripts/screenshots.sh [OUT_DIR]
@@ -34,3 +35,5 @@ else
 fi
 mkdir -p docs
 cp "$out/main-window.png" docs/main-window.png
+cp "$out/uniqueness-map.png" docs/uniqueness-map.png
+cp "$out/results-histogram.png" docs/results-histogram.png

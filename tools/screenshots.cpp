@@ -109,12 +109,16 @@ int main(int argc, char** argv) {
   // The work pages after real runs: a Multiply to the program window and a
   // Compare of rows, whose results window is shown with the condition dialog.
   window.GenPage().SetRunOptions(vb::TMultiplyRunOptions{.WorkerCount = 1, .Seed = 3});
-  app.Generation().ArticleCount = 20;
+  app.Generation().ArticleCount = 200;
   app.Generation().OutputType = vb::ToStored(vb::TOutputType::ProgramWindow);
   app.Generation().OutputOptions.SetHint("[0][3]");
   vb::LoadCheckedItems(app.Generation().OutputOptions);
   window.GenPage().ShowSettings();
   window.GenPage().btnMultiplyClick();
+  // The results page with the kept articles' highest matches under the article.
+  window.Pages().setCurrentWidget(&window.ResPage());
+  save(&window, "results-histogram");
+  window.Pages().setCurrentIndex(0);
   window.ResPage().HtmlHighlighting()->setChecked(true);
   window.CompPage().CompareType()->setCurrentIndex(vb::ToStored(vb::TCompareType::Rows));
   if (auto* rows = window.CompPage().findChild<QPlainTextEdit*>("edtCompArticles")) {

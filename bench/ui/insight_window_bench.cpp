@@ -76,8 +76,10 @@ void BM_UniquenessMapOf300KB(benchmark::State& state) {
     QElapsedTimer timer;
     timer.start();
     w.window->mUniquenessMapClick();
+    // Sleeps until an event comes, as the window's own loop does (the timed
+    // overload would spin and take a processor from the insight's workers).
     while (w.window->InsightRuns() == runs)
-      QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+      QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     w.window->Editor().viewport()->repaint();
     state.SetIterationTime(static_cast<double>(timer.nsecsElapsed()) / 1e9);
   }

@@ -1,6 +1,8 @@
 #include "generation/accepted_shingles.h"
 
+#include <algorithm>
 #include <mutex>
+#include <utility>
 
 namespace vb {
 namespace {
@@ -156,6 +158,40 @@ TSimilarityVerdict TAcceptedShingles::AddIfDistinct(TShingleList list, int32_t m
       break;
   }
   return verdict;
+}
+
+void TAcceptedShingles::NoteKept(size_t id, TSimilarityScratch& scratch) {
+  if (!recordHighest_) return;
+  // Matches with the earlier lists only: a later list notes its own.
+  std::vector<std::pair<TShingleListId, int>>& found = scratch.Sharing;
+  found.clear();
+  {
+    std::shared_lock lock(lock_);
+    if (id >= CountLocked()) return;
+    switch (method_) {
+      case TSimilarityMethod::Index:
+      case TSimilarityMethod::FullIndex:
+        index_.SharingPercentages(scratch.Query, 0, static_cast<TShingleListId>(id), found);
+        break;
+      case TSimilarityMethod::Literal:
+        for (size_t earlier = 0; earlier < id; ++earlier)
+          if (const int percent = ShingleMatchPercent(lists_[earlier], lists_[id]); percent > 0)
+            found.emplace_back(static_cast<TShingleListId>(earlier), percent);
+        break;
+    }
+  }
+  std::lock_guard lock(highestLock_);
+  if (highest_.size() <= id) highest_.resize(id + 1, 0);
+  int32_t& own = highest_[id];
+  for (const auto& [earlier, percent] : found) {
+    own = std::max<int32_t>(own, percent);
+    highest_[earlier] = std::max<int32_t>(highest_[earlier], percent);
+  }
+}
+
+std::vector<int32_t> TAcceptedShingles::HighestMatches() const {
+  std::lock_guard lock(highestLock_);
+  return highest_;
 }
 
 }  // namespace vb

@@ -8,7 +8,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <mutex>
 #include <shared_mutex>
+#include <utility>
 #include <vector>
 
 #include "similarity/shingle_index.h"
@@ -43,6 +45,7 @@ struct TSimilarityVerdict {
 // and the counters of the index.
 struct TSimilarityScratch {
   TShingleQuery Query;
+  std::vector<std::pair<TShingleListId, int>> Sharing;  // scratch of NoteKept
 };
 
 class TAcceptedShingles {
@@ -68,6 +71,21 @@ class TAcceptedShingles {
   // `scratch` must come from the Test of this same list.
   TSimilarityVerdict AddIfDistinct(TShingleList list, int32_t maxMatch,
                                    const TSimilarityVerdict& earlier, TSimilarityScratch& scratch);
+
+  // Whether NoteKept records anything (it does unless turned off). Call
+  // before the workers start.
+  void RecordHighestMatches(bool on) { recordHighest_ = on; }
+  // Records that the list accepted as number `id` (0-based, in order of
+  // acceptance; the Tested of its AddIfDistinct verdict) was kept: every
+  // match between it and the lists accepted before it raises the
+  // highest match of both. `scratch` must still hold that list prepared.
+  // Any number of workers may call it together.
+  void NoteKept(size_t id, TSimilarityScratch& scratch);
+  // The highest match of every accepted list with any other one, by
+  // acceptance number (0 for lists that share nothing). A list accepted
+  // when the run's count was already reached by another worker, and so not
+  // kept, is still among the others.
+  std::vector<int32_t> HighestMatches() const;
 
   // How many lists the run means to accept in all: the store grows towards
   // that size in fewer, larger steps. Call before the workers start.
@@ -97,6 +115,10 @@ class TAcceptedShingles {
   TShingleIndex index_;              // Index, FullIndex
   std::deque<TRecentList> recent_;   // Index, FullIndex: the last lists accepted
   std::vector<TShingleList> lists_;  // Literal
+  // NoteKept: the highest match by acceptance number, under its own lock.
+  mutable std::mutex highestLock_;
+  std::vector<int32_t> highest_;
+  bool recordHighest_ = true;
 };
 
 }  // namespace vb

@@ -117,6 +117,7 @@ std::optional<TWorkerEnd> TCloneThread::Finish(std::string& article, TShingleLis
 
   TArticleMeasures measures;
   measures.Match = verdict.Match;
+  if (Options.Compare) measures.Accepted = static_cast<int64_t>(verdict.Tested);
   measures.FullSize = Length(article.size());
   measures.NoSpaceSize =
       Length(article.size() - static_cast<size_t>(std::count(article.begin(), article.end(), ' ')));
@@ -124,7 +125,9 @@ std::optional<TWorkerEnd> TCloneThread::Finish(std::string& article, TShingleLis
 
   // HTML encoding, links (never HTML-escaped), then URL encoding.
   article = FinishArticle(std::move(article), options_, links_, random_, &shareData_);
-  return Keep(article, measures);
+  std::optional<TWorkerEnd> end = Keep(article, measures);
+  if (!end && options_.Compare) acceptedShingles_.NoteKept(verdict.Tested, scratch_);
+  return end;
 }
 
 std::optional<TWorkerEnd> TCloneThread::Keep(const std::string& article,

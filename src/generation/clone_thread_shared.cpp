@@ -35,6 +35,16 @@ void TCloneThreadShareData::ArticleKept(const TArticleMeasures& measures, int32_
   AddStatValue(state_.NoSpaceSizeStat, measures.NoSpaceSize);
   AddStatValue(state_.FullSizeStat, measures.FullSize);
   state_.AcceptedCount = held;
+  if (held >= 1) {
+    const auto at = static_cast<size_t>(held - 1);
+    if (accepted_.size() <= at) accepted_.resize(at + 1, -1);
+    accepted_[at] = measures.Accepted;
+  }
+}
+
+std::vector<int64_t> TCloneThreadShareData::KeptAcceptedNumbers() const {
+  std::lock_guard lock(lock_);
+  return accepted_;
 }
 
 void TCloneThreadShareData::ReportError(const std::string& text) {

@@ -33,6 +33,9 @@ struct TArticleMeasures {
   int32_t FullSize = 0;     // the tidied article
   int32_t NoSpaceSize = 0;  // the same without spaces (code 32)
   int32_t NoCrLfSize = 0;   // without CR, LF and the no-link fences
+  // Its number among the shingle lists the similarity test accepted (0-based);
+  // -1 when the test did not run.
+  int64_t Accepted = -1;
 };
 
 // What went wrong during a run without ending it for every worker.
@@ -70,13 +73,15 @@ class TCloneThreadShareData : public TSkippedAnchorSink {
   // Counts one more iteration of the run and returns the new count.
   int32_t NextIteration();
   // Records a kept article: its statistics, and `held` as the number of
-  // articles kept so far.
+  // articles kept so far (the article's own number).
   void ArticleKept(const TArticleMeasures& measures, int32_t held);
   void ReportError(const std::string& text);
   void ReportWriteFailure(const TWriteFailure& failure);
   void AnchorSkipped(const TSkippedAnchor& skipped) override;
 
   TCloneRunState State() const;
+  // The Accepted of every kept article, by article number - 1.
+  std::vector<int64_t> KeptAcceptedNumbers() const;
   int32_t Iterations() const;
   // Waits until `workers` workers have ended or `timeout` passes; true when
   // they have.
@@ -86,6 +91,7 @@ class TCloneThreadShareData : public TSkippedAnchorSink {
   mutable std::mutex lock_;
   mutable std::condition_variable ended_;
   TCloneRunState state_;
+  std::vector<int64_t> accepted_;  // kept apart: State() is copied often
 };
 
 }  // namespace vb

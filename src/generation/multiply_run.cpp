@@ -167,6 +167,7 @@ TMultiplyResult TMultiplyRun::Execute(const TMultiplyRequest& request) {
   const TCloneOptions& options = request.Options;
   const TLanguageWordLists& languages = request.Languages ? *request.Languages : NoLanguage();
   const TSynonymSource& synonyms = request.Synonyms ? *request.Synonyms : NoSynonyms();
+  acceptedShingles.RecordHighestMatches(options_.MaxMatches);
   acceptedShingles.ExpectLists(static_cast<size_t>(std::max<int32_t>(options.ArticleCount, 0)));
 
   const auto started = std::chrono::steady_clock::now();
@@ -213,6 +214,9 @@ TMultiplyResult TMultiplyRun::Execute(const TMultiplyRequest& request) {
                                              TFormatArg{int64_t{options.MaxIterations}},
                                              TFormatArg{int64_t{state.AcceptedCount}},
                                              TFormatArg{int64_t{options.ArticleCount}}}));
+      if (options_.Tally)
+        options_.Tally(std::min(state.Iterations, std::max(options.MaxIterations, 0)),
+                       state.AcceptedCount);
     }
     shareData.WaitForEnded(workerCount, std::chrono::milliseconds(1));
   }
@@ -241,6 +245,17 @@ TMultiplyResult TMultiplyRun::Execute(const TMultiplyRequest& request) {
   result.StatisticsLines = StatisticsLines(
       messages_, std::chrono::duration_cast<std::chrono::seconds>(result.Elapsed), result.State);
   result.ResultItems = ResultItems(messages_, generatedArticles_, options.ArticleCount);
+  if (options_.Tally) options_.Tally(result.Iterations, result.Articles);
+  if (options.Compare && options_.MaxMatches) {
+    result.MaxMatch = options.MaxMatch;
+    const std::vector<int32_t> highest = acceptedShingles.HighestMatches();
+    const std::vector<int64_t> accepted = shareData.KeptAcceptedNumbers();
+    result.MaxMatches.reserve(accepted.size());
+    for (int64_t id : accepted)
+      result.MaxMatches.push_back(id >= 0 && static_cast<size_t>(id) < highest.size()
+                                      ? highest[static_cast<size_t>(id)]
+                                      : 0);
+  }
   result.ShingleEntries = acceptedShingles.Entries();
   result.SimilarityBytes = acceptedShingles.MemoryBytes();
   return result;

@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -63,6 +64,14 @@ struct TMultiplyRunOptions {
   // and CR LF.
   bool Utf8Files = false;
   bool LfLineEnds = false;
+  // Every kept article's highest match with the others (the result's
+  // MaxMatches). Costs a full count over the kept lists per kept article:
+  // a run that keeps most candidates takes up to about twice as long.
+  bool MaxMatches = false;
+  // Called on the thread that runs Execute whenever progress is reported,
+  // and once more at the end: iterations performed and articles kept so far
+  // (every iteration that kept nothing was rejected).
+  std::function<void(int64_t iterations, int64_t kept)> Tally = nullptr;
 };
 
 struct TMultiplyResult {
@@ -77,6 +86,11 @@ struct TMultiplyResult {
   int32_t Articles = 0;    // kept
   std::chrono::steady_clock::duration Elapsed{};
   TCloneRunState State;  // the shared counters and statistics at the end
+  // Every kept article's highest match with any other kept one, by article
+  // number - 1; empty when the similarity test did not run or the run was
+  // told not to record them.
+  std::vector<int32_t> MaxMatches;
+  int32_t MaxMatch = -1;  // the run's maximum-match setting; -1 with no MaxMatches
   // The store of accepted shingle lists at the end: its entries (shingles of
   // all accepted lists) and the bytes it holds.
   size_t ShingleEntries = 0;

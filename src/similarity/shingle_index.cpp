@@ -623,4 +623,19 @@ void TShingleIndex::Percentages(TShingleQuery& query, TShingleListId from, TShin
   ResetCounts(query, touched);
 }
 
+void TShingleIndex::SharingPercentages(TShingleQuery& query, TShingleListId from, TShingleListId to,
+                                       std::vector<std::pair<TShingleListId, int>>& out) const {
+  out.clear();
+  to = static_cast<TShingleListId>(std::min<size_t>(to, Size()));
+  if (from >= to) return;
+  const size_t touched =
+      to < Size() ? CountCommon(query, from, to, true) : CountCommon(query, from, to, false);
+  out.reserve(touched);
+  for (size_t t = 0; t < touched; ++t) {
+    const TShingleListId id = query.touched_[t];
+    out.emplace_back(id, PercentOf(query.common_[id], lengths_[id], query.length_));
+  }
+  ResetCounts(query, touched);
+}
+
 }  // namespace vb

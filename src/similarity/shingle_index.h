@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "similarity/remap_array.h"
@@ -145,6 +146,10 @@ class TShingleIndex {
   // [from, to) (`to` is clamped to Size()); lists sharing nothing give 0.
   void Percentages(TShingleQuery& query, TShingleListId from, TShingleListId to,
                    std::vector<int>& out) const;
+  // The lists in [from, to) that share something with the query, each with
+  // its percentage, in no particular order (`to` is clamped to Size()).
+  void SharingPercentages(TShingleQuery& query, TShingleListId from, TShingleListId to,
+                          std::vector<std::pair<TShingleListId, int>>& out) const;
 
   // The percentage for `common` shared entries of lists of these lengths,
   // computed exactly as ShingleMatchPercent does.

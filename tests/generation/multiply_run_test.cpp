@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "config/program_messages.h"
@@ -285,6 +286,58 @@ TEST(MultiplyRun, ConcurrentWorkersNeverAcceptCloseArticles) {
     for (const auto& a : out.Articles) texts.insert(a.Text);
     ASSERT_EQ(texts.size(), out.Articles.size()) << "seed " << seed << ": a repeat was kept";
     ASSERT_LE(out.Articles.size(), 8u);
+  }
+}
+
+TEST(MultiplyRun, MaxMatchesAreEachKeptArticlesHighestMatchWithAnyOther) {
+  // Shared fixed text around spun parts: kept articles match each other by
+  // varying amounts, some above the maximum and so rejected.
+  const std::string templ =
+      "alpha beta gamma delta epsilon zeta eta theta {one two three|four five six|seven eight "
+      "nine|ten eleven twelve} iota kappa {lambda mu nu xi|omicron pi rho sigma|tau upsilon phi "
+      "chi} psi omega {red green blue|cyan magenta yellow|black white grey} end\r\n";
+  const TLanguageWordLists languages;
+  for (const TSimilarityMethod method :
+       {TSimilarityMethod::Index, TSimilarityMethod::FullIndex, TSimilarityMethod::Literal}) {
+    for (const int32_t workers : {1, 3}) {
+      auto request = QuietRequest(templ);
+      request.Options.Compare = true;
+      request.Options.ShingleLength = 3;
+      request.Options.MaxMatch = 60;
+      request.Options.ArticleCount = 40;
+      request.Options.MaxIterations = 400;
+      TMultiplyRunOptions options = Workers(workers, 11);
+      options.Similarity = method;
+      options.MaxMatches = true;
+      const auto out = RunMultiply(request, options);
+      const std::string what =
+          std::string(SimilarityMethodName(method)) + " x" + std::to_string(workers);
+      ASSERT_GT(out.Articles.size(), 2u) << what;
+      EXPECT_EQ(out.Result.MaxMatch, 60) << what;
+      ASSERT_EQ(out.Result.MaxMatches.size(), out.Articles.size()) << what;
+      std::vector<TShingleList> lists;
+      for (const auto& a : out.Articles)
+        lists.push_back(BuildShingles(languages, a.Text, 3, false));
+      for (size_t i = 0; i < lists.size(); ++i) {
+        int highest = 0;
+        for (size_t j = 0; j < lists.size(); ++j)
+          if (j != i) highest = std::max(highest, ShingleMatchPercent(lists[i], lists[j]));
+        EXPECT_EQ(out.Result.MaxMatches[i], highest) << what << " article " << i;
+        EXPECT_LE(highest, 60) << what;
+      }
+    }
+  }
+  // Without the similarity test, or unasked, there is nothing to show.
+  for (const bool compare : {false, true}) {
+    auto request = QuietRequest(templ);
+    request.Options.Compare = compare;
+    request.Options.ArticleCount = 5;
+    request.Options.MaxIterations = 20;
+    TMultiplyRunOptions options = Workers(1);
+    options.MaxMatches = !compare;
+    const auto out = RunMultiply(request, options);
+    EXPECT_TRUE(out.Result.MaxMatches.empty()) << compare;
+    EXPECT_EQ(out.Result.MaxMatch, -1) << compare;
   }
 }
 

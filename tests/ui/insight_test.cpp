@@ -8,17 +8,21 @@
 #include <QChart>
 #include <QChartView>
 #include <QLabel>
+#include <QLineSeries>
 #include <QTest>
 #include <QTextBrowser>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <cmath>
 
 #include "ui/background_job.h"
 #include "ui/editor/article_editor.h"
+#include "ui/insight/heat_colors.h"
 #include "ui/insight/insight_dock.h"
 #include "ui/insight/insight_map.h"
 #include "ui/insight/match_histogram.h"
 #include "ui/insight/preview_dock.h"
+#include "ui/insight/run_tally_chart.h"
 #include "ui/main_window.h"
 #include "ui_test_support.h"
 
@@ -190,8 +194,9 @@ TEST(MatchHistogramChart, BinsHoldEveryArticleAndTheSettingIsALine) {
     std::vector<std::pair<int, int>> bins;  // bin, count
   } cases[] = {
       {{}, {}},
-      {{0, 4, 5, 99, 100}, {{0, 2}, {1, 1}, {19, 2}}},
-      {{-3, 120, 50, 54, 55}, {{0, 1}, {10, 2}, {11, 1}, {19, 1}}},
+      // Upper edges belong to their bin: 20 % lies left of a line at 20.
+      {{0, 4, 5, 6, 99, 100}, {{0, 3}, {1, 1}, {19, 2}}},
+      {{-3, 120, 50, 51, 55, 56}, {{0, 1}, {9, 1}, {10, 2}, {11, 1}, {19, 1}}},
   };
   for (const Case& c : cases) {
     const std::vector<int> bins = MatchHistogram::Bins(c.values);
@@ -210,6 +215,60 @@ TEST(MatchHistogramChart, BinsHoldEveryArticleAndTheSettingIsALine) {
   EXPECT_EQ(chart.View().chart()->series().size(), 2);  // bars and the setting
   chart.SetMatches(many, -1);
   EXPECT_EQ(chart.View().chart()->series().size(), 1);
+}
+
+TEST(RunTallyChart, DrawsAPointPerIntervalAndAlwaysTheLast) {
+  RunTallyChart chart;
+  const int before = chart.KeptSeries()->count();
+  chart.Add(50, 40, true);
+  for (int64_t i = 100; i <= 5000; i += 50) chart.Add(i, i / 2);
+  // Within one interval only the forced point is drawn.
+  EXPECT_EQ(chart.KeptSeries()->count(), before + 1);
+  chart.Add(5000, 2400, true);
+  ASSERT_EQ(chart.KeptSeries()->count(), before + 2);
+  EXPECT_EQ(chart.Kept(), 2400);
+  EXPECT_EQ(chart.Rejected(), 2600);
+  EXPECT_EQ(chart.RejectedSeries()->at(chart.RejectedSeries()->count() - 1), QPointF(5000, 2600));
+  QTest::qWait(RunTallyChart::kIntervalMs + 20);
+  chart.Add(5050, 2401);
+  EXPECT_EQ(chart.KeptSeries()->count(), before + 3);
+}
+
+TEST(UniquenessMap, MarksStandApartFromTheBackgroundOnLightAndDarkSchemes) {
+  struct Scheme {
+    const char* name;
+    QColor background, text;
+  } schemes[] = {
+      {"light", QColor(255, 255, 255), QColor(0, 0, 0)},
+      {"dark", QColor(30, 30, 30), QColor(220, 220, 220)},
+      {"grey", QColor(200, 200, 200), QColor(0, 0, 0)},
+  };
+  for (const Scheme& s : schemes) {
+    QsciScintilla editor;
+    editor.setPaper(s.background);
+    editor.setText("cool passage, warm passage, hot passage\n");
+    InsightMap map(editor);
+    EXPECT_EQ(map.Background(), s.background) << s.name;
+    map.Show({{1, 1, 1, 13, 0.0}, {1, 15, 1, 27, 0.5}, {1, 29, 1, 40, 1.0}});
+    // The fill is drawn as given, not blended.
+    EXPECT_EQ(editor.SendScintilla(QsciScintillaBase::SCI_INDICGETALPHA, kMapIndicator), 255);
+    for (const InsightMap::Mark& m : map.Marks()) {
+      const long value =
+          editor.SendScintilla(QsciScintillaBase::SCI_INDICATORVALUEAT, kMapIndicator, m.From);
+      const QColor fill(static_cast<int>(value & 0xFF), static_cast<int>((value >> 8) & 0xFF),
+                        static_cast<int>((value >> 16) & 0xFF));
+      const std::string what = std::string(s.name) + " heat " + std::to_string(m.Heat);
+      EXPECT_GE(std::abs(PerceivedLightness(fill) - PerceivedLightness(s.background)), 15) << what;
+      EXPECT_GE(ContrastRatio(fill, s.text), 4.5) << what;
+    }
+    // Every heat, not only those painted here.
+    for (int step = 0; step <= 20; ++step) {
+      const QColor fill = HeatFill(step / 20.0, s.background);
+      EXPECT_GE(std::abs(PerceivedLightness(fill) - PerceivedLightness(s.background)), 15)
+          << s.name << " " << step;
+      EXPECT_GE(ContrastRatio(fill, s.text), 4.5) << s.name << " " << step;
+    }
+  }
 }
 
 }  // namespace

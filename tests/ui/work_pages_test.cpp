@@ -1,17 +1,22 @@
 // The "Clone/Multiply articles" and "Clone results" pages on the real window.
 #include <Qsci/qsciscintilla.h>
 #include <gtest/gtest.h>
+#include <QChart>
+#include <QChartView>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QLineSeries>
 #include <QSpinBox>
 #include <QTimer>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
 
 #include "ui/dialogs/progress_window.h"
+#include "ui/insight/match_histogram.h"
 #include "ui/main_window.h"
 #include "ui/pages/generation_page.h"
 #include "ui/pages/results_page.h"
@@ -187,6 +192,47 @@ TEST(GenerationPage, MultiplyToTheProgramWindowFillsTheResultsPage) {
   EXPECT_NE(res.Editor()->lexer(), nullptr);
   res.HtmlHighlighting()->setChecked(false);
   EXPECT_EQ(res.Editor()->lexer(), nullptr);
+}
+
+TEST(ResultsPage, HistogramHoldsEveryKeptArticleAndTheProgressChartTheRunsFigures) {
+  RegistryFolder settings;
+  TempDir dir;
+  WorkRun run({DemoProjectCopy(dir)});
+  ResultsPage& res = run.window->ResPage();
+  run.control<QCheckBox>("chkGenCompare")->setChecked(true);
+  run.Configure(60, 3000, ToStored(TOutputType::ProgramWindow), 15);
+  run.page().btnMultiplyClick();
+  ASSERT_TRUE(run.app->LastRun());
+  const TMultiplyResult& last = *run.app->LastRun();
+  ASSERT_GT(last.Articles, 1);
+  EXPECT_TRUE(res.Histogram()->isVisibleTo(&res));
+  int sum = 0;
+  for (int n : res.Histogram()->Shown()) sum += n;
+  EXPECT_EQ(sum, last.Articles);
+  // Every article lies at or below the setting, and the line stands on it.
+  EXPECT_LE(*std::max_element(last.MaxMatches.begin(), last.MaxMatches.end()), 15);
+  const std::vector<int>& bins = res.Histogram()->Shown();
+  for (size_t b = 15 / MatchHistogram::kBinWidth; b < bins.size(); ++b)
+    EXPECT_EQ(bins[b], 0) << "bin " << b << " lies right of the setting";
+  QLineSeries* line = nullptr;
+  for (QAbstractSeries* series : res.Histogram()->View().chart()->series())
+    if (auto* l = qobject_cast<QLineSeries*>(series)) line = l;
+  ASSERT_NE(line, nullptr);
+  ASSERT_EQ(line->count(), 2);
+  EXPECT_EQ(line->at(0).x(), 15);
+  EXPECT_EQ(line->at(1).x(), 15);
+
+  // The progress window's chart ended on the run's own figures.
+  EXPECT_GT(last.Iterations, last.Articles);
+  EXPECT_EQ(run.page().LastTally(),
+            (std::pair<int64_t, int64_t>{last.Articles, last.Iterations - last.Articles}));
+
+  // A run without the similarity test has nothing to show.
+  run.control<QCheckBox>("chkGenCompare")->setChecked(false);
+  run.Configure(3, 100, ToStored(TOutputType::ProgramWindow));
+  run.page().btnMultiplyClick();
+  ASSERT_TRUE(run.app->LastRun());
+  EXPECT_FALSE(res.Histogram()->isVisibleTo(&res));
 }
 
 TEST(ResultsPage, ArticlesAreChosenByNumberAndSavedToAFileOrAFolder) {

@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "ui/insight/run_tally_chart.h"
 #include "ui/platform/qt_text.h"
 #include "ui/platform/translation_marks.h"
 #include "ui/platform/ui_translator.h"
@@ -54,6 +55,17 @@ ProgressWindow::ProgressWindow(QWidget* owner)
   connect(btnCancel_, &QPushButton::clicked, this, &ProgressWindow::btnCancelClick);
   TranslateNewWindow(this);
   CenterOverOwner();
+}
+
+RunTallyChart* ProgressWindow::ShowTallyChart() {
+  if (tally_) return tally_;
+  auto* panel = findChild<QFrame*>("Panel1");
+  tally_ = new RunTallyChart(panel);
+  static_cast<QVBoxLayout*>(panel->layout())->addWidget(tally_, 1);
+  setMinimumSize(360, 250);
+  resize(360, 250);
+  CenterOverOwner();
+  return tally_;
 }
 
 void ProgressWindow::CenterOverOwner() {

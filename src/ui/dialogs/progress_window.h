@@ -1,6 +1,7 @@
 // ProgressWindow: the small borderless window a long job shows over the main
 // window — a status line, a bar and Cancel, which sets the caller's stop
-// flag (never owned here). ProgressWindowSink puts it behind the core's
+// flag (never owned here), and for a Multiply run a chart of the articles
+// kept and rejected. ProgressWindowSink puts it behind the core's
 // TProgressSink and lets pending events through so the window stays live.
 // GUI thread only; the stop flag may be read by the caller's workers.
 #pragma once
@@ -20,6 +21,8 @@
 
 namespace vb::ui {
 
+class RunTallyChart;
+
 class ProgressWindow : public QWidget {
   Q_OBJECT
  public:
@@ -37,6 +40,11 @@ class ProgressWindow : public QWidget {
   void HideForMessage();
   void ShowAgainAfterMessage();
 
+  // Adds the chart of kept and rejected articles under the bar (once) and
+  // makes room for it; the window owns it.
+  RunTallyChart* ShowTallyChart();
+  RunTallyChart* TallyChart() const { return tally_; }
+
   QLabel* Label() const { return lblProgress_; }
   QProgressBar* Bar() const { return bar_; }
   QPushButton* CancelButton() const { return btnCancel_; }
@@ -52,6 +60,7 @@ class ProgressWindow : public QWidget {
   QProgressBar* bar_;
   QPushButton* btnCancel_;
   QTimer* timerProgress_;
+  RunTallyChart* tally_ = nullptr;
   std::atomic<bool>* cancelFlag_ = nullptr;
   int scale_ = 1;
   bool hiddenForMessage_ = false;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/insight/heat_colors.h"
 #include "ui/platform/qt_text.h"
 #include "ui/platform/ui_translator.h"
 
@@ -108,6 +109,16 @@ void InsightDock::ShowResult(const TInsightResult& result, int maxMatch,
     if (c.Low != c.High) keeps += " " + TranslatedText("(%1 to %2)").arg(c.Low).arg(c.High);
     keeps += ", " + TranslatedText("confidence: %1").arg(TranslatedText(c.Confidence.c_str()));
     lines << "<b>" + keeps.toHtmlEscaped() + "</b>";
+    if (c.Method == TCapacityMethod::Extrapolated)
+      lines << TranslatedText("From a trial of %1 iterations in %2 s (%3 kept), carried on to %4.")
+                   .arg(c.TrialIterations)
+                   .arg(c.TrialSeconds, 0, 'f', 1)
+                   .arg(c.TrialKept)
+                   .arg(c.IterationLimit)
+                   .toHtmlEscaped();
+    summary_->setToolTip(ToQt(c.Explanation));
+  } else {
+    summary_->setToolTip(QString());
   }
   lines << TranslatedText(
                "Pairwise match of %1 sampled articles: median %2 %, 95th percentile "
@@ -139,7 +150,8 @@ void InsightDock::ShowResult(const TInsightResult& result, int maxMatch,
     item->setText(3, ToQt(p.Excerpt));
     item->setData(0, Qt::UserRole, i);
     if (static_cast<size_t>(i) < places.size())
-      item->setBackground(0, InsightMap::HeatColor(places[static_cast<size_t>(i)].Heat));
+      item->setBackground(
+          0, HeatFill(places[static_cast<size_t>(i)].Heat, list_->palette().color(QPalette::Base)));
     item->setToolTip(3, TranslatedText("Double-click to go to the passage"));
     items << item;
   }

@@ -3,6 +3,10 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "ui/insight/heat_colors.h"
 
 namespace vb::ui {
 
@@ -12,9 +16,63 @@ namespace {
 constexpr int kHeatIndicator = 12;
 constexpr int kValueBit = 0x1000000;  // a value that carries its own colour
 constexpr int kIndicFlagValueFore = 1;
-constexpr long kAlpha = 110;
+// The fills are opaque: their colours are made for the background.
+constexpr long kAlpha = 255;
 
 long ToBgr(const QColor& c) { return c.red() | (c.green() << 8) | (c.blue() << 16); }
+
+// Heats are painted in this many steps: neighbouring passages of one step
+// share a fill and are filled as one range.
+constexpr int kHeatSteps = 32;
+
+int HeatStep(double heat) {
+  return static_cast<int>(std::lround(std::clamp(heat, 0.0, 1.0) * (kHeatSteps - 1)));
+}
+
+// Fills the painted marks: sorted by position, touching ranges of one colour
+// merged, one fill per range, the editor not told of each change on its own.
+void PaintMarks(QsciScintilla& editor, const std::vector<InsightMap::Mark>& marks,
+                const QColor& background) {
+  struct Range {
+    long From, To;
+    int Step;
+  };
+  std::vector<Range> ranges;
+  ranges.reserve(marks.size());
+  for (const InsightMap::Mark& m : marks)
+    if (m.Painted && m.To > m.From) ranges.push_back({m.From, m.To, HeatStep(m.Heat)});
+  if (ranges.empty()) return;
+  std::sort(ranges.begin(), ranges.end(),
+            [](const Range& a, const Range& b) { return a.From < b.From; });
+  size_t merged = 0;
+  for (size_t i = 1; i < ranges.size(); ++i) {
+    Range& last = ranges[merged];
+    if (ranges[i].Step == last.Step && ranges[i].From <= last.To)
+      last.To = std::max(last.To, ranges[i].To);
+    else
+      ranges[++merged] = ranges[i];
+  }
+  ranges.resize(merged + 1);
+
+  std::array<long, kHeatSteps> values{};
+  for (int step = 0; step < kHeatSteps; ++step)
+    values[static_cast<size_t>(step)] =
+        kValueBit | ToBgr(HeatFill(static_cast<double>(step) / (kHeatSteps - 1), background));
+  const long mask = editor.SendScintilla(QsciScintillaBase::SCI_GETMODEVENTMASK);
+  editor.SendScintilla(QsciScintillaBase::SCI_SETMODEVENTMASK,
+                       mask & ~static_cast<long>(QsciScintillaBase::SC_MOD_CHANGEINDICATOR));
+  editor.SendScintilla(QsciScintillaBase::SCI_SETINDICATORCURRENT, kHeatIndicator);
+  int current = -1;
+  for (const Range& r : ranges) {
+    if (r.Step != current) {
+      current = r.Step;
+      editor.SendScintilla(QsciScintillaBase::SCI_SETINDICATORVALUE,
+                           values[static_cast<size_t>(current)]);
+    }
+    editor.SendScintilla(QsciScintillaBase::SCI_INDICATORFILLRANGE, r.From, r.To - r.From);
+  }
+  editor.SendScintilla(QsciScintillaBase::SCI_SETMODEVENTMASK, mask);
+}
 
 }  // namespace
 
@@ -31,10 +89,13 @@ InsightMap::InsightMap(QsciScintilla& editor, QObject* parent) : QObject(parent)
                  int) { Modified(position, type, text, length); });
 }
 
-QColor InsightMap::HeatColor(double heat) {
-  const double t = std::clamp(heat, 0.0, 1.0);
-  // Hue 220 (blue) down to 0 (red).
-  return QColor::fromHsv(static_cast<int>(220 * (1 - t)), 230, 255);
+QColor InsightMap::HeatColor(double heat) { return HeatHue(heat); }
+
+QColor InsightMap::Background() const {
+  // The text style's background as the editor draws it (0x00BBGGRR).
+  const long bgr = editor_.SendScintilla(QsciScintillaBase::SCI_STYLEGETBACK, 0L);
+  return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF),
+                static_cast<int>((bgr >> 16) & 0xFF));
 }
 
 long InsightMap::PositionOf(int line, int column) const {
@@ -61,8 +122,8 @@ void InsightMap::Show(const std::vector<Place>& places) {
     m.Heat = p.Heat;
     if (m.To < m.From) m.To = m.From;
     marks_.push_back(m);
-    PaintMark(m);
   }
+  PaintMarks(editor_, marks_, Background());
   Q_EMIT changed();
 }
 
@@ -78,14 +139,6 @@ void InsightMap::Clear() {
 int InsightMap::PaintedCount() const {
   return static_cast<int>(
       std::count_if(marks_.begin(), marks_.end(), [](const Mark& m) { return m.Painted; }));
-}
-
-void InsightMap::PaintMark(const Mark& mark) {
-  if (!mark.Painted || mark.To <= mark.From) return;
-  editor_.SendScintilla(QsciScintillaBase::SCI_SETINDICATORCURRENT, kHeatIndicator);
-  editor_.SendScintilla(QsciScintillaBase::SCI_SETINDICATORVALUE,
-                        kValueBit | ToBgr(HeatColor(mark.Heat)));
-  editor_.SendScintilla(QsciScintillaBase::SCI_INDICATORFILLRANGE, mark.From, mark.To - mark.From);
 }
 
 void InsightMap::Unpaint(const Mark& mark) {

@@ -43,17 +43,18 @@ class InsightMap : public QObject {
   // Selects passage `index` and scrolls it into view.
   void Jump(int index);
 
-  // The colour of a heat, for the map and its key: a saturated hue from
-  // blue through green and yellow to red, laid translucently under the
-  // text so that both light and dark schemes stay legible.
+  // The hue of a heat at full strength: blue through green and yellow to red.
   static QColor HeatColor(double heat);
+  // The background the marks lie on (the editor's text style); the marks'
+  // fills are chosen for it (HeatFill), so they stay legible on a light and
+  // on a dark scheme.
+  QColor Background() const;
 
  Q_SIGNALS:
   void changed();
 
  private:
   void Modified(int position, int type, const char* text, int length);
-  void PaintMark(const Mark& mark);
   void Unpaint(const Mark& mark);
   long PositionOf(int line, int column) const;
 

@@ -27,7 +27,10 @@ MatchHistogram::MatchHistogram(QWidget* parent) : QWidget(parent) {
 
 std::vector<int> MatchHistogram::Bins(const std::vector<int>& percents) {
   std::vector<int> bins(kBins, 0);
-  for (int p : percents) ++bins[static_cast<size_t>(std::clamp(p / kBinWidth, 0, kBins - 1))];
+  // A bin holds the values above its lower edge up to its upper edge: an
+  // article at the maximum match stands left of the setting's line.
+  for (int p : percents)
+    ++bins[static_cast<size_t>(std::clamp(p <= 0 ? 0 : (p - 1) / kBinWidth, 0, kBins - 1))];
   return bins;
 }
 

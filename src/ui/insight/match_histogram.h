@@ -14,7 +14,7 @@ class MatchHistogram : public QWidget {
   Q_OBJECT
  public:
   static constexpr int kBinWidth = 5;
-  static constexpr int kBins = 20;  // the last one takes 95..100
+  static constexpr int kBins = 20;  // (0..5], (5..10], ... (95..100]; 0 in the first
 
   explicit MatchHistogram(QWidget* parent = nullptr);
 

@@ -15,6 +15,7 @@
 
 #include "app/run_preparation.h"
 #include "ui/dialogs/progress_window.h"
+#include "ui/insight/run_tally_chart.h"
 #include "ui/platform/qt_text.h"
 #include "ui/platform/translation_marks.h"
 #include "ui/platform/ui_translator.h"
@@ -310,14 +311,25 @@ void GenerationPage::RunMultiply() {
   {
     ProgressWindowSink progress(progressOwner_, QString(), std::max(s.MaxIterations, 1));
     progress_ = &progress;
+    RunTallyChart* chart = progress.Window().ShowTallyChart();
+    TMultiplyRunOptions options = runOptions_;
+    options.MaxMatches = true;  // for the results page's histogram
+    // Reports arrive on this thread; the chart draws a point now and then.
+    int64_t reported = 0;
+    options.Tally = [chart, &reported](int64_t iterations, int64_t kept) {
+      chart->Add(iterations, kept, reported++ == 0);
+    };
     try {
-      result = app_.RunMultiply(s, &progress, runOptions_);
+      result = app_.RunMultiply(s, &progress, options);
     } catch (const std::exception& e) {
       progress_ = nullptr;
       emit failed(ToQt(e.what()));
       return;
     }
     progress_ = nullptr;
+    // The run's last report: its final figures, always drawn.
+    chart->Add(result->Iterations, result->Articles, true);
+    lastTally_ = {chart->Kept(), chart->Rejected()};
   }
   if (result->Outcome == TRunOutcome::NotStarted) return;
 

@@ -14,6 +14,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "app/app_context.h"
 
@@ -59,6 +60,9 @@ class GenerationPage : public QWidget {
   QListWidget* StatisticsList() const { return lblStat_; }
   // The link anchors the last run skipped, with why (hidden when none).
   QLabel* SkippedAnchors() const { return lblGenSkipped_; }
+  // Kept and rejected articles as the progress window's chart showed them
+  // when the last run ended.
+  std::pair<int64_t, int64_t> LastTally() const { return lastTally_; }
   // The control of that component name.
   QWidget* Control(const std::string& name) const;
   Hooks& PageHooks() { return hooks_; }
@@ -90,6 +94,7 @@ class GenerationPage : public QWidget {
   QLabel* lblGenSkipped_ = nullptr;
   bool showing_ = false;
   ProgressWindowSink* progress_ = nullptr;  // of the run under way
+  std::pair<int64_t, int64_t> lastTally_{0, 0};
 };
 
 }  // namespace vb::ui

@@ -4,6 +4,7 @@
 #include <Qsci/qsciscintilla.h>
 #include <QHBoxLayout>
 #include <QListView>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
@@ -11,6 +12,7 @@
 
 #include "generation/result_save.h"
 #include "ui/editor/lf_clipboard_editor.h"
+#include "ui/insight/match_histogram.h"
 #include "ui/platform/qt_text.h"
 #include "ui/platform/translation_marks.h"
 #include "ui/platform/ui_translator.h"
@@ -99,7 +101,18 @@ ResultsPage::ResultsPage(TAppContext& app, QWidget* parent)
   top->addStretch();
   auto* page = new QVBoxLayout(this);
   page->addLayout(top);
-  page->addWidget(edtResArticle_, 1);
+  // Under the article, the kept articles' highest matches (when the run
+  // tested similarity); the divider lets the writer give it more room.
+  auto* split = new QSplitter(Qt::Vertical, this);
+  split->setObjectName("splResHistogram");
+  split->setChildrenCollapsible(false);
+  split->addWidget(edtResArticle_);
+  histogram_ = new MatchHistogram(split);
+  histogram_->setVisible(false);
+  split->addWidget(histogram_);
+  split->setStretchFactor(0, 3);
+  split->setStretchFactor(1, 1);
+  page->addWidget(split, 1);
   // The save buttons sit under the article's figures, on a row of their own.
   page->addWidget(status);
   auto* bottom = new QHBoxLayout;
@@ -143,6 +156,12 @@ void ResultsPage::ShowRun() {
   model_->Reload();
   comboResArticles_->setCurrentIndex(model_->rowCount() > 0 ? 0 : -1);
   comboResArticlesChange();
+  const auto& run = app_.LastRun();
+  const bool measured = run && !run->MaxMatches.empty();
+  histogram_->SetMatches(measured ? std::vector<int>(run->MaxMatches.begin(), run->MaxMatches.end())
+                                  : std::vector<int>{},
+                         measured ? run->MaxMatch : -1);
+  histogram_->setVisible(measured);
 }
 
 QToolButton* ResultsPage::MakeSaveButton(const char* name, const char* caption, bool all) {

@@ -1,7 +1,8 @@
 // ResultsPage: the "Clone results" page. comboResArticles is a view over a
 // model that reads the last run's result items on demand (no widget item
 // per article), edtResArticle shows the chosen article (with HTML
-// highlighting when chkResHTML is checked) and stsResult its lengths.
+// highlighting when chkResHTML is checked) and stsResult its lengths; under
+// the article a histogram shows the kept articles' highest matches.
 // GUI thread only.
 #pragma once
 
@@ -24,6 +25,8 @@ class QsciScintilla;
 class QsciLexerHTML;
 
 namespace vb::ui {
+
+class MatchHistogram;
 
 // The items "Article: 1", ... of the last run, read when a view asks.
 class ResultArticlesModel : public QAbstractListModel {
@@ -72,6 +75,9 @@ class ResultsPage : public QWidget {
   // The editor font of the preferences, kept across the HTML switch.
   void SetEditorFont(const QFont& font);
   QCheckBox* HtmlHighlighting() const { return chkResHTML_; }
+  // The kept articles' highest matches of the last run, with its
+  // maximum-match setting; hidden when the run did not test similarity.
+  MatchHistogram* Histogram() const { return histogram_; }
   // The three values of stsResult: characters, without spaces, without CR/LF.
   QString StatusValue(int index) const { return values_[static_cast<size_t>(index)]->text(); }
 
@@ -94,6 +100,7 @@ class ResultsPage : public QWidget {
   SaveHooks saveHooks_;
   QsciScintilla* edtResArticle_;
   QsciLexerHTML* lexer_ = nullptr;
+  MatchHistogram* histogram_;
   QCheckBox* chkResHTML_;
   std::vector<QLabel*> values_;
   bool html_ = false;
