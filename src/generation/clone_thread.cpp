@@ -117,7 +117,7 @@ std::optional<TWorkerEnd> TCloneThread::Finish(std::string& article, TShingleLis
 
   TArticleMeasures measures;
   measures.Match = verdict.Match;
-  if (Options.Compare) measures.Accepted = static_cast<int64_t>(verdict.Tested);
+  if (options_.Compare) measures.Accepted = static_cast<int64_t>(verdict.Tested);
   measures.FullSize = Length(article.size());
   measures.NoSpaceSize =
       Length(article.size() - static_cast<size_t>(std::count(article.begin(), article.end(), ' ')));
