@@ -29,7 +29,9 @@ namespace {
 
 // The key of a window's stored values below the application's settings.
 std::string StoreKey(const char* name) {
-  return std::string(kApplicationRegistryPath) + "\\" + name;
+  std::string key(kApplicationRegistryPath);
+  key.append(1, '\\').append(name);
+  return key;
 }
 
 // Reads stored integers and floats of one key; missing or unreadable values
