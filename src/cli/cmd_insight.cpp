@@ -7,6 +7,7 @@
 #include "app/insight_preparation.h"
 #include "cli/command.h"
 #include "cli/console_progress.h"
+#include "cli/control_bounds.h"
 #include "cli/io.h"
 #include "cli/session.h"
 #include "generation/clone_options.h"
@@ -14,11 +15,6 @@
 
 namespace vb::cli {
 namespace {
-
-int32_t Bounded(const Args& args, const char* option, std::string_view control, int32_t current) {
-  const TGenControl* c = FindGenerationControl(control);
-  return static_cast<int32_t>(args.IntOr(option, current, c->Min, c->Max));
-}
 
 std::string Fixed(double value, int decimals) {
   char buffer[64];
@@ -184,9 +180,11 @@ int RunInsightCommand(const Args& args) {
   session.LoadProject(project_file);
   session.UseLanguage(args.ValueOr("lang", ""));
   TGenerationSettings settings = app.Generation();
-  settings.ShingleLength = Bounded(args, "shingle", "spGenShingle", settings.ShingleLength);
-  settings.MaxMatch = Bounded(args, "max-match", "spGenMaxMatch", settings.MaxMatch);
-  settings.MaxIterations = Bounded(args, "max-iterations", "spGenMax", settings.MaxIterations);
+  settings.ShingleLength =
+      ControlBoundedOption(args, "shingle", "spGenShingle", settings.ShingleLength);
+  settings.MaxMatch = ControlBoundedOption(args, "max-match", "spGenMaxMatch", settings.MaxMatch);
+  settings.MaxIterations =
+      ControlBoundedOption(args, "max-iterations", "spGenMax", settings.MaxIterations);
   if (args.Has("pseudo")) settings.PseudoLemma = true;
 
   auto prepared =

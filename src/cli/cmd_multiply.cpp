@@ -11,6 +11,7 @@
 #include "app/run_summary.h"
 #include "cli/command.h"
 #include "cli/console_progress.h"
+#include "cli/control_bounds.h"
 #include "cli/io.h"
 #include "cli/session.h"
 #include "finishing/link_placement.h"
@@ -45,17 +46,12 @@ void ApplyOptionList(TCheckedList& list, const std::string& option, const std::s
   }
 }
 
-int32_t Bounded(const Args& args, const char* option, std::string_view control, int32_t current) {
-  const TGenControl* c = FindGenerationControl(control);
-  return static_cast<int32_t>(args.IntOr(option, current, c->Min, c->Max));
-}
-
 void ApplyOverrides(const Args& args, TGenerationSettings& s) {
-  s.ArticleCount = Bounded(args, "count", "spGenCnt", s.ArticleCount);
-  s.MaxIterations = Bounded(args, "max-iterations", "spGenMax", s.MaxIterations);
-  s.LinksPerArticle = Bounded(args, "links", "spGenLinks", s.LinksPerArticle);
-  s.ShingleLength = Bounded(args, "shingle", "spGenShingle", s.ShingleLength);
-  s.MaxMatch = Bounded(args, "max-match", "spGenMaxMatch", s.MaxMatch);
+  s.ArticleCount = ControlBoundedOption(args, "count", "spGenCnt", s.ArticleCount);
+  s.MaxIterations = ControlBoundedOption(args, "max-iterations", "spGenMax", s.MaxIterations);
+  s.LinksPerArticle = ControlBoundedOption(args, "links", "spGenLinks", s.LinksPerArticle);
+  s.ShingleLength = ControlBoundedOption(args, "shingle", "spGenShingle", s.ShingleLength);
+  s.MaxMatch = ControlBoundedOption(args, "max-match", "spGenMaxMatch", s.MaxMatch);
   if (auto type = args.Choice("type", kModeNames)) s.GenerationType = *type;
   s.Compare = args.Switch("compare", "no-compare").value_or(s.Compare);
   if (args.Has("pseudo")) s.PseudoLemma = true;

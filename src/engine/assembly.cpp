@@ -81,18 +81,6 @@ class BlockFinder {
   size_t used_ = 0;
 };
 
-// ANSI upper case of every byte, looked up without a call per character.
-const std::array<char, 256>& UpperTable() {
-  static const std::array<char, 256> table = [] {
-    std::array<char, 256> t{};
-    for (int c = 0; c < 256; ++c) t[static_cast<size_t>(c)] = AnsiUpperChar(static_cast<char>(c));
-    return t;
-  }();
-  return table;
-}
-
-inline char Upper(char c) { return UpperTable()[static_cast<unsigned char>(c)]; }
-
 bool IsValidCurrent(const TParserSentence& b) {
   return b.Current >= 0 && b.Current < b.VariantCount();
 }
@@ -289,8 +277,12 @@ class Expander {
       if (origins_) TrimOrigins(out_start, b - out_start, e);
     } else if (block->Kind == TSentenceKind::Synonym) {
       const std::string& source = block->SourceText;
+      const std::array<unsigned char, 256>& upper_table = AnsiUpperTable();
+      auto Upper = [&upper_table](char c) {
+        return static_cast<char>(upper_table[static_cast<unsigned char>(c)]);
+      };
       bool all_upper =
-          std::all_of(source.begin(), source.end(), [](char c) { return Upper(c) == c; });
+          std::all_of(source.begin(), source.end(), [&Upper](char c) { return Upper(c) == c; });
       if (all_upper) {
         for (size_t i = out_start; i < out_.size(); ++i) out_[i] = Upper(out_[i]);
       } else if (Upper(source[0]) == source[0] && out_start < out_.size()) {

@@ -5,16 +5,6 @@
 namespace vb {
 namespace {
 
-const std::array<unsigned char, 256>& UpperTable() {
-  static const std::array<unsigned char, 256> table = [] {
-    std::array<unsigned char, 256> t{};
-    for (int c = 0; c < 256; ++c)
-      t[static_cast<size_t>(c)] = static_cast<unsigned char>(AnsiUpperChar(static_cast<char>(c)));
-    return t;
-  }();
-  return table;
-}
-
 constexpr std::array<bool, 256> MakeDelimiterTable() {
   std::array<bool, 256> t{};
   t[0] = t[9] = t[10] = t[13] = t[32] = true;
@@ -44,7 +34,7 @@ TEntryScanner::TEntryScanner(const std::vector<std::string>& words)
 TEntryScanner::TEntryScanner(const std::vector<std::string_view>& words) {
   root_.fill(-1);
   nodes_.emplace_back();  // the root; its children are reached through root_
-  const std::array<unsigned char, 256>& upper = UpperTable();
+  const std::array<unsigned char, 256>& upper = AnsiUpperTable();
 
   // Walks down `entry`, adding the nodes it lacks; every sibling list stays
   // in byte order. Returns the node of the entry's last character.
@@ -105,7 +95,7 @@ int32_t TEntryScanner::Child(int32_t node, unsigned char byte) const {
 
 std::vector<TEntryMatch> TEntryScanner::Scan(std::string_view text) const {
   std::vector<TEntryMatch> matches;
-  const std::array<unsigned char, 256>& upper = UpperTable();
+  const std::array<unsigned char, 256>& upper = AnsiUpperTable();
   const size_t n = text.size();
   size_t i = 0;
   while (i < n) {

@@ -81,6 +81,7 @@ const ReverseTable& Reverse() {
 
 }  // namespace
 
+const std::array<unsigned char, 256>& AnsiUpperTable() { return kCase.upper; }
 char AnsiUpperChar(char c) { return static_cast<char>(kCase.upper[static_cast<unsigned char>(c)]); }
 char AnsiLowerChar(char c) { return static_cast<char>(kCase.lower[static_cast<unsigned char>(c)]); }
 bool IsAnsiLetter(char c) { return kCase.letter[static_cast<unsigned char>(c)]; }

@@ -2,6 +2,7 @@
 // every Cyrillic letter) and conversion to and from UTF-8 for the program's edges.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +12,9 @@ namespace vb {
 // Upper/lower case of one Windows-1251 byte; non-letters come back unchanged.
 char AnsiUpperChar(char c);
 char AnsiLowerChar(char c);
+
+// The upper case of every byte at once, for scans that look it up per character.
+const std::array<unsigned char, 256>& AnsiUpperTable();
 
 std::string AnsiUpperCase(std::string_view text);
 std::string AnsiLowerCase(std::string_view text);

@@ -2,12 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "support/cp1251_text.h"
 #include "text/cp1251.h"
 
 namespace vb {
 namespace {
 
-std::string W(const char* utf8) { return Utf8ToCp1251(utf8); }
+using vb::testing::W;
 
 TEST(TLanguageWordLists, PreparesListsLikeTheLanguageLoader) {
   const TLanguageWordLists lists(".,", {"The", "", "A"}, {"EST", "er"}, {"s", "", "ies", "es"});

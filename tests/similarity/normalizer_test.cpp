@@ -6,12 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "support/cp1251_text.h"
 #include "text/cp1251.h"
 
 namespace vb {
 namespace {
 
-std::string W(const char* utf8) { return Utf8ToCp1251(utf8); }
+using vb::testing::W;
 
 TEST(EscapeForPattern, KeepsAlphanumericsAndSpaceAndHexesTheRest) {
   const struct {

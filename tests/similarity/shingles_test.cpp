@@ -10,13 +10,14 @@
 #include "similarity/crc_utils.h"
 #include "similarity/lemmatizer.h"
 #include "similarity/normalizer.h"
+#include "support/cp1251_text.h"
 #include "text/cp1251.h"
 #include "text/strings.h"
 
 namespace vb {
 namespace {
 
-std::string W(const char* utf8) { return Utf8ToCp1251(utf8); }
+using vb::testing::W;
 
 TShingleList Crcs(const std::vector<std::string>& shingles) {
   TShingleList list;
