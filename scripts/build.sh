@@ -7,9 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
 launcher=()
-# The compiler cache may reuse objects built with a precompiled header.
-command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache) &&
-  export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DVELBROOK_WERROR="${VELBROOK_WERROR:-OFF}" \
   -DVELBROOK_BUILD_CORE_TESTS="${VELBROOK_BUILD_CORE_TESTS:-ON}" "${launcher[@]}" >/dev/null

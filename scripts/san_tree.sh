@@ -8,9 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
 launcher=()
-# The compiler cache may reuse objects built with a precompiled header.
-command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache) &&
-  export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 CC=clang CXX=clang++ cmake -S . -B build-san -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DVELBROOK_SANITIZE=address,undefined -DVELBROOK_BUILD_FUZZ=ON -DCMAKE_UNITY_BUILD=ON \
   -DVELBROOK_BUILD_BENCH=OFF -DVELBROOK_BUILD_UI=OFF "${launcher[@]}" >/dev/null
