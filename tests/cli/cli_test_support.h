@@ -12,6 +12,9 @@
 
 namespace vb::test {
 
+// The demo project, relative to the source folder the tests run in.
+inline const std::string kDemo = "data/demo/garden.velproj";
+
 struct CliResult {
   int exit_code = -1;
   std::string out;  // standard output

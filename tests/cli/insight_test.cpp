@@ -5,18 +5,18 @@
 namespace vb::test {
 namespace {
 
-const std::string kDemo = "insight data/demo/garden.velproj --quiet --sample 40";
+const std::string kInsightDemo = "insight data/demo/garden.velproj --quiet --sample 40";
 
 TEST(CliInsight, TableAndJsonOnTheDemoProject) {
-  auto table = RunCli(kDemo + " --top 3");
+  auto table = RunCli(kInsightDemo + " --top 3");
   ASSERT_EQ(table.exit_code, 0) << table.err;
   for (const char* part : {"Sample: 40 articles, 780 pairs", "Pairwise match: min ",
                            "Distinct combinations: sequential 59, random ", "parallel 3",
                            "Articles a random run of ", "line:col"})
     EXPECT_NE(table.out.find(part), std::string::npos) << part << "\n" << table.out;
-  EXPECT_EQ(RunCli(kDemo + " --top 3").out, table.out) << "the default seed repeats";
+  EXPECT_EQ(RunCli(kInsightDemo + " --top 3").out, table.out) << "the default seed repeats";
 
-  auto json = RunCli(kDemo + " --top 2 --format json --trial 0");
+  auto json = RunCli(kInsightDemo + " --top 2 --format json --trial 0");
   ASSERT_EQ(json.exit_code, 0) << json.err;
   for (const char* part :
        {"\"sample\": 40", "\"matches\": {\"min\": ", "\"median\": ", "\"p95\": ",
@@ -30,7 +30,7 @@ TEST(CliInsight, TableAndJsonOnTheDemoProject) {
   EXPECT_EQ(json.out.find("\"contribution\": ", second + 1), std::string::npos);
   EXPECT_GE(std::stod(json.out.substr(first + 16)), std::stod(json.out.substr(second + 16)));
 
-  auto capacity = RunCli(kDemo + " --format json --max-iterations 300");
+  auto capacity = RunCli(kInsightDemo + " --format json --max-iterations 300");
   EXPECT_NE(capacity.out.find("\"method\": \"complete run\""), std::string::npos) << capacity.out;
 }
 
@@ -40,7 +40,7 @@ TEST(CliInsight, ErrorsNameTheFileOrTheArgument) {
   EXPECT_NE(missing.err.find("no/such.velproj"), std::string::npos) << missing.err;
   for (const char* bad : {" --sample 1", " --format xml", " --top -1", " --shingle 99", " --bogus",
                           " --trial-seconds 0"}) {
-    auto r = RunCli(kDemo + bad);
+    auto r = RunCli(kInsightDemo + bad);
     EXPECT_EQ(r.exit_code, 2) << bad << ": " << r.err;
     EXPECT_NE(r.err.find("insight"), std::string::npos) << r.err;
   }

@@ -8,8 +8,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kDemo = "data/demo/garden.velproj";
-
 TEST(CliMultiply, PrintsArticlesAndStatistics) {
   auto r = RunCli("multiply " + kDemo +
                   " --count 4 --links 1 --prefix '#%d ' --output-options counter "

@@ -12,8 +12,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kDemo = "data/demo/garden.velproj";
-
 // A path of the source tree, for the test itself (the program runs there).
 std::string Src(const std::string& relative) {
   return std::string(VELBROOK_SOURCE_DIR) + "/" + relative;

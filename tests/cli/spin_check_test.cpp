@@ -6,18 +6,18 @@
 namespace vb::test {
 namespace {
 
-const std::string kDemo = "data/demo/article.txt --synonyms data/demo/synonyms.txt";
+const std::string kDemoArticle = "data/demo/article.txt --synonyms data/demo/synonyms.txt";
 
 TEST(CliSpin, SeededRunsRepeatAndTidy) {
-  auto a = RunCli("spin " + kDemo + " --count 3 --seed 42");
-  auto b = RunCli("spin " + kDemo + " --count 3 --seed 42");
+  auto a = RunCli("spin " + kDemoArticle + " --count 3 --seed 42");
+  auto b = RunCli("spin " + kDemoArticle + " --count 3 --seed 42");
   ASSERT_EQ(a.exit_code, 0) << a.err;
   EXPECT_EQ(a.out, b.out);
   EXPECT_NE(a.out.find("---------- 3 ----------"), std::string::npos);
   EXPECT_EQ(a.out.find("---------- 4 ----------"), std::string::npos);
   EXPECT_EQ(a.out.find("<<<"), std::string::npos);  // fences removed
   EXPECT_EQ(a.out.find("(((", 0), std::string::npos);
-  EXPECT_NE(RunCli("spin " + kDemo + " --count 3 --seed 43").out, a.out);
+  EXPECT_NE(RunCli("spin " + kDemoArticle + " --count 3 --seed 43").out, a.out);
 }
 
 TEST(CliSpin, SequentialAndParallelFollowTheTemplate) {
@@ -57,9 +57,9 @@ TEST(CliErrors, MissingFilesAndBadArgumentsAreReported) {
   } cases[] = {
       {"spin no/such/file.txt", 1, "no/such/file.txt: No such file or directory"},
       {"check data", 1, "data: is a folder"},
-      {"spin " + kDemo + " --count zero", 2, "--count"},
-      {"spin " + kDemo + " --mode sideways", 2, "--mode"},
-      {"spin " + kDemo + " --bogus", 2, "unknown option '--bogus'"},
+      {"spin " + kDemoArticle + " --count zero", 2, "--count"},
+      {"spin " + kDemoArticle + " --mode sideways", 2, "--mode"},
+      {"spin " + kDemoArticle + " --bogus", 2, "unknown option '--bogus'"},
       {"spin", 2, "TEMPLATE_FILE"},
       {"frobnicate", 2, "unknown command"},
       {"spin data/demo/article.txt --synonyms missing.txt", 1, "missing.txt"},
