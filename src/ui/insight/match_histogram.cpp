@@ -62,8 +62,20 @@ void MatchHistogram::SetMatches(const std::vector<int>& percents, int maxMatch) 
   percent->setTickCount(6);
   percent->setLabelFormat("%d");
   percent->setTitleText(TranslatedText("Maximum match, %"));
+  // Whole-number ticks at a round step (1, 2 or 5 times a power of ten), at
+  // most five of them, so no two labels read the same.
+  int step = 1;
+  for (int scale = 1; step * 4 < top; scale *= 10) {
+    for (int m : {1, 2, 5}) {
+      step = m * scale;
+      if (step * 4 >= top) break;
+    }
+  }
   auto* y = new QValueAxis;
-  y->setRange(0, top);
+  y->setRange(0, (top + step - 1) / step * step);
+  y->setTickType(QValueAxis::TicksDynamic);
+  y->setTickAnchor(0);
+  y->setTickInterval(step);
   y->setLabelFormat("%d");
   y->setTitleText(TranslatedText("Articles"));
   chart->addAxis(x, Qt::AlignBottom);
