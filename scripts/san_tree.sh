@@ -10,5 +10,5 @@ scripts/deps.sh
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 CC=clang CXX=clang++ cmake -S . -B build-san -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DVELBROOK_SANITIZE=address,undefined -DVELBROOK_BUILD_FUZZ=ON -DCMAKE_UNITY_BUILD=ON \
+  -DVELBROOK_SANITIZE=address,undefined -DVELBROOK_BUILD_FUZZ=ON -DCMAKE_UNITY_BUILD=ON -DVELBROOK_DEBUG_INFO=lines \
   -DVELBROOK_BUILD_BENCH=OFF -DVELBROOK_BUILD_UI=OFF "${launcher[@]}" >/dev/null

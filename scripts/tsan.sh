@@ -9,7 +9,7 @@ scripts/deps.sh
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELBROOK_SANITIZE=thread \
-  -DCMAKE_UNITY_BUILD=ON -DVELBROOK_BUILD_BENCH=OFF -DVELBROOK_BUILD_UI=OFF "${launcher[@]}" >/dev/null
+  -DCMAKE_UNITY_BUILD=ON -DVELBROOK_DEBUG_INFO=lines -DVELBROOK_BUILD_BENCH=OFF -DVELBROOK_BUILD_UI=OFF "${launcher[@]}" >/dev/null
 cmake --build build-tsan --target test_threads test_generation test_compare
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1"
 for t in test_threads test_generation test_compare; do
