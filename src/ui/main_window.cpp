@@ -350,6 +350,10 @@ void MainWindow::ShowCompareResults(const std::vector<TCompareStat>& stats,
   connect(&window, &CompareResultsWindow::saved, this,
           [this](const QString& text) { QMessageBox::information(this, "Velbrook", text); });
   window.exec();
+  // Its place and the last save condition are kept at once, not only when the
+  // program closes.
+  if (const std::string problem = dialogSettings_->Save(); !problem.empty())
+    ShowError(ToQt(problem));
 }
 
 // The work pages show what the settings brought.

@@ -178,6 +178,37 @@ TEST(ComparePage, RowsOfTheEditorOpenTheResultsWindow) {
   EXPECT_EQ(run.shownStats->size(), 3u);
 }
 
+// The results window's place reaches the settings file when it closes, not
+// only when the program does.
+TEST(ComparePage, TheResultsWindowsPlaceIsKeptWhenItCloses) {
+  RegistryFolder settings;
+  vb::testing::WindowRun run;
+  ComparePage& page = run.window->CompPage();
+  page.CompareType()->setCurrentIndex(ToStored(TCompareType::Rows));
+  page.findChild<QPlainTextEdit*>("edtCompArticles")
+      ->setPlainText(
+          "one two three four five six seven\none two three four five six eight\n"
+          "nothing here is shared with the rows above at all\n");
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (auto* results = qobject_cast<CompareResultsWindow*>(w); results && results->isVisible()) {
+        results->move(70, 90);
+        results->accept();
+        closer.stop();
+      }
+    }
+  });
+  closer.start(20);
+  page.btnCompareClick();
+  EXPECT_FALSE(closer.isActive()) << "the results window never opened";
+  std::ifstream in(settings.UserFile(), std::ios::binary);
+  const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(written.find("Compare window"), std::string::npos) << written;
+  EXPECT_NE(written.find("\"Left\"=dword:00000046"), std::string::npos) << written;
+  EXPECT_TRUE(run.errors.empty());
+}
+
 // Results of three texts, two of them from files in `dir`.
 struct ThreeResults {
   explicit ThreeResults(const TempDir& dir) {
