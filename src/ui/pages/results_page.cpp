@@ -10,9 +10,9 @@
 
 #include <QMenu>
 
+#include "app/run_summary.h"
 #include "generation/result_save.h"
 #include "ui/editor/lf_clipboard_editor.h"
-#include "app/run_summary.h"
 #include "ui/insight/match_histogram.h"
 #include "ui/platform/qt_text.h"
 #include "ui/platform/translation_marks.h"
@@ -174,9 +174,9 @@ void ResultsPage::ShowRun() {
                          measured ? run->MaxMatch : -1);
   histogram_->setVisible(measured);
   histogram_->setToolTip(ToQt(RunHistogramNote()));
-  lblResMatchNote_->setText(
-      ToQt("Histogram: " + RunHistogramNote() + " \"Max match\" in the statistics: " +
-           RunStatisticNote(2) + " Both " + RunMatchNote()));
+  lblResMatchNote_->setText(ToQt("Histogram: " + RunHistogramNote() +
+                                 " \"Max match\" in the statistics: " + RunStatisticNote(2) +
+                                 " Both " + RunMatchNote()));
   lblResMatchNote_->setVisible(measured);
   const bool ran = run && run->Outcome != TRunOutcome::NotStarted;
   lblResEnded_->setText(ran ? ToQt(RunEndedLine(app_.Messages(), *run)) : QString());
