@@ -1,7 +1,9 @@
 // The "Compare" page and the compare results window on the real window.
 #include <gtest/gtest.h>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>

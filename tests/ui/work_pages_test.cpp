@@ -15,6 +15,7 @@
 #include <fstream>
 #include <map>
 
+#include "app/run_summary.h"
 #include "ui/dialogs/progress_window.h"
 #include "ui/insight/match_histogram.h"
 #include "ui/main_window.h"
