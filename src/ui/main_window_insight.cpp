@@ -55,8 +55,9 @@ void MainWindow::BuildInsight() {
       [this] {
         PreviewDock::Snapshot snapshot;
         snapshot.Languages = app_.WordLists();
-        snapshot.Run =
-            PrepareMultiply(app_.Project(), app_.Generation(), snapshot.Languages.get(), false);
+        snapshot.Run = PrepareMultiply(app_.Project(), app_.Generation(), snapshot.Languages.get(),
+                                       false, false);
+        snapshot.ArticleUtf8 = std::string(edtArticle_->Utf8Text());
         return snapshot;
       },
       articleDocks_);
