@@ -118,9 +118,12 @@ class OutputSafety : public ::testing::Test {
         break;
     }
     if (w == Writer::ProjectSave) project = target;
-    // The compared texts: the source named like the target, and another.
+    // The compared texts: the source named like the target, and another
+    // that sits in the output folder already, so that saving it (both
+    // texts qualify) leaves it as it is.
     fs::path source = dir_ / "src" / name;
     if (w == Writer::CompareSave) {
+      Put(dir_ / "out" / "other.txt", "completely different words here for the other text\n");
       if (t == Target::Input)
         source = target;
       else
@@ -138,7 +141,7 @@ class OutputSafety : public ::testing::Test {
         break;
       case Writer::CompareSave:
         command = "compare --files '" + source.string() + "' '" +
-                  (dir_ / "src" / "other.txt").string() + "' --save-if max '<=' 100 --to '" +
+                  (dir_ / "out" / "other.txt").string() + "' --save-if max '<=' 100 --to '" +
                   (dir_ / "out").string() + "'";
         break;
       case Writer::ProjectSave:
