@@ -27,29 +27,6 @@ std::string Pad(std::string text, size_t width) {
   return text;
 }
 
-std::string JsonString(std::string_view cp1251) {
-  std::string out = "\"";
-  for (unsigned char c : Cp1251ToUtf8(cp1251)) {
-    switch (c) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      default:
-        if (c < 0x20) {
-          char buffer[8];
-          std::snprintf(buffer, sizeof buffer, "\\u%04x", c);
-          out += buffer;
-        } else {
-          out += static_cast<char>(c);
-        }
-    }
-  }
-  return out + "\"";
-}
-
 std::string JsonCount(const TArticleCount& count) {
   return count.MoreThanLimit ? "\"" + count.Text() + "\"" : std::to_string(count.Value);
 }
