@@ -21,6 +21,8 @@ const std::vector<std::string>& ApplicationBindingLines() {
       "spCompShingle.Value,Compare shingle len",
       "edtCompFile.Text,Compare file",
       "mmLang.Hint,Language",
+      "mSpelling.Checked,Spelling\\Check",
+      "mSpinToStore.Checked,Spelling\\Spin to store",
       "spGenCnt.Value,Generate\\Articles",
       "spGenMax.Value,Generate\\Max",
       "spGenLinks.Value,Generate\\Links",

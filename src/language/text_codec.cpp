@@ -14,6 +14,8 @@ namespace {
 // The names dictionaries use that the system's converter spells otherwise.
 std::string IconvName(const std::string& upper) {
   if (upper == "MICROSOFT-CP1251" || upper == "WINDOWS-1251" || upper == "CP-1251") return "CP1251";
+  if (upper.rfind("MICROSOFT-CP", 0) == 0) return upper.substr(10);
+  if (upper.rfind("WINDOWS-", 0) == 0) return "CP" + upper.substr(8);
   if (upper.rfind("ISO8859-", 0) == 0) return "ISO-8859-" + upper.substr(8);
   return upper;
 }
@@ -33,6 +35,15 @@ class TIconv {
   iconv_t cd_;
 };
 
+// The 8-bit encodings dictionaries and thesauri are written in: each keeps
+// ASCII as it is, so line breaks and "|" mean what they say. Anything else
+// (UTF-16, EBCDIC, ...) is not a dictionary's encoding.
+bool IsAsciiCompatible(const std::string& name) {
+  for (const char* prefix : {"ISO-8859-", "KOI8-", "CP125", "TIS-620", "TIS620", "ISCII"})
+    if (name.rfind(prefix, 0) == 0) return true;
+  return false;
+}
+
 }  // namespace
 
 TTextCodec::TTextCodec(std::string_view encoding) : name_(Trim(encoding)) {
@@ -46,7 +57,8 @@ TTextCodec::TTextCodec(std::string_view encoding) : name_(Trim(encoding)) {
     kind_ = Kind::Cp1251;
     return;
   }
-  if (name_.empty() || !TIconv(iconvName_.c_str(), "CP1251").Valid() ||
+  if (name_.empty() || !IsAsciiCompatible(iconvName_) ||
+      !TIconv(iconvName_.c_str(), "CP1251").Valid() ||
       !TIconv("CP1251", iconvName_.c_str()).Valid())
     throw ELanguageDataError("unknown encoding \"" + name_ + "\"");
 }

@@ -28,6 +28,12 @@ std::optional<int64_t> ReadCount(std::string_view text) {
   return value;
 }
 
+// Control characters would break the lines words and terms end up in.
+bool HasControl(std::string_view text) {
+  return std::any_of(text.begin(), text.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+}
+
 // "word|3": the head of an entry.
 bool IsHeadLine(std::string_view line, std::string_view& word, int64_t& count) {
   if (line.empty() || line[0] == '(' || line[0] == '-') return false;
@@ -100,7 +106,7 @@ bool TThesaurusEntryReader::Next(TThesaurusEntry& entry) {
     if (!ReadLine(line)) return false;
     if (!IsHeadLine(line, word, count)) continue;  // a stray line
     std::optional<std::string> converted = codec_.ToCp1251(word);
-    entry.Word = converted ? std::move(*converted) : std::string();
+    entry.Word = converted && !HasControl(*converted) ? std::move(*converted) : std::string();
     entry.Meanings.clear();
     count = std::min(count, kMaxMeanings);
     for (int64_t i = 0; i < count; ++i) {
@@ -119,10 +125,7 @@ bool TThesaurusEntryReader::Next(TThesaurusEntry& entry) {
       for (size_t f = 1; f < fields.size(); ++f) {
         std::optional<std::string> term = codec_.ToCp1251(fields[f]);
         if (!term || Trim(*term).empty()) continue;
-        // Control characters would break the lines the terms end up in.
-        if (std::any_of(term->begin(), term->end(),
-                        [](char c) { return static_cast<unsigned char>(c) < 0x20; }))
-          continue;
+        if (HasControl(*term)) continue;
         meaning.Terms.push_back(std::move(*term));
       }
       if (!meaning.Terms.empty()) entry.Meanings.push_back(std::move(meaning));

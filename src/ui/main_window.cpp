@@ -126,6 +126,7 @@ MainWindow::MainWindow(TAppContext& app, MainWindowOptions options, QWidget* par
 }
 
 MainWindow::~MainWindow() {
+  if (toolsLoader_.valid()) toolsLoader_.wait();
   brackets_->Stop();
   delete projectSignals_;
   app_.Project().LendArticle({});
@@ -549,6 +550,7 @@ void MainWindow::BuildToolsMenus(QMenuBar& bar) {
   synonymize->addAction(a);
   tools->addSeparator();
   aids_->AddMarkingItems(*tools);
+  BuildLanguageTools(*tools, *synonymize);
 }
 
 void MainWindow::BuildStatusBar() {
@@ -645,6 +647,7 @@ void MainWindow::BuildLanguageMenu() {
       BuildLanguageMenu();
     });
   }
+  FollowArticleLanguage();
 }
 
 void MainWindow::RebuildRecentMenu() {

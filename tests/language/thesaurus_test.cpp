@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "language/passage_variants.h"
 #include "language/thesaurus_search.h"
 #include "project/synonym_list.h"
 #include "support/language_fixtures.h"
@@ -113,6 +114,28 @@ TEST(ThesaurusSearch, FillsTheStoreByTheDictionaryRules) {
   run = ReadThesaurus(list, lists, "green", {"en_US", dir.File("x.idx"), dir.File("x.dat")}, {},
                       nullptr, "");
   EXPECT_THROW(FinishDictionarySearch(list, run, nullptr), EDictionaryError);
+}
+
+TEST(PassageVariants, OnlyPlainPassagesAreSpunAndEachChosenWordBecomesABlock) {
+  const std::string text = "A green garden. {x|y} ((( kept ))) [b]bold[/b] {a green lawn|b}";
+  EXPECT_TRUE(IsPlainPassage(text, 0, 15));
+  EXPECT_FALSE(IsPlainPassage(text, 10, 20));  // holds a block
+  EXPECT_FALSE(IsPlainPassage(text, 26, 30));  // inside a no-change block
+  EXPECT_FALSE(IsPlainPassage(text, 35, 40));  // a forum tag
+  EXPECT_FALSE(IsPlainPassage(text, 49, 54));  // inside a spin block
+
+  TempDir dir;
+  testing::WriteEnglishThesaurus(dir.Path());
+  const TThesaurus thesaurus(FilesIn(dir));
+  std::vector<TPassageWord> words = thesaurus.WordCount()
+                                        ? PassageWords(thesaurus, "A Green garden.")
+                                        : std::vector<TPassageWord>{};
+  ASSERT_EQ(words.size(), 2u);
+  EXPECT_EQ(words[0].Word, "Green");
+  EXPECT_EQ(SpinPassage("A Green garden.", words),
+            "A {Green|Verdant|Leafy} {garden|plot|cultivate}.");
+  words[1].Chosen = false;
+  EXPECT_EQ(SpinPassage("A Green garden.", words), "A {Green|Verdant|Leafy} garden.");
 }
 
 }  // namespace
