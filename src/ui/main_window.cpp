@@ -128,6 +128,7 @@ MainWindow::MainWindow(TAppContext& app, MainWindowOptions options, QWidget* par
 }
 
 MainWindow::~MainWindow() {
+  if (toolsLoader_.valid()) toolsLoader_.wait();
   brackets_->Stop();
   delete projectSignals_;
   app_.Project().LendArticle({});
@@ -554,6 +555,7 @@ void MainWindow::BuildToolsMenus(QMenuBar& bar) {
   synonymize->addAction(a);
   tools->addSeparator();
   aids_->AddMarkingItems(*tools);
+  BuildLanguageTools(*tools, *synonymize);
 }
 
 void MainWindow::BuildStatusBar() {
@@ -650,6 +652,7 @@ void MainWindow::BuildLanguageMenu() {
       BuildLanguageMenu();
     });
   }
+  FollowArticleLanguage();
 }
 
 void MainWindow::RebuildRecentMenu() {
