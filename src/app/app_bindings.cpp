@@ -22,6 +22,8 @@ const std::vector<std::string>& ApplicationBindingLines() {
       "edtCompFile.Text,Compare file",
       "chkCompVisible.Checked,Compare visible text",
       "mmLang.Hint,Language",
+      "mSpelling.Checked,Spelling\\Check",
+      "mSpinToStore.Checked,Spelling\\Spin to store",
       "spGenCnt.Value,Generate\\Articles",
       "spGenMax.Value,Generate\\Max",
       "spGenLinks.Value,Generate\\Links",

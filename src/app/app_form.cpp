@@ -17,6 +17,8 @@ TAppForm::TAppForm(TProject& project, TGenerationSettings& generation, TAppWindo
   TAppWindowSettings* w = &window;
   AddChild("mLoadLast").AddBool("Checked", &w->LoadLastProject);
   AddChild("mmLang").AddString("Hint", &w->LanguageHint);
+  AddChild("mSpelling").AddBool("Checked", &w->CheckSpelling);
+  AddChild("mSpinToStore").AddBool("Checked", &w->SpinToStore);
   AddChild("chkPseudoLemma").AddBool("Checked", &w->Compare.PseudoLemma);
   AddChild("spCompShingle")
       .AddInt(

@@ -42,6 +42,8 @@ struct TAppWindowSettings {
   std::string LanguageHint;      // mmLang.Hint: caption of the chosen article language
   TCompareSettings Compare;
   TDialogFolders Folders;
+  bool CheckSpelling = true;  // mSpelling.Checked: underline unknown words as the writer types
+  bool SpinToStore = false;   // mSpinToStore.Checked: "Spin with" adds a store line, not a block
 };
 
 class TAppForm : public TProjectForm {

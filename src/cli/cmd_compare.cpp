@@ -103,7 +103,7 @@ int RunCompareCommand(const Args& args) {
       WriteCompareReport(outcome.Stats, outcome.Matches, format, args.Has("details"),
                          [&progress](const std::string& text) {
                            if (progress.Cancelled()) throw ReportInterrupted{};
-                           WriteOut(text, Encoding::Cp1251);
+                           WriteSystemText(text);  // numbers and file names
                          });
     } catch (const ReportInterrupted&) {
       std::fflush(stdout);
@@ -116,7 +116,7 @@ int RunCompareCommand(const Args& args) {
   const std::string folder = *args.Value("to");
   std::string error;
   TSaveByConditionResult saved =
-      SaveComparedTexts(outcome, session.Messages(), folder, *condition, error);
+      SaveComparedTexts(outcome, session.Messages(), folder, *condition, error, compare.Encoding);
   if (!error.empty()) throw CliError(error);
   for (const TRenamedSave& renamed : saved.Renamed)
     std::fprintf(stderr, "%s saved as %s: its name was taken\n", renamed.Source.c_str(),

@@ -10,6 +10,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -20,6 +22,7 @@
 
 namespace vb {
 
+class TLineSource;
 class TMsgArray;
 class TProgressSink;
 class TSynonymList;
@@ -131,6 +134,14 @@ TDictionarySearchRun ReadDictionary(TSynonymList& list, const TLanguageWordLists
                                     std::string_view article, const std::string& fileName,
                                     const TDictionarySearchOptions& options,
                                     TProgressSink* progress, const std::string& status);
+// ReadDictionary over lines from elsewhere (a thesaurus turned into
+// dictionary lines): `open` makes the source when the reading starts; an
+// EFileReadError it or the source throws is kept as an EDictionaryError.
+TDictionarySearchRun ReadDictionaryLines(TSynonymList& list, const TLanguageWordLists& lists,
+                                         std::string_view article,
+                                         const std::function<std::unique_ptr<TLineSource>()>& open,
+                                         const TDictionarySearchOptions& options,
+                                         TProgressSink* progress, const std::string& status);
 TDictionarySearchStats FinishDictionarySearch(TSynonymList& list, const TDictionarySearchRun& run,
                                               TMsgArray* messages);
 

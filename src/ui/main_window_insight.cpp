@@ -3,6 +3,7 @@
 // listed in its dock) and the live preview of one article. The window only
 // starts the work and shows what comes back.
 #include <QMenuBar>
+#include <QStatusBar>
 
 #include "app/insight_preparation.h"
 #include "ui/background_job.h"
@@ -51,8 +52,9 @@ void MainWindow::BuildInsight() {
       [this] {
         PreviewDock::Snapshot snapshot;
         snapshot.Languages = app_.WordLists();
-        snapshot.Run =
-            PrepareMultiply(app_.Project(), app_.Generation(), snapshot.Languages.get(), false);
+        snapshot.Run = PrepareMultiply(app_.Project(), app_.Generation(), snapshot.Languages.get(),
+                                       false, false);
+        snapshot.ArticleUtf8 = std::string(edtArticle_->Utf8Text());
         return snapshot;
       },
       articleDocks_);
@@ -68,6 +70,11 @@ void MainWindow::BuildInsight() {
   connect(edtArticle_, &ArticleEditor::textEdited, previewDock_, &PreviewDock::TemplateEdited);
 
   connect(insightDock_, &InsightDock::passageActivated, insightMap_, &InsightMap::Jump);
+  connect(insightDock_, &InsightDock::suggestRequested, this, [this](int index) {
+    if (!SuggestVariants(index))
+      statusBar()->showMessage(
+          TranslatedText("This passage has no plain-text words the thesaurus knows."), 10000);
+  });
   connect(insightDock_, &InsightDock::clearRequested, this, &MainWindow::mClearMapClick);
   connect(insightMap_, &InsightMap::changed, this,
           [this] { insightDock_->ShowEdited(insightMap_->Marks()); });

@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QLineSeries>
 #include <QTest>
+#include <QTimer>
+#include <QElapsedTimer>
 #include <QTextBrowser>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -211,6 +213,42 @@ TEST(ArticlePreview, FollowsEditsAndF9DrawsAnotherWithChosenWordsUnderlined) {
     changed = chosenWord() != first;
   }
   EXPECT_TRUE(changed);
+}
+
+TEST(ArticlePreview, A50MegabyteTemplateIsPreviewedInPartWhileTheWindowAnswers) {
+  MapRun run;
+  std::vector<std::string> lines;
+  size_t bytes = 0;
+  for (int i = 0; bytes < (size_t{50} << 20); ++i) {
+    lines.push_back("Line " + std::to_string(i) +
+                    " of a {long|large|big} template that goes on {here|there} for ever.");
+    bytes += lines.back().size() + 2;
+  }
+  run.Editor().SetLines(lines);
+  run.window->show();
+  PreviewDock& preview = run.window->Preview();
+  // The window's clock: the longest wait between two ticks while the
+  // preview is made (on the worker) and shown.
+  QElapsedTimer clock;
+  qint64 last = 0, longest = 0;
+  QTimer tick;
+  tick.setInterval(10);
+  QObject::connect(&tick, &QTimer::timeout, [&] {
+    const qint64 now = clock.elapsed();
+    longest = std::max(longest, now - last);
+    last = now;
+  });
+  clock.start();
+  tick.start();
+  preview.show();
+  QTRY_VERIFY_WITH_TIMEOUT(preview.Made() >= 1, 300000);
+  tick.stop();
+  EXPECT_LT(longest, 100) << "the window did not answer for " << longest << " ms";
+  EXPECT_LE(preview.Shown().Text.size(), PreviewDock::kShownBytes);
+  EXPECT_TRUE(preview.Figures().text().contains("showing the first 64 KB"))
+      << preview.Figures().text().toStdString();
+  EXPECT_GT(preview.Figures().text().section(',', 0, 0).section(' ', 1).toLongLong(),
+            40ll << 20);
 }
 
 TEST(MatchHistogramChart, BinsHoldEveryArticleAndTheSettingIsALine) {
