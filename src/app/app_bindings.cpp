@@ -20,6 +20,7 @@ const std::vector<std::string>& ApplicationBindingLines() {
       "chkPseudoLemma.Checked,Pseudo",
       "spCompShingle.Value,Compare shingle len",
       "edtCompFile.Text,Compare file",
+      "chkCompVisible.Checked,Compare visible text",
       "mmLang.Hint,Language",
       "mSpelling.Checked,Spelling\\Check",
       "mSpinToStore.Checked,Spelling\\Spin to store",

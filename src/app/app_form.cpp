@@ -28,6 +28,7 @@ TAppForm::TAppForm(TProject& project, TGenerationSettings& generation, TAppWindo
                 std::clamp<int64_t>(v, kCompareShingleMin, kCompareShingleMax));
           });
   AddChild("edtCompFile").AddString("Text", &w->Compare.CompareFile);
+  AddChild("chkCompVisible").AddBool("Checked", &w->Compare.VisibleText);
   AddChild("OpenDialog").AddString("InitialDir", &w->Folders.ArticlesOpen);
   AddChild("OpenFolder").AddString("Directory", &w->Folders.OpenFolder);
   AddChild("PrjOpenDialog").AddString("InitialDir", &w->Folders.ProjectOpen);

@@ -25,6 +25,7 @@ struct TCompareSettings {
   bool PseudoLemma = false;                        // chkPseudoLemma
   int32_t ShingleLength = kCompareShingleDefault;  // spCompShingle, 3 to 50
   std::string CompareFile;                         // edtCompFile
+  bool VisibleText = false;                        // chkCompVisible: what a reader sees
 };
 
 // The initial folders of the file dialogs, the only part of them stored.

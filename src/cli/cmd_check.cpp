@@ -125,8 +125,9 @@ int RunCheck(const Args& args) {
       {TSentenceKind::Shuffle, "shuffle"},     {TSentenceKind::Synonym, "synonym"},
       {TSentenceKind::Unchanged, "unchanged"}, {TSentenceKind::None, "empty pick list"},
   };
-  std::string out = "Template: " + source + "\n";
-  out += "Blocks: " + std::to_string(report.TotalBlocks());
+  // The file name is the system's bytes; the report below is the core's text.
+  WriteSystemText("Template: " + source + "\n");
+  std::string out = "Blocks: " + std::to_string(report.TotalBlocks());
   std::string parts;
   for (const auto& listed : kKindsListed) {
     const int64_t count = report.BlocksByKind[static_cast<size_t>(listed.Kind)];

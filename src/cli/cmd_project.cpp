@@ -37,8 +37,8 @@ int RunSynonymize(const Args& args) {
                  : "Dictionary: " + *dict + " (" + std::to_string(stats.LinesRead) + " lines)\n");
   out += "Store lines: " + std::to_string(summary.LinesBefore) + " -> " +
          std::to_string(summary.LinesAfter) + " (" + std::to_string(stats.EntriesAdded) + " new, " +
-         std::to_string(stats.EntriesExtended) + " extended, " + std::to_string(stats.NearMatches) +
-         " near matches to check)\n";
+         std::to_string(stats.EntriesExtended) + " extended, " + std::to_string(stats.Marked) +
+         " marked as near matches to check)\n";
   if (stats.Cancelled) out += "Interrupted: what was found so far is kept.\n";
   out +=
       summary.Changed ? "Saved " + file + "\n" : "Nothing changed; " + file + " left as it was.\n";

@@ -79,20 +79,23 @@ class TDictionaryRun {
     if (position < 0) {
       const size_t storeIndex = store.Count();
       list_.AppendItem(matched, static_cast<int32_t>(storeIndex));
-      std::string entry = matched;
-      entry += kSynonymSeparator;
-      entry += matched;
-      entry += kSynonymSeparator;
-      entry += synonyms;
-      store.Append(std::move(entry), near);
+      store.Append(NewLine(matched, synonyms), near);
       ++stats_.EntriesAdded;
+      if (near) ++stats_.Marked;
       changed_ = true;
       return;
     }
     if (options_.Kind == TDictionarySearchKind::WithoutSynonyms) return;
     const int32_t storeIndex = list_.Item(static_cast<size_t>(position)).StoreIndex;
     if (storeIndex < 0 || static_cast<size_t>(storeIndex) >= store.Count()) return;
-    if (Extend(store, static_cast<size_t>(storeIndex), synonyms)) ++stats_.EntriesExtended;
+    if (Extend(store, static_cast<size_t>(storeIndex), synonyms)) {
+      ++stats_.EntriesExtended;
+      // Synonyms that came through a near match are to be checked too.
+      if (near && !store.NearMatch(static_cast<size_t>(storeIndex))) {
+        store.SetNearMatch(static_cast<size_t>(storeIndex), true);
+        ++stats_.Marked;
+      }
+    }
     changed_ = true;
   }
 
@@ -168,6 +171,24 @@ class TDictionaryRun {
     if (!synonymSeparator_.empty() && synonymSeparator_ != kSynonymSeparator)
       part = ReplaceAllExact(part, synonymSeparator_, kSynonymSeparator);
     return part;
+  }
+
+  // A new store line: the phrase, the phrase again as its first synonym,
+  // then the dictionary's synonyms as they are written, except the phrase
+  // itself and repeats (compared trimmed, without regard to case): a
+  // dictionary that lists the word among its own synonyms would otherwise
+  // make it the choice twice as often.
+  static std::string NewLine(const std::string& matched, const std::string& synonyms) {
+    std::string entry = matched;
+    entry += kSynonymSeparator;
+    entry += matched;
+    std::unordered_set<std::string> known{AnsiLowerCase(matched)};
+    for (std::string& synonym : SplitByString(synonyms, kSynonymSeparator)) {
+      if (!known.insert(AnsiLowerCase(Trim(synonym))).second) continue;
+      entry += kSynonymSeparator;
+      entry += synonym;
+    }
+    return entry;
   }
 
   // Appends the synonyms longer than two characters that the line lacks, in
@@ -350,10 +371,11 @@ TDictionarySearchStats FinishDictionarySearch(TSynonymList& list, const TDiction
                                               TMsgArray* messages) {
   // The message, then the list rebuilt and reselected, on every way out.
   if (run.Changed) list.MarkModified();
-  if (run.Stats.NearMatches > 0 && messages) messages->ShowMsg("MsgNearMatch");
   list.Rebuild();
   if (list.SelectText(run.Remembered) < 0 && !list.Empty()) list.Select(0);
   list.Show();
+  // The notice points at the marks, so it comes once the list shows them.
+  if (run.Stats.Marked > 0 && messages) messages->ShowMsg("MsgNearMatch");
   if (run.Error) std::rethrow_exception(run.Error);
   return run.Stats;
 }

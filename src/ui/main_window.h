@@ -229,6 +229,16 @@ class MainWindow : public QMainWindow {
   void ReleaseEditorKeys();
   void WatchProject();
   bool MayReplaceArticle();
+  // Before a save: characters of the article Windows-1251 cannot hold are
+  // named (line, column) and the user chooses to replace them with "?"
+  // (done in the editor, as one undo step) or to go back. False: go back.
+  bool MayStoreArticle();
+  // Word wrap as the project says, but off (with a note) for a text above
+  // kWrapLimitBytes.
+  void ApplyWordWrap();
+  static constexpr long kWrapLimitBytes = 4L << 20;
+  // Text pasted or dropped in that holds such characters is named at once.
+  void NameUnstorablePaste(const QByteArray& inserted);
   // Runs a command, showing what it throws; false when it threw.
   template <class F>
   bool Guard(F&& command) {
