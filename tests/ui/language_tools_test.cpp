@@ -72,7 +72,7 @@ TEST(LanguageTools, UnknownWordIsUnderlinedAndReplacedInOneUndoStep) {
   run.Type("I {recieve|receive} it");
   EXPECT_TRUE(run.Underlined(3));    // recieve
   EXPECT_FALSE(run.Underlined(11));  // receive
-  EXPECT_TRUE(run.Underlined(0));  // the fixture dictionary lacks "I"
+  EXPECT_TRUE(run.Underlined(0));    // the fixture dictionary lacks "I"
 
   QMenu menu;
   menu.addAction("Cut");
