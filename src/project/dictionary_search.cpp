@@ -433,12 +433,13 @@ TDictionarySearchRun ReadDictionary(TSynonymList& list, const TLanguageWordLists
 
 TDictionarySearchStats FinishDictionarySearch(TSynonymList& list, const TDictionarySearchRun& run,
                                               TMsgArray* messages) {
-  // The message, then the list rebuilt and reselected, on every way out.
-  if (run.Changed) list.MarkModified();
+  // The message, then the list rebuilt and reselected, on every way out;
+  // the change is told once the list is whole again.
   if (run.Stats.NearMatches > 0 && messages) messages->ShowMsg("MsgNearMatch");
   list.Rebuild();
   if (list.SelectText(run.Remembered) < 0 && !list.Empty()) list.Select(0);
   list.Show();
+  if (run.Changed) list.MarkModified();
   if (run.Error) std::rethrow_exception(run.Error);
   return run.Stats;
 }

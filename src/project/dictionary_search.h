@@ -113,10 +113,10 @@ TDictionarySearchStats SearchDictionary(TSynonymList& list, const TLanguageWordL
 //    shows no message, runs no handler of the list and throws nothing (an
 //    error is kept in the result). Nothing else may use the list meanwhile.
 //    `progress` is called from the reading thread with `status` as its text.
-//  - FinishDictionarySearch, on the user-interface thread, sets Modified
-//    when the store changed, shows "MsgNearMatch" (when `messages` is given
-//    and a near match was found), rebuilds, reselects and shows the list,
-//    then rethrows the reading error if there was one.
+//  - FinishDictionarySearch, on the user-interface thread, shows
+//    "MsgNearMatch" (when `messages` is given and a near match was found),
+//    rebuilds, reselects and shows the list, sets Modified when the store
+//    changed, then rethrows the reading error if there was one.
 struct TDictionarySearchRun {
   TDictionarySearchStats Stats;
   bool Changed = false;      // the store was written

@@ -13,6 +13,8 @@ TProject::TProject() {
     listeners_.Notify(TProjectChange::Links);
     SetModified(true);
   });
+  recent_.ChangeListeners().AddListener(
+      [this] { listeners_.Notify(TProjectChange::RecentProjects); });
 }
 
 void TProject::SetModified(bool modified) {
@@ -110,7 +112,6 @@ void TProject::SetVersionMarker(std::string marker) {
 
 void TProject::SetLastProject(std::string path) {
   lastProject_ = std::move(path);
-  if (onLastProject_) onLastProject_(lastProject_);
   listeners_.Notify(TProjectChange::LastProject);
 }
 
@@ -129,7 +130,10 @@ void TProject::ClearContent() {
   links_.SetEntries({});
   wordWrap_ = true;
   cleanup_ = TCleanupFlags{};
-  listeners_.Notify(TProjectChange::Content);
+  listeners_.Notify(TProjectChange::Article);
+  listeners_.Notify(TProjectChange::Options);
 }
+
+void TProject::ContentReplaced() { listeners_.Notify(TProjectChange::Content); }
 
 }  // namespace vb

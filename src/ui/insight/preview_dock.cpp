@@ -36,6 +36,9 @@ PreviewDock::PreviewDock(Prepare prepare, QWidget* parent)
   auto* top = new QHBoxLayout;
   figures_ = new QLabel(body);
   figures_->setObjectName("lblPreviewFigures");
+  // Long figures or a message wrap: the dock keeps the width it was given.
+  figures_->setWordWrap(true);
+  figures_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   top->addWidget(figures_, 1);
   another_ = new QAction("Another", this);
   another_->setObjectName("mPreviewAnother");
@@ -67,6 +70,19 @@ PreviewDock::~PreviewDock() = default;
 void PreviewDock::showEvent(QShowEvent* event) {
   QDockWidget::showEvent(event);
   if (made_ == 0) Refresh(false);
+}
+
+void PreviewDock::ProjectReplaced() {
+  ++generation_;
+  timer_.stop();
+  pending_ = pendingAnother_ = false;
+  draw_ = 1;
+  previousText_.clear();
+  shown_ = TArticlePreview();
+  text_->clear();
+  figures_->clear();
+  made_ = 0;
+  if (isVisible()) Refresh(false);
 }
 
 void PreviewDock::TemplateEdited() {
@@ -110,7 +126,11 @@ void PreviewDock::Refresh(bool another) {
     }
   });
   connect(
-      job_, &BackgroundJob::finished, this, [this, made](bool) { Receive(made); },
+      job_, &BackgroundJob::finished, this,
+      [this, made, generation = generation_](bool) {
+        // An article of the project shown before is not shown.
+        if (generation == generation_) Receive(made);
+      },
       Qt::SingleShotConnection);
 }
 

@@ -43,6 +43,9 @@ class PreviewDock : public QDockWidget {
   void TemplateEdited();
   // Makes an article now: the same draw again, or the next one.
   void Refresh(bool another);
+  // Another project is shown: the article and figures of the one before
+  // go, and a shown preview is made anew from the first draw.
+  void ProjectReplaced();
 
   QAction& AnotherAction() const { return *another_; }
   QTextBrowser& Article() const { return *text_; }
@@ -75,6 +78,7 @@ class PreviewDock : public QDockWidget {
   TArticlePreview shown_;
   std::string previousText_;
   int made_ = 0;
+  int generation_ = 0;  // raised when another project is shown
 };
 
 }  // namespace vb::ui

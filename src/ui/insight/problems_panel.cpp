@@ -6,6 +6,7 @@
 
 #include "threads/thread_process_data.h"
 #include "ui/platform/qt_text.h"
+#include "ui/platform/translation_marks.h"
 #include "ui/platform/ui_translator.h"
 
 namespace vb::ui {
@@ -14,6 +15,7 @@ namespace {
 struct CheckJob {
   std::string text;
   TSynonymSource synonyms;
+  int generation = 0;
 };
 
 constexpr int kLineRole = Qt::UserRole;
@@ -34,7 +36,7 @@ ProblemsPanel::ProblemsPanel(QsciScintilla& editor, QWidget* parent)
               QDockWidget::DockWidgetClosable);
   list_ = new QListWidget(this);
   list_->setObjectName("lbProblems");
-  list_->setProperty("tag", 9999);  // filled with the check's own texts
+  MarkUntranslated(list_);  // filled with the check's own texts
   list_->setUniformItemSizes(true);
   setWidget(list_);
   connect(list_, &QListWidget::itemActivated, this,
@@ -46,7 +48,11 @@ ProblemsPanel::ProblemsPanel(QsciScintilla& editor, QWidget* parent)
     if (!job) return;
     TTemplateReport report = AnalyzeTemplate(job->Value.text, job->Value.synonyms);
     QMetaObject::invokeMethod(
-        this, [this, report = std::move(report)] { Show(report); }, Qt::QueuedConnection);
+        this,
+        [this, report = std::move(report), generation = job->Value.generation] {
+          if (generation == generation_) Show(report);
+        },
+        Qt::QueuedConnection);
   });
 }
 
@@ -54,8 +60,13 @@ ProblemsPanel::~ProblemsPanel() { worker_.reset(); }
 
 void ProblemsPanel::Check(std::string text, TSynonymSource synonyms) {
   if (!worker_) return;
-  worker_->Queue().Push(
-      std::make_unique<TQueueValue<CheckJob>>(CheckJob{std::move(text), std::move(synonyms)}));
+  worker_->Queue().Push(std::make_unique<TQueueValue<CheckJob>>(
+      CheckJob{std::move(text), std::move(synonyms), generation_}));
+}
+
+void ProblemsPanel::Clear() {
+  ++generation_;
+  list_->clear();
 }
 
 void ProblemsPanel::Show(const TTemplateReport& report) {

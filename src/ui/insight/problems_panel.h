@@ -34,6 +34,8 @@ class ProblemsPanel : public QDockWidget {
   void Check(std::string text, TSynonymSource synonyms);
   // Shows a report (the worker's result arrives here).
   void Show(const TTemplateReport& report);
+  // Empties the list; a check still under way is dropped when it ends.
+  void Clear();
   // Puts the caret on the problem of row `row`; false when the row is none.
   bool JumpTo(int row);
 
@@ -51,6 +53,7 @@ class ProblemsPanel : public QDockWidget {
   QListWidget* list_;
   std::unique_ptr<TProcessDataThread> worker_;
   int checks_ = 0;
+  int generation_ = 0;  // raised by Clear: older checks are not shown
 };
 
 }  // namespace vb::ui
