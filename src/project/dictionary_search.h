@@ -72,10 +72,10 @@ class TPhraseIndex {
 // adding no word; an empty phrase has none. The views point into `phrase`.
 void SplitPhraseWords(std::string_view phrase, std::vector<std::string_view>& words);
 
-// The two commands, by the Tag of their menu items.
+// The two kinds of dictionary search.
 enum class TDictionarySearchKind {
-  Synonymize = 0,       // new entries, and new synonyms for existing ones
-  WithoutSynonyms = 2,  // only entries for phrases that have none yet
+  Synonymize,       // new entries, and new synonyms for existing ones
+  WithoutSynonyms,  // only entries for phrases that have none yet
 };
 
 struct TDictionarySearchOptions {

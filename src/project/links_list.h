@@ -94,7 +94,6 @@ class TLinksList {
   TNotifier<>& ShowListeners() const { return showListeners_; }
 
  private:
-
   std::vector<std::string> entries_;
   int selected_ = -1;
   std::string addressText_;

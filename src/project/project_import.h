@@ -18,10 +18,10 @@ namespace vb {
 class TMsgArray;
 class TLanguageWordLists;
 
-// The two synonym imports, numbered by the Tag of their menu items.
+// The two synonym imports.
 enum class TSynonymImport {
-  AllSynonyms = 0,    // "Import all synonymies from another project"
-  ExistingWords = 2,  // "Import synonymies for existing words from another project"
+  AllSynonyms,    // "Import all synonymies from another project"
+  ExistingWords,  // "Import synonymies for existing words from another project"
 };
 
 struct TImportResult {

@@ -179,8 +179,7 @@ bool TSynonymList::DeleteAll(TMsgArray& messages) {
 
 void TSynonymList::ExportDictionary(const std::string& fileName) const {
   std::string error;
-  if (!WriteFileAtomically(fileName, store_.Text(), false, &error))
-    throw std::runtime_error(error);
+  if (!WriteFileAtomically(fileName, store_.Text(), false, &error)) throw std::runtime_error(error);
 }
 
 TSynonymSource TSynonymList::ToSynonymSource(bool notUseOriginalWord) const {

@@ -21,6 +21,7 @@
 
 #include "text/cp1251.h"
 #include "text/strings.h"
+#include "ui/command_table.h"
 #include "ui/dialog_settings.h"
 #include "ui/dialogs/compare_results_window.h"
 #include "ui/dialogs/load_progress.h"
@@ -30,7 +31,6 @@
 #include "ui/editor/bracket_worker.h"
 #include "ui/editor/editor_setup.h"
 #include "ui/editor/template_lexer.h"
-#include "ui/command_table.h"
 #include "ui/error_report.h"
 #include "ui/pages/compare_page.h"
 #include "ui/pages/generation_page.h"
