@@ -48,6 +48,7 @@ enum class TProjectChange {
 class TProject {
  public:
   TProject();
+  ~TProject();
   TProject(const TProject&) = delete;
   TProject& operator=(const TProject&) = delete;
 
@@ -94,8 +95,9 @@ class TProject {
 
   // --- LastProject, caption ----------------------------------------------
   const std::string& LastProject() const { return lastProject_; }
-  // Stores the path; listeners hear LastProject (a window's caption and
-  // status bar follow it).
+  // SetLastProject: the path also becomes the project file in use, which no
+  // other writer may replace. Listeners hear LastProject (a window's caption
+  // and status bar follow it).
   void SetLastProject(std::string path);
   // The window caption: the versioned caption, " [", LastProject, "]". The
   // path is inserted as it is, never read as a format.

@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QResizeEvent>
@@ -19,6 +20,7 @@
 #include <QVBoxLayout>
 #include <utility>
 
+#include "app/run_summary.h"
 #include "text/cp1251.h"
 #include "text/strings.h"
 #include "ui/command_table.h"
@@ -108,6 +110,7 @@ MainWindow::MainWindow(TAppContext& app, MainWindowOptions options, QWidget* par
   BuildWorkPages();
   BuildDocks();
   TakeViewCommands();
+  BuildLanguageTools();
   BuildMenus();
   AcceptDroppedFiles();
   BuildStatusBar();
@@ -121,6 +124,7 @@ MainWindow::MainWindow(TAppContext& app, MainWindowOptions options, QWidget* par
 }
 
 MainWindow::~MainWindow() {
+  if (toolsLoader_.valid()) toolsLoader_.wait();
   brackets_->Stop();
   delete projectSignals_;
   app_.Project().LendArticle({});
@@ -249,6 +253,10 @@ void MainWindow::BuildWorkPages() {
   genPage_ = new GenerationPage(app_, this, std::move(hooks));
   genPage_->setObjectName("tsGen");
   connect(genPage_, &GenerationPage::runEnded, this, [this] {
+    // Each statistics line says what it measures when pointed at.
+    QListWidget* stats = genPage_->StatisticsList();
+    for (int i = 0; i < stats->count(); ++i)
+      stats->item(i)->setToolTip(ToQt(RunStatisticNote(static_cast<size_t>(i))));
     resPage_->ShowRun();
     pcPages_->setCurrentWidget(resPage_);
     resPage_->Articles()->setFocus();
@@ -438,6 +446,7 @@ void MainWindow::BuildLanguageMenu() {
       BuildLanguageMenu();
     });
   }
+  FollowArticleLanguage();
 }
 
 void MainWindow::RebuildRecentMenu() {
@@ -480,6 +489,19 @@ void MainWindow::ApplyPreferences() {
   synPanel_->ShowSelected();
 }
 
+void MainWindow::ApplyWordWrap() {
+  // Wrapping a big text measures every line of it on the window's thread
+  // (a jump to its end then waits for all of them): above the limit the
+  // text is shown unwrapped, and the status bar says why.
+  const bool big = edtArticle_->length() > kWrapLimitBytes;
+  const bool wrap = app_.Project().WordWrap() && !big;
+  edtArticle_->setWrapMode(wrap ? QsciScintilla::WrapWord : QsciScintilla::WrapNone);
+  if (app_.Project().WordWrap() && big)
+    statusBar()->showMessage(
+        TranslatedText("Word wrap is off for this article: it is larger than %1 MB")
+            .arg(kWrapLimitBytes >> 20));
+}
+
 QListView& MainWindow::SynonymWords() const { return synPanel_->List(); }
 QListView& MainWindow::LinksList() const { return linksPage_->List(); }
 QLineEdit& MainWindow::LinkAddress() const { return linksPage_->Address(); }
@@ -519,10 +541,12 @@ void MainWindow::mLoadPrjClick() {
 }
 
 void MainWindow::mSavePrjClick() {
+  if (!MayStoreArticle()) return;
   Guard([this] { app_.Commands().SaveProject(); });
 }
 
 void MainWindow::mSavePrjAsClick() {
+  if (!MayStoreArticle()) return;
   Guard([this] { app_.Commands().SaveProjectAs(); });
 }
 
@@ -574,6 +598,10 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     return;
   }
   // A save that is cancelled or fails keeps the window open: nothing is lost.
+  if (app_.Project().Modified() && !MayStoreArticle()) {
+    event->ignore();
+    return;
+  }
   bool mayClose = false;
   Guard([this, &mayClose] { mayClose = app_.Commands().CloseQuery(); });
   if (!mayClose) {

@@ -228,10 +228,11 @@ void MainWindow::BuildMenus() {
   mmLang_ = &AddMenu(bar, "mmLang", "&Article language");
   langGroup_ = new QActionGroup(this);
   langGroup_->setExclusive(true);
-  t.Fill(AddMenu(bar, "mSynonymize", "&Synonymize"), {"mSearchSyn", "mSearchSyn2"});
+  t.Fill(AddMenu(bar, "mSynonymize", "&Synonymize"),
+         {"mSearchSyn", "mSearchSyn2", "mSearchSynThes"});
   t.Fill(AddMenu(bar, "mTools", "&Tools"),
          {"mExpSyn", "-", "mImportSynAll", "mImportSyn2", "mImportLinks", "-", "btnMark1",
-          "btnMark2", "btnMark3"});
+          "btnMark2", "btnMark3", "-", "mSpelling", "mSpinToStore"});
   t.Fill(AddMenu(bar, "mHelp", "&Help"), {"mReadMe", "-", "mAbout", "mAboutQt"});
 
   // The lists' context menus end with the imports that fill them.
@@ -242,6 +243,7 @@ void MainWindow::BuildMenus() {
   connect(edtArticle_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
     QMenu menu(edtArticle_);
     FillEditorContextMenu(menu);
+    FillLanguageContextMenu(menu, at);
     menu.exec(edtArticle_->mapToGlobal(at));
   });
 }

@@ -4,8 +4,11 @@
 // window's own views that follow the project's signals.
 #include <QAction>
 #include <QKeySequence>
+#include <QStatusBar>
 
 #include "config/msg_array.h"
+#include "text/cp1251.h"
+#include "text/strings.h"
 #include "ui/editor/article_editor.h"
 #include "ui/main_window.h"
 #include "ui/platform/qt_text.h"
@@ -42,9 +45,12 @@ void MainWindow::FollowProject() {
   };
   // The editor's own edits are not told back: only an article the project
   // set (a load, an import, a new project) goes in, so the editor keeps its
-  // undo history and a big template is set once.
-  connect(projectSignals_, &ProjectSignals::articleChanged, this,
-          [this] { edtArticle_->SetLines(app_.Project().ArticleLines()); });
+  // undo history and a big template is set once; wrapping depends on its
+  // size.
+  connect(projectSignals_, &ProjectSignals::articleChanged, this, [this] {
+    edtArticle_->SetLines(app_.Project().ArticleLines());
+    ApplyWordWrap();
+  });
   connect(projectSignals_, &ProjectSignals::optionsChanged, this, &MainWindow::ShowOptions);
   connect(projectSignals_, &ProjectSignals::modifiedChanged, this, showModified);
   connect(projectSignals_, &ProjectSignals::lastProjectChanged, this, &MainWindow::ShowProjectPath);
@@ -58,11 +64,12 @@ void MainWindow::FollowProject() {
   ShowProjectPath();
   RebuildRecentMenu();
   project.LendArticle([this] { return edtArticle_->Lines(); });
+  connect(edtArticle_, &LfClipboardEditor::textArriving, this, &MainWindow::NameUnstorablePaste);
 }
 
 void MainWindow::ShowOptions() {
   TProject& project = app_.Project();
-  edtArticle_->setWrapMode(project.WordWrap() ? QsciScintilla::WrapWord : QsciScintilla::WrapNone);
+  ApplyWordWrap();
   btnWordWrap_->setChecked(project.WordWrap());
   mDeleteSpaces_->setChecked(project.Option(TProjectOption::DeleteSpaces));
   mCapSent_->setChecked(project.Option(TProjectOption::CapitalizeSentences));
@@ -87,6 +94,40 @@ bool MainWindow::MayReplaceArticle() {
                     {"NO", "&No", MsgButtonKind("NO"), mrNo}};
   dialog.DefaultButton = 0;
   return presenter->Present(dialog).ModalResult == mrYes;
+}
+
+bool MainWindow::MayStoreArticle() {
+  const TUnstorableText found = UnstorableCharacters(edtArticle_->Utf8Text(), 5);
+  if (found.Count == 0) return true;
+  TMsgPresenter* presenter = app_.Messages().Presenter();
+  TMsgDialog dialog;
+  dialog.Identifier = "UnstorableCharacters";
+  dialog.SystemBox = true;
+  dialog.Caption = "Velbrook";
+  dialog.Text = FromQt(TranslatedText("The article holds characters a project file cannot store "
+                                      "(Windows-1251): ")) +
+                DescribeUnstorable(found) +
+                FromQt(TranslatedText(".\r\n\r\nReplace them with \"?\" and save, or go back "
+                                      "to the article?"));
+  dialog.Icon = TMsgIconKind::Warning;
+  dialog.Picture = TMsgPicture::Warning;
+  dialog.Buttons = {{"YES", "&Replace and save", MsgButtonKind("YES"), mrYes},
+                    {"NO", "&Go back", MsgButtonKind("NO"), mrNo}};
+  dialog.DefaultButton = 1;
+  if (!presenter || presenter->Present(dialog).ModalResult != mrYes) return false;
+  // What is shown is what is stored: the editor takes the replaced text.
+  edtArticle_->ReplaceTextUndoable(JoinLinesCrLf(edtArticle_->Lines()));
+  return true;
+}
+
+void MainWindow::NameUnstorablePaste(const QByteArray& inserted) {
+  const TUnstorableText found = UnstorableCharacters(
+      std::string_view(inserted.constData(), static_cast<size_t>(inserted.size())), 5);
+  if (found.Count == 0) return;
+  statusBar()->showMessage(
+      TranslatedText("The pasted text holds characters a project file cannot store: ") +
+      QString::fromStdString(DescribeUnstorable(found)) +
+      TranslatedText(" (they become \"?\" when saved)"));
 }
 
 }  // namespace vb::ui
