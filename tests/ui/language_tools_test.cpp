@@ -12,6 +12,7 @@
 #include "ui/editor/article_editor.h"
 #include "ui/editor/spelling_decorator.h"
 #include "ui/editor/thesaurus_menu.h"
+#include "ui/insight/insight_map.h"
 #include "ui/insight/problems_panel.h"
 #include "ui/main_window.h"
 #include "ui/ui_test_support.h"
@@ -149,7 +150,9 @@ TEST(LanguageTools, SuggestVariantsSpinsAHotPlainPassageAndTheMapRunsAgain) {
     if (block < 0 && passage.contains("{")) block = static_cast<int>(i);
   }
   ASSERT_GE(hot, 0);
-  if (block >= 0) EXPECT_FALSE(run.window->SuggestVariants(block, [](auto&) { return true; }));
+  if (block >= 0) {
+    EXPECT_FALSE(run.window->SuggestVariants(block, [](auto&) { return true; }));
+  }
 
   std::vector<std::string> offered;
   before = run.window->InsightRuns();

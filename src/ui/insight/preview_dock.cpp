@@ -83,7 +83,7 @@ void PreviewDock::ProjectReplaced() {
   timer_.stop();
   pending_ = pendingAnother_ = false;
   draw_ = 1;
-  previousText_.clear();
+  previous_.reset();
   shown_ = TArticlePreview();
   text_->clear();
   figures_->clear();
