@@ -1,6 +1,6 @@
 // The "Synonymize" menu and the imports of the "Tools" menu: the window
-// asks for the file, shows progress and the messages, and refreshes its
-// views; the dictionary search and the imports are the core's.
+// asks for the file, shows progress and the messages; the dictionary search
+// and the imports are the core's, and the views follow the project.
 #include <QFileInfo>
 
 #include "app/project_updates.h"
@@ -28,14 +28,12 @@ void MainWindow::mSearchSynClick(TDictionarySearchKind kind) {
                        app_.Project().ArticleText(), *file, options, &progress, &app_.Messages());
     });
   }
-  RefreshViews();
 }
 
 void MainWindow::mImportSynAllClick(TSynonymImport kind) {
   TImportResult result;
   Guard([&] { result = ImportSynonymsFromProject(app_, kind).Result; });
   if (!result.Done) return;
-  RefreshViews();
   if (result.ActivatePage >= 0) pcPages_->setCurrentIndex(result.ActivatePage);
 }
 
@@ -43,7 +41,6 @@ void MainWindow::mImportLinksClick() {
   TImportResult result;
   Guard([&] { result = ImportLinksFromProject(app_).Result; });
   if (!result.Done) return;
-  RefreshViews();
   if (result.ActivatePage >= 0) pcPages_->setCurrentIndex(result.ActivatePage);
 }
 

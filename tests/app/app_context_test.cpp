@@ -12,6 +12,7 @@
 #include "app/app_context.h"
 #include "config/registry_store.h"
 #include "support/temp_folder.h"
+#include "support/unprivileged.h"
 
 namespace vb {
 namespace {
@@ -262,15 +263,16 @@ TEST_F(AppContextTest, StartingProjectRules) {
 }
 
 TEST_F(AppContextTest, AnUnreadableStartingProjectIsReportedAsData) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
-  const fs::path bad = dir_ / "bad.velproj";
-  { std::ofstream(bad) << "x"; }
-  fs::permissions(bad, fs::perms::none);
-  auto app = Make();
-  TStartingProject start = app->OpenStartingProject({bad.string()});
-  fs::permissions(bad, fs::perms::owner_all);
-  EXPECT_FALSE(start.Loaded);
-  EXPECT_NE(start.Error.find("bad.velproj"), std::string::npos) << start.Error;
+  vb::testing::RunUnprivileged({dir_}, [this] {
+    const fs::path bad = dir_ / "bad.velproj";
+    { std::ofstream(bad) << "x"; }
+    fs::permissions(bad, fs::perms::none);
+    auto app = Make();
+    TStartingProject start = app->OpenStartingProject({bad.string()});
+    fs::permissions(bad, fs::perms::owner_all);
+    EXPECT_FALSE(start.Loaded);
+    EXPECT_NE(start.Error.find("bad.velproj"), std::string::npos) << start.Error;
+  });
 }
 
 // Start-up says which settings file was not read and why; a save never

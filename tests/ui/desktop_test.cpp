@@ -142,7 +142,11 @@ TEST(DesktopMenus, TheWordListMenuImportsSynonymsAndTheListsCarryLabels) {
       [&other](const char*) -> std::optional<std::string> { return other; });
   for (QAction* a : menu.actions())
     if (a->objectName() == "mListImportSynAll") a->trigger();
-  EXPECT_GT(run.app->Project().Synonyms().Count(), 0u);
+  // The demo's five words, in the list's order, and shown.
+  QStringList shown;
+  const QAbstractItemModel& model = *run.window->SynonymWords().model();
+  for (int i = 0; i < model.rowCount(); ++i) shown << model.index(i, 0).data().toString();
+  EXPECT_EQ(shown, (QStringList{"garden", "gardeners", "job", "staff", "tools"}));
 
   auto* words = run.window->findChild<QLabel*>("lblSynWords");
   auto* synonyms = run.window->findChild<QLabel*>("lblSynVars");
@@ -176,7 +180,7 @@ TEST(SynonymsFollowTheCaret, TheSingleWordUnderTheCaretIsLookedUpInProse) {
     }
     ASSERT_TRUE(run.window->Synonyms().Timer().isActive()) << c.column;
     // The list follows once the caret has rested.
-    QTest::qWait(400);
+    run.window->Synonyms().DelayedSelect();
     const int row = run.window->SynonymWords().currentIndex().row();
     ASSERT_GE(row, 0) << c.column;
     EXPECT_EQ(synonyms.Item(static_cast<size_t>(row)).Text, c.expected) << c.column;

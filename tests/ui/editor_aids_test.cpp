@@ -216,7 +216,8 @@ TEST(EditorAids, DialogsKeepTenHistoryEntriesAndFindNextGoesForward) {
 
 // Waits for the worker's answer to the job just queued.
 void WaitForMarks(BracketWorker& b, int before) {
-  QTRY_VERIFY_WITH_TIMEOUT(b.Results() > before, 5000);
+  [&] { QTRY_VERIFY_WITH_TIMEOUT(b.Results() > before, 5000); }();
+  ASSERT_GT(b.Results(), before) << "no marks came back from the worker";
 }
 
 TEST(BracketMarks, RunAfterTheDelayOnASnapshotAndPaintIndicators) {

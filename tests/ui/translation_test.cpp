@@ -200,7 +200,7 @@ TEST(InterfaceTranslation, CollectUntranslatedOptionWritesAFileToStartALanguage)
 // translation stays complete as the program grows.
 TEST(ShippedRussianTranslation, EveryVisibleTextHasARussianEntry) {
   const std::string shipped = DataFolder() + "/velbrook.lng";
-  if (!std::filesystem::exists(shipped)) GTEST_SKIP() << "no data/velbrook.lng yet";
+  ASSERT_TRUE(std::filesystem::exists(shipped)) << shipped << " is shipped with the program";
   TempDir dir;
   RussianRun run(shipped, dir.File("missing.lng"));
   CreateEveryWindow(*run.window);
@@ -214,7 +214,7 @@ TEST(ShippedRussianTranslation, EveryVisibleTextHasARussianEntry) {
 // in Russian, none hidden behind the bar's overflow arrow.
 TEST(ShippedRussianTranslation, EveryMenuFitsTheMenuBarAtTheDefaultSize) {
   const std::string shipped = DataFolder() + "/velbrook.lng";
-  if (!std::filesystem::exists(shipped)) GTEST_SKIP() << "no data/velbrook.lng yet";
+  ASSERT_TRUE(std::filesystem::exists(shipped)) << shipped << " is shipped with the program";
   RussianRun run(shipped);
   run.window->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(run.window.get()));

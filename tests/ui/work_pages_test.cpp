@@ -188,7 +188,7 @@ TEST(GenerationPage, MultiplyToTheProgramWindowFillsTheResultsPage) {
   EXPECT_TRUE(run.page().MultiplyButton()->isEnabled());
 
   res.Articles()->setCurrentIndex(4);
-  EXPECT_EQ(res.Editor()->text().toStdString().empty(), false);
+  EXPECT_EQ(res.Editor()->text(), ToQt(ResultArticleView(run.app->GeneratedArticles(), 4).Text));
   res.HtmlHighlighting()->setChecked(true);
   EXPECT_NE(res.Editor()->lexer(), nullptr);
   res.HtmlHighlighting()->setChecked(false);

@@ -145,14 +145,11 @@ void ArticleAids::AddToToolbar(QToolBar& bar) {
   for (QAction* a : btnAddBr_) bar.addAction(a);
 }
 
-void ArticleAids::AddMarkingItems(QMenu& menu) {
-  for (QAction* a : btnMark_) menu.addAction(a);
-}
-
-void ArticleAids::AddSearchItems(QMenu& menu) {
-  menu.addAction(actFind_);
-  menu.addAction(mSearchNext_);
-  menu.addAction(actReplace_);
+QList<QAction*> ArticleAids::Actions() const {
+  QList<QAction*> all{btnRepeat_, actFind_, mSearchNext_, actReplace_};
+  for (QAction* a : btnAddBr_) all << a;
+  for (QAction* a : btnMark_) all << a;
+  return all;
 }
 
 long ArticleAids::PosOf(int line, int column) const {

@@ -77,13 +77,12 @@ class ArticleAids : public QObject {
   bool WordOrSelection() const;
 
   void AddToToolbar(QToolBar& bar);
-  void AddMarkingItems(QMenu& menu);
-  void AddSearchItems(QMenu& menu);
+  // Every command of the aids (the window's menus list them by name).
+  QList<QAction*> Actions() const;
 
   QComboBox& ComboAdd() { return *comboAdd_; }
   QAction& RepeatAction() { return *btnRepeat_; }
   QAction& AddAction(int n) { return *btnAddBr_[n - 1]; }  // 1..5
-  QAction& MarkAction(int tag) { return *btnMark_[tag]; }
 
  Q_SIGNALS:
   void wordOrSelectionChanged(bool available);

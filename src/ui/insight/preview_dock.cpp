@@ -22,10 +22,10 @@
 namespace vb::ui {
 
 struct PreviewDock::Result {
-  TArticlePreview Preview;  // the part shown
-  QString Html;             // of that part
-  size_t Characters = 0, NoSpaces = 0;  // of the whole article
-  bool Cut = false;                     // only the first part is shown
+  TArticlePreview Preview;                       // the part shown
+  QString Html;                                  // of that part
+  size_t Characters = 0, NoSpaces = 0;           // of the whole article
+  bool Cut = false;                              // only the first part is shown
   std::shared_ptr<const TShingleList> Shingles;  // of the whole article
   int Match = -1;  // with the previous preview; -1: none to compare with
   std::string Problem;
@@ -42,6 +42,9 @@ PreviewDock::PreviewDock(Prepare prepare, QWidget* parent)
   auto* top = new QHBoxLayout;
   figures_ = new QLabel(body);
   figures_->setObjectName("lblPreviewFigures");
+  // Long figures or a message wrap: the dock keeps the width it was given.
+  figures_->setWordWrap(true);
+  figures_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   top->addWidget(figures_, 1);
   another_ = new QAction("Another", this);
   another_->setObjectName("mPreviewAnother");
@@ -73,6 +76,19 @@ PreviewDock::~PreviewDock() = default;
 void PreviewDock::showEvent(QShowEvent* event) {
   QDockWidget::showEvent(event);
   if (made_ == 0) Refresh(false);
+}
+
+void PreviewDock::ProjectReplaced() {
+  ++generation_;
+  timer_.stop();
+  pending_ = pendingAnother_ = false;
+  draw_ = 1;
+  previous_.reset();
+  shown_ = TArticlePreview();
+  text_->clear();
+  figures_->clear();
+  made_ = 0;
+  if (isVisible()) Refresh(false);
 }
 
 void PreviewDock::TemplateEdited() {
@@ -118,8 +134,8 @@ void PreviewDock::Refresh(bool another) {
       if (c != ' ' && c != '\r' && c != '\n' && c != '\t' && c != '\xA0') ++made->NoSpaces;
     const TLanguageWordLists none;
     const TLanguageWordLists& lists = run.Languages ? *run.Languages : none;
-    auto shingles = std::make_shared<TShingleList>(BuildShingles(
-        lists, whole.Text, run.Options.ShingleLength, run.Options.PseudoLemma));
+    auto shingles = std::make_shared<TShingleList>(
+        BuildShingles(lists, whole.Text, run.Options.ShingleLength, run.Options.PseudoLemma));
     if (previous) made->Match = ShingleMatchPercent(*previous, *shingles);
     made->Shingles = std::move(shingles);
     made->Cut = whole.Text.size() > kShownBytes;
@@ -127,7 +143,11 @@ void PreviewDock::Refresh(bool another) {
     made->Html = ArticleHtml(made->Preview);
   });
   connect(
-      job_, &BackgroundJob::finished, this, [this, made](bool) { Receive(made); },
+      job_, &BackgroundJob::finished, this,
+      [this, made, generation = generation_](bool) {
+        // An article of the project shown before is not shown.
+        if (generation == generation_) Receive(made);
+      },
       Qt::SingleShotConnection);
 }
 

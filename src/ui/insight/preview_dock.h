@@ -51,6 +51,9 @@ class PreviewDock : public QDockWidget {
   void TemplateEdited();
   // Makes an article now: the same draw again, or the next one.
   void Refresh(bool another);
+  // Another project is shown: the article and figures of the one before
+  // go, and a shown preview is made anew from the first draw.
+  void ProjectReplaced();
 
   QAction& AnotherAction() const { return *another_; }
   QTextBrowser& Article() const { return *text_; }
@@ -85,9 +88,10 @@ class PreviewDock : public QDockWidget {
   uint32_t draw_ = 1;  // seed of the article shown
   bool pending_ = false;
   bool pendingAnother_ = false;
-  TArticlePreview shown_;  // the part shown
+  TArticlePreview shown_;                         // the part shown
   std::shared_ptr<const TShingleList> previous_;  // the last article's shingles
   int made_ = 0;
+  int generation_ = 0;  // raised when another project is shown
 };
 
 }  // namespace vb::ui

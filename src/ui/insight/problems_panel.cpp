@@ -7,6 +7,7 @@
 
 #include "threads/thread_process_data.h"
 #include "ui/platform/qt_text.h"
+#include "ui/platform/translation_marks.h"
 #include "ui/platform/ui_translator.h"
 
 namespace vb::ui {
@@ -16,6 +17,7 @@ struct CheckJob {
   std::string text;
   TSynonymSource synonyms;
   std::shared_ptr<TSpellChecker> checker;
+  int generation = 0;
 };
 
 // More unknown words than anyone reads in a list: the rest are counted.
@@ -39,7 +41,7 @@ ProblemsPanel::ProblemsPanel(QsciScintilla& editor, QWidget* parent)
               QDockWidget::DockWidgetClosable);
   list_ = new QListWidget(this);
   list_->setObjectName("lbProblems");
-  list_->setProperty("tag", 9999);  // filled with the check's own texts
+  MarkUntranslated(list_);  // filled with the check's own texts
   list_->setUniformItemSizes(true);
   setWidget(list_);
   connect(list_, &QListWidget::itemActivated, this,
@@ -59,8 +61,9 @@ ProblemsPanel::ProblemsPanel(QsciScintilla& editor, QWidget* parent)
     }
     QMetaObject::invokeMethod(
         this,
-        [this, report = std::move(report), spelling = std::move(spelling)] {
-          Show(report, spelling ? &*spelling : nullptr);
+        [this, report = std::move(report), spelling = std::move(spelling),
+         generation = job->Value.generation] {
+          if (generation == generation_) Show(report, spelling ? &*spelling : nullptr);
         },
         Qt::QueuedConnection);
   });
@@ -71,7 +74,12 @@ ProblemsPanel::~ProblemsPanel() { worker_.reset(); }
 void ProblemsPanel::Check(std::string text, TSynonymSource synonyms) {
   if (!worker_) return;
   worker_->Queue().Push(std::make_unique<TQueueValue<CheckJob>>(
-      CheckJob{std::move(text), std::move(synonyms), checker_}));
+      CheckJob{std::move(text), std::move(synonyms), checker_, generation_}));
+}
+
+void ProblemsPanel::Clear() {
+  ++generation_;
+  list_->clear();
 }
 
 void ProblemsPanel::Show(const TTemplateReport& report, const TSpellingReport* spelling) {
