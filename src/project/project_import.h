@@ -20,8 +20,8 @@ class TLanguageWordLists;
 
 // The two synonym imports, numbered by the Tag of their menu items.
 enum class TSynonymImport {
-  AllSynonyms = 0,    // "Import all synonymies from another project"
-  ExistingWords = 2,  // "Import synonymies for existing words from another project"
+  AllSynonyms = 0,    // "Import all synonyms from another project"
+  ExistingWords = 2,  // "Import synonyms for existing words from another project"
 };
 
 struct TImportResult {

@@ -13,10 +13,12 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <utility>
 
 #include "text/cp1251.h"
@@ -43,6 +45,7 @@
 #include "ui/platform/ui_translator.h"
 #include "ui/project_signals.h"
 #include "ui/version.h"
+#include "ui/widgets/notice_bar.h"
 #include "ui/window_layout_settings.h"
 
 namespace vb::ui {
@@ -173,7 +176,17 @@ void MainWindow::BuildArticlePage() {
   // hidden behind scroll arrows.
   pcPages_->setUsesScrollButtons(false);
   pcPages_->setElideMode(Qt::ElideRight);
-  setCentralWidget(pcPages_);
+  // A notice from start-up stands above the pages, where nothing paints
+  // over it and it stays until it is closed.
+  auto* central = new QWidget(this);
+  central->setObjectName("panCentral");
+  auto* centralLayout = new QVBoxLayout(central);
+  centralLayout->setContentsMargins(0, 0, 0, 0);
+  centralLayout->setSpacing(2);
+  notice_ = new NoticeBar(central);
+  centralLayout->addWidget(notice_);
+  centralLayout->addWidget(pcPages_, 1);
+  setCentralWidget(central);
 
   auto* tsArticle = new QWidget;
   tsArticle->setObjectName("tsArticle");
@@ -226,6 +239,8 @@ void MainWindow::BuildArticleToolbar() {
   aids_ = new ArticleAids(*edtArticle_, app_.Messages(), this);
   aids_->SetErrorHandler([this](const QString& text) { ShowError(text); });
   aids_->AddToToolbar(*tbArtButtons_);
+  connect(aids_, &ArticleAids::note, this,
+          [this](const QString& text) { statusBar()->showMessage(text, 8000); });
   brackets_ = new BracketWorker(*edtArticle_, this);
   connect(edtArticle_, &QsciScintilla::cursorPositionChanged, brackets_,
           &BracketWorker::CaretMoved);
@@ -517,16 +532,16 @@ void MainWindow::BuildViewMenus(QMenuBar& bar) {
 void MainWindow::BuildToolsMenus(QMenuBar& bar) {
   QMenu* tools = bar.addMenu("&Tools");
   tools->setObjectName("mTools");
-  QAction* a = MakeAction(this, "mExpSyn", "Export synonymies to dictionary");
+  QAction* a = MakeAction(this, "mExpSyn", "Export synonyms to dictionary");
   connect(a, &QAction::triggered, this, &MainWindow::mExpSynClick);
   tools->addAction(a);
   // Imports from another project.
   tools->addSeparator();
-  a = MakeAction(this, "mImportSynAll", "Import all synonymies from another project");
+  a = MakeAction(this, "mImportSynAll", "Import all synonyms from another project");
   connect(a, &QAction::triggered, this,
           [this] { mImportSynAllClick(TSynonymImport::AllSynonyms); });
   tools->addAction(a);
-  a = MakeAction(this, "mImportSyn2", "Import synonymies for existing words from another project");
+  a = MakeAction(this, "mImportSyn2", "Import synonyms for existing words from another project");
   a->setProperty("tag", 2);
   connect(a, &QAction::triggered, this,
           [this] { mImportSynAllClick(TSynonymImport::ExistingWords); });
@@ -542,7 +557,7 @@ void MainWindow::BuildToolsMenus(QMenuBar& bar) {
   connect(a, &QAction::triggered, this,
           [this] { mSearchSynClick(TDictionarySearchKind::Synonymize); });
   synonymize->addAction(a);
-  a = MakeAction(this, "mSearchSyn2", "Search synonymies for words without synonymies");
+  a = MakeAction(this, "mSearchSyn2", "Search synonyms for words without synonyms");
   a->setProperty("tag", 2);
   connect(a, &QAction::triggered, this,
           [this] { mSearchSynClick(TDictionarySearchKind::WithoutSynonyms); });
@@ -622,8 +637,7 @@ void MainWindow::StartUp() {
   ShowBinderErrors();
   if (!startup_.Project.Error.empty()) ShowError(ToQt(startup_.Project.Error));
   // A settings file that was there but not read: said once, without a dialog.
-  if (!startup_.SettingsProblem.empty())
-    statusBar()->showMessage(PathToQt(startup_.SettingsProblem));
+  if (!startup_.SettingsProblem.empty()) notice_->ShowNotice(PathToQt(startup_.SettingsProblem));
   if (startup_.Language.NoLanguage) app_.Messages().ShowMsg("MsgNoLang");
   edtArticle_->setFocus();
 }
@@ -808,6 +822,31 @@ void MainWindow::btnLoadClick() {
 
 void MainWindow::CloseIfAsked() {
   if (std::exchange(closeAfterRun_, false)) close();
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  FitIntoScreen();
+  // The frame is known only once the window manager has framed the window.
+  QTimer::singleShot(0, this, &MainWindow::FitIntoScreen);
+}
+
+void MainWindow::FitIntoScreen() {
+  const QScreen* s = screen();
+  if (!s || isMaximized() || isFullScreen()) return;
+  const QRect area = s->availableGeometry();
+  const QRect inner = geometry();
+  const QRect outer = frameGeometry();
+  const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(),
+                       outer.right() - inner.right(), outer.bottom() - inner.bottom());
+  const QSize room = area.size().shrunkBy(frame).expandedTo(QSize(1, 1));
+  setMinimumSize(minimumSize().boundedTo(room));
+  QRect placed(inner.topLeft(), inner.size().boundedTo(room));
+  placed.moveLeft(std::clamp(placed.left(), area.left() + frame.left(),
+                             area.right() - frame.right() - placed.width() + 1));
+  placed.moveTop(std::clamp(placed.top(), area.top() + frame.top(),
+                            area.bottom() - frame.bottom() - placed.height() + 1));
+  if (placed != inner) setGeometry(placed);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

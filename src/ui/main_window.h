@@ -45,6 +45,7 @@ class ResultsPage;
 class ArticleAids;
 class BackgroundJob;
 class InsightDock;
+class NoticeBar;
 class InsightMap;
 class PreviewDock;
 class BracketWorker;
@@ -93,6 +94,11 @@ class MainWindow : public QMainWindow {
   QLineEdit& LinkAddress() const;
   QPlainTextEdit& LinkAnchors() const;
   QTabWidget& Pages() const { return *pcPages_; }
+  NoticeBar& Notice() const { return *notice_; }
+  // Makes the window, its frame included, fit the available area of its
+  // screen (a scaled or small screen), shrinking it and its least size as
+  // far as needed. Done each time the window is shown.
+  void FitIntoScreen();
   QDockWidget& SynonymsWindow() const { return *tbSyn_; }
   QToolBar& ArticleToolbar() const { return *tbArtButtons_; }
   QMainWindow& ArticleDocks() const { return *articleDocks_; }
@@ -161,6 +167,7 @@ class MainWindow : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -235,6 +242,7 @@ class MainWindow : public QMainWindow {
   QStringList binderErrors_;
 
   QTabWidget* pcPages_ = nullptr;
+  NoticeBar* notice_ = nullptr;
   QMainWindow* articleDocks_ = nullptr;
   ArticleEditor* edtArticle_ = nullptr;
   QToolBar* tbArtButtons_ = nullptr;

@@ -2,13 +2,16 @@
 // asks for the file, shows progress and the messages, and refreshes its
 // views; the dictionary search and the imports are the core's.
 #include <QFileInfo>
+#include <QStatusBar>
 
 #include "app/project_updates.h"
 #include "project/dictionary_search.h"
 #include "project/project_import.h"
 #include "ui/dialogs/progress_window.h"
 #include "ui/main_window.h"
+#include "ui/platform/number_text.h"
 #include "ui/platform/qt_text.h"
+#include "ui/platform/ui_translator.h"
 
 namespace vb::ui {
 
@@ -36,6 +39,10 @@ void MainWindow::mImportSynAllClick(TSynonymImport kind) {
   Guard([&] { result = ImportSynonymsFromProject(app_, kind).Result; });
   if (!result.Done) return;
   RefreshViews();
+  statusBar()->showMessage(TranslatedText("Synonyms imported: %1 line(s) added, %2 extended")
+                               .arg(CountText(static_cast<int64_t>(result.Added)),
+                                    CountText(static_cast<int64_t>(result.Extended))),
+                           8000);
   if (result.ActivatePage >= 0) pcPages_->setCurrentIndex(result.ActivatePage);
 }
 
@@ -44,6 +51,9 @@ void MainWindow::mImportLinksClick() {
   Guard([&] { result = ImportLinksFromProject(app_).Result; });
   if (!result.Done) return;
   RefreshViews();
+  statusBar()->showMessage(
+      TranslatedText("Links imported: %1 added").arg(CountText(static_cast<int64_t>(result.Added))),
+      8000);
   if (result.ActivatePage >= 0) pcPages_->setCurrentIndex(result.ActivatePage);
 }
 

@@ -13,10 +13,12 @@
 #include <QTextBrowser>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QValueAxis>
 #include <cmath>
 
 #include "ui/background_job.h"
 #include "ui/editor/article_editor.h"
+#include "ui/editor/template_lexer.h"
 #include "ui/insight/heat_colors.h"
 #include "ui/insight/insight_dock.h"
 #include "ui/insight/insight_map.h"
@@ -131,6 +133,27 @@ TEST(UniquenessMap, AnEditTakesAwayThatPassagesMarksAndClearMapTheRest) {
   EXPECT_EQ(list.topLevelItemCount(), 0);
 }
 
+// Synonym words keep the scheme's contrast on every fill of the map, and
+// get their own colour back when the map goes.
+TEST(UniquenessMap, SynonymsStayReadableOnTheMapsFills) {
+  MapRun run;
+  run.Editor().setText(QString::fromUtf8(kTemplate));
+  TemplateLexer& lexer = run.Editor().Lexer();
+  const QColor own = lexer.color(TemplateLexer::Synonyms);
+  run.MakeMap();
+  ASSERT_TRUE(lexer.UnderMap());
+  const QColor background = run.window->Map().Background();
+  for (int style : {TemplateLexer::Synonyms, TemplateLexer::SelectedSynonym}) {
+    EXPECT_TRUE(lexer.font(style).underline()) << style;
+    for (double heat = 0; heat <= 1.0; heat += 0.125)
+      EXPECT_GE(ContrastRatio(lexer.color(style), HeatFill(heat, background)), 4.5)
+          << style << " at heat " << heat;
+  }
+  run.window->MapDock().ClearButton().click();
+  EXPECT_FALSE(lexer.UnderMap());
+  EXPECT_EQ(lexer.color(TemplateLexer::Synonyms), own);
+}
+
 TEST(UniquenessMap, CancelEndsTheRunAndGivesTheWindowBack) {
   MapRun run;
   QString text;
@@ -232,6 +255,21 @@ TEST(RunTallyChart, DrawsAPointPerIntervalAndAlwaysTheLast) {
   QTest::qWait(RunTallyChart::kIntervalMs + 20);
   chart.Add(5050, 2401);
   EXPECT_EQ(chart.KeptSeries()->count(), before + 3);
+}
+
+// A run that rejects far more than it keeps still shows its kept line:
+// each line has its own scale, labelled at round steps.
+TEST(RunTallyChart, KeptAndRejectedEachHaveTheirOwnRoundScale) {
+  RunTallyChart chart;
+  chart.Add(131875, 846, true);
+  EXPECT_EQ(chart.KeptAxis().max(), 1000);
+  EXPECT_EQ(chart.KeptAxis().tickInterval(), 500);
+  EXPECT_EQ(chart.RejectedAxis().max(), 150000);
+  EXPECT_EQ(chart.RejectedAxis().tickInterval(), 50000);
+  EXPECT_TRUE(chart.View().chart()->localizeNumbers());
+  // The kept line reaches most of the chart's height, not its floor.
+  const QPointF last = chart.KeptSeries()->at(chart.KeptSeries()->count() - 1);
+  EXPECT_GT(last.y() / chart.KeptAxis().max(), 0.8);
 }
 
 TEST(UniquenessMap, MarksStandApartFromTheBackgroundOnLightAndDarkSchemes) {

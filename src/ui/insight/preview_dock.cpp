@@ -14,6 +14,7 @@
 #include "similarity/shingles.h"
 #include "text/random.h"
 #include "ui/background_job.h"
+#include "ui/platform/number_text.h"
 #include "ui/platform/qt_text.h"
 #include "ui/platform/ui_translator.h"
 
@@ -37,7 +38,7 @@ PreviewDock::PreviewDock(Prepare prepare, QWidget* parent)
   figures_ = new QLabel(body);
   figures_->setObjectName("lblPreviewFigures");
   top->addWidget(figures_, 1);
-  another_ = new QAction("Another", this);
+  another_ = new QAction("Another article", this);
   another_->setObjectName("mPreviewAnother");
   another_->setShortcut(QKeySequence(Qt::Key_F9));
   another_->setShortcutContext(Qt::WindowShortcut);
@@ -146,10 +147,10 @@ void PreviewDock::Receive(const std::shared_ptr<Result>& made) {
   qsizetype noSpaces = 0;
   for (QChar c : article)
     if (!c.isSpace()) ++noSpaces;
-  QString figures =
-      TranslatedText("Characters: %1, without spaces: %2").arg(article.size()).arg(noSpaces);
+  QString figures = TranslatedText("Characters: %1, without spaces: %2")
+                        .arg(CountText(static_cast<int64_t>(article.size())), CountText(noSpaces));
   if (made->Match >= 0)
-    figures += "; " + TranslatedText("match with the previous: %1 %").arg(made->Match);
+    figures += "; " + TranslatedText("match with the previous: %1").arg(PercentText(made->Match));
   figures_->setText(figures);
   ++made_;
 }

@@ -5,6 +5,7 @@
 #include <QMetaObject>
 
 #include "threads/thread_process_data.h"
+#include "ui/platform/number_text.h"
 #include "ui/platform/qt_text.h"
 #include "ui/platform/ui_translator.h"
 
@@ -19,8 +20,8 @@ struct CheckJob {
 constexpr int kLineRole = Qt::UserRole;
 constexpr int kColumnRole = Qt::UserRole + 1;
 
-QString CountText(const TArticleCount& count) {
-  return count.MoreThanLimit ? TranslatedText("more than 10^18") : QString::number(count.Value);
+QString ArticlesText(const TArticleCount& count) {
+  return count.MoreThanLimit ? TranslatedText("more than 10^18") : CountText(count.Value);
 }
 
 }  // namespace
@@ -74,10 +75,11 @@ void ProblemsPanel::Show(const TTemplateReport& report) {
   list_->addItem(blocks);
   list_->addItem(TranslatedText("Movable blocks: %1").arg(report.MovableBlocks));
   list_->addItem(
-      TranslatedText("Sequential: %1 articles").arg(CountText(report.SequentialArticles)));
-  list_->addItem(TranslatedText("Parallel: %1 articles").arg(CountText(report.ParallelArticles)));
+      TranslatedText("Sequential: %1 articles").arg(ArticlesText(report.SequentialArticles)));
   list_->addItem(
-      TranslatedText("Random: %1 distinct combinations").arg(CountText(report.RandomArticles)));
+      TranslatedText("Parallel: %1 articles").arg(ArticlesText(report.ParallelArticles)));
+  list_->addItem(
+      TranslatedText("Random: %1 distinct combinations").arg(ArticlesText(report.RandomArticles)));
   const int64_t emptyLists = report.BlocksByKind[0];
   if (emptyLists > 0) {
     auto* item = new QListWidgetItem(
@@ -97,6 +99,20 @@ void ProblemsPanel::Show(const TTemplateReport& report) {
                  .arg(w.Column)
                  .arg(ToQt(w.Bracket)),
              TTextPlace{w.Line, w.Column});
+  // The same lines as the command line's check: a store word the parser
+  // would take out of a pick list's head or a forum tag.
+  for (const TMarkupHit& hit : report.MarkupHits) {
+    const char* what = hit.Kind == TMarkupKind::PickListHead
+                           ? "the separator or count of the pick list"
+                       : hit.Kind == TMarkupKind::ForumTag ? "the forum tag"
+                                                           : "the markup";
+    auto* item =
+        new QListWidgetItem(TranslatedText("Markup hit: store line %1 \"%2\" hits %3 \"%4\"")
+                                .arg(hit.StoreIndex + 1)
+                                .arg(ToQt(hit.Word), TranslatedText(what), ToQt(hit.Markup)));
+    item->setForeground(QColor(160, 0, 0));
+    list_->addItem(item);
+  }
   list_->setUpdatesEnabled(true);
   ++checks_;
   Q_EMIT checkDone();
