@@ -7,12 +7,13 @@
 
 #include <QChart>
 #include <QChartView>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineSeries>
+#include <QLocale>
 #include <QTest>
-#include <QTimer>
-#include <QElapsedTimer>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QValueAxis>
@@ -270,8 +271,10 @@ TEST(ArticlePreview, A50MegabyteTemplateIsPreviewedInPartWhileTheWindowAnswers) 
   EXPECT_LE(preview.Shown().Text.size(), PreviewDock::kShownBytes);
   EXPECT_TRUE(preview.Figures().text().contains("showing the first 64 KB"))
       << preview.Figures().text().toStdString();
-  EXPECT_GT(preview.Figures().text().section(',', 0, 0).section(' ', 1).toLongLong(),
-            40ll << 20);
+  // "Characters: 41,943,040, without spaces: ..." in the locale's digits.
+  const QString characters =
+      preview.Figures().text().section(": ", 1, 1).section(", without", 0, 0);
+  EXPECT_GT(QLocale().toLongLong(characters), 40ll << 20) << characters.toStdString();
 }
 
 TEST(MatchHistogramChart, BinsHoldEveryArticleAndTheSettingIsALine) {
