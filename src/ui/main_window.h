@@ -24,9 +24,9 @@
 #include <vector>
 
 #include "app/app_context.h"
-#include "language/passage_variants.h"
 #include "config/editor_preferences.h"
 #include "config/msg_array_node.h"
+#include "language/passage_variants.h"
 #include "project/dictionary_search.h"
 #include "project/project_import.h"
 #include "similarity/compare_stat.h"
@@ -156,8 +156,7 @@ class MainWindow : public QMainWindow {
   // of a plain-text passage that the thesaurus knows, to spin in one step
   // (`choose` picks them; empty: a dialog asks); the map then runs again.
   // False when the passage is markup or protected, or nothing is known.
-  bool SuggestVariants(
-      int index, std::function<bool(std::vector<TPassageWord>&)> choose = {});
+  bool SuggestVariants(int index, std::function<bool(std::vector<TPassageWord>&)> choose = {});
   ProblemsPanel& Problems() const { return *problems_; }
   // Files dropped on the window: a project opens (after the save
   // question); a text file dropped on the article is inserted where it
@@ -306,8 +305,8 @@ class MainWindow : public QMainWindow {
   ThesaurusMenu* thesaurusMenu_ = nullptr;
   QAction* mSpelling_ = nullptr;
   QAction* mSpinToStore_ = nullptr;
-  std::string toolsLanguage_;       // the language the tools were loaded for
-  std::vector<std::string> told_;   // languages whose missing files were told
+  std::string toolsLanguage_;      // the language the tools were loaded for
+  std::vector<std::string> told_;  // languages whose missing files were told
   std::future<void> toolsLoader_;
   std::function<bool(const std::string&)> opener_;
   QString insertText_ = "Insert";

@@ -44,8 +44,7 @@ TEST_F(CliLanguageTest, CheckSpellingNamesUnknownWordsWhereTheyAre) {
 
   auto missing = RunCli("check '" + Path("t.txt") + "' --spelling --lang de_DE", Env());
   EXPECT_EQ(missing.exit_code, 1);
-  EXPECT_NE(missing.err.find("No spelling dictionary for de_DE"), std::string::npos)
-      << missing.err;
+  EXPECT_NE(missing.err.find("No spelling dictionary for de_DE"), std::string::npos) << missing.err;
   EXPECT_EQ(RunCli("check '" + Path("t.txt") + "' --format json", Env()).exit_code, 2);
 }
 
