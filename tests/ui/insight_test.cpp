@@ -120,8 +120,10 @@ TEST(UniquenessMap, EstimatesCapacityAsTheCommandLineDoes) {
   const TCapacityEstimate& c = *expected.Capacity;
   ASSERT_EQ(c.Method, TCapacityMethod::Extrapolated);
   const QString shown = run.window->MapDock().Summary().text();
-  EXPECT_TRUE(
-      shown.contains(QString("keeps: %1 (%2 to %3)").arg(c.Estimate).arg(c.Low).arg(c.High)))
+  EXPECT_TRUE(shown.contains(QString("keeps: %1 (%2 to %3)")
+                                 .arg(QLocale().toString(static_cast<qlonglong>(c.Estimate)),
+                                      QLocale().toString(static_cast<qlonglong>(c.Low)),
+                                      QLocale().toString(static_cast<qlonglong>(c.High)))))
       << shown.toStdString();
 }
 
