@@ -93,13 +93,14 @@ TEST_F(AppContextTest, BindingLinesCarryTheirValuesThroughTheSettingsFile) {
     window.synDockPos = 9;
     app->Project().SetLastProject("/p/last.velproj");
     app->WindowSettings().Compare.CompareFile = "/c/rows.txt";
+    app->WindowSettings().Compare.VisibleText = true;
     app->Generation().MaxSize = 4321;
     app->Generation().LinkOptions.SetChecked(ToStored(TLinkOption::RotateLinks), true);
     app->SaveSettings();
   }
   const std::string store = StoreText();
-  for (const char* name :
-       {"Left", "Last project", "Compare file", "Max size", "Links options", "Toolbars"})
+  for (const char* name : {"Left", "Last project", "Compare file", "Compare visible text",
+                           "Max size", "Links options", "Toolbars"})
     EXPECT_NE(store.find(name), std::string::npos) << name << " in\n" << store;
 
   auto app = Make();
@@ -109,6 +110,7 @@ TEST_F(AppContextTest, BindingLinesCarryTheirValuesThroughTheSettingsFile) {
   EXPECT_EQ(window.synDockPos, 9);
   EXPECT_EQ(app->Project().LastProject(), "/p/last.velproj");
   EXPECT_EQ(app->WindowSettings().Compare.CompareFile, "/c/rows.txt");
+  EXPECT_TRUE(app->WindowSettings().Compare.VisibleText);
   EXPECT_EQ(app->Generation().MaxSize, 4321);
   EXPECT_TRUE(app->Generation().LinkOptions.Checked(ToStored(TLinkOption::RotateLinks)));
 }

@@ -1,8 +1,10 @@
 // The "Compare" page and the compare results window on the real window.
 #include <gtest/gtest.h>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -103,6 +105,32 @@ TEST(ComparePage, TwoTextsShowTheirMatch) {
   EXPECT_EQ(textEnabled, true);
   EXPECT_EQ(windowEnabled, true);
   EXPECT_TRUE(run.page().CompareButton()->isEnabled());
+}
+
+// Two texts that differ only in their markup: counted as words they differ
+// and the page points to "Visible text"; read as a reader sees them they are
+// the same. The check box is stored with the page's other settings.
+TEST(ComparePage, VisibleTextReadsTheTextsAsAReaderSeesThem) {
+  RegistryFolder settings;
+  CompareRun run;
+  run.page().CompareType()->setCurrentIndex(ToStored(TCompareType::TwoTexts));
+  const QString words =
+      "the quick brown fox jumps over the lazy dog and runs far away into the green wood";
+  run.child<QPlainTextEdit>("edtCompText1")
+      ->setPlainText("<p class=\"one two three four five six\">" + words + "</p>");
+  run.child<QPlainTextEdit>("edtCompText2")
+      ->setPlainText("<div id=\"seven eight nine ten eleven\">" + words + "</div>");
+  EXPECT_FALSE(run.page().VisibleText()->isChecked());
+  run.page().btnCompareClick();
+  EXPECT_LT(run.page().LastOutcome().Match, 100);
+  EXPECT_TRUE(run.page().MarkupHint()->isVisibleTo(&run.page()));
+
+  run.page().VisibleText()->setChecked(true);
+  EXPECT_TRUE(run.app->WindowSettings().Compare.VisibleText);
+  EXPECT_FALSE(run.page().MarkupHint()->isVisibleTo(&run.page()));
+  run.page().btnCompareClick();
+  EXPECT_EQ(run.page().LastOutcome().Match, 100);
+  EXPECT_FALSE(run.page().MarkupHint()->isVisibleTo(&run.page()));
 }
 
 TEST(ComparePage, AGroupOfFilesFillsTheListAndOpensDetailsOnYes) {
