@@ -20,7 +20,7 @@ namespace vb {
 namespace {
 
 constexpr int64_t kEventInterval = 50;  // lines between two progress reports
-constexpr const char* kDefaultStatus = "Searching synonymies";
+constexpr const char* kDefaultStatus = "Searching synonyms";
 
 bool IsAsciiPunctuation(unsigned char c) {
   return (c >= 0x21 && c <= 0x2F) || (c >= 0x3A && c <= 0x40) || (c >= 0x5B && c <= 0x60) ||

@@ -1,5 +1,5 @@
-// The dictionary search ("Synonymize article" and "Search synonymies for
-// words without synonymies"): streams a dictionary file line by line and
+// The dictionary search ("Synonymize article" and "Search synonyms for
+// words without synonyms"): streams a dictionary file line by line and
 // turns every entry whose word or phrase occurs in the article (literally,
 // or after pseudo-lemmatisation as a near match) into a store line of the
 // synonym list, or extends the line it already has. The article is indexed

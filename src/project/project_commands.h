@@ -57,7 +57,7 @@ class TProjectCommands {
   // says so, while the current project, LastProject and Modified stay as
   // they were. False when nothing was loaded.
   bool OpenRecent(const std::string& fileName);
-  // "Export synonymies to dictionary": asks for a text file and writes the store to it. False
+  // "Export synonyms to dictionary": asks for a text file and writes the store to it. False
   // when the dialog was cancelled; throws when the file cannot be written.
   bool ExportSynonyms();
 

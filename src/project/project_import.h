@@ -20,8 +20,8 @@ class TLanguageWordLists;
 
 // The two synonym imports.
 enum class TSynonymImport {
-  AllSynonyms,    // "Import all synonymies from another project"
-  ExistingWords,  // "Import synonymies for existing words from another project"
+  AllSynonyms,    // "Import all synonyms from another project"
+  ExistingWords,  // "Import synonyms for existing words from another project"
 };
 
 struct TImportResult {

@@ -14,10 +14,12 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <utility>
 
 #include "app/run_summary.h"
@@ -47,6 +49,8 @@
 #include "ui/project_signals.h"
 #include "ui/settings_service.h"
 #include "ui/version.h"
+#include "ui/widgets/notice_bar.h"
+#include "ui/window_layout_settings.h"
 
 namespace vb::ui {
 namespace {
@@ -167,7 +171,17 @@ void MainWindow::BuildArticlePage() {
   // hidden behind scroll arrows.
   pcPages_->setUsesScrollButtons(false);
   pcPages_->setElideMode(Qt::ElideRight);
-  setCentralWidget(pcPages_);
+  // A notice from start-up stands above the pages, where nothing paints
+  // over it and it stays until it is closed.
+  auto* central = new QWidget(this);
+  central->setObjectName("panCentral");
+  auto* centralLayout = new QVBoxLayout(central);
+  centralLayout->setContentsMargins(0, 0, 0, 0);
+  centralLayout->setSpacing(2);
+  notice_ = new NoticeBar(central);
+  centralLayout->addWidget(notice_);
+  centralLayout->addWidget(pcPages_, 1);
+  setCentralWidget(central);
 
   auto* tsArticle = new QWidget;
   tsArticle->setObjectName("tsArticle");
@@ -211,6 +225,8 @@ void MainWindow::BuildArticleToolbar() {
   aids_ = new ArticleAids(*edtArticle_, app_.Messages(), this);
   aids_->SetErrorHandler([this](const QString& text) { ShowError(text); });
   aids_->AddToToolbar(*tbArtButtons_);
+  connect(aids_, &ArticleAids::note, this,
+          [this](const QString& text) { statusBar()->showMessage(text, 8000); });
   brackets_ = new BracketWorker(*edtArticle_, this);
   connect(edtArticle_, &QsciScintilla::cursorPositionChanged, brackets_,
           &BracketWorker::CaretMoved);
@@ -423,8 +439,7 @@ void MainWindow::StartUp() {
   QApplication::restoreOverrideCursor();
   if (!startup_.Project.Error.empty()) ShowError(ToQt(startup_.Project.Error));
   // A settings file that was there but not read: said once, without a dialog.
-  if (!startup_.SettingsProblem.empty())
-    statusBar()->showMessage(PathToQt(startup_.SettingsProblem));
+  if (!startup_.SettingsProblem.empty()) notice_->ShowNotice(PathToQt(startup_.SettingsProblem));
   if (startup_.Language.NoLanguage) app_.Messages().ShowMsg("MsgNoLang");
   edtArticle_->setFocus();
 }
@@ -585,6 +600,27 @@ void MainWindow::showEvent(QShowEvent* event) {
   // A tool window restored floating was made before this window was shown:
   // it comes up in front of it once this one is mapped.
   QTimer::singleShot(0, this, [this] { settings_->RaiseFloatingDocks(); });
+  FitIntoScreen();
+  // The frame is known only once the window manager has framed the window.
+  QTimer::singleShot(0, this, &MainWindow::FitIntoScreen);
+}
+
+void MainWindow::FitIntoScreen() {
+  const QScreen* s = screen();
+  if (!s || isMaximized() || isFullScreen()) return;
+  const QRect area = s->availableGeometry();
+  const QRect inner = geometry();
+  const QRect outer = frameGeometry();
+  const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(),
+                       outer.right() - inner.right(), outer.bottom() - inner.bottom());
+  const QSize room = area.size().shrunkBy(frame).expandedTo(QSize(1, 1));
+  setMinimumSize(minimumSize().boundedTo(room));
+  QRect placed(inner.topLeft(), inner.size().boundedTo(room));
+  placed.moveLeft(std::clamp(placed.left(), area.left() + frame.left(),
+                             area.right() - frame.right() - placed.width() + 1));
+  placed.moveTop(std::clamp(placed.top(), area.top() + frame.top(),
+                            area.bottom() - frame.bottom() - placed.height() + 1));
+  if (placed != inner) setGeometry(placed);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -48,6 +48,7 @@ class ResultsPage;
 class ArticleAids;
 class BackgroundJob;
 class InsightDock;
+class NoticeBar;
 class InsightMap;
 class PreviewDock;
 class BracketWorker;
@@ -99,6 +100,11 @@ class MainWindow : public QMainWindow {
   QLineEdit& LinkAddress() const;
   QPlainTextEdit& LinkAnchors() const;
   QTabWidget& Pages() const { return *pcPages_; }
+  NoticeBar& Notice() const { return *notice_; }
+  // Makes the window, its frame included, fit the available area of its
+  // screen (a scaled or small screen), shrinking it and its least size as
+  // far as needed. Done each time the window is shown.
+  void FitIntoScreen();
   QDockWidget& SynonymsWindow() const { return *tbSyn_; }
   QToolBar& ArticleToolbar() const { return *tbArtButtons_; }
   QMainWindow& ArticleDocks() const { return *articleDocks_; }
@@ -181,6 +187,7 @@ class MainWindow : public QMainWindow {
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  Q_SIGNALS:
@@ -275,6 +282,7 @@ class MainWindow : public QMainWindow {
   QString projectPath_;
 
   QTabWidget* pcPages_ = nullptr;
+  NoticeBar* notice_ = nullptr;
   QMainWindow* articleDocks_ = nullptr;
   ArticleEditor* edtArticle_ = nullptr;
   QToolBar* tbArtButtons_ = nullptr;

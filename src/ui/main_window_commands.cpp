@@ -71,14 +71,14 @@ void MainWindow::BuildCommands() {
   t.Add({"mSearchSyn", "Synonymize article", {}, [this] {
            mSearchSynClick(TDictionarySearchKind::Synonymize);
          }});
-  t.Add({"mSearchSyn2", "Search synonymies for words without synonymies", {}, [this] {
+  t.Add({"mSearchSyn2", "Search synonyms for words without synonyms", {}, [this] {
            mSearchSynClick(TDictionarySearchKind::WithoutSynonyms);
          }});
-  t.Add({"mExpSyn", "Export synonymies to dictionary", {}, [this] { mExpSynClick(); }});
-  t.Add({"mImportSynAll", "Import all synonymies from another project", {}, [this] {
+  t.Add({"mExpSyn", "Export synonyms to dictionary", {}, [this] { mExpSynClick(); }});
+  t.Add({"mImportSynAll", "Import all synonyms from another project", {}, [this] {
            mImportSynAllClick(TSynonymImport::AllSynonyms);
          }});
-  t.Add({"mImportSyn2", "Import synonymies for existing words from another project", {}, [this] {
+  t.Add({"mImportSyn2", "Import synonyms for existing words from another project", {}, [this] {
            mImportSynAllClick(TSynonymImport::ExistingWords);
          }});
   t.Add({"mImportLinks", "Import links from another project", {}, [this] { mImportLinksClick(); }});
@@ -207,7 +207,7 @@ void MainWindow::BuildMenus() {
 
   QMenu& edit = AddMenu(bar, "mEdit", "&Edit");
   t.Fill(edit, {"actUndo", "actRedo", "actCut", "actCopy", "actPaste", "actSelAll", "actDel", "-",
-                "actFind", "mSearchNext", "actReplace"});
+                "actFind", "mSearchNext", "mSearchPrev", "actReplace"});
   QAction* redo = &commands_->At("actRedo");
   connect(&edit, &QMenu::aboutToShow, this, [this, redo] {
     // Redo is offered exactly when the article editor can redo.

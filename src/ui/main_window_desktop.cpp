@@ -17,6 +17,8 @@
 #include <QStatusBar>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cctype>
 
 #include "text/cp1251.h"
 #include "text/strings.h"
@@ -147,7 +149,17 @@ void MainWindow::mCheckTemplateClick() {
 void MainWindow::mAboutQtClick() { QApplication::aboutQt(); }
 
 void MainWindow::mReadMeClick() {
-  const std::string file = FindProgramFile("readme.txt", options_.ProgramDir);
+  // The read-me in the interface language when there is one
+  // ("readme.ru.txt"), else the English one.
+  std::string file;
+  const std::string language = translator_ ? translator_->Language() : std::string();
+  // A language code names a file: letters and digits only.
+  const bool plain = !language.empty() && std::all_of(language.begin(), language.end(), [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) != 0;
+  });
+  if (plain)
+    file = FindProgramFile("readme." + AnsiLowerCase(language) + ".txt", options_.ProgramDir);
+  if (file.empty()) file = FindProgramFile("readme.txt", options_.ProgramDir);
   if (file.empty()) {
     ShowError(TranslatedText("The read-me file readme.txt was not found."));
     return;

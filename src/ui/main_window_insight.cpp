@@ -12,6 +12,7 @@
 #include "ui/background_job.h"
 #include "ui/dialogs/progress_window.h"
 #include "ui/editor/article_editor.h"
+#include "ui/editor/template_lexer.h"
 #include "ui/insight/insight_dock.h"
 #include "ui/insight/insight_map.h"
 #include "ui/insight/preview_dock.h"
@@ -61,8 +62,10 @@ void MainWindow::BuildDocks() {
           TranslatedText("This passage has no plain-text words the thesaurus knows."), 10000);
   });
   connect(insightDock_, &InsightDock::clearRequested, this, &MainWindow::mClearMapClick);
-  connect(insightMap_, &InsightMap::changed, this,
-          [this] { insightDock_->ShowEdited(insightMap_->Marks()); });
+  connect(insightMap_, &InsightMap::changed, this, [this] {
+    insightDock_->ShowEdited(insightMap_->Marks());
+    edtArticle_->Lexer().SetUnderMap(insightMap_->PaintedCount() > 0);
+  });
 }
 
 void MainWindow::mUniquenessMapClick() {

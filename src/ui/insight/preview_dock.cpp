@@ -16,6 +16,7 @@
 #include "text/random.h"
 #include "text/strings.h"
 #include "ui/background_job.h"
+#include "ui/platform/number_text.h"
 #include "ui/platform/qt_text.h"
 #include "ui/platform/ui_translator.h"
 
@@ -46,7 +47,7 @@ PreviewDock::PreviewDock(Prepare prepare, QWidget* parent)
   figures_->setWordWrap(true);
   figures_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   top->addWidget(figures_, 1);
-  another_ = new QAction("Another", this);
+  another_ = new QAction("Another article", this);
   another_->setObjectName("mPreviewAnother");
   another_->setShortcut(QKeySequence(Qt::Key_F9));
   another_->setShortcutContext(Qt::WindowShortcut);
@@ -192,12 +193,12 @@ void PreviewDock::Receive(const std::shared_ptr<Result>& made) {
   made->Html.clear();
   if (text_->verticalScrollBar()) text_->verticalScrollBar()->setValue(scroll);
   QString figures = TranslatedText("Characters: %1, without spaces: %2")
-                        .arg(static_cast<qulonglong>(made->Characters))
-                        .arg(static_cast<qulonglong>(made->NoSpaces));
+                        .arg(CountText(static_cast<int64_t>(made->Characters)),
+                             CountText(static_cast<int64_t>(made->NoSpaces)));
   if (made->Cut)
     figures += "; " + TranslatedText("showing the first %1 KB").arg(kShownBytes / 1024);
   if (made->Match >= 0)
-    figures += "; " + TranslatedText("match with the previous: %1 %").arg(made->Match);
+    figures += "; " + TranslatedText("match with the previous: %1").arg(PercentText(made->Match));
   figures_->setText(figures);
   ++made_;
 }

@@ -1,6 +1,6 @@
 // The "Preview" dock of the Article page: one article made from the
 // template as it stands, re-made 300 ms after typing stops and drawn anew
-// by "Another" (F9). The article is made on a worker over a snapshot (the
+// by "Another article" (F9). The article is made on a worker over a snapshot (the
 // prepared run: template, synonyms, clean-up, language), so typing never
 // waits for it; words that came from a choice are underlined, and the dock
 // shows the article's character counts and its match with the preview

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "threads/thread_process_data.h"
+#include "ui/platform/number_text.h"
 #include "ui/platform/qt_text.h"
 #include "ui/platform/translation_marks.h"
 #include "ui/platform/ui_translator.h"
@@ -26,8 +27,8 @@ constexpr size_t kMaxSpellingRows = 5000;
 constexpr int kLineRole = Qt::UserRole;
 constexpr int kColumnRole = Qt::UserRole + 1;
 
-QString CountText(const TArticleCount& count) {
-  return count.MoreThanLimit ? TranslatedText("more than 10^18") : QString::number(count.Value);
+QString ArticlesText(const TArticleCount& count) {
+  return count.MoreThanLimit ? TranslatedText("more than 10^18") : CountText(count.Value);
 }
 
 }  // namespace
@@ -98,10 +99,11 @@ void ProblemsPanel::Show(const TTemplateReport& report, const TSpellingReport* s
   list_->addItem(blocks);
   list_->addItem(TranslatedText("Movable blocks: %1").arg(report.MovableBlocks));
   list_->addItem(
-      TranslatedText("Sequential: %1 articles").arg(CountText(report.SequentialArticles)));
-  list_->addItem(TranslatedText("Parallel: %1 articles").arg(CountText(report.ParallelArticles)));
+      TranslatedText("Sequential: %1 articles").arg(ArticlesText(report.SequentialArticles)));
   list_->addItem(
-      TranslatedText("Random: %1 distinct combinations").arg(CountText(report.RandomArticles)));
+      TranslatedText("Parallel: %1 articles").arg(ArticlesText(report.ParallelArticles)));
+  list_->addItem(
+      TranslatedText("Random: %1 distinct combinations").arg(ArticlesText(report.RandomArticles)));
   const int64_t emptyLists = report.BlocksByKind[0];
   if (emptyLists > 0) {
     auto* item = new QListWidgetItem(
@@ -121,6 +123,20 @@ void ProblemsPanel::Show(const TTemplateReport& report, const TSpellingReport* s
                  .arg(w.Column)
                  .arg(ToQt(w.Bracket)),
              TTextPlace{w.Line, w.Column});
+  // The same lines as the command line's check: a store word the parser
+  // would take out of a pick list's head or a forum tag.
+  for (const TMarkupHit& hit : report.MarkupHits) {
+    const char* what = hit.Kind == TMarkupKind::PickListHead
+                           ? "the separator or count of the pick list"
+                       : hit.Kind == TMarkupKind::ForumTag ? "the forum tag"
+                                                           : "the markup";
+    auto* item =
+        new QListWidgetItem(TranslatedText("Markup hit: store line %1 \"%2\" hits %3 \"%4\"")
+                                .arg(hit.StoreIndex + 1)
+                                .arg(ToQt(hit.Word), TranslatedText(what), ToQt(hit.Markup)));
+    item->setForeground(QColor(160, 0, 0));
+    list_->addItem(item);
+  }
   if (spelling) {
     if (spelling->Issues.empty()) list_->addItem(TranslatedText("No unknown words."));
     size_t rows = 0;

@@ -54,7 +54,7 @@ class SynonymsPanel : public ListMemoView {
   Q_OBJECT
  public:
   struct Hooks {
-    std::function<bool()> lowerCase;  // "Convert synonymies to lowercase when adding to list"
+    std::function<bool()> lowerCase;  // "Convert synonyms to lowercase when adding to list"
     // The input box; tests answer it.
     std::function<std::optional<std::string>(const std::string& prompt, size_t maxLength)> askWord;
   };
