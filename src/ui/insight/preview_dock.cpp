@@ -22,10 +22,10 @@
 namespace vb::ui {
 
 struct PreviewDock::Result {
-  TArticlePreview Preview;  // the part shown
-  QString Html;             // of that part
-  size_t Characters = 0, NoSpaces = 0;  // of the whole article
-  bool Cut = false;                     // only the first part is shown
+  TArticlePreview Preview;                       // the part shown
+  QString Html;                                  // of that part
+  size_t Characters = 0, NoSpaces = 0;           // of the whole article
+  bool Cut = false;                              // only the first part is shown
   std::shared_ptr<const TShingleList> Shingles;  // of the whole article
   int Match = -1;  // with the previous preview; -1: none to compare with
   std::string Problem;
@@ -118,8 +118,8 @@ void PreviewDock::Refresh(bool another) {
       if (c != ' ' && c != '\r' && c != '\n' && c != '\t' && c != '\xA0') ++made->NoSpaces;
     const TLanguageWordLists none;
     const TLanguageWordLists& lists = run.Languages ? *run.Languages : none;
-    auto shingles = std::make_shared<TShingleList>(BuildShingles(
-        lists, whole.Text, run.Options.ShingleLength, run.Options.PseudoLemma));
+    auto shingles = std::make_shared<TShingleList>(
+        BuildShingles(lists, whole.Text, run.Options.ShingleLength, run.Options.PseudoLemma));
     if (previous) made->Match = ShingleMatchPercent(*previous, *shingles);
     made->Shingles = std::move(shingles);
     made->Cut = whole.Text.size() > kShownBytes;

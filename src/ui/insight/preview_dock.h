@@ -85,7 +85,7 @@ class PreviewDock : public QDockWidget {
   uint32_t draw_ = 1;  // seed of the article shown
   bool pending_ = false;
   bool pendingAnother_ = false;
-  TArticlePreview shown_;  // the part shown
+  TArticlePreview shown_;                         // the part shown
   std::shared_ptr<const TShingleList> previous_;  // the last article's shingles
   int made_ = 0;
 };
