@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QKeySequence>
 #include <QStatusBar>
+#include <QTimer>
 
 #include "config/msg_array.h"
 #include "text/cp1251.h"
@@ -97,10 +98,12 @@ void MainWindow::NameUnstorablePaste(const QByteArray& inserted) {
   const TUnstorableText found = UnstorableCharacters(
       std::string_view(inserted.constData(), static_cast<size_t>(inserted.size())), 5);
   if (found.Count == 0) return;
-  statusBar()->showMessage(
+  const QString note =
       TranslatedText("The pasted text holds characters a project file cannot store:") + " " +
       QString::fromStdString(DescribeUnstorable(found)) + " (" +
-      TranslatedText("they become \"?\" when saved") + ")");
+      TranslatedText("they become \"?\" when saved") + ")";
+  // Shown once the paste has gone in, after the status updates it brings.
+  QTimer::singleShot(0, this, [this, note] { statusBar()->showMessage(note); });
 }
 
 }  // namespace vb::ui
