@@ -25,6 +25,7 @@ TCompareTab MakeCompareTab(const TFileCompare& compare) {
   TCompareTab tab;
   tab.ShingleLength = compare.ShingleLength;
   tab.PseudoLemma = compare.PseudoLemma;
+  tab.VisibleText = compare.VisibleText;
   tab.CompareType = ToStored(compare.Type);
   switch (compare.Type) {
     case TCompareType::TwoTexts:

@@ -21,6 +21,7 @@ struct TFileCompare {
   std::vector<std::string> Files;               // the two files, the group, or the one file of rows
   int32_t ShingleLength = kCompareShingleDefault;
   bool PseudoLemma = false;
+  bool VisibleText = false;  // compare what a reader of the HTML sees
   TTextEncoding Encoding = TTextEncoding::Cp1251;
 };
 

@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QResizeEvent>
@@ -19,6 +20,7 @@
 #include <QVBoxLayout>
 #include <utility>
 
+#include "app/run_summary.h"
 #include "text/cp1251.h"
 #include "text/strings.h"
 #include "ui/dialog_settings.h"
@@ -126,6 +128,7 @@ MainWindow::MainWindow(TAppContext& app, MainWindowOptions options, QWidget* par
 }
 
 MainWindow::~MainWindow() {
+  if (toolsLoader_.valid()) toolsLoader_.wait();
   brackets_->Stop();
   delete projectSignals_;
   app_.Project().LendArticle({});
@@ -278,6 +281,10 @@ void MainWindow::BuildWorkPages() {
   genPage_ = new GenerationPage(app_, this, std::move(hooks));
   genPage_->setObjectName("tsGen");
   connect(genPage_, &GenerationPage::runEnded, this, [this] {
+    // Each statistics line says what it measures when pointed at.
+    QListWidget* stats = genPage_->StatisticsList();
+    for (int i = 0; i < stats->count(); ++i)
+      stats->item(i)->setToolTip(ToQt(RunStatisticNote(static_cast<size_t>(i))));
     resPage_->ShowRun();
     pcPages_->setCurrentWidget(resPage_);
     resPage_->Articles()->setFocus();
@@ -548,6 +555,7 @@ void MainWindow::BuildToolsMenus(QMenuBar& bar) {
   synonymize->addAction(a);
   tools->addSeparator();
   aids_->AddMarkingItems(*tools);
+  BuildLanguageTools(*tools, *synonymize);
 }
 
 void MainWindow::BuildStatusBar() {
@@ -644,6 +652,7 @@ void MainWindow::BuildLanguageMenu() {
       BuildLanguageMenu();
     });
   }
+  FollowArticleLanguage();
 }
 
 void MainWindow::RebuildRecentMenu() {

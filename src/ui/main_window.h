@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +26,7 @@
 #include "app/app_context.h"
 #include "config/editor_preferences.h"
 #include "config/msg_array_node.h"
+#include "language/passage_variants.h"
 #include "project/dictionary_search.h"
 #include "project/project_import.h"
 #include "similarity/compare_stat.h"
@@ -51,6 +53,8 @@ class BracketWorker;
 class LinksPage;
 class PreferencesDialog;
 class ProblemsPanel;
+class SpellingDecorator;
+class ThesaurusMenu;
 class ProjectSignals;
 class SynonymsPanel;
 class DialogSettings;
@@ -134,6 +138,19 @@ class MainWindow : public QMainWindow {
   // "Check template" (F8): the template and synonyms on screen are checked
   // on a worker; the Problems window shows the outcome.
   void mCheckTemplateClick();
+  // The writer's language tools: the spelling underline, the thesaurus in
+  // the editor's context menu, and Synonymize from the system thesaurus.
+  // The dictionary and thesaurus of the article language load on a worker
+  // whenever the language changes; languageToolsLoaded follows.
+  SpellingDecorator& Spelling() const { return *spelling_; }
+  ThesaurusMenu& Thesaurus() const { return *thesaurusMenu_; }
+  void mSearchSynThesaurusClick(TDictionarySearchKind kind);
+  void FillLanguageContextMenu(QMenu& menu, const QPoint& at);
+  // "Suggest variants" on passage `index` of the uniqueness map: the words
+  // of a plain-text passage that the thesaurus knows, to spin in one step
+  // (`choose` picks them; empty: a dialog asks); the map then runs again.
+  // False when the passage is markup or protected, or nothing is known.
+  bool SuggestVariants(int index, std::function<bool(std::vector<TPassageWord>&)> choose = {});
   ProblemsPanel& Problems() const { return *problems_; }
   // Files dropped on the window: a project opens (after the save
   // question); a text file dropped on the article is inserted where it
@@ -162,6 +179,9 @@ class MainWindow : public QMainWindow {
  protected:
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+
+ Q_SIGNALS:
+  void languageToolsLoaded();
 
  private:
   // Closes the window when it was closed during a run that has now ended.
@@ -231,6 +251,8 @@ class MainWindow : public QMainWindow {
   }
   // Shows in one message what the settings binder could not read or write.
   void ShowBinderErrors();
+  void BuildLanguageTools(QMenu& tools, QMenu& synonymize);
+  void FollowArticleLanguage();
 
   TAppContext& app_;
   MainWindowOptions options_;
@@ -271,6 +293,13 @@ class MainWindow : public QMainWindow {
   QMenu* mArticle_ = nullptr;
   QList<QAction*> editorEdit_;  // Cut, Copy, Paste, Select all of the editor's menu
   ProblemsPanel* problems_ = nullptr;
+  SpellingDecorator* spelling_ = nullptr;
+  ThesaurusMenu* thesaurusMenu_ = nullptr;
+  QAction* mSpelling_ = nullptr;
+  QAction* mSpinToStore_ = nullptr;
+  std::string toolsLanguage_;      // the language the tools were loaded for
+  std::vector<std::string> told_;  // languages whose missing files were told
+  std::future<void> toolsLoader_;
   std::function<bool(const std::string&)> opener_;
   QString insertText_ = "Insert";
   QString modifyText_ = "Modify";

@@ -24,6 +24,7 @@
 #include "ui/dialogs/about_dialog.h"
 #include "ui/editor/article_aids.h"
 #include "ui/editor/article_editor.h"
+#include "ui/editor/spelling_decorator.h"
 #include "ui/insight/problems_panel.h"
 #include "ui/main_window.h"
 #include "ui/pages/links_page.h"
@@ -116,6 +117,7 @@ void MainWindow::BuildDesktopItems() {
   connect(edtArticle_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
     QMenu menu(edtArticle_);
     FillEditorContextMenu(menu);
+    FillLanguageContextMenu(menu, at);
     menu.exec(edtArticle_->mapToGlobal(at));
   });
 
@@ -289,6 +291,7 @@ void MainWindow::mCheckTemplateClick() {
     articleDocks_->tabifyDockWidget(tbSyn_, problems_);
   problems_->show();
   problems_->raise();
+  problems_->SetSpellChecker(spelling_->Enabled() ? spelling_->Checker() : nullptr);
   problems_->Check(FromQt(edtArticle_->text()),
                    app_.Project().Synonyms().ToSynonymSource(prefs_.NotOriginalAsSynonym));
 }

@@ -18,6 +18,7 @@
 #include <cmath>
 #include <fstream>
 
+#include "app/insight_preparation.h"
 #include "ui/background_job.h"
 #include "ui/editor/article_editor.h"
 #include "ui/insight/heat_colors.h"
@@ -96,6 +97,30 @@ TEST(UniquenessMap, PaintsPassagesWhereTheyStandAndTheListJumpsToThem) {
     const QString selected = run.Editor().selectedText().simplified();
     EXPECT_TRUE(selected.startsWith(excerpt)) << selected.toStdString() << " / " << row;
   }
+}
+
+// The window's capacity estimate is the command line's: the same trial for
+// the same settings (the demo at 400,000 iterations), the same words.
+TEST(UniquenessMap, EstimatesCapacityAsTheCommandLineDoes) {
+  struct DemoRun : PrivateSettings, vb::testing::WindowRun {
+    DemoRun() : WindowRun({vb::testing::DataFolder() + "/demo/garden.velproj"}) {}
+  } run;
+  run.app->Generation().MaxIterations = 400000;
+  const int before = run.window->InsightRuns();
+  run.window->mUniquenessMapClick();
+  QTRY_VERIFY_WITH_TIMEOUT(run.window->InsightRuns() > before, 60000);
+
+  TAppContext& app = *run.app;
+  const auto prepared =
+      PrepareInsight(app.Project(), app.Generation(), app.WordLists(), false, TInsightSettings{});
+  const TInsightResult expected = RunInsight(*prepared, app.Messages());
+  ASSERT_TRUE(expected.Capacity);
+  const TCapacityEstimate& c = *expected.Capacity;
+  ASSERT_EQ(c.Method, TCapacityMethod::Extrapolated);
+  const QString shown = run.window->MapDock().Summary().text();
+  EXPECT_TRUE(
+      shown.contains(QString("keeps: %1 (%2 to %3)").arg(c.Estimate).arg(c.Low).arg(c.High)))
+      << shown.toStdString();
 }
 
 TEST(UniquenessMap, AnEditTakesAwayThatPassagesMarksAndClearMapTheRest) {

@@ -2,8 +2,10 @@
 // record (TCompareTab) and btnCompare runs the core's Compare command with
 // the progress window (only the button is disabled while it runs); the
 // results of several texts open in the compare results window. The stored
-// controls (shingle length, pseudo-lemmatisation, the text file) show and
-// change the context's window settings. GUI thread only.
+// controls (shingle length, pseudo-lemmatisation, visible text, the text
+// file) show and change the context's window settings; a line under them
+// points to "Visible text" when the texts just compared held HTML markup.
+// GUI thread only.
 #pragma once
 
 #include <QWidget>
@@ -17,6 +19,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -57,6 +60,9 @@ class ComparePage : public QWidget {
   QPushButton* CompareButton() const { return btnCompare_; }
   QStandardItemModel* Files() const { return filesModel_; }
   const TCompareOutcome& LastOutcome() const { return outcome_; }
+  QCheckBox* VisibleText() const { return chkCompVisible_; }
+  // Shown when the last comparison counted HTML markup as words.
+  QLabel* MarkupHint() const { return lblCompMarkup_; }
 
  signals:
   // A comparison has results to show in detail (LastOutcome's statistics
@@ -79,6 +85,8 @@ class ComparePage : public QWidget {
   QComboBox* comboCompType_;
   QSpinBox* spCompShingle_;
   QCheckBox* chkPseudoLemma_;
+  QCheckBox* chkCompVisible_;
+  QLabel* lblCompMarkup_;
   QStackedWidget* nbComp_;
   QPlainTextEdit* edtCompText1_;
   QPlainTextEdit* edtCompText2_;
