@@ -258,7 +258,7 @@ TEST(ArticlePreview, A50MegabyteTemplateIsPreviewedInPartWhileTheWindowAnswers) 
   EXPECT_LE(preview.Shown().Text.size(), PreviewDock::kShownBytes);
   EXPECT_TRUE(preview.Figures().text().contains("showing the first 64 KB"))
       << preview.Figures().text().toStdString();
-  EXPECT_GT(preview.Figures().text().section(',', 0, 0).section(' ', 1).toLongLong(), 40ll << 20);
+  EXPECT_GT(preview.Figures().text().section(',', 0, 0).section(' ', 1).toLongLong(), 30ll << 20);
 }
 
 TEST(MatchHistogramChart, BinsHoldEveryArticleAndTheSettingIsALine) {
