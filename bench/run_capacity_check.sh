@@ -13,9 +13,9 @@
 #
 #   bench/run_capacity_check.sh [--quick] [build-dir]    (default: build)
 #
-# A full check takes a quarter of an hour on two cores; --quick checks one
-# case per language toward 5,000 iterations from trials of 500 and 2,000 (a
-# minute), for smoke runs.
+# A full check takes several minutes on two cores; --quick checks one
+# case per language toward 5,000 iterations from trials of 500 and 2,000
+# (for smoke runs).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 quick=0

@@ -70,7 +70,7 @@ echo "== cmake --install $build --prefix (temporary)"
 prefix="$work/prefix"
 cmake --install "$build" --prefix "$prefix" >/dev/null
 for f in bin/velbrook bin/velbrook-cli share/velbrook/English.lngopt share/velbrook/Russian.lngopt \
-    share/velbrook/readme.txt share/velbrook/demo/garden.velproj \
+    share/velbrook/readme.txt share/velbrook/readme.ru.txt share/velbrook/demo/garden.velproj \
     share/applications/velbrook.desktop share/mime/packages/velbrook.xml \
     share/icons/hicolor/scalable/apps/velbrook.svg share/icons/hicolor/48x48/apps/velbrook.png \
     share/man/man1/velbrook-cli.1.gz share/man/man1/velbrook.1.gz \

@@ -37,7 +37,7 @@ TSynonymizeSummary SynonymizeProjectFromThesaurus(TProject& project,
   TSynonymList& list = project.Synonyms();
   summary.LinesBefore = list.Store().Count();
   const TDictionarySearchRun run = ReadThesaurus(list, lists, project.ArticleText(), *files,
-                                                 options, progress, "Searching synonymies");
+                                                 options, progress, "Searching synonyms");
   summary.Stats = FinishDictionarySearch(list, run, nullptr);
   summary.LinesAfter = list.Store().Count();
   summary.Changed = project.Modified();

@@ -24,7 +24,7 @@ const TItemDefault kDefaults[kSchemeItemCount] = {
     {clBlue, clWindow, kAttrBold | kAttrEditorBack},  // |
     {clBlue, clWindow, kAttrBold | kAttrEditorBack},  // <<< >>>
     {clGray, clWindow, kAttrEditorBack},              // ((( )))
-    {clLime, clWindow, kAttrBold | kAttrEditorBack},  // Synonymies
+    {clLime, clWindow, kAttrBold | kAttrEditorBack},  // Synonyms in the text
     {clWindowText, clYellow, kAttrBold},              // Selected synonym
     {clWindowText, clYellow, 0},                      // Matched brackets
     {clWindowText, clRed, 0},                         // Invalid brackets
@@ -53,7 +53,7 @@ const std::array<std::string, kSchemeItemCount>& SchemeItemNames() {
                                                                   "|",
                                                                   "<<< >>>",
                                                                   "((( )))",
-                                                                  "Synonymies",
+                                                                  "Synonyms in the text",
                                                                   "Selected synonym",
                                                                   "Matched brackets",
                                                                   "Invalid brackets"};

@@ -10,16 +10,16 @@ std::vector<std::string> ProgramMessageEntries() {
     const char* icon;
   };
   static const Row rows[] = {
-      {"MsgSave", "Do you want to save project before?", "YES+NO+*CANCEL", "QUESTION"},
+      {"MsgSave", "Do you want to save the project first?", "YES+NO+*CANCEL", "QUESTION"},
       {"MsgNearMatch",
-       "It is necessary to verify one or more synonymies. They are highlighted in the list.", "",
+       "It is necessary to verify one or more synonyms. They are highlighted in the list.", "",
        "INFORMATION"},
       {"MsgNeedMore", "Please, specify one or more articles!", "", "WARNING"},
       {"MsgUnableRead", "Unable to read file \"%s\": %s", "", "WARNING"},
-      {"MsgShowDet", "Would you want to see detailed report?", "YES+*NO", "QUESTION"},
+      {"MsgShowDet", "Do you want to see the detailed report?", "YES+*NO", "QUESTION"},
       {"MsgSure", "Are you sure?", "YES+*NO", "QUESTION"},
       {"MsgCompRes", "Compare result: %d%", "", "INFORMATION"},
-      {"MsgSynSearch", "Searching synonymies", "", "INFORMATION"},
+      {"MsgSynSearch", "Searching synonyms", "", "INFORMATION"},
       {"MsgProc", "Processing (iteration: %d, article: %d)", "", "INFORMATION"},
       {"MsgProcOf", "Processing (iteration: %d of %d, article: %d of %d)", "", "INFORMATION"},
       {"MsgStTime", "Time: %s", "", ""},

@@ -107,14 +107,14 @@ TCheckedList::TCheckedList(std::vector<std::string> items)
 void TCheckedList::SetChecked(size_t index, bool checked) {
   if (index >= checked_.size()) return;
   checked_[index] = checked;
-  if (Tag != 1) hint_ = CheckedItemsText(checked_);
+  if (!LoadingFromHint) hint_ = CheckedItemsText(checked_);
 }
 
 void LoadCheckedItems(TCheckedList& list) {
-  struct TagGuard {
+  struct LoadingGuard {
     TCheckedList& l;
-    explicit TagGuard(TCheckedList& x) : l(x) { l.Tag = 1; }
-    ~TagGuard() { l.Tag = 0; }
+    explicit LoadingGuard(TCheckedList& x) : l(x) { l.LoadingFromHint = true; }
+    ~LoadingGuard() { l.LoadingFromHint = false; }
   } guard(list);
   for (size_t i = 0; i < list.Count(); ++i)
     list.SetChecked(i, list.Hint().find("[" + std::to_string(i) + "]") != std::string::npos);

@@ -113,7 +113,7 @@ std::string CheckedItemsText(const std::vector<bool>& checked);
 
 // A drop-down list of check boxes whose checked set is kept as text in its
 // hint. Checking or unchecking an item rebuilds the hint, except while the
-// tag is 1 (the list is being loaded from its hint).
+// list is being loaded from its hint.
 class TCheckedList {
  public:
   TCheckedList() = default;
@@ -131,7 +131,8 @@ class TCheckedList {
   const std::string& Hint() const { return hint_; }
   void SetHint(std::string hint) { hint_ = std::move(hint); }
 
-  int Tag = 0;
+  // True while the checks are set from the hint, which then stays as it is.
+  bool LoadingFromHint = false;
 
  private:
   std::vector<std::string> items_;

@@ -97,10 +97,11 @@ bool SpinIntoStore(TSynonymList& list, std::string_view word,
     if (added) store.SetLine(static_cast<size_t>(index), line);
   }
   if (!added) return false;
-  list.MarkModified();
   list.Rebuild();
   list.SelectText(head);
   list.Show();
+  // Told once the list is whole again.
+  list.MarkModified();
   return true;
 }
 

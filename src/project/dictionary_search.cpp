@@ -20,7 +20,7 @@ namespace vb {
 namespace {
 
 constexpr int64_t kEventInterval = 50;  // lines between two progress reports
-constexpr const char* kDefaultStatus = "Searching synonymies";
+constexpr const char* kDefaultStatus = "Searching synonyms";
 
 bool IsAsciiPunctuation(unsigned char c) {
   return (c >= 0x21 && c <= 0x2F) || (c >= 0x3A && c <= 0x40) || (c >= 0x5B && c <= 0x60) ||
@@ -369,11 +369,12 @@ TDictionarySearchRun ReadDictionary(TSynonymList& list, const TLanguageWordLists
 
 TDictionarySearchStats FinishDictionarySearch(TSynonymList& list, const TDictionarySearchRun& run,
                                               TMsgArray* messages) {
-  // The message, then the list rebuilt and reselected, on every way out.
-  if (run.Changed) list.MarkModified();
+  // The list rebuilt and reselected, on every way out; the change is told
+  // once the list is whole again.
   list.Rebuild();
   if (list.SelectText(run.Remembered) < 0 && !list.Empty()) list.Select(0);
   list.Show();
+  if (run.Changed) list.MarkModified();
   // The notice points at the marks, so it comes once the list shows them.
   if (run.Stats.Marked > 0 && messages) messages->ShowMsg("MsgNearMatch");
   if (run.Error) std::rethrow_exception(run.Error);

@@ -1,5 +1,5 @@
-// The dictionary search ("Synonymize article" and "Search synonymies for
-// words without synonymies"): streams a dictionary file line by line and
+// The dictionary search ("Synonymize article" and "Search synonyms for
+// words without synonyms"): streams a dictionary file line by line and
 // turns every entry whose word or phrase occurs in the article (literally,
 // or after pseudo-lemmatisation as a near match) into a store line of the
 // synonym list, or extends the line it already has. The article is indexed
@@ -75,10 +75,10 @@ class TPhraseIndex {
 // adding no word; an empty phrase has none. The views point into `phrase`.
 void SplitPhraseWords(std::string_view phrase, std::vector<std::string_view>& words);
 
-// The two commands, by the Tag of their menu items.
+// The two kinds of dictionary search.
 enum class TDictionarySearchKind {
-  Synonymize = 0,       // new entries, and new synonyms for existing ones
-  WithoutSynonyms = 2,  // only entries for phrases that have none yet
+  Synonymize,       // new entries, and new synonyms for existing ones
+  WithoutSynonyms,  // only entries for phrases that have none yet
 };
 
 struct TDictionarySearchOptions {
@@ -120,10 +120,10 @@ TDictionarySearchStats SearchDictionary(TSynonymList& list, const TLanguageWordL
 //    shows no message, runs no handler of the list and throws nothing (an
 //    error is kept in the result). Nothing else may use the list meanwhile.
 //    `progress` is called from the reading thread with `status` as its text.
-//  - FinishDictionarySearch, on the user-interface thread, sets Modified
-//    when the store changed, rebuilds, reselects and shows the list, shows
-//    "MsgNearMatch" (when `messages` is given and a line was marked), then
-//    rethrows the reading error if there was one.
+//  - FinishDictionarySearch, on the user-interface thread, rebuilds,
+//    reselects and shows the list, sets Modified when the store changed,
+//    shows "MsgNearMatch" (when `messages` is given and a line was marked),
+//    then rethrows the reading error if there was one.
 struct TDictionarySearchRun {
   TDictionarySearchStats Stats;
   bool Changed = false;      // the store was written

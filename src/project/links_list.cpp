@@ -93,6 +93,7 @@ bool TLinksList::DeleteByBackspace() {
   if (selected_ < 0) return false;
   entries_.erase(entries_.begin() + selected_);
   selected_ = -1;
+  MarkModified();
   return true;
 }
 

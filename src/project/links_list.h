@@ -70,8 +70,8 @@ class TLinksList {
   // "Delete" (menu or key): deletes the selected entry, selects the same position or
   // the one before it, shows, sets Modified.
   bool DeleteSelected();
-  // Backspace in the list: deletes the selected entry and nothing else (no
-  // selection afterwards, fields not refreshed, Modified untouched).
+  // Backspace in the list: deletes the selected entry and sets Modified; no
+  // selection afterwards, the fields not refreshed.
   bool DeleteByBackspace();
   // "Delete all": when the list is not empty and "MsgSure" is answered
   // Yes, empties it, shows and sets Modified.
@@ -85,14 +85,15 @@ class TLinksList {
   bool CanDeleteAll() const { return !entries_.empty(); }
 
   // --- Notifications -----------------------------------------------------
+  // Tells the modified listeners that an operation set the project's
+  // Modified flag (an import appends entries and tells it once).
+  void MarkModified() const;
   // Listeners after each change that sets Modified (the project first), and
   // after every Show().
   TNotifier<>& ModifiedListeners() const { return modifiedListeners_; }
   TNotifier<>& ShowListeners() const { return showListeners_; }
 
  private:
-  void MarkModified() const;
-
   std::vector<std::string> entries_;
   int selected_ = -1;
   std::string addressText_;

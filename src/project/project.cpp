@@ -14,6 +14,8 @@ TProject::TProject() {
     listeners_.Notify(TProjectChange::Links);
     SetModified(true);
   });
+  recent_.ChangeListeners().AddListener(
+      [this] { listeners_.Notify(TProjectChange::RecentProjects); });
 }
 
 void TProject::SetModified(bool modified) {
@@ -114,7 +116,6 @@ TProject::~TProject() { DropFilesInUse(this); }
 void TProject::SetLastProject(std::string path) {
   lastProject_ = std::move(path);
   SetFilesInUse(this, TFileInUse::Project, {lastProject_});
-  if (onLastProject_) onLastProject_(lastProject_);
   listeners_.Notify(TProjectChange::LastProject);
 }
 
@@ -133,7 +134,10 @@ void TProject::ClearContent() {
   links_.SetEntries({});
   wordWrap_ = true;
   cleanup_ = TCleanupFlags{};
-  listeners_.Notify(TProjectChange::Content);
+  listeners_.Notify(TProjectChange::Article);
+  listeners_.Notify(TProjectChange::Options);
 }
+
+void TProject::ContentReplaced() { listeners_.Notify(TProjectChange::Content); }
 
 }  // namespace vb

@@ -35,13 +35,14 @@ enum class TProjectOption {
 
 // What changed in a project, as its listeners hear it.
 enum class TProjectChange {
-  Article,      // the article lines (an edit or a load)
-  Options,      // a check state of the five options
-  Synonyms,     // a synonym command changed the store
-  Links,        // a link command changed the list
-  Modified,     // the Modified flag changed
-  LastProject,  // LastProject was set
-  Content,      // everything was cleared for a new project
+  Article,         // the article lines (an edit or a load)
+  Options,         // a check state of the five options
+  Synonyms,        // a synonym command changed the store
+  Links,           // a link command changed the list
+  Modified,        // the Modified flag changed
+  LastProject,     // LastProject was set
+  RecentProjects,  // the recent-projects list changed
+  Content,         // another project (or a new one) is shown as a whole
 };
 
 class TProject {
@@ -95,12 +96,9 @@ class TProject {
   // --- LastProject, caption ----------------------------------------------
   const std::string& LastProject() const { return lastProject_; }
   // SetLastProject: the path also becomes the project file in use, which no
-  // other writer may replace. It stores the path and runs the handler, through which a
-  // window sets its caption and status panel 3.
+  // other writer may replace. Listeners hear LastProject (a window's caption
+  // and status bar follow it).
   void SetLastProject(std::string path);
-  void SetLastProjectHandler(std::function<void(const std::string&)> handler) {
-    onLastProject_ = std::move(handler);
-  }
   // The window caption: the versioned caption, " [", LastProject, "]". The
   // path is inserted as it is, never read as a format.
   std::string WindowCaption(std::string_view versionedCaption) const;
@@ -112,8 +110,7 @@ class TProject {
 
   // --- Listeners ---------------------------------------------------------
   // Any number of views may watch the project; each listener is told what
-  // changed, after the change. The handler of LastProject and the lists'
-  // own handlers stay as they are. User-interface thread only.
+  // changed, after the change. User-interface thread only.
   TListenerToken AddListener(std::function<void(TProjectChange)> listener) {
     return listeners_.AddListener(std::move(listener));
   }
@@ -125,8 +122,13 @@ class TProject {
   std::vector<std::string>& TmpHolder() { return tmpHolder_; }
 
   // The content of "New project": no article, no synonyms, no links, every
-  // option checked. The version marker stays.
+  // option checked. The version marker stays. Listeners hear Article and
+  // Options; the lists follow with Content once the project is complete.
   void ClearContent();
+  // A load, "New project" or start-up has put a whole project in place and
+  // its lists are built: listeners hear Content, and every view shows the
+  // project anew, dropping what belonged to the one before.
+  void ContentReplaced();
 
  private:
   // Filled in from the lent source on the first read after an edit.
@@ -139,7 +141,6 @@ class TProject {
   TLinksList links_;
   std::string versionMarker_;
   std::string lastProject_;
-  std::function<void(const std::string&)> onLastProject_;
   bool modified_ = false;
   TRecentFiles recent_;
   std::vector<std::string> tmpHolder_;

@@ -135,7 +135,7 @@ void TProjectCommands::RefreshFromProject() {
   TLinksList& links = project.Links();
   if (!links.Empty()) links.Select(0);
   links.Show();
-  if (onRefresh_) onRefresh_();
+  project.ContentReplaced();
   project.SetModified(false);
 }
 

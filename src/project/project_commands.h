@@ -57,16 +57,15 @@ class TProjectCommands {
   // says so, while the current project, LastProject and Modified stay as
   // they were. False when nothing was loaded.
   bool OpenRecent(const std::string& fileName);
-  // "Export synonymies to dictionary": asks for a text file and writes the store to it. False
+  // "Export synonyms to dictionary": asks for a text file and writes the store to it. False
   // when the dialog was cancelled; throws when the file cannot be written.
   bool ExportSynonyms();
 
   // RefreshFromProject: rebuilds the synonym word list and selects and shows
-  // its first entry, selects and shows the first link, runs the window's
-  // refresh handler (word wrap, status bar, the generation tab's enabling
-  // rules and default selections), and clears Modified.
+  // its first entry, selects and shows the first link, tells the project's
+  // listeners that the whole content was replaced (the views show it anew),
+  // and clears Modified.
   void RefreshFromProject();
-  void SetRefreshHandler(std::function<void()> handler) { onRefresh_ = std::move(handler); }
 
   // Where loads report the bytes of the project file read so far, and learn
   // of a cancel while reading; null (the default) reports nothing. Not
@@ -81,7 +80,6 @@ class TProjectCommands {
   TProjectForm& form_;
   TMsgArray& messages_;
   TProjectDialogs& dialogs_;
-  std::function<void()> onRefresh_;
   TProgressSink* loadProgress_ = nullptr;
 };
 

@@ -17,7 +17,7 @@ class TProjectDialogs {
   // PrjSaveDialog (same filter; asks before overwriting, the folder must
   // exist). Nothing when cancelled.
   virtual std::optional<std::string> AskSaveFileName() = 0;
-  // The text-file save dialog of "Export synonymies to dictionary" ("Text
+  // The text-file save dialog of "Export synonyms to dictionary" ("Text
   // files (*.txt)|*.txt", default extension "txt", asks before
   // overwriting). Nothing when cancelled.
   virtual std::optional<std::string> AskExportFileName() = 0;

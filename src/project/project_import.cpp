@@ -47,7 +47,6 @@ TImportResult MergeSynonymLines(TSynonymList& synonyms, const std::vector<std::s
     const int position = synonyms.IndexOfText(phrase);
     if (position < 0) {
       store.Append(line);
-      synonyms.MarkModified();
       ++result.Added;
       continue;
     }
@@ -66,7 +65,6 @@ TImportResult MergeSynonymLines(TSynonymList& synonyms, const std::vector<std::s
       added = true;
     }
     if (!added) continue;
-    synonyms.MarkModified();
     store.SetLine(
         at, phrase + std::string(kSynonymSeparator) + JoinTrimmedLines(kept, kSynonymSeparator));
     ++result.Extended;
@@ -115,6 +113,8 @@ TImportResult TProjectImport::ImportSynonyms(TSynonymImport kind) {
   synonyms.Rebuild();
   if (!synonyms.Empty() && synonyms.Selected() < 0) synonyms.Select(0);
   synonyms.Show();
+  // Told once, with the list whole again.
+  if (result.Added + result.Extended > 0) synonyms.MarkModified();
   result.ActivatePage = 0;
   return result;
 }
@@ -128,6 +128,7 @@ TImportResult TProjectImport::ImportLinks() {
   result.Added = MergeLinkEntries(links, project.TmpHolder());
   if (!links.Empty() && links.Selected() < 0) links.Select(0);
   links.Show();
+  if (result.Added > 0) links.MarkModified();
   result.ActivatePage = 1;
   return result;
 }

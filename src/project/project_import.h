@@ -18,10 +18,10 @@ namespace vb {
 class TMsgArray;
 class TLanguageWordLists;
 
-// The two synonym imports, numbered by the Tag of their menu items.
+// The two synonym imports.
 enum class TSynonymImport {
-  AllSynonyms = 0,    // "Import all synonymies from another project"
-  ExistingWords = 2,  // "Import synonymies for existing words from another project"
+  AllSynonyms,    // "Import all synonyms from another project"
+  ExistingWords,  // "Import synonyms for existing words from another project"
 };
 
 struct TImportResult {
@@ -41,8 +41,8 @@ std::vector<std::string> ImportArticleWords(const TLanguageWordLists& lists,
 // only lines whose phrase occurs there. A phrase that has no item yet (the
 // items as they stood before the merge) is appended as read; one that has
 // gets the synonyms it lacks, in lower case, and its line is rewritten as
-// the phrase, "||" and every synonym trimmed, empty ones left out. Sets
-// Modified for every change; the word list is not rebuilt.
+// the phrase, "||" and every synonym trimmed, empty ones left out. Neither
+// Modified is set nor the word list rebuilt: the caller does both once.
 TImportResult MergeSynonymLines(TSynonymList& synonyms, const std::vector<std::string>& lines,
                                 const std::vector<std::string>* articleWords);
 

@@ -18,6 +18,7 @@ std::string ExpandFileName(std::string_view fileName) {
 void TRecentFiles::SetItems(std::vector<std::string> items) {
   items_ = std::move(items);
   if (items_.size() > kMaxCount) items_.resize(kMaxCount);
+  changeListeners_.Notify();
 }
 
 int TRecentFiles::IndexOf(std::string_view fileName) const {
@@ -34,12 +35,14 @@ void TRecentFiles::Add(std::string_view fileName) {
   if (existing >= 0) items_.erase(items_.begin() + existing);
   items_.insert(items_.begin(), std::move(expanded));
   if (items_.size() > kMaxCount) items_.resize(kMaxCount);
+  changeListeners_.Notify();
 }
 
 bool TRecentFiles::Remove(std::string_view fileName) {
   const int existing = IndexOf(fileName);
   if (existing < 0) return false;
   items_.erase(items_.begin() + existing);
+  changeListeners_.Notify();
   return true;
 }
 

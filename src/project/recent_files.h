@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "text/notifier.h"
+
 namespace vb {
 
 // The full path of a file name: made absolute against the current folder,
@@ -29,9 +31,12 @@ class TRecentFiles {
   bool Remove(std::string_view fileName);
   // Position of the entry for that file, or -1.
   int IndexOf(std::string_view fileName) const;
+  // Heard after every change of the list.
+  TNotifier<>& ChangeListeners() { return changeListeners_; }
 
  private:
   std::vector<std::string> items_;
+  TNotifier<> changeListeners_;
 };
 
 }  // namespace vb

@@ -138,7 +138,6 @@ bool TSynonymList::AddSynonym(const TAddSynonymRequest& request) {
   }
   bool added = false;
   if (IndexOfText(text) < 0) {
-    MarkModified();
     store_.Append(text + std::string(kSynonymSeparator) + text);
     Rebuild();
     added = true;
@@ -147,6 +146,7 @@ bool TSynonymList::AddSynonym(const TAddSynonymRequest& request) {
   // it selects nothing.
   SelectText(text);
   Show();
+  if (added) MarkModified();
   return added;
 }
 
@@ -179,8 +179,7 @@ bool TSynonymList::DeleteAll(TMsgArray& messages) {
 
 void TSynonymList::ExportDictionary(const std::string& fileName) const {
   std::string error;
-  if (!WriteFileAtomically(fileName, DictionaryText(), false, &error))
-    throw std::runtime_error(error);
+  if (!WriteFileAtomically(fileName, store_.Text(), false, &error)) throw std::runtime_error(error);
 }
 
 TSynonymSource TSynonymList::ToSynonymSource(bool notUseOriginalWord) const {

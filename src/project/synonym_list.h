@@ -35,7 +35,7 @@ struct TSynonymItem {
 struct TAddSynonymRequest {
   std::string SelectedText;            // the article editor's selection
   std::string WordAtCaret;             // the word at the editor's caret
-  bool LowerCase = true;               // "Convert synonymies to lowercase when adding to list"
+  bool LowerCase = true;               // "Convert synonyms to lowercase when adding to list"
   std::string Prompt = "Add synonym";  // the action's caption
   // The input box (empty title, the prompt, at most `maxLength` characters);
   // nothing when it is cancelled. May be empty: then nothing is asked.
@@ -125,9 +125,8 @@ class TSynonymList {
   // What the word list's context menu enables.
   bool CanDelete() const { return selected_ >= 0; }
   bool CanDeleteAll() const { return !items_.empty(); }
-  // The store in the "||" dictionary form: every line followed by CR LF.
-  std::string DictionaryText() const { return store_.Text(); }
-  // "Export synonymies to dictionary" once the file name is known: writes DictionaryText() to the
+  // "Export synonyms to dictionary" once the file name is known: writes the
+  // store in the "||" dictionary form, every line followed by CR LF, to the
   // file (replacing it whole). Throws std::runtime_error naming the file and
   // the reason when it cannot be written.
   void ExportDictionary(const std::string& fileName) const;

@@ -14,15 +14,18 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <utility>
 
 #include "app/run_summary.h"
 #include "text/cp1251.h"
 #include "text/strings.h"
+#include "ui/command_table.h"
 #include "ui/dialog_settings.h"
 #include "ui/dialogs/compare_results_window.h"
 #include "ui/dialogs/load_progress.h"
@@ -44,7 +47,9 @@
 #include "ui/platform/translation_marks.h"
 #include "ui/platform/ui_translator.h"
 #include "ui/project_signals.h"
+#include "ui/settings_service.h"
 #include "ui/version.h"
+#include "ui/widgets/notice_bar.h"
 #include "ui/window_layout_settings.h"
 
 namespace vb::ui {
@@ -83,13 +88,6 @@ QAction* MakeAction(QObject* owner, const char* name, const QString& caption,
   return a;
 }
 
-// "Cut|Cuts the selection…": tool tip before the bar, status tip after it.
-void SetHint(QAction* action, const QString& hint) {
-  const qsizetype bar = hint.indexOf('|');
-  action->setToolTip(bar < 0 ? hint : hint.left(bar));
-  action->setStatusTip(bar < 0 ? hint : hint.mid(bar + 1));
-}
-
 }  // namespace
 
 MainWindow::MainWindow(TAppContext& app, MainWindowOptions options, QWidget* parent)
@@ -106,24 +104,26 @@ MainWindow::MainWindow(TAppContext& app, MainWindowOptions options, QWidget* par
   progressHiding_.SetTarget(options_.Presenter ? options_.Presenter : &presenter_);
   app_.SetPresenter(&progressHiding_);
   app_.SetDialogs(&dialogs_);
-  // What the settings binder cannot read or write is told once the reading
-  // or writing is over, in one message.
-  app_.Wreg1().SetErrorHandler(
-      [this](const std::string& message) { binderErrors_.push_back(ToQt(message)); });
+  // Every view connects to the project's signals as it is built.
+  projectSignals_ = new ProjectSignals(app_.Project(), this);
 
   BuildActions();
+  BuildCommands();
   BuildArticlePage();
   BuildLinksPage();
   BuildWorkPages();
+  BuildDocks();
+  TakeViewCommands();
+  BuildLanguageTools();
   BuildMenus();
-  BuildInsight();
+  AcceptDroppedFiles();
   BuildStatusBar();
   ReleaseEditorKeys();
-  layout_ = std::make_unique<WindowLayoutSettings>(
-      app_.Form(), WindowParts{this, pcPages_, articleDocks_, tbArtButtons_, tbSyn_, splArt_});
-  WindowLayoutSettings::AddBindingLines(app_.Wreg1());
-  dialogSettings_ = std::make_unique<DialogSettings>(
-      app_.Form(), [this](const std::string& message) { binderErrors_.push_back(ToQt(message)); });
+  // What a settings binder cannot read or write is told once the reading
+  // or writing is over, in one message.
+  settings_ = std::make_unique<SettingsService>(
+      app_, WindowParts{this, pcPages_, articleDocks_, tbArtButtons_, tbSyn_, splArt_},
+      [this](const QString& text) { ShowError(text); });
   StartUp();
 }
 
@@ -132,9 +132,6 @@ MainWindow::~MainWindow() {
   brackets_->Stop();
   delete projectSignals_;
   app_.Project().LendArticle({});
-  app_.Project().SetLastProjectHandler(nullptr);
-  app_.Commands().SetRefreshHandler(nullptr);
-  app_.Wreg1().SetErrorHandler({});
   app_.SetPresenter(nullptr);
   app_.SetDialogs(nullptr);
 }
@@ -144,18 +141,13 @@ MainWindow::~MainWindow() {
 void MainWindow::BuildActions() {
   btnWordWrap_ = MakeAction(this, "btnWordWrap", "Word wrap");
   btnWordWrap_->setCheckable(true);
-  connect(btnWordWrap_, &QAction::triggered, this, [this] {
-    app_.Project().ToggleOption(TProjectOption::WordWrap);
-    ApplyWordWrap();
-    btnWordWrap_->setChecked(app_.Project().WordWrap());
-  });
+  // The checks and the editor's wrapping follow the project's options.
+  connect(btnWordWrap_, &QAction::triggered, this,
+          [this] { app_.Project().ToggleOption(TProjectOption::WordWrap); });
   auto option = [this](const char* name, const char* caption, TProjectOption which) {
     QAction* a = MakeAction(this, name, caption);
     a->setCheckable(true);
-    connect(a, &QAction::triggered, this, [this, a, which] {
-      app_.Project().ToggleOption(which);
-      a->setChecked(app_.Project().Option(which));
-    });
+    connect(a, &QAction::triggered, this, [this, which] { app_.Project().ToggleOption(which); });
     return a;
   };
   mDeleteSpaces_ = option("mDeleteSpaces", "Delete spaces before punctuation marks",
@@ -166,6 +158,10 @@ void MainWindow::BuildActions() {
       option("mInsSpace", "Insert space after punctuation marks", TProjectOption::InsertSpaces);
   mDelExtraSpaces_ =
       option("mDelExtraSpaces", "Delete superfluous spaces", TProjectOption::DeleteExtraSpaces);
+  mLoadLast_ = MakeAction(this, "mLoadLast", "Load last project on start");
+  mLoadLast_->setCheckable(true);
+  connect(mLoadLast_, &QAction::toggled, this,
+          [this](bool on) { app_.WindowSettings().LoadLastProject = on; });
 }
 
 void MainWindow::BuildArticlePage() {
@@ -175,7 +171,17 @@ void MainWindow::BuildArticlePage() {
   // hidden behind scroll arrows.
   pcPages_->setUsesScrollButtons(false);
   pcPages_->setElideMode(Qt::ElideRight);
-  setCentralWidget(pcPages_);
+  // A notice from start-up stands above the pages, where nothing paints
+  // over it and it stays until it is closed.
+  auto* central = new QWidget(this);
+  central->setObjectName("panCentral");
+  auto* centralLayout = new QVBoxLayout(central);
+  centralLayout->setContentsMargins(0, 0, 0, 0);
+  centralLayout->setSpacing(2);
+  notice_ = new NoticeBar(central);
+  centralLayout->addWidget(notice_);
+  centralLayout->addWidget(pcPages_, 1);
+  setCentralWidget(central);
 
   auto* tsArticle = new QWidget;
   tsArticle->setObjectName("tsArticle");
@@ -195,9 +201,6 @@ void MainWindow::BuildArticlePage() {
   BuildSynonymsWindow();
 
   edtArticle_->addAction(&synPanel_->AddAction());
-  // The word list follows the word at the caret once it rests.
-  connect(edtArticle_, &QsciScintilla::cursorPositionChanged, synPanel_,
-          [this] { synPanel_->CaretMoved(); });
   connect(edtArticle_, &ArticleEditor::textEdited, this,
           [this] { app_.Project().ArticleEdited(); });
   // The caret has moved only once the editor has handled the event: the
@@ -216,18 +219,14 @@ void MainWindow::BuildArticleToolbar() {
   tbArtButtons_->setObjectName("tbArtButtons");
   tbArtButtons_->setAllowedAreas(Qt::AllToolBarAreas);
   tbArtButtons_->setToolButtonStyle(Qt::ToolButtonTextOnly);
-  QAction* btnLoad = MakeAction(this, "btnLoad", "Load article");
-  connect(btnLoad, &QAction::triggered, this, &MainWindow::btnLoadClick);
-  tbArtButtons_->addAction(btnLoad);
-  tbArtButtons_->addAction(btnWordWrap_);
+  commands_->Fill(*tbArtButtons_, {"btnLoad", "btnWordWrap"});
   articleDocks_->addToolBar(Qt::TopToolBarArea, tbArtButtons_);
-  edtArticle_->setContextMenuPolicy(Qt::ActionsContextMenu);
-  edtArticle_->addAction(btnLoad);
-  edtArticle_->addAction(btnWordWrap_);
 
   aids_ = new ArticleAids(*edtArticle_, app_.Messages(), this);
   aids_->SetErrorHandler([this](const QString& text) { ShowError(text); });
   aids_->AddToToolbar(*tbArtButtons_);
+  connect(aids_, &ArticleAids::note, this,
+          [this](const QString& text) { statusBar()->showMessage(text, 8000); });
   brackets_ = new BracketWorker(*edtArticle_, this);
   connect(edtArticle_, &QsciScintilla::cursorPositionChanged, brackets_,
           &BracketWorker::CaretMoved);
@@ -235,27 +234,16 @@ void MainWindow::BuildArticleToolbar() {
 
 // The Synonyms tool window: word list, splitter, synonyms memo.
 void MainWindow::BuildSynonymsWindow() {
-  tbSyn_ = new QDockWidget("Synonyms", articleDocks_);
-  tbSyn_->setObjectName("tbSyn");
-  tbSyn_->setAllowedAreas(Qt::AllDockWidgetAreas);
-  tbSyn_->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable |
-                      QDockWidget::DockWidgetClosable);
   SynonymsPanel::Hooks synHooks;
-  synHooks.lowerCase = [this] { return prefs_.ConvertToLowercase; };
-  synPanel_ = new SynonymsPanel(app_.Project(), app_.Messages(), *edtArticle_, *aids_,
-                                std::move(synHooks), this);
+  synHooks.lowerCase = [this] { return settings_->Preferences().ConvertToLowercase; };
+  synPanel_ = new SynonymsPanel(app_.Project(), *projectSignals_, app_.Messages(), *edtArticle_,
+                                *aids_, std::move(synHooks), *articleDocks_);
+  tbSyn_ = &synPanel_->Dock();
   splArt_ = &synPanel_->Area();
-  tbSyn_->setWidget(splArt_);
-  articleDocks_->addDockWidget(Qt::BottomDockWidgetArea, tbSyn_);
-  articleDocks_->resizeDocks({tbSyn_}, {120}, Qt::Vertical);
-  connect(tbSyn_, &QDockWidget::dockLocationChanged, this, &MainWindow::SynonymDockChanged);
-  connect(tbSyn_, &QDockWidget::topLevelChanged, this, [this](bool floating) {
-    if (!floating) SynonymDockChanged(articleDocks_->dockWidgetArea(tbSyn_));
-  });
 }
 
 void MainWindow::BuildLinksPage() {
-  linksPage_ = new LinksPage(app_.Project(), app_.Messages(), *edtArticle_, this);
+  linksPage_ = new LinksPage(app_.Project(), *projectSignals_, app_.Messages(), *edtArticle_, this);
   pcPages_->addTab(&linksPage_->Page(), "Links");
   connect(linksPage_, &LinksPage::linkAdded, this, [this] {
     pcPages_->setCurrentWidget(&linksPage_->Page());
@@ -296,6 +284,29 @@ void MainWindow::BuildWorkPages() {
   resPage_->setObjectName("tsResults");
   resPage_->PublishSettings();
   pcPages_->addTab(resPage_, "Clone results");
+  // The results page saves what it shows.
+  ResultsPage::SaveHooks save;
+  save.AskTarget = [this](bool folder) -> std::optional<std::string> {
+    QString chosen;
+    if (folder) {
+      chosen = QFileDialog::getExistingDirectory(
+          this, QString(), PathToQt(app_.WindowSettings().Folders.OpenFolder));
+    } else {
+      QFileDialog dialog(this, QString(), PathToQt(app_.WindowSettings().Folders.ArticlesOpen),
+                         TextFilter());
+      dialog.setAcceptMode(QFileDialog::AcceptSave);
+      dialog.setDefaultSuffix("txt");
+      if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+        chosen = dialog.selectedFiles().front();
+    }
+    if (chosen.isEmpty()) return std::nullopt;
+    return PathFromQt(chosen);
+  };
+  resPage_->SetSaveHooks(std::move(save));
+  connect(resPage_, &ResultsPage::saveFailed, this, &MainWindow::ShowError);
+  connect(resPage_, &ResultsPage::saved, this,
+          [this](const QString& text) { statusBar()->showMessage(text, 8000); });
+
   ComparePage::Hooks compareHooks;
   compareHooks.AskFiles = [this](bool several) {
     std::vector<std::string> files;
@@ -340,7 +351,7 @@ void MainWindow::ShowCompareResults(const std::vector<TCompareStat>& stats,
     return PathFromQt(folder);
   };
   hooks.AskCondition = [this]() -> std::optional<TSaveCondition> {
-    SaveConditionDialog dialog(dialogSettings_->SaveCondition(), this);
+    SaveConditionDialog dialog(settings_->DialogValues().SaveCondition(), this);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return dialog.Condition();
   };
@@ -350,16 +361,15 @@ void MainWindow::ShowCompareResults(const std::vector<TCompareStat>& stats,
         QMessageBox::Yes | QMessageBox::No | QMessageBox::YesToAll | QMessageBox::Cancel,
         QMessageBox::No);
   };
-  CompareResultsWindow window(stats, matches, app_.Messages(), dialogSettings_->CompareWindow(),
-                              std::move(hooks), this);
+  CompareResultsWindow window(stats, matches, app_.Messages(),
+                              settings_->DialogValues().CompareWindow(), std::move(hooks), this);
   connect(&window, &CompareResultsWindow::saveFailed, this, &MainWindow::ShowError);
   connect(&window, &CompareResultsWindow::saved, this,
           [this](const QString& text) { QMessageBox::information(this, "Velbrook", text); });
   window.exec();
   // Its place and the last save condition are kept at once, not only when the
   // program closes.
-  if (const std::string problem = dialogSettings_->Save(); !problem.empty())
-    ShowError(ToQt(problem));
+  settings_->Save();
 }
 
 // The work pages show what the settings brought.
@@ -367,195 +377,6 @@ void MainWindow::ShowWorkPageSettings() {
   genPage_->ShowSettings();
   resPage_->ShowSettings();
   compPage_->ShowSettings();
-}
-
-void MainWindow::BuildMenus() {
-  QMenuBar* bar = menuBar();
-  bar->setObjectName("tbMenu");
-  BuildFileMenu(*bar);
-  BuildEditMenu(*bar);
-  BuildViewMenus(*bar);
-  BuildToolsMenus(*bar);
-  QMenu* help = bar->addMenu("&Help");
-  help->setObjectName("mHelp");
-  QAction* a = MakeAction(this, "mAbout", "About");
-  a->setMenuRole(QAction::AboutRole);
-  connect(a, &QAction::triggered, this, &MainWindow::mAboutClick);
-  help->addAction(a);
-  BuildDesktopItems();
-}
-
-// Project commands, the last project, recent projects and Exit.
-void MainWindow::BuildFileMenu(QMenuBar& bar) {
-  mFile_ = bar.addMenu("&File");
-  mFile_->setObjectName("mFile");
-  QAction* a = MakeAction(this, "mNewPrj", "New project");
-  connect(a, &QAction::triggered, this, &MainWindow::mNewPrjClick);
-  mFile_->addAction(a);
-  a = MakeAction(this, "mLoadPrj", "Load project", QKeySequence("Ctrl+O"));
-  connect(a, &QAction::triggered, this, &MainWindow::mLoadPrjClick);
-  mFile_->addAction(a);
-  a = MakeAction(this, "mSavePrj", "Save project", QKeySequence("Ctrl+S"));
-  connect(a, &QAction::triggered, this, &MainWindow::mSavePrjClick);
-  mFile_->addAction(a);
-  a = MakeAction(this, "mSavePrjAs", "Save project as...");
-  connect(a, &QAction::triggered, this, &MainWindow::mSavePrjAsClick);
-  mFile_->addAction(a);
-  mFile_->addSeparator();
-  mLoadLast_ = MakeAction(this, "mLoadLast", "Load last project on start");
-  mLoadLast_->setCheckable(true);
-  connect(mLoadLast_, &QAction::toggled, this,
-          [this](bool on) { app_.WindowSettings().LoadLastProject = on; });
-  mFile_->addAction(mLoadLast_);
-  mRecent_ = new QMenu("Recent projects", this);
-  mRecent_->setObjectName("mFilesMRU");
-  mFile_->addMenu(mRecent_);
-  mFile_->addSeparator();
-  a = MakeAction(this, "mExit", "&Exit", QKeySequence("Ctrl+Q"));
-  a->setMenuRole(QAction::QuitRole);
-  connect(a, &QAction::triggered, this, &QWidget::close);
-  mFile_->addAction(a);
-}
-
-void MainWindow::BuildEditMenu(QMenuBar& bar) {
-  QMenu* edit = bar.addMenu("&Edit");
-  edit->setObjectName("mEdit");
-  // The standard edit commands act on the focused edit control.
-  struct Std {
-    const char* name;
-    const char* caption;
-    const char* key;
-    const char* hint;
-    std::function<void(QsciScintilla*)> editor;
-    std::function<void(QLineEdit*)> line;
-    std::function<void(QPlainTextEdit*)> memo;
-  };
-  const Std standard[] = {
-      {"actUndo", "&Undo", "Ctrl+Z", "Undo|Reverts the last action",
-       [](QsciScintilla* e) { e->undo(); }, [](QLineEdit* l) { l->undo(); },
-       [](QPlainTextEdit* m) { m->undo(); }},
-      {"actRedo", "&Redo", "Ctrl+R", "Redo|Reverts the last action",
-       [](QsciScintilla* e) { e->redo(); }, [](QLineEdit* l) { l->redo(); },
-       [](QPlainTextEdit* m) { m->redo(); }},
-      {"actCut", "Cu&t", "Ctrl+X", "Cut|Cuts the selection and puts it on the Clipboard",
-       [](QsciScintilla* e) { e->cut(); }, [](QLineEdit* l) { l->cut(); },
-       [](QPlainTextEdit* m) { m->cut(); }},
-      {"actCopy", "&Copy", "Ctrl+C", "Copy|Copies the selection and puts it on the Clipboard",
-       [](QsciScintilla* e) { e->copy(); }, [](QLineEdit* l) { l->copy(); },
-       [](QPlainTextEdit* m) { m->copy(); }},
-      {"actPaste", "&Paste", "Ctrl+V", "Paste|Inserts Clipboard contents",
-       [](QsciScintilla* e) { e->paste(); }, [](QLineEdit* l) { l->paste(); },
-       [](QPlainTextEdit* m) { m->paste(); }},
-      {"actSelAll", "Select &All", "Ctrl+A", "Select All|Selects the entire document",
-       [](QsciScintilla* e) { e->selectAll(true); }, [](QLineEdit* l) { l->selectAll(); },
-       [](QPlainTextEdit* m) { m->selectAll(); }},
-      {"actDel", "&Delete", "Del", "Delete|Erases the selection",
-       [](QsciScintilla* e) { e->removeSelectedText(); }, [](QLineEdit* l) { l->del(); },
-       [](QPlainTextEdit* m) { m->textCursor().removeSelectedText(); }},
-  };
-  for (const Std& s : standard) {
-    QAction* act = MakeAction(this, s.name, s.caption, QKeySequence(s.key));
-    SetHint(act, s.hint);
-    // The controls handle their own keys; the shortcut is shown and the
-    // menu item runs the command on the focused control.
-    act->setShortcutContext(Qt::WidgetShortcut);
-    const Std copy = s;
-    connect(act, &QAction::triggered, this, [copy] {
-      QWidget* w = QApplication::focusWidget();
-      if (auto* e = qobject_cast<QsciScintilla*>(w))
-        copy.editor(e);
-      else if (auto* l = qobject_cast<QLineEdit*>(w))
-        copy.line(l);
-      else if (auto* m = qobject_cast<QPlainTextEdit*>(w))
-        copy.memo(m);
-    });
-    edit->addAction(act);
-    if (std::string_view(s.name) == "actUndo") actUndo_ = act;
-    if (std::string_view(s.name) == "actRedo") actRedo_ = act;
-  }
-  // Redo also answers the platform's usual keys, in every edit control of
-  // the window (the article editor leaves them to the action).
-  actRedo_->setShortcuts(
-      {QKeySequence("Ctrl+R"), QKeySequence("Ctrl+Shift+Z"), QKeySequence("Ctrl+Y")});
-  actRedo_->setShortcutContext(Qt::WindowShortcut);
-  // Find, Find next and Replace belong to the Edit menu.
-  edit->addSeparator();
-  aids_->AddSearchItems(*edit);
-  connect(edit, &QMenu::aboutToShow, this, [this] {
-    // Redo is offered exactly when the article editor can redo.
-    actRedo_->setEnabled(!edtArticle_->isReadOnly() && edtArticle_->isRedoAvailable());
-  });
-  // Closed again, the menu leaves the keys to whichever control has the focus.
-  connect(edit, &QMenu::aboutToHide, this, [this] { actRedo_->setEnabled(true); });
-}
-
-// View, Options and the article language.
-void MainWindow::BuildViewMenus(QMenuBar& bar) {
-  // The Synonyms window and the article toolbar can always be brought back.
-  QMenu* view = bar.addMenu("&View");
-  view->setObjectName("mView");
-  QAction* showSyn = tbSyn_->toggleViewAction();
-  showSyn->setObjectName("mViewSyn");
-  view->addAction(showSyn);
-  QAction* showToolbar = tbArtButtons_->toggleViewAction();
-  showToolbar->setObjectName("mViewArtButtons");
-  view->addAction(showToolbar);
-
-  QMenu* opts = bar.addMenu("&Options");
-  opts->setObjectName("mOptions");
-  opts->addAction(mDeleteSpaces_);
-  opts->addAction(mCapSent_);
-  opts->addAction(mInsSpace_);
-  opts->addAction(mDelExtraSpaces_);
-  opts->addSeparator();
-  QAction* a = MakeAction(this, "mEditorProps", "Edit preferences...");
-  connect(a, &QAction::triggered, this, [this] { mEditorPropsClick(); });
-  opts->addAction(a);
-
-  mmLang_ = bar.addMenu("&Article language");
-  mmLang_->setObjectName("mmLang");
-  langGroup_ = new QActionGroup(this);
-  langGroup_->setExclusive(true);
-}
-
-// Tools (export, imports from another project, marking) and Synonymize
-// (dictionary search), which stands before it.
-void MainWindow::BuildToolsMenus(QMenuBar& bar) {
-  QMenu* tools = bar.addMenu("&Tools");
-  tools->setObjectName("mTools");
-  QAction* a = MakeAction(this, "mExpSyn", "Export synonymies to dictionary");
-  connect(a, &QAction::triggered, this, &MainWindow::mExpSynClick);
-  tools->addAction(a);
-  // Imports from another project.
-  tools->addSeparator();
-  a = MakeAction(this, "mImportSynAll", "Import all synonymies from another project");
-  connect(a, &QAction::triggered, this,
-          [this] { mImportSynAllClick(TSynonymImport::AllSynonyms); });
-  tools->addAction(a);
-  a = MakeAction(this, "mImportSyn2", "Import synonymies for existing words from another project");
-  a->setProperty("tag", 2);
-  connect(a, &QAction::triggered, this,
-          [this] { mImportSynAllClick(TSynonymImport::ExistingWords); });
-  tools->addAction(a);
-  a = MakeAction(this, "mImportLinks", "Import links from another project");
-  connect(a, &QAction::triggered, this, &MainWindow::mImportLinksClick);
-  tools->addAction(a);
-
-  // Dictionary search.
-  QMenu* synonymize = bar.insertMenu(tools->menuAction(), new QMenu("&Synonymize", this))->menu();
-  synonymize->setObjectName("mSynonymize");
-  a = MakeAction(this, "mSearchSyn", "Synonymize article");
-  connect(a, &QAction::triggered, this,
-          [this] { mSearchSynClick(TDictionarySearchKind::Synonymize); });
-  synonymize->addAction(a);
-  a = MakeAction(this, "mSearchSyn2", "Search synonymies for words without synonymies");
-  a->setProperty("tag", 2);
-  connect(a, &QAction::triggered, this,
-          [this] { mSearchSynClick(TDictionarySearchKind::WithoutSynonyms); });
-  synonymize->addAction(a);
-  tools->addSeparator();
-  aids_->AddMarkingItems(*tools);
-  BuildLanguageTools(*tools, *synonymize);
 }
 
 void MainWindow::BuildStatusBar() {
@@ -598,39 +419,27 @@ void MainWindow::StartUp() {
                           .arg(VELBROOK_VERSION_PATCH)
                           .arg(VELBROOK_BUILD_NUMBER);
   QApplication::setApplicationDisplayName(QString());
-  TProject& project = app_.Project();
-  project.SetLastProjectHandler([this](const std::string& path) { SetLastProjectView(path); });
-  app_.Commands().SetRefreshHandler([this] { RefreshViews(); });
 
-  // The editor preferences, applied before the settings are read; a default
-  // projects folder is where the project dialogs start.
-  prefs_ = LoadEditorPreferences(kApplicationRegistryPath);
-  if (!prefs_.DefaultFolder.empty()) {
-    app_.WindowSettings().Folders.ProjectOpen = prefs_.DefaultFolder;
-    app_.WindowSettings().Folders.ProjectSave = prefs_.DefaultFolder;
-  }
+  // The editor preferences, applied before the application's settings are
+  // read.
+  settings_->Load();
   ApplyPreferences();
 
-  WatchProject();
+  FollowProject();
   // Opening a big starting project takes a moment: the cursor says so.
   QApplication::setOverrideCursor(Qt::WaitCursor);
   {
     LoadProgress progress(this, app_.Commands());
     startup_ = app_.StartUp(options_.Arguments);
   }
-  layout_->ApplyToWidgets();
-  dialogSettings_->Load();
+  settings_->ApplyLayout();
   ShowWorkPageSettings();
   mLoadLast_->setChecked(app_.WindowSettings().LoadLastProject);
   BuildLanguageMenu();
-  SetLastProjectView(project.LastProject());
-  RefreshViews();
   QApplication::restoreOverrideCursor();
-  ShowBinderErrors();
   if (!startup_.Project.Error.empty()) ShowError(ToQt(startup_.Project.Error));
   // A settings file that was there but not read: said once, without a dialog.
-  if (!startup_.SettingsProblem.empty())
-    statusBar()->showMessage(PathToQt(startup_.SettingsProblem));
+  if (!startup_.SettingsProblem.empty()) notice_->ShowNotice(PathToQt(startup_.SettingsProblem));
   if (startup_.Language.NoLanguage) app_.Messages().ShowMsg("MsgNoLang");
   edtArticle_->setFocus();
 }
@@ -671,39 +480,28 @@ void MainWindow::RebuildRecentMenu() {
 // --- Views -------------------------------------------------------------------
 
 bool MainWindow::mEditorPropsClick(std::function<bool(PreferencesDialog&)> runner) {
-  PreferencesDialog dialog(prefs_, this);
+  PreferencesDialog dialog(settings_->Preferences(), this);
   const bool ok = runner ? runner(dialog) : dialog.exec() == QDialog::Accepted;
   if (!ok) return false;
-  prefs_ = dialog.Result();
-  if (!SaveEditorPreferences(prefs_, kApplicationRegistryPath))
-    ShowError(TranslatedText("The editor preferences could not be saved."));
+  settings_->SetPreferences(dialog.Result());
   ApplyPreferences();
   return true;
 }
 
 void MainWindow::ApplyPreferences() {
-  edtArticle_->ApplyPreferences(prefs_);
+  const TEditorPreferences& prefs = settings_->Preferences();
+  edtArticle_->ApplyPreferences(prefs);
   for (int i = 0; i < 2; ++i) {
     const TSchemeStyle style =
-        prefs_.Scheme(i == 0 ? TSchemeItem::MatchedBrackets : TSchemeItem::InvalidBrackets);
+        prefs.Scheme(i == 0 ? TSchemeItem::MatchedBrackets : TSchemeItem::InvalidBrackets);
     brackets_->SetColors(i, ToQColor(style.Foreground), ToQColor(style.Background));
   }
-  brackets_->SetEnabled(prefs_.HighlightBrackets);
-  const QFont font = EditorFont(prefs_);
+  brackets_->SetEnabled(prefs.HighlightBrackets);
+  const QFont font = EditorFont(prefs);
   synPanel_->SetListFont(font);
   linksPage_->SetListFont(font);
   resPage_->SetEditorFont(font);
   synPanel_->ShowSelected();
-}
-
-void MainWindow::ShowProjectInEditor() {
-  TProject& project = app_.Project();
-  // Only an article the project changed is set again: a refresh for the
-  // synonyms or links keeps the editor's text and its undo history, and a
-  // big template is not set twice at start-up.
-  if (articleDue_) edtArticle_->SetLines(project.ArticleLines());
-  articleDue_ = false;
-  ApplyWordWrap();
 }
 
 void MainWindow::ApplyWordWrap() {
@@ -719,29 +517,13 @@ void MainWindow::ApplyWordWrap() {
             .arg(kWrapLimitBytes >> 20));
 }
 
-void MainWindow::RefreshViews() {
-  TProject& project = app_.Project();
-  ShowProjectInEditor();
-  btnWordWrap_->setChecked(project.WordWrap());
-  mDeleteSpaces_->setChecked(project.Option(TProjectOption::DeleteSpaces));
-  mCapSent_->setChecked(project.Option(TProjectOption::CapitalizeSentences));
-  mInsSpace_->setChecked(project.Option(TProjectOption::InsertSpaces));
-  mDelExtraSpaces_->setChecked(project.Option(TProjectOption::DeleteExtraSpaces));
-
-  synPanel_->Refill();
-
-  linksPage_->Refill();
-  RebuildRecentMenu();
-  UpdateStatus();
-}
-
 QListView& MainWindow::SynonymWords() const { return synPanel_->List(); }
 QListView& MainWindow::LinksList() const { return linksPage_->List(); }
 QLineEdit& MainWindow::LinkAddress() const { return linksPage_->Address(); }
 QPlainTextEdit& MainWindow::LinkAnchors() const { return linksPage_->Anchors(); }
 
-void MainWindow::SetLastProjectView(const std::string& path) {
-  projectPath_ = PathToQt(path);
+void MainWindow::ShowProjectPath() {
+  projectPath_ = PathToQt(app_.Project().LastProject());
   // The path is an argument of the caption, never part of its format.
   // "[*]" shows the unsaved-changes mark; one in the path stays as it is.
   QString shown = projectPath_;
@@ -760,22 +542,7 @@ void MainWindow::UpdateStatus() {
   statusPanels_[2]->setText(edtArticle_->OverwriteMode() ? modifyText_ : insertText_);
 }
 
-void MainWindow::SynonymDockChanged(Qt::DockWidgetArea area) {
-  if (tbSyn_->isFloating()) return;
-  // Docked above or below the editor the word list stands on the left;
-  // docked beside it, across the top.
-  const bool across = area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea;
-  splArt_->setOrientation(across ? Qt::Vertical : Qt::Horizontal);
-}
-
 void MainWindow::ShowError(const QString& text) { progressHiding_.Present(ErrorDialog(text)); }
-
-void MainWindow::ShowBinderErrors() {
-  if (binderErrors_.isEmpty()) return;
-  const QString text = binderErrors_.join('\n');
-  binderErrors_.clear();
-  ShowError(text);
-}
 
 // --- Commands ----------------------------------------------------------------
 
@@ -791,23 +558,18 @@ void MainWindow::mLoadPrjClick() {
 void MainWindow::mSavePrjClick() {
   if (!MayStoreArticle()) return;
   Guard([this] { app_.Commands().SaveProject(); });
-  RebuildRecentMenu();
 }
 
 void MainWindow::mSavePrjAsClick() {
   if (!MayStoreArticle()) return;
   Guard([this] { app_.Commands().SaveProjectAs(); });
-  RebuildRecentMenu();
 }
 
 void MainWindow::mruPrjFilesClick(const std::string& chosen) {
   // The menu item that names the file goes when the menu is rebuilt.
   const std::string file = chosen;
-  {
-    LoadProgress progress(this, app_.Commands());
-    Guard([this, &file] { app_.Commands().OpenRecent(file); });
-  }
-  RebuildRecentMenu();
+  LoadProgress progress(this, app_.Commands());
+  Guard([this, &file] { app_.Commands().OpenRecent(file); });
 }
 
 void MainWindow::mExpSynClick() {
@@ -833,6 +595,34 @@ void MainWindow::CloseIfAsked() {
   if (std::exchange(closeAfterRun_, false)) close();
 }
 
+void MainWindow::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  // A tool window restored floating was made before this window was shown:
+  // it comes up in front of it once this one is mapped.
+  QTimer::singleShot(0, this, [this] { settings_->RaiseFloatingDocks(); });
+  FitIntoScreen();
+  // The frame is known only once the window manager has framed the window.
+  QTimer::singleShot(0, this, &MainWindow::FitIntoScreen);
+}
+
+void MainWindow::FitIntoScreen() {
+  const QScreen* s = screen();
+  if (!s || isMaximized() || isFullScreen()) return;
+  const QRect area = s->availableGeometry();
+  const QRect inner = geometry();
+  const QRect outer = frameGeometry();
+  const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(),
+                       outer.right() - inner.right(), outer.bottom() - inner.bottom());
+  const QSize room = area.size().shrunkBy(frame).expandedTo(QSize(1, 1));
+  setMinimumSize(minimumSize().boundedTo(room));
+  QRect placed(inner.topLeft(), inner.size().boundedTo(room));
+  placed.moveLeft(std::clamp(placed.left(), area.left() + frame.left(),
+                             area.right() - frame.right() - placed.width() + 1));
+  placed.moveTop(std::clamp(placed.top(), area.top() + frame.top(),
+                            area.bottom() - frame.bottom() - placed.height() + 1));
+  if (placed != inner) setGeometry(placed);
+}
+
 void MainWindow::closeEvent(QCloseEvent* event) {
   // Closing during a Multiply run or a comparison stops it; the window
   // closes once it has ended and its progress window is gone.
@@ -854,11 +644,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  layout_->CaptureFromWidgets();
-  Guard([this] { app_.SaveSettings(); });
-  if (const std::string problem = dialogSettings_->Save(); !problem.empty())
-    ShowError(ToQt(problem));
-  ShowBinderErrors();
+  settings_->Save();
   brackets_->Stop();
   event->accept();
 }

@@ -35,6 +35,7 @@
 #include "ui/platform/file_dialogs.h"
 #include "ui/platform/qt_text.h"
 #include "ui/platform/ui_translator.h"
+#include "ui/settings_service.h"
 
 class QMenuBar;
 
@@ -47,9 +48,11 @@ class ResultsPage;
 class ArticleAids;
 class BackgroundJob;
 class InsightDock;
+class NoticeBar;
 class InsightMap;
 class PreviewDock;
 class BracketWorker;
+class CommandTable;
 class LinksPage;
 class PreferencesDialog;
 class ProblemsPanel;
@@ -58,7 +61,7 @@ class ThesaurusMenu;
 class ProjectSignals;
 class SynonymsPanel;
 class DialogSettings;
-class WindowLayoutSettings;
+class SettingsService;
 
 struct MainWindowOptions {
   std::vector<std::string> Arguments;  // command-line arguments after the program name
@@ -90,13 +93,18 @@ class MainWindow : public QMainWindow {
   BracketWorker& Brackets() const { return *brackets_; }
   LinksPage& Links() const { return *linksPage_; }
   // What the compare results window and its condition dialog keep.
-  DialogSettings& DialogValues() const { return *dialogSettings_; }
+  DialogSettings& DialogValues() const { return settings_->DialogValues(); }
   SynonymsPanel& Synonyms() const { return *synPanel_; }
   QListView& SynonymWords() const;
   QListView& LinksList() const;
   QLineEdit& LinkAddress() const;
   QPlainTextEdit& LinkAnchors() const;
   QTabWidget& Pages() const { return *pcPages_; }
+  NoticeBar& Notice() const { return *notice_; }
+  // Makes the window, its frame included, fit the available area of its
+  // screen (a scaled or small screen), shrinking it and its least size as
+  // far as needed. Done each time the window is shown.
+  void FitIntoScreen();
   QDockWidget& SynonymsWindow() const { return *tbSyn_; }
   QToolBar& ArticleToolbar() const { return *tbArtButtons_; }
   QMainWindow& ArticleDocks() const { return *articleDocks_; }
@@ -108,7 +116,7 @@ class MainWindow : public QMainWindow {
   ComparePage& CompPage() const { return *compPage_; }
   MessageBoxPresenter& Presenter() { return presenter_; }
   UiTranslator& Translator() const { return *translator_; }
-  const TEditorPreferences& Preferences() const { return prefs_; }
+  const TEditorPreferences& Preferences() const { return settings_->Preferences(); }
   // The caption before " [path]": "Velbrook 0.3.0 build 12".
   QString VersionedCaption() const { return versionedCaption_; }
   // What start-up found (for the tests and the status line).
@@ -177,7 +185,9 @@ class MainWindow : public QMainWindow {
   void ShowError(const QString& text);
 
  protected:
+  void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  Q_SIGNALS:
@@ -186,12 +196,17 @@ class MainWindow : public QMainWindow {
  private:
   // Closes the window when it was closed during a run that has now ended.
   void CloseIfAsked();
+  // The project's option items and "Load last project on start".
   void BuildActions();
+  // The table of the window's commands, the views' commands taken into it,
+  // and the menus and context menus made from it
+  // (main_window_commands.cpp).
+  void BuildCommands();
+  void BuildEditCommands();
+  void TakeViewCommands();
   void BuildMenus();
-  void BuildFileMenu(QMenuBar& bar);
-  void BuildEditMenu(QMenuBar& bar);
-  void BuildViewMenus(QMenuBar& bar);
-  void BuildToolsMenus(QMenuBar& bar);
+  // Runs a command of the table: what it throws is shown.
+  void RunCommand(const std::function<void()>& command);
   void BuildArticlePage();
   void BuildArticleToolbar();
   void BuildSynonymsWindow();
@@ -200,33 +215,35 @@ class MainWindow : public QMainWindow {
   void ShowWorkPageSettings();
   void ShowCompareResults(const std::vector<TCompareStat>& stats, const TRowMatchSource& matches);
   void BuildStatusBar();
-  // The Article menu, the Help menu's further items, the labels of the
-  // Synonyms window's lists and the import items of the lists' menus
-  // (main_window_desktop.cpp).
-  void BuildDesktopItems();
+  // Files dropped on the window and its lists (main_window_desktop.cpp).
+  void AcceptDroppedFiles();
   // After translation: the toolbar's tool tips name their keys; the
   // status bar's mode texts.
   void AfterTranslation();
-  void BuildInsight();
+  // Problems, the uniqueness map and the preview (main_window_insight.cpp).
+  void BuildDocks();
   void StartUp();
   void TranslateWindow();
   void BuildLanguageMenu();
   void RebuildRecentMenu();
-  void RefreshViews();
-  void ShowProjectInEditor();
-  void SetLastProjectView(const std::string& path);
+  // The caption and status panel 3 name the project's file.
+  void ShowProjectPath();
+  // The option items' checks and the editor's wrapping.
+  void ShowOptions();
+  // Another project is shown: what the window kept of the one before goes.
+  void DropProjectViews();
   void UpdateStatus();
   void UpdateProjectPanel();
-  void SynonymDockChanged(Qt::DockWidgetArea area);
   void ApplyPreferences();
   // The article editor's side (main_window_editor.cpp): the keys the
   // window's commands advertise are taken from the editor's own key map;
-  // the caption's unsaved-changes mark follows Modified, and a changed
-  // article is due in the editor; the editor lends the project its text, so
-  // every read of the article sees what was typed; "Load article" asks
-  // before it replaces an edited template.
+  // the window's own views follow the project's signals (the article, the
+  // options, the caption and its unsaved-changes mark, the recent projects,
+  // a project replaced); the editor lends the project its text, so every
+  // read of the article sees what was typed; "Load article" asks before it
+  // replaces an edited template.
   void ReleaseEditorKeys();
-  void WatchProject();
+  void FollowProject();
   bool MayReplaceArticle();
   // Before a save: characters of the article Windows-1251 cannot hold are
   // named (line, column) and the user chooses to replace them with "?"
@@ -249,9 +266,9 @@ class MainWindow : public QMainWindow {
       return false;
     }
   }
-  // Shows in one message what the settings binder could not read or write.
-  void ShowBinderErrors();
-  void BuildLanguageTools(QMenu& tools, QMenu& synonymize);
+  // The language tools' commands, taken into the command table
+  // (main_window_language.cpp).
+  void BuildLanguageTools();
   void FollowArticleLanguage();
 
   TAppContext& app_;
@@ -260,13 +277,12 @@ class MainWindow : public QMainWindow {
   // Every message goes through this: no progress window hides a message.
   ProgressHidingPresenter progressHiding_;
   FileDialogs dialogs_;
-  TEditorPreferences prefs_;
   TStartupResult startup_;
   QString versionedCaption_;
   QString projectPath_;
-  QStringList binderErrors_;
 
   QTabWidget* pcPages_ = nullptr;
+  NoticeBar* notice_ = nullptr;
   QMainWindow* articleDocks_ = nullptr;
   ArticleEditor* edtArticle_ = nullptr;
   QToolBar* tbArtButtons_ = nullptr;
@@ -285,13 +301,9 @@ class MainWindow : public QMainWindow {
   QAction* mCapSent_ = nullptr;
   QAction* mInsSpace_ = nullptr;
   QAction* mDelExtraSpaces_ = nullptr;
-  QAction* actRedo_ = nullptr;
-  QAction* actUndo_ = nullptr;
   ProjectSignals* projectSignals_ = nullptr;
-  bool articleDue_ = true;
+  CommandTable* commands_ = nullptr;
 
-  QMenu* mArticle_ = nullptr;
-  QList<QAction*> editorEdit_;  // Cut, Copy, Paste, Select all of the editor's menu
   ProblemsPanel* problems_ = nullptr;
   SpellingDecorator* spelling_ = nullptr;
   ThesaurusMenu* thesaurusMenu_ = nullptr;
@@ -304,8 +316,7 @@ class MainWindow : public QMainWindow {
   QString insertText_ = "Insert";
   QString modifyText_ = "Modify";
 
-  std::unique_ptr<WindowLayoutSettings> layout_;
-  std::unique_ptr<DialogSettings> dialogSettings_;
+  std::unique_ptr<SettingsService> settings_;
   bool closeAfterRun_ = false;  // the window was closed during a run
   // The interface translator and the message catalogue as it sees it.
   std::unique_ptr<TMsgArrayNode> msgNode_;
@@ -324,8 +335,6 @@ class MainWindow : public QMainWindow {
   InsightMap* insightMap_ = nullptr;
   InsightDock* insightDock_ = nullptr;
   BackgroundJob* insightJob_ = nullptr;
-  QAction* mUniquenessMap_ = nullptr;
-  QAction* mClearMap_ = nullptr;
   int insightRuns_ = 0;
   PreviewDock* previewDock_ = nullptr;
 };

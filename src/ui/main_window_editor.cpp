@@ -1,6 +1,7 @@
 // The main window's side of the article editor: which keys the editor
 // leaves to the window's commands, the caption's unsaved-changes mark, and
-// the question before "Load article" replaces an edited template.
+// the question before "Load article" replaces an edited template; the
+// window's own views that follow the project's signals.
 #include <QAction>
 #include <QKeySequence>
 #include <QStatusBar>
@@ -36,18 +37,45 @@ void MainWindow::ReleaseEditorKeys() {
   edtArticle_->ReleaseKeys(keys);
 }
 
-void MainWindow::WatchProject() {
-  projectSignals_ = new ProjectSignals(app_.Project(), this);
-  auto show = [this](bool modified) {
+void MainWindow::FollowProject() {
+  TProject& project = app_.Project();
+  auto showModified = [this](bool modified) {
     setWindowModified(modified);
     // Saved (or loaded): what the editor holds is no longer an unsaved edit.
     if (!modified) edtArticle_->setModified(false);
   };
-  show(app_.Project().Modified());
-  connect(projectSignals_, &ProjectSignals::modifiedChanged, this, show);
-  connect(projectSignals_, &ProjectSignals::articleChanged, this, [this] { articleDue_ = true; });
-  app_.Project().LendArticle([this] { return edtArticle_->Lines(); });
+  // The editor's own edits are not told back: only an article the project
+  // set (a load, an import, a new project) goes in, so the editor keeps its
+  // undo history and a big template is set once; wrapping depends on its
+  // size.
+  connect(projectSignals_, &ProjectSignals::articleChanged, this, [this] {
+    edtArticle_->SetLines(app_.Project().ArticleLines());
+    ApplyWordWrap();
+  });
+  connect(projectSignals_, &ProjectSignals::optionsChanged, this, &MainWindow::ShowOptions);
+  connect(projectSignals_, &ProjectSignals::modifiedChanged, this, showModified);
+  connect(projectSignals_, &ProjectSignals::lastProjectChanged, this, &MainWindow::ShowProjectPath);
+  connect(projectSignals_, &ProjectSignals::recentProjectsChanged, this,
+          &MainWindow::RebuildRecentMenu);
+  connect(projectSignals_, &ProjectSignals::contentReplaced, this, &MainWindow::DropProjectViews);
+  // What the project holds now.
+  edtArticle_->SetLines(project.ArticleLines());
+  ShowOptions();
+  showModified(project.Modified());
+  ShowProjectPath();
+  RebuildRecentMenu();
+  project.LendArticle([this] { return edtArticle_->Lines(); });
   connect(edtArticle_, &LfClipboardEditor::textArriving, this, &MainWindow::NameUnstorablePaste);
+}
+
+void MainWindow::ShowOptions() {
+  TProject& project = app_.Project();
+  ApplyWordWrap();
+  btnWordWrap_->setChecked(project.WordWrap());
+  mDeleteSpaces_->setChecked(project.Option(TProjectOption::DeleteSpaces));
+  mCapSent_->setChecked(project.Option(TProjectOption::CapitalizeSentences));
+  mInsSpace_->setChecked(project.Option(TProjectOption::InsertSpaces));
+  mDelExtraSpaces_->setChecked(project.Option(TProjectOption::DeleteExtraSpaces));
 }
 
 bool MainWindow::MayReplaceArticle() {

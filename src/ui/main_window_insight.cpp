@@ -1,14 +1,18 @@
-// The "Article" menu's template insight: the uniqueness map (the insight run
-// on a worker over a snapshot of the template, painted in the editor and
-// listed in its dock) and the live preview of one article. The window only
-// starts the work and shows what comes back.
+// The Article page's docks and the template insight: the uniqueness map
+// (the insight run on a worker over a snapshot of the template, painted in
+// the editor and listed in its dock) and the live preview of one article.
+// The window only starts the work and shows what comes back.
 #include <QMenuBar>
 #include <QStatusBar>
+
+#include "ui/command_table.h"
+#include "ui/insight/problems_panel.h"
 
 #include "app/insight_preparation.h"
 #include "ui/background_job.h"
 #include "ui/dialogs/progress_window.h"
 #include "ui/editor/article_editor.h"
+#include "ui/editor/template_lexer.h"
 #include "ui/insight/insight_dock.h"
 #include "ui/insight/insight_map.h"
 #include "ui/insight/preview_dock.h"
@@ -18,34 +22,21 @@
 
 namespace vb::ui {
 
-void MainWindow::BuildInsight() {
+// The docks of the Article page beside the Synonyms window: Problems, the
+// uniqueness map and the preview.
+void MainWindow::BuildDocks() {
+  // The check of the template, listed in a dockable Problems window: a tab
+  // beside the Synonyms window, as wide as the editor.
+  problems_ = new ProblemsPanel(*edtArticle_, articleDocks_);
+  articleDocks_->addDockWidget(Qt::BottomDockWidgetArea, problems_);
+  articleDocks_->tabifyDockWidget(tbSyn_, problems_);
+  problems_->hide();
+
   insightMap_ = new InsightMap(*edtArticle_, this);
   insightJob_ = new BackgroundJob(this);
   insightDock_ = new InsightDock(articleDocks_);
   articleDocks_->addDockWidget(Qt::RightDockWidgetArea, insightDock_);
   insightDock_->hide();
-
-  // The map and the preview join the Article menu after the check of the
-  // template.
-  QMenu* article = mArticle_;
-  article->addSeparator();
-  mUniquenessMap_ = new QAction("Uniqueness map", this);
-  mUniquenessMap_->setObjectName("mUniquenessMap");
-  mUniquenessMap_->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F8));
-  mUniquenessMap_->setStatusTip("Shows where the articles of the template will be alike");
-  connect(mUniquenessMap_, &QAction::triggered, this, &MainWindow::mUniquenessMapClick);
-  article->addAction(mUniquenessMap_);
-  mClearMap_ = new QAction("Clear map", this);
-  mClearMap_->setObjectName("mClearMap");
-  mClearMap_->setEnabled(false);
-  connect(mClearMap_, &QAction::triggered, this, &MainWindow::mClearMapClick);
-  article->addAction(mClearMap_);
-  QAction* showMap = insightDock_->toggleViewAction();
-  showMap->setObjectName("mViewInsight");
-  // The docks' show/hide items sit in the View menu with the other windows,
-  // so the Article menu does not list "Uniqueness map" twice.
-  QMenu* view = findChild<QMenu*>("mView");
-  (view ? view : article)->addAction(showMap);
 
   // The preview of one article, re-made as the writer types.
   previewDock_ = new PreviewDock(
@@ -60,11 +51,6 @@ void MainWindow::BuildInsight() {
       articleDocks_);
   articleDocks_->addDockWidget(Qt::RightDockWidgetArea, previewDock_);
   previewDock_->hide();
-  article->addSeparator();
-  QAction* showPreview = previewDock_->toggleViewAction();
-  showPreview->setObjectName("mViewPreview");
-  (view ? view : article)->addAction(showPreview);
-  article->addAction(&previewDock_->AnotherAction());
   connect(&previewDock_->AnotherAction(), &QAction::triggered, this,
           [this] { previewDock_->show(); });
   connect(edtArticle_, &ArticleEditor::textEdited, previewDock_, &PreviewDock::TemplateEdited);
@@ -76,8 +62,10 @@ void MainWindow::BuildInsight() {
           TranslatedText("This passage has no plain-text words the thesaurus knows."), 10000);
   });
   connect(insightDock_, &InsightDock::clearRequested, this, &MainWindow::mClearMapClick);
-  connect(insightMap_, &InsightMap::changed, this,
-          [this] { insightDock_->ShowEdited(insightMap_->Marks()); });
+  connect(insightMap_, &InsightMap::changed, this, [this] {
+    insightDock_->ShowEdited(insightMap_->Marks());
+    edtArticle_->Lexer().SetUnderMap(insightMap_->PaintedCount() > 0);
+  });
 }
 
 void MainWindow::mUniquenessMapClick() {
@@ -120,7 +108,7 @@ void MainWindow::mUniquenessMapClick() {
                           insightDock_->ShowResult(*result, maxMatch, *places);
                           insightDock_->show();
                           insightDock_->raise();
-                          mClearMap_->setEnabled(true);
+                          commands_->At("mClearMap").setEnabled(true);
                           ++insightRuns_;
                         });
   insightJob_->Start([prepared, result, places, &messages](TProgressSink& sink) {
@@ -129,10 +117,17 @@ void MainWindow::mUniquenessMapClick() {
   });
 }
 
+void MainWindow::DropProjectViews() {
+  problems_->Clear();
+  mClearMapClick();
+  previewDock_->ProjectReplaced();
+  UpdateStatus();
+}
+
 void MainWindow::mClearMapClick() {
   insightMap_->Clear();
   insightDock_->Clear();
-  mClearMap_->setEnabled(false);
+  commands_->At("mClearMap").setEnabled(false);
 }
 
 }  // namespace vb::ui

@@ -16,6 +16,7 @@
 #include "language/spin_text.h"
 #include "language/thesaurus.h"
 #include "language/thesaurus_search.h"
+#include "ui/command_table.h"
 #include "ui/dialogs/progress_window.h"
 #include "ui/editor/article_editor.h"
 #include "ui/editor/spelling_decorator.h"
@@ -39,17 +40,17 @@ QAction* NewAction(QObject* owner, const char* name, const char* caption) {
 
 }  // namespace
 
-void MainWindow::BuildLanguageTools(QMenu& tools, QMenu& synonymize) {
+void MainWindow::BuildLanguageTools() {
   spelling_ = new SpellingDecorator(*edtArticle_, this);
   connect(spelling_, &SpellingDecorator::problem, this,
           [this](const QString& text) { statusBar()->showMessage(text, 10000); });
   thesaurusMenu_ = new ThesaurusMenu(*edtArticle_, this);
   thesaurusMenu_->SetStoreSink(
       [this](const std::string& word, const std::vector<std::string>& synonyms) {
-        if (SpinIntoStore(app_.Project().Synonyms(), word, synonyms)) RefreshViews();
+        // The Synonyms window follows the list's change.
+        SpinIntoStore(app_.Project().Synonyms(), word, synonyms);
       });
 
-  tools.addSeparator();
   mSpelling_ = NewAction(this, "mSpelling", "Check spelling");
   mSpelling_->setCheckable(true);
   mSpelling_->setChecked(app_.WindowSettings().CheckSpelling);
@@ -57,19 +58,18 @@ void MainWindow::BuildLanguageTools(QMenu& tools, QMenu& synonymize) {
     app_.WindowSettings().CheckSpelling = on;
     spelling_->SetEnabled(on);
   });
-  tools.addAction(mSpelling_);
+  commands_->Take(*mSpelling_);
   mSpinToStore_ = NewAction(this, "mSpinToStore", "Spin with synonyms into the synonym list");
   mSpinToStore_->setCheckable(true);
   connect(mSpinToStore_, &QAction::toggled, this, [this](bool on) {
     app_.WindowSettings().SpinToStore = on;
     thesaurusMenu_->SetSpinToStore(on);
   });
-  tools.addAction(mSpinToStore_);
+  commands_->Take(*mSpinToStore_);
 
-  QAction* a = NewAction(this, "mSearchSynThes", "Synonymize article from the system thesaurus");
-  connect(a, &QAction::triggered, this,
-          [this] { mSearchSynThesaurusClick(TDictionarySearchKind::Synonymize); });
-  synonymize.addAction(a);
+  commands_->Add({"mSearchSynThes", "Synonymize article from the system thesaurus", {}, [this] {
+                    mSearchSynThesaurusClick(TDictionarySearchKind::Synonymize);
+                  }});
 }
 
 void MainWindow::FollowArticleLanguage() {
@@ -149,7 +149,6 @@ void MainWindow::mSearchSynThesaurusClick(TDictionarySearchKind kind) {
       FinishDictionarySearch(list, run, &app_.Messages());
     });
   }
-  RefreshViews();
 }
 
 bool MainWindow::SuggestVariants(int index,

@@ -29,12 +29,11 @@ void ProjectSignals::Heard(TProjectChange change) {
     case TProjectChange::LastProject:
       Q_EMIT lastProjectChanged();
       break;
+    case TProjectChange::RecentProjects:
+      Q_EMIT recentProjectsChanged();
+      break;
     case TProjectChange::Content:
-      // A new project: everything it holds changed at once.
-      Q_EMIT articleChanged();
-      Q_EMIT optionsChanged();
-      Q_EMIT synonymsChanged();
-      Q_EMIT linksChanged();
+      Q_EMIT contentReplaced();
       break;
   }
 }

@@ -1,6 +1,7 @@
 // ProjectSignals: a project's change notifications as Qt signals, so the
-// window's views connect to the project as they connect to each other. It
-// listens for its whole life; the project must outlive it. GUI thread only.
+// window's views connect to the project as they connect to each other, once,
+// and refresh themselves. It listens for its whole life; the project must
+// outlive it. GUI thread only.
 #pragma once
 
 #include <QObject>
@@ -24,6 +25,11 @@ class ProjectSignals : public QObject {
   void linksChanged();
   void modifiedChanged(bool modified);
   void lastProjectChanged();
+  void recentProjectsChanged();
+  // Another project (or a new one) is shown as a whole: each view shows it
+  // anew and drops what it kept of the one before (a check's outcome, a map,
+  // a preview).
+  void contentReplaced();
 
  private:
   void Heard(TProjectChange change);

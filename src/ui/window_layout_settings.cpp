@@ -21,9 +21,11 @@ const Qt::DockWidgetArea kAreas[] = {Qt::TopDockWidgetArea, Qt::BottomDockWidget
 }  // namespace
 
 void WindowLayoutSettings::AddBindingLines(TWreg& binder) {
-  const std::string floating = "tbSyn.Floating,Toolbars\\Syn\\Floating";
   std::vector<std::string> lines = binder.Components();
-  if (std::find(lines.begin(), lines.end(), floating) == lines.end()) lines.push_back(floating);
+  for (const char* line :
+       {"tbSyn.Floating,Toolbars\\Syn\\Floating", "ArticleDocks.State,Toolbars\\Docks\\State",
+        "splArt.State,Toolbars\\Syn\\Split"})
+    if (std::find(lines.begin(), lines.end(), line) == lines.end()) lines.push_back(line);
   binder.SetComponents(std::move(lines));
 }
 
@@ -65,6 +67,10 @@ WindowLayoutSettings::WindowLayoutSettings(TAppForm& root, WindowParts parts)
   TSimpleComponent& list = root.AddWindowComponent("lbSynWords");
   list.AddInt("Width", &synListWidth_);
   list.AddInt("Height", &synListHeight_);
+  // Every dock and toolbar of the Article page, and the split between the
+  // Synonyms window's lists, as Qt keeps them.
+  root.AddWindowComponent("ArticleDocks").AddString("State", &docksState_);
+  root.AddWindowComponent("splArt").AddString("State", &splitState_);
 }
 
 TBindable* WindowLayoutSettings::DockComponent(Qt::DockWidgetArea area) const {
@@ -126,6 +132,8 @@ void WindowLayoutSettings::CaptureFromWidgets() {
   art_.visible = !parts_.articleToolbar->isHidden();
   menu_.currentDock = dockTop_;
   menu_.visible = w->menuBar() ? !w->menuBar()->isHidden() : true;
+  docksState_ = parts_.articleDocks->saveState().toBase64().toStdString();
+  splitState_ = parts_.synonymSplitter->saveState().toBase64().toStdString();
   const QList<int> sizes = parts_.synonymSplitter->sizes();
   if (!sizes.isEmpty() && sizes.front() > 0) {
     if (parts_.synonymSplitter->orientation() == Qt::Horizontal)
@@ -221,6 +229,16 @@ void WindowLayoutSettings::ApplyToWidgets() {
   const int total = split->orientation() == Qt::Horizontal ? split->width() : split->height();
   const int first = split->orientation() == Qt::Horizontal ? synListWidth_ : synListHeight_;
   if (first > 0) split->setSizes({first, std::max(total - first, 100)});
+
+  // What Qt kept of the docks, toolbars and split, where it was stored,
+  // stands over the older values above.
+  if (!docksState_.empty() &&
+      parts_.articleDocks->restoreState(
+          QByteArray::fromBase64(QByteArray::fromStdString(docksState_))) &&
+      syn->isFloating())
+    syn->setGeometry(FitInto(syn->geometry(), AvailableAreaFor(syn->geometry())));
+  if (!splitState_.empty())
+    split->restoreState(QByteArray::fromBase64(QByteArray::fromStdString(splitState_)));
 }
 
 }  // namespace vb::ui

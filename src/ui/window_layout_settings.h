@@ -1,6 +1,8 @@
 // What only the window stores with the application settings: its place and
-// size, the active page, and where the menu bar, the article toolbar and the
-// Synonyms window stand (dock, position, size, visibility, floating). The
+// size, the active page, where the menu bar, the article toolbar and the
+// Synonyms window stand (dock, position, size, visibility, floating), and
+// Qt's own state of every dock and toolbar of the Article page (Problems,
+// map and Preview too) and of the Synonyms window's split. The
 // values are published on the application's root component under the
 // window's component names, so the one settings binder reads and writes
 // them with everything else. Restored sizes and places are kept inside the
@@ -67,6 +69,7 @@ class WindowLayoutSettings {
   };
   Bar syn_, art_, menu_;
   int synListWidth_ = 193, synListHeight_ = 97;
+  std::string docksState_, splitState_;  // Qt's saveState, in Base64
 };
 
 }  // namespace vb::ui

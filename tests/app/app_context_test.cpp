@@ -12,6 +12,7 @@
 #include "app/app_context.h"
 #include "config/registry_store.h"
 #include "support/temp_folder.h"
+#include "support/unprivileged.h"
 
 namespace vb {
 namespace {
@@ -93,13 +94,14 @@ TEST_F(AppContextTest, BindingLinesCarryTheirValuesThroughTheSettingsFile) {
     window.synDockPos = 9;
     app->Project().SetLastProject("/p/last.velproj");
     app->WindowSettings().Compare.CompareFile = "/c/rows.txt";
+    app->WindowSettings().Compare.VisibleText = true;
     app->Generation().MaxSize = 4321;
     app->Generation().LinkOptions.SetChecked(ToStored(TLinkOption::RotateLinks), true);
     app->SaveSettings();
   }
   const std::string store = StoreText();
-  for (const char* name :
-       {"Left", "Last project", "Compare file", "Max size", "Links options", "Toolbars"})
+  for (const char* name : {"Left", "Last project", "Compare file", "Compare visible text",
+                           "Max size", "Links options", "Toolbars"})
     EXPECT_NE(store.find(name), std::string::npos) << name << " in\n" << store;
 
   auto app = Make();
@@ -109,6 +111,7 @@ TEST_F(AppContextTest, BindingLinesCarryTheirValuesThroughTheSettingsFile) {
   EXPECT_EQ(window.synDockPos, 9);
   EXPECT_EQ(app->Project().LastProject(), "/p/last.velproj");
   EXPECT_EQ(app->WindowSettings().Compare.CompareFile, "/c/rows.txt");
+  EXPECT_TRUE(app->WindowSettings().Compare.VisibleText);
   EXPECT_EQ(app->Generation().MaxSize, 4321);
   EXPECT_TRUE(app->Generation().LinkOptions.Checked(ToStored(TLinkOption::RotateLinks)));
 }
@@ -260,15 +263,16 @@ TEST_F(AppContextTest, StartingProjectRules) {
 }
 
 TEST_F(AppContextTest, AnUnreadableStartingProjectIsReportedAsData) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
-  const fs::path bad = dir_ / "bad.velproj";
-  { std::ofstream(bad) << "x"; }
-  fs::permissions(bad, fs::perms::none);
-  auto app = Make();
-  TStartingProject start = app->OpenStartingProject({bad.string()});
-  fs::permissions(bad, fs::perms::owner_all);
-  EXPECT_FALSE(start.Loaded);
-  EXPECT_NE(start.Error.find("bad.velproj"), std::string::npos) << start.Error;
+  vb::testing::RunUnprivileged({dir_}, [this] {
+    const fs::path bad = dir_ / "bad.velproj";
+    { std::ofstream(bad) << "x"; }
+    fs::permissions(bad, fs::perms::none);
+    auto app = Make();
+    TStartingProject start = app->OpenStartingProject({bad.string()});
+    fs::permissions(bad, fs::perms::owner_all);
+    EXPECT_FALSE(start.Loaded);
+    EXPECT_NE(start.Error.find("bad.velproj"), std::string::npos) << start.Error;
+  });
 }
 
 // Start-up says which settings file was not read and why; a save never

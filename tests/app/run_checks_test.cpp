@@ -11,6 +11,7 @@
 
 #include "app/run_preparation.h"
 #include "support/temp_folder.h"
+#include "support/unprivileged.h"
 
 namespace vb {
 namespace {
@@ -102,13 +103,14 @@ TEST_F(RunChecks, AcceptedRunsFindTheirFolderMade) {
 }
 
 TEST_F(RunChecks, FolderThisUserMayNotWriteIsRefusedBeforeTheRun) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root may write every folder";
-  fs::create_directory(Path("locked"));
-  fs::permissions(Path("locked"), fs::perms::owner_read | fs::perms::owner_exec);
-  const auto refusal = PrepareRunOutput(Files(Path("locked/deeper")), {project_}, 0);
-  ASSERT_TRUE(refusal);
-  EXPECT_EQ(refusal->Message, Path("locked") + ": " + std::strerror(EACCES));
-  EXPECT_TRUE(fs::is_empty(Path("locked")));
+  vb::testing::RunUnprivileged({dir_}, [this] {
+    fs::create_directory(Path("locked"));
+    fs::permissions(Path("locked"), fs::perms::owner_read | fs::perms::owner_exec);
+    const auto refusal = PrepareRunOutput(Files(Path("locked/deeper")), {project_}, 0);
+    ASSERT_TRUE(refusal);
+    EXPECT_EQ(refusal->Message, Path("locked") + ": " + std::strerror(EACCES));
+    EXPECT_TRUE(fs::is_empty(Path("locked")));
+  });
 }
 
 }  // namespace

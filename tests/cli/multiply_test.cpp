@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <sstream>
+
 #include "cli_test_support.h"
 #include "support/temp_folder.h"
 
@@ -20,6 +23,49 @@ TEST(CliMultiply, PrintsArticlesAndStatistics) {
   EXPECT_EQ(r.out.find("<<<"), std::string::npos);
   EXPECT_NE(r.err.find("Articles: 4"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("Max match: "), std::string::npos) << r.err;
+}
+
+// The maximum match holds where the writer checks it: the written HTML
+// files, compared as a reader sees them with the run's shingle length and
+// language. Counted with their link markup and numbered headings, they
+// match above it, and compare says why.
+TEST(CliMultiply, WrittenArticlesStayAtTheMaximumMatchAsVisibleText) {
+  const vb::testing::TempDir temp;
+  const std::string out = (temp.Path() / "out").string();
+  auto run = RunCli("multiply " + kDemo +
+                    " --count 60 --shingle 10 --max-match 20 --lang English --links 2 "
+                    "--output-options counter --prefix '<h2>Article %d</h2>' --seed 4 "
+                    "--out files:'" +
+                    out + "':html --quiet");
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_NE(run.out.find("\nEnded: "), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("\nNote: matches are measured on each article before its links"),
+            std::string::npos)
+      << run.out;
+  // The highest "max" of a csv report (row,file,max,min,avg).
+  const auto highest = [](const std::string& csv) {
+    int most = 0;
+    std::istringstream rows(csv);
+    std::string row;
+    std::getline(rows, row);  // the header
+    while (std::getline(rows, row)) {
+      std::vector<std::string> fields;
+      std::istringstream cells(row);
+      for (std::string cell; std::getline(cells, cell, ',');) fields.push_back(cell);
+      if (fields.size() >= 3) most = std::max(most, std::atoi(fields[fields.size() - 3].c_str()));
+    }
+    return most;
+  };
+  const std::string compare =
+      "compare --files '" + out + "'/*.html --shingle 10 --lang English --format csv --quiet";
+  auto visible = RunCli(compare + " --visible-text");
+  ASSERT_EQ(visible.exit_code, 0) << visible.err;
+  EXPECT_LE(highest(visible.out), 20) << visible.out;
+  EXPECT_EQ(visible.err.find("HTML markup"), std::string::npos) << visible.err;
+  auto counted = RunCli(compare);
+  ASSERT_EQ(counted.exit_code, 0) << counted.err;
+  EXPECT_GT(highest(counted.out), 20) << counted.out;
+  EXPECT_NE(counted.err.find("--visible-text"), std::string::npos) << counted.err;
 }
 
 TEST(CliMultiply, SequentialRunEndsByExhaustionIntoFiles) {

@@ -6,6 +6,7 @@
 
 #include "cli_test_support.h"
 #include "support/temp_folder.h"
+#include "support/unprivileged.h"
 
 namespace vb::test {
 namespace {
@@ -284,20 +285,21 @@ TEST_F(CliReliabilityTest, UnusableSettingsFilesAreNamedAndNeverRewritten) {
 
 // The command line only reads settings: a read-only file is read as it is.
 TEST_F(CliReliabilityTest, AReadOnlySettingsFileIsRead) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root may write any file";
-  const std::string config = Path("config");
-  fs::create_directories(config);
-  const std::string user = config + "/user.reg";
-  std::ofstream(user, std::ios::binary)
-      << "Windows Registry Editor Version 5.00\r\n\r\n"
-         "[HKEY_CURRENT_USER\\Software\\Tesselin\\Velbrook\\Generate]\r\n"
-         "\"Article begin\"=\"<ro>\"\r\n";
-  fs::permissions(user, fs::perms::owner_read);
-  auto r = RunCli("multiply " + kDemo + " --count 1 --out stdout --quiet",
-                  "VELBROOK_CONFIG_DIR='" + config + "'");
-  EXPECT_EQ(r.exit_code, 0) << r.err;
-  EXPECT_EQ(r.err.find("Settings file"), std::string::npos) << r.err;
-  EXPECT_NE(r.out.find("<ro>"), std::string::npos);
+  vb::testing::RunUnprivileged({dir_}, [this] {
+    const std::string config = Path("config");
+    fs::create_directories(config);
+    const std::string user = config + "/user.reg";
+    std::ofstream(user, std::ios::binary)
+        << "Windows Registry Editor Version 5.00\r\n\r\n"
+           "[HKEY_CURRENT_USER\\Software\\Tesselin\\Velbrook\\Generate]\r\n"
+           "\"Article begin\"=\"<ro>\"\r\n";
+    fs::permissions(user, fs::perms::owner_read);
+    auto r = RunCli("multiply " + kDemo + " --count 1 --out stdout --quiet",
+                    "VELBROOK_CONFIG_DIR='" + config + "'");
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(r.err.find("Settings file"), std::string::npos) << r.err;
+    EXPECT_NE(r.out.find("<ro>"), std::string::npos);
+  });
 }
 
 TEST_F(CliReliabilityTest, TerminalsGetTheirEncodingAndLfPipesKeepBytes) {

@@ -220,7 +220,7 @@ TEST_F(CompareCommand, GroupWithUnreadableFile) {
   EXPECT_EQ(ShownTexts(), (std::vector<std::string>{
                               "Unable to read file \"" + missing + "\": No such file or directory",
                               "Unable to read file \"" + dir.string() + "\": Is a directory",
-                              "Would you want to see detailed report?"}));
+                              "Do you want to see the detailed report?"}));
   EXPECT_TRUE(outcome.ShowResults);
   ASSERT_EQ(outcome.Stats.size(), 4u);
   EXPECT_EQ(outcome.Stats[1].FileName, missing);

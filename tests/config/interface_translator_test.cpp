@@ -287,7 +287,7 @@ TEST_F(TranslatorFile, DictionaryIsReadOncePerTwentySeconds) {
 
 TEST_F(TranslatorFile, MessageCatalogueTextsAndCaptionsAreTranslated) {
   Write(std::string(kRussianFile) +
-        "\r\n\r\nEN:>Do you want to save project before?\r\nRU:>Save-RU\r\n\r\n"
+        "\r\n\r\nEN:>Do you want to save the project first?\r\nRU:>Save-RU\r\n\r\n"
         "EN:>Question\r\nRU:>Q-RU\r\n\r\n");
   translator.AddProgramProperties();
   TMsgArray catalogue;

@@ -141,7 +141,7 @@ TEST_F(MsgArrayTest, ProgramCatalogueHasItsEntriesAndTexts) {
   EXPECT_EQ(catalogue.ShowMsg("MsgSave"), mrCancel);
   ASSERT_EQ(presenter.Shown().size(), 1u);
   const TMsgDialog& save = presenter.Shown().back();
-  EXPECT_EQ(save.Text, "Do you want to save project before?");
+  EXPECT_EQ(save.Text, "Do you want to save the project first?");
   EXPECT_EQ(save.Caption, "Question");
   EXPECT_EQ(save.Icon, TMsgIconKind::Question);
   EXPECT_TRUE(save.SystemBox);
@@ -227,7 +227,7 @@ TEST_F(MsgArrayTest, SaveQuestionIsASystemBoxThatLeavesTheEntryAlone) {
   const TMsgDialog& shown = presenter.Shown().back();
   EXPECT_TRUE(shown.SystemBox);
   EXPECT_EQ(shown.Identifier, "MsgSave");
-  EXPECT_EQ(shown.Text, "Do you want to save project before?");
+  EXPECT_EQ(shown.Text, "Do you want to save the project first?");
   EXPECT_EQ(shown.Picture, TMsgPicture::Question);
   ASSERT_EQ(shown.Buttons.size(), 3u);
   EXPECT_EQ(shown.Buttons[2].Name, "CANCEL");

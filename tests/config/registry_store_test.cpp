@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "config/wreg_test_support.h"
+#include "support/unprivileged.h"
 
 namespace vb {
 namespace {
@@ -151,32 +152,35 @@ TEST(Registry, RootsThatCannotBeWrittenCannotBeOpened) {
 }
 
 TEST(Registry, AReadOnlyFileIsReadButNotWritten) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root may write any file";
-  RegistryFolder folder;
-  const std::string text =
-      "Windows Registry Editor Version "
-      "5.00\r\n\r\n[HKEY_CURRENT_USER\\A]\r\n\"N\"=dword:00000003\r\n";
-  WriteFileBytes(folder.UserFile(), text);
-  std::filesystem::permissions(folder.UserFile(), std::filesystem::perms::owner_read);
-  TRegistry reg;
-  reg.SelectRoot(kHKeyCurrentUser);
-  ASSERT_TRUE(reg.OpenKey("A", false)) << reg.LastError();
-  EXPECT_EQ(reg.ReadInteger("N"), 3);
-  EXPECT_FALSE(reg.OpenKey("A", true));
-  EXPECT_EQ(reg.LastError(), "Cannot write file \"" + folder.UserFile() + "\": Permission denied");
-  EXPECT_TRUE(reg.ReadProblems().empty());
+  vb::testing::RunUnprivileged({}, [] {
+    RegistryFolder folder;
+    const std::string text =
+        "Windows Registry Editor Version "
+        "5.00\r\n\r\n[HKEY_CURRENT_USER\\A]\r\n\"N\"=dword:00000003\r\n";
+    WriteFileBytes(folder.UserFile(), text);
+    std::filesystem::permissions(folder.UserFile(), std::filesystem::perms::owner_read);
+    TRegistry reg;
+    reg.SelectRoot(kHKeyCurrentUser);
+    ASSERT_TRUE(reg.OpenKey("A", false)) << reg.LastError();
+    EXPECT_EQ(reg.ReadInteger("N"), 3);
+    EXPECT_FALSE(reg.OpenKey("A", true));
+    EXPECT_EQ(reg.LastError(),
+              "Cannot write file \"" + folder.UserFile() + "\": Permission denied");
+    EXPECT_TRUE(reg.ReadProblems().empty());
+  });
 }
 
 TEST(Registry, AnUnreadableFileIsReportedAsNotRead) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root may read any file";
-  RegistryFolder folder;
-  WriteFileBytes(folder.UserFile(), "Windows Registry Editor Version 5.00\r\n");
-  std::filesystem::permissions(folder.UserFile(), std::filesystem::perms::none);
-  TRegistry reg;
-  reg.SelectRoot(kHKeyCurrentUser);
-  EXPECT_FALSE(reg.OpenKey("A", false));
-  EXPECT_EQ(reg.LastError(),
-            "Settings file \"" + folder.UserFile() + "\" was not read: Permission denied");
+  vb::testing::RunUnprivileged({}, [] {
+    RegistryFolder folder;
+    WriteFileBytes(folder.UserFile(), "Windows Registry Editor Version 5.00\r\n");
+    std::filesystem::permissions(folder.UserFile(), std::filesystem::perms::none);
+    TRegistry reg;
+    reg.SelectRoot(kHKeyCurrentUser);
+    EXPECT_FALSE(reg.OpenKey("A", false));
+    EXPECT_EQ(reg.LastError(),
+              "Settings file \"" + folder.UserFile() + "\" was not read: Permission denied");
+  });
 }
 
 // The system-wide file lends defaults to the machine-wide keys and is never

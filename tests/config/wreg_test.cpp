@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "config/wreg_test_support.h"
+#include "support/unprivileged.h"
 
 namespace vb {
 namespace {
@@ -90,6 +91,7 @@ class WregTest : public ::testing::Test {
   Forms forms;
   TWreg wreg{"Wreg1", &forms.frmMain};
   std::vector<std::string> messages;
+  void ReadOnlyFileIsNotPassedOver();
 };
 
 const std::vector<std::string> kEveryKind = {
@@ -545,7 +547,10 @@ TEST_F(WregTest, ASettingsFileThatCannotBeReadIsNamedAndKept) {
 // A save never goes where the next load would not look: a read-only file
 // that holds the settings makes the save fail, naming it.
 TEST_F(WregTest, AReadOnlyFileHoldingTheSettingsIsReadAndNotPassedOver) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root may write any file";
+  vb::testing::RunUnprivileged({registry.Dir().Path()}, [this] { ReadOnlyFileIsNotPassedOver(); });
+}
+
+void WregTest::ReadOnlyFileIsNotPassedOver() {
   wreg.SetComponents({"Left,Left"});
   WriteFileBytes(
       registry.MachineFile(),

@@ -14,10 +14,10 @@ TEST(CheckedList, HintFollowsCheckedItemsUnlessLoading) {
   EXPECT_EQ(list.Hint(), "[0][3]");
   list.SetChecked(9, true);  // no such item
   EXPECT_EQ(list.Hint(), "[0][3]");
-  list.Tag = 1;
+  list.LoadingFromHint = true;
   list.SetChecked(1, true);
   EXPECT_EQ(list.Hint(), "[0][3]");
-  list.Tag = 0;
+  list.LoadingFromHint = false;
   for (size_t i = 0; i < list.Count(); ++i) list.SetChecked(i, false);
   EXPECT_EQ(list.Hint(), "");
 }
@@ -40,7 +40,7 @@ TEST(CheckedList, LoadCheckedItemsAppliesTheStoredSet) {
     LoadCheckedItems(list);
     EXPECT_EQ(list.CheckedStates(), c.want) << c.hint;
     EXPECT_EQ(list.Hint(), c.hint) << "the stored text stays as it was";
-    EXPECT_EQ(list.Tag, 0);
+    EXPECT_FALSE(list.LoadingFromHint);
   }
 }
 

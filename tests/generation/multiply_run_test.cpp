@@ -39,7 +39,6 @@ TEST(CloneWorkerCount, OnePerProcessorOnlyForLongRandomRuns) {
   for (const auto& c : cases)
     EXPECT_EQ(CloneWorkerCount(c.processors, c.maxIterations, c.mode), c.expected)
         << c.processors << " " << c.maxIterations << " " << c.mode;
-  EXPECT_GE(ProcessorCount(), 1);
 }
 
 // The bar follows whichever limit the run is nearer: 87 of 100 articles

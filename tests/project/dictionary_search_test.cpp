@@ -375,7 +375,7 @@ TEST(DictionarySearch, ProgressByBytesAndCancelKeepsWhatWasDone) {
     EXPECT_FALSE(stats.Cancelled);
     EXPECT_EQ(sink.done, (std::vector<int64_t>{0, 50 * 11, 100 * 11, 120 * 11}));
     EXPECT_EQ(sink.total, 120 * 11);
-    EXPECT_EQ(sink.status, "Searching synonymies");
+    EXPECT_EQ(sink.status, "Searching synonyms");
   }
   {
     Search s;

@@ -123,7 +123,7 @@ TEST(LinksList, MovingAndDeleting) {
   EXPECT_EQ(l.modified, 6);
 }
 
-TEST(LinksList, BackspaceDeletesAndNothingElse) {
+TEST(LinksList, BackspaceDeletesAndLeavesNothingSelected) {
   Links l({"/a [a]", "/b [b]"});
   l.list.Select(1);
   l.list.Show();
@@ -133,7 +133,7 @@ TEST(LinksList, BackspaceDeletesAndNothingElse) {
   EXPECT_EQ(l.list.AddressText(), "/b");      // the fields still show the deleted entry
   EXPECT_FALSE(l.list.SetAddressText("/c"));  // but write nowhere
   EXPECT_EQ(l.list.Entries(), std::vector<std::string>{"/a [a]"});
-  EXPECT_EQ(l.modified, 0);
+  EXPECT_EQ(l.modified, 1);  // the list changed all the same
 }
 
 TEST(LinksList, DeleteAllAsksFirst) {

@@ -79,8 +79,10 @@ TEST_F(ProjectCommandsTest, NewProjectAnswersToTheSaveQuestion) {
 
 TEST_F(ProjectCommandsTest, NewProjectEmptiesEverythingAndChecksTheOptions) {
   std::string caption;
-  project.SetLastProjectHandler(
-      [&](const std::string&) { caption = project.WindowCaption("Velbrook 1.0.0 build 1"); });
+  project.AddListener([&](TProjectChange change) {
+    if (change == TProjectChange::LastProject)
+      caption = project.WindowCaption("Velbrook 1.0.0 build 1");
+  });
   const std::string path = File("p.velproj");
   MakeChanges();
   project.SetVersionMarker("2");
@@ -233,7 +235,9 @@ TEST_F(ProjectCommandsTest, ApplicationSettingsReachLastProjectAndTheRecentList)
   TProject other;
   TProjectForm otherForm(other);
   std::string shown;
-  other.SetLastProjectHandler([&](const std::string& path) { shown = path; });
+  other.AddListener([&](TProjectChange change) {
+    if (change == TProjectChange::LastProject) shown = other.LastProject();
+  });
   ASSERT_TRUE(settings.LoadProperties(&otherForm));
   EXPECT_EQ(shown, "/p/a 100%.velproj");
   EXPECT_EQ(other.RecentProjects().Items(), project.RecentProjects().Items());

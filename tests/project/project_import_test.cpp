@@ -114,7 +114,8 @@ TEST_F(ProjectImportTest, LinksAreAddedOnceWithoutRegardToCase) {
             (std::vector<std::string>{"/Old.html [old]", "/a.html [x]", "/b.html [b]"}));
   EXPECT_EQ(project.Links().Selected(), 0);
   EXPECT_EQ(project.Links().AddressText(), "/Old.html");
-  EXPECT_FALSE(project.Modified());
+  // Links were added: closing asks to save them, as after a synonym import.
+  EXPECT_TRUE(project.Modified());
   EXPECT_TRUE(project.Synonyms().Store().Empty());  // nothing else of the other project
 }
 

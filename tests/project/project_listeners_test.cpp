@@ -73,8 +73,10 @@ TEST(ProjectListeners, ALoadIsHeardButDoesNotSetModified) {
   project.SetArticleLines({"loaded"});
   project.SetOption(TProjectOption::WordWrap, false);
   project.ClearContent();
+  project.ContentReplaced();
   EXPECT_FALSE(project.Modified());
-  EXPECT_EQ(watcher.heard, (std::vector<C>{C::Article, C::Options, C::Content}));
+  EXPECT_EQ(watcher.heard,
+            (std::vector<C>{C::Article, C::Options, C::Article, C::Options, C::Content}));
 }
 
 }  // namespace

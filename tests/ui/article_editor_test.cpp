@@ -67,11 +67,16 @@ TEST(EditorKeys, EveryAdvertisedShortcutRunsItsCommandWithTheEditorFocused) {
     bool changesText;  // the command itself inserts markup
   };
   const Case cases[] = {
-      {QKeySequence("Ctrl+L"), "btnAddLink", false}, {QKeySequence("Ctrl+K"), "btnAddSyn", false},
-      {QKeySequence("F2"), "btnAddBr1", true},       {QKeySequence("F4"), "btnAddBr2", true},
-      {QKeySequence("F5"), "btnAddBr3", true},       {QKeySequence("F6"), "btnAddBr4", true},
-      {QKeySequence("F7"), "btnAddBr5", true},       {QKeySequence("Ctrl+H"), "actReplace", false},
+      {QKeySequence("Ctrl+L"), "btnAddLink", false},
+      {QKeySequence("Ctrl+K"), "btnAddSyn", false},
+      {QKeySequence("F2"), "btnAddBr1", true},
+      {QKeySequence("F4"), "btnAddBr2", true},
+      {QKeySequence("F5"), "btnAddBr3", true},
+      {QKeySequence("F6"), "btnAddBr4", true},
+      {QKeySequence("F7"), "btnAddBr5", true},
+      {QKeySequence("Ctrl+H"), "actReplace", false},
       {QKeySequence("F3"), "mSearchNext", false},
+      {QKeySequence("Shift+F3"), "mSearchPrev", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key.toString().toStdString());
@@ -91,7 +96,7 @@ TEST(EditorKeys, EveryAdvertisedShortcutRunsItsCommandWithTheEditorFocused) {
       EXPECT_EQ(run.Editor().text(), "alpha beta gamma");
     }
   }
-  EXPECT_EQ(dialogs, 2);  // Replace, and Find next with nothing to find yet
+  EXPECT_EQ(dialogs, 3);  // Replace, and Find next and previous with nothing to find yet
   // The link was added from the selection, not cut from the template.
   ASSERT_FALSE(run.app->Project().Links().Entries().empty());
 

@@ -1,10 +1,14 @@
 // The "Compare" page and the compare results window on the real window.
 #include <gtest/gtest.h>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStandardItemModel>
 #include <QTimer>
 #include <QTreeView>
@@ -101,6 +105,32 @@ TEST(ComparePage, TwoTextsShowTheirMatch) {
   EXPECT_EQ(textEnabled, true);
   EXPECT_EQ(windowEnabled, true);
   EXPECT_TRUE(run.page().CompareButton()->isEnabled());
+}
+
+// Two texts that differ only in their markup: counted as words they differ
+// and the page points to "Visible text"; read as a reader sees them they are
+// the same. The check box is stored with the page's other settings.
+TEST(ComparePage, VisibleTextReadsTheTextsAsAReaderSeesThem) {
+  RegistryFolder settings;
+  CompareRun run;
+  run.page().CompareType()->setCurrentIndex(ToStored(TCompareType::TwoTexts));
+  const QString words =
+      "the quick brown fox jumps over the lazy dog and runs far away into the green wood";
+  run.child<QPlainTextEdit>("edtCompText1")
+      ->setPlainText("<p class=\"one two three four five six\">" + words + "</p>");
+  run.child<QPlainTextEdit>("edtCompText2")
+      ->setPlainText("<div id=\"seven eight nine ten eleven\">" + words + "</div>");
+  EXPECT_FALSE(run.page().VisibleText()->isChecked());
+  run.page().btnCompareClick();
+  EXPECT_LT(run.page().LastOutcome().Match, 100);
+  EXPECT_TRUE(run.page().MarkupHint()->isVisibleTo(&run.page()));
+
+  run.page().VisibleText()->setChecked(true);
+  EXPECT_TRUE(run.app->WindowSettings().Compare.VisibleText);
+  EXPECT_FALSE(run.page().MarkupHint()->isVisibleTo(&run.page()));
+  run.page().btnCompareClick();
+  EXPECT_EQ(run.page().LastOutcome().Match, 100);
+  EXPECT_FALSE(run.page().MarkupHint()->isVisibleTo(&run.page()));
 }
 
 TEST(ComparePage, AGroupOfFilesFillsTheListAndOpensDetailsOnYes) {
@@ -243,6 +273,36 @@ TEST(CompareResultsWindow, RowsAndTheLowerListOnlyForMoreThanTwoTexts) {
   CompareResultsWindow pair(two, three.table, three.messages, three.place, {}, nullptr);
   EXPECT_EQ(pair.Upper()->model()->rowCount(), 1);
   EXPECT_TRUE(pair.Lower()->isHidden());
+}
+
+TEST(CompareResultsWindow, OpensWideEnoughForFileNamesAndShortensTheirFolders) {
+  RegistryFolder settings;
+  TempDir dir;
+  const std::string folder = dir.File("reports/spring/garden-centre-drafts");
+  std::vector<TCompareStat> stats;
+  for (const char* name : {"first-article.txt", "second-article.txt", "third.txt"})
+    stats.emplace_back(TTextItem{"text", folder + "/" + name});
+  vb::testing::PairTable table;
+  table.Add(0, 1, 40, stats);
+  table.Add(0, 2, 10, stats);
+  TMsgArray messages;
+  LoadProgramMessages(messages);
+  CompareWindowPlace place;
+  CompareResultsWindow window(stats, table, messages, place, {}, nullptr);
+  window.show();
+  QCoreApplication::processEvents();
+  QTreeView* upper = window.Upper();
+  EXPECT_EQ(upper->textElideMode(), Qt::ElideMiddle);  // the folder goes, not the name
+  const QModelIndex first = upper->model()->index(0, 0);
+  const QString caption = first.data().toString();
+  EXPECT_TRUE(caption.endsWith("/first-article.txt)")) << caption.toStdString();
+  EXPECT_EQ(first.data(Qt::ToolTipRole).toString(), caption);  // the whole path
+  // Opened wide enough for the longest name, unless that takes most of the screen.
+  const int wanted = QFontMetrics(upper->font()).horizontalAdvance(caption);
+  const int screenWide = window.screen()->availableGeometry().width() * 9 / 10;
+  EXPECT_TRUE(upper->header()->sectionSize(0) >= wanted || window.width() >= screenWide)
+      << upper->header()->sectionSize(0) << " < " << wanted;
+  EXPECT_GT(window.width(), 560);
 }
 
 TEST(CompareResultsWindow, SaveSelectedWritesOrShowsTheFailure) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <Qsci/qsciglobal.h>
+#include <Qsci/qsciscintilla.h>
 
 #include <QClipboard>
 #include <QDropEvent>
@@ -21,6 +22,8 @@
 
 #include "config/msg_array.h"
 #include "config/msg_presenters.h"
+#include "engine/markup_spans.h"
+#include "engine/template_report.h"
 #include "project/project.h"
 #include "ui/dialogs/about_dialog.h"
 #include "ui/dialogs/message_box_presenter.h"
@@ -142,7 +145,11 @@ TEST(DesktopMenus, TheWordListMenuImportsSynonymsAndTheListsCarryLabels) {
       [&other](const char*) -> std::optional<std::string> { return other; });
   for (QAction* a : menu.actions())
     if (a->objectName() == "mListImportSynAll") a->trigger();
-  EXPECT_GT(run.app->Project().Synonyms().Count(), 0u);
+  // The demo's five words, in the list's order, and shown.
+  QStringList shown;
+  const QAbstractItemModel& model = *run.window->SynonymWords().model();
+  for (int i = 0; i < model.rowCount(); ++i) shown << model.index(i, 0).data().toString();
+  EXPECT_EQ(shown, (QStringList{"garden", "gardeners", "job", "staff", "tools"}));
 
   auto* words = run.window->findChild<QLabel*>("lblSynWords");
   auto* synonyms = run.window->findChild<QLabel*>("lblSynVars");
@@ -176,7 +183,7 @@ TEST(SynonymsFollowTheCaret, TheSingleWordUnderTheCaretIsLookedUpInProse) {
     }
     ASSERT_TRUE(run.window->Synonyms().Timer().isActive()) << c.column;
     // The list follows once the caret has rested.
-    QTest::qWait(400);
+    run.window->Synonyms().DelayedSelect();
     const int row = run.window->SynonymWords().currentIndex().row();
     ASSERT_GE(row, 0) << c.column;
     EXPECT_EQ(synonyms.Item(static_cast<size_t>(row)).Text, c.expected) << c.column;
@@ -271,16 +278,36 @@ TEST(CheckTemplate, TheProblemsListShowsCountsUnpairedBracketsAndEmptyListsAndJu
   EXPECT_FALSE(problems.List().findItems("No unmatched brackets.", Qt::MatchExactly).isEmpty());
 }
 
+// The list has the lines the command line's check prints for store words
+// that hit markup.
+TEST(CheckTemplate, TheProblemsListNamesStoreWordsThatHitMarkupAsTheCheckCommandDoes) {
+  QsciScintilla editor;
+  ProblemsPanel problems(editor);
+  const std::string text = "We sell [#, |2|apples|pears#] and [b]x[/b] now";
+  const TSynonymSource synonyms = TSynonymSource::FromStoreLines({"2||two", "b||bold"});
+  const TTemplateReport report = AnalyzeTemplate(text, synonyms);
+  ASSERT_EQ(report.MarkupHits.size(), 2u);
+  problems.Show(report);
+  QStringList rows;
+  for (int i = 0; i < problems.List().count(); ++i) rows << problems.List().item(i)->text();
+  for (const TMarkupHit& hit : report.MarkupHits)
+    EXPECT_TRUE(rows.contains(ToQt("Markup hit: " + hit.Text()))) << rows.join('|').toStdString();
+}
+
 // --- Help ------------------------------------------------------------------
 
 struct HelpRun {
-  HelpRun() {
+  explicit HelpRun(std::string language = {}) {
     TAppOptions appOptions;
     appOptions.DataFolders = {DataFolder()};
     app = std::make_unique<TAppContext>(appOptions);
     MainWindowOptions options;
     options.ProgramDir = DataFolder();  // holds readme.txt
     options.Presenter = &presenter;
+    if (!language.empty()) {
+      options.LanguageFile = DataFolder() + "/velbrook.lng";
+      options.InterfaceLanguage = std::move(language);
+    }
     window = std::make_unique<MainWindow>(*app, options);
   }
   RegistryFolder settings;
@@ -335,6 +362,24 @@ TEST(HelpMenu, ReadMeGoesToTheDesktopOpenerElseToAReadOnlyViewer) {
   EXPECT_TRUE(viewer->Text().toPlainText().contains("Velbrook"));
   EXPECT_TRUE(run.errors.empty());
   viewer->close();
+}
+
+TEST(HelpMenu, TheReadMeIsTheOneOfTheInterfaceLanguageWhenThereIsOne) {
+  const struct {
+    const char* language;
+    const char* file;
+  } cases[] = {{"", "/readme.txt"}, {"RU", "/readme.ru.txt"}, {"XX", "/readme.txt"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language);
+    HelpRun run(c.language);
+    std::string handed;
+    run.window->SetExternalOpener([&](const std::string& file) {
+      handed = file;
+      return true;
+    });
+    run.window->mReadMeClick();
+    EXPECT_TRUE(QString::fromStdString(handed).endsWith(c.file)) << handed;
+  }
 }
 
 // --- Qt's own texts ------------------------------------------------------------

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <QCloseEvent>
+#include <QLineEdit>
 #include <QTest>
 
 #include "config/editor_preferences.h"
@@ -129,6 +130,10 @@ TEST(EditorAids, MarkingCommandsFencePassages) {
       {2, "Try (((\"Red Apple Pie\"))) today", "Try (((\"Red Apple Pie\"))) today"},
       {2, "(((Red Apple))) and Blue Sky", "(((Red Apple))) and (((Blue Sky)))"},
       {0, "(((say \"Hi There\" now", "(((say \"Hi There\" now"},
+      // Quotes pair in order: a fenced passage still closes its pair.
+      {0, "Buy \"(((Red Apple Pie)))\" or \"Blue Sky\" today.",
+       "Buy \"(((Red Apple Pie)))\" or (((\"Blue Sky\"))) today."},
+      {1, "Don't say 'yes'", "Don't say ((('yes')))"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -181,6 +186,48 @@ TEST(EditorAids, FindAndReplaceWithOptionsAndNotFound) {
   EXPECT_EQ(run.errors.size(), 1u);
 }
 
+TEST(EditorAids, FindSelectsTheLastSearchAndGoesOnRoundTheEnds) {
+  EditorRun run;
+  run.SetText("cat dog cat");
+  TSearchState& s = run.Aids().Search();
+  s.FindText = "cat";
+  QString selectedOnOpen;
+  run.Aids().SetDialogRunner([&](SearchDialog& d) {
+    selectedOnOpen = d.SearchText().lineEdit()->selectedText();
+    return false;
+  });
+  run.Aids().OpenSearchDialog(false);
+  EXPECT_EQ(selectedOnOpen, "cat");  // typing replaces it
+
+  QStringList notes;
+  QObject::connect(&run.Aids(), &ArticleAids::note, [&](const QString& t) { notes << t; });
+  s.ContinueFromCaret = true;
+  struct Step {
+    bool backward;
+    int selectedFrom;
+    bool wrapped;
+  };
+  // From the caret at 5: forward to the second cat, round the end to the
+  // first; backward from there round the start to the second again.
+  run.Caret(0, 5);
+  const Step steps[] = {{false, 8, false}, {false, 0, true}, {true, 8, true}, {true, 0, false}};
+  for (const Step& step : steps) {
+    const int before = static_cast<int>(notes.size());
+    if (step.backward)
+      run.Aids().FindPrevious();
+    else
+      run.Aids().FindNext();
+    int l1, i1, l2, i2;
+    run.Editor().getSelection(&l1, &i1, &l2, &i2);
+    EXPECT_EQ(i1, step.selectedFrom);
+    EXPECT_EQ(notes.size() > before, step.wrapped);
+  }
+  EXPECT_TRUE(notes.front().contains("went on from the start")) << notes.front().toStdString();
+  EXPECT_FALSE(run.presenter.WasShown("MsgNoText"));
+  // The keys work with no dialog open.
+  EXPECT_EQ(run.window->findChild<QAction*>("mSearchPrev")->shortcut(), QKeySequence("Shift+F3"));
+}
+
 TEST(EditorAids, DialogsKeepTenHistoryEntriesAndFindNextGoesForward) {
   EditorRun run;
   run.SetText("one two one two");
@@ -216,7 +263,8 @@ TEST(EditorAids, DialogsKeepTenHistoryEntriesAndFindNextGoesForward) {
 
 // Waits for the worker's answer to the job just queued.
 void WaitForMarks(BracketWorker& b, int before) {
-  QTRY_VERIFY_WITH_TIMEOUT(b.Results() > before, 5000);
+  [&] { QTRY_VERIFY_WITH_TIMEOUT(b.Results() > before, 5000); }();
+  ASSERT_GT(b.Results(), before) << "no marks came back from the worker";
 }
 
 TEST(BracketMarks, RunAfterTheDelayOnASnapshotAndPaintIndicators) {

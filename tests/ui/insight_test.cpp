@@ -10,17 +10,20 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineSeries>
+#include <QLocale>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QValueAxis>
 #include <cmath>
 #include <fstream>
 
 #include "app/insight_preparation.h"
 #include "ui/background_job.h"
 #include "ui/editor/article_editor.h"
+#include "ui/editor/template_lexer.h"
 #include "ui/insight/heat_colors.h"
 #include "ui/insight/insight_dock.h"
 #include "ui/insight/insight_map.h"
@@ -118,8 +121,10 @@ TEST(UniquenessMap, EstimatesCapacityAsTheCommandLineDoes) {
   const TCapacityEstimate& c = *expected.Capacity;
   ASSERT_EQ(c.Method, TCapacityMethod::Extrapolated);
   const QString shown = run.window->MapDock().Summary().text();
-  EXPECT_TRUE(
-      shown.contains(QString("keeps: %1 (%2 to %3)").arg(c.Estimate).arg(c.Low).arg(c.High)))
+  EXPECT_TRUE(shown.contains(QString("keeps: %1 (%2 to %3)")
+                                 .arg(QLocale().toString(static_cast<qlonglong>(c.Estimate)),
+                                      QLocale().toString(static_cast<qlonglong>(c.Low)),
+                                      QLocale().toString(static_cast<qlonglong>(c.High)))))
       << shown.toStdString();
 }
 
@@ -157,6 +162,27 @@ TEST(UniquenessMap, AnEditTakesAwayThatPassagesMarksAndClearMapTheRest) {
   EXPECT_TRUE(run.window->Map().Marks().empty());
   EXPECT_EQ(run.IndicatorAt(after[last].From), 0);
   EXPECT_EQ(list.topLevelItemCount(), 0);
+}
+
+// Synonym words keep the scheme's contrast on every fill of the map, and
+// get their own colour back when the map goes.
+TEST(UniquenessMap, SynonymsStayReadableOnTheMapsFills) {
+  MapRun run;
+  run.Editor().setText(QString::fromUtf8(kTemplate));
+  TemplateLexer& lexer = run.Editor().Lexer();
+  const QColor own = lexer.color(TemplateLexer::Synonyms);
+  run.MakeMap();
+  ASSERT_TRUE(lexer.UnderMap());
+  const QColor background = run.window->Map().Background();
+  for (int style : {TemplateLexer::Synonyms, TemplateLexer::SelectedSynonym}) {
+    EXPECT_TRUE(lexer.font(style).underline()) << style;
+    for (double heat = 0; heat <= 1.0; heat += 0.125)
+      EXPECT_GE(ContrastRatio(lexer.color(style), HeatFill(heat, background)), 4.5)
+          << style << " at heat " << heat;
+  }
+  run.window->MapDock().ClearButton().click();
+  EXPECT_FALSE(lexer.UnderMap());
+  EXPECT_EQ(lexer.color(TemplateLexer::Synonyms), own);
 }
 
 TEST(UniquenessMap, CancelEndsTheRunAndGivesTheWindowBack) {
@@ -258,7 +284,10 @@ TEST(ArticlePreview, A50MegabyteTemplateIsPreviewedInPartWhileTheWindowAnswers) 
   EXPECT_LE(preview.Shown().Text.size(), PreviewDock::kShownBytes);
   EXPECT_TRUE(preview.Figures().text().contains("showing the first 64 KB"))
       << preview.Figures().text().toStdString();
-  EXPECT_GT(preview.Figures().text().section(',', 0, 0).section(' ', 1).toLongLong(), 30ll << 20);
+  // "Characters: 41,943,040, without spaces: ..." in the locale's digits.
+  const QString characters =
+      preview.Figures().text().section(": ", 1, 1).section(", without", 0, 0);
+  EXPECT_GT(QLocale().toLongLong(characters), 30ll << 20) << characters.toStdString();
 }
 
 TEST(MatchHistogramChart, BinsHoldEveryArticleAndTheSettingIsALine) {
@@ -305,6 +334,21 @@ TEST(RunTallyChart, DrawsAPointPerIntervalAndAlwaysTheLast) {
   QTest::qWait(RunTallyChart::kIntervalMs + 20);
   chart.Add(5050, 2401);
   EXPECT_EQ(chart.KeptSeries()->count(), before + 3);
+}
+
+// A run that rejects far more than it keeps still shows its kept line:
+// each line has its own scale, labelled at round steps.
+TEST(RunTallyChart, KeptAndRejectedEachHaveTheirOwnRoundScale) {
+  RunTallyChart chart;
+  chart.Add(131875, 846, true);
+  EXPECT_EQ(chart.KeptAxis().max(), 1000);
+  EXPECT_EQ(chart.KeptAxis().tickInterval(), 500);
+  EXPECT_EQ(chart.RejectedAxis().max(), 150000);
+  EXPECT_EQ(chart.RejectedAxis().tickInterval(), 50000);
+  EXPECT_TRUE(chart.View().chart()->localizeNumbers());
+  // The kept line reaches most of the chart's height, not its floor.
+  const QPointF last = chart.KeptSeries()->at(chart.KeptSeries()->count() - 1);
+  EXPECT_GT(last.y() / chart.KeptAxis().max(), 0.8);
 }
 
 TEST(UniquenessMap, MarksStandApartFromTheBackgroundOnLightAndDarkSchemes) {

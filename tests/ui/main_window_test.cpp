@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <QCloseEvent>
 #include <QMenuBar>
+#include <QScreen>
 #include <QSplitter>
+#include <QStatusBar>
 #include <QTest>
 
 #include "ui/editor/article_editor.h"
@@ -286,6 +288,35 @@ TEST(MainWindow, StatusBarFollowsTheCaretAndCountsLineBreaksAsTwo) {
   QTest::keyClick(&editor, Qt::Key_Insert);
   QApplication::processEvents();
   EXPECT_EQ(run.window->StatusPanel(2).text(), "Modify");
+}
+
+// On a screen smaller than the window wants (a scale factor of 2 halves a
+// 1280 x 900 screen), the window is shrunk and moved until all of it,
+// the status bar included, is on the screen.
+TEST(MainWindow, FitsTheAvailableScreenWhateverItsLeastSize) {
+  RegistryFolder settings;
+  ProgramRun run;
+  MainWindow& w = *run.window;
+  const QRect area = w.screen()->availableGeometry();
+  const struct {
+    QSize least;
+    QRect geometry;
+  } cases[] = {
+      {QSize(600, 435), QRect(area.right() - 300, area.bottom() - 200, 610, 435)},
+      {area.size() + QSize(300, 200), QRect(area.topLeft(), area.size() + QSize(300, 200))},
+  };
+  for (const auto& c : cases) {
+    w.setMinimumSize(c.least);
+    w.setGeometry(c.geometry);
+    w.show();
+    QApplication::processEvents();
+    w.FitIntoScreen();
+    QApplication::processEvents();
+    EXPECT_TRUE(area.contains(w.frameGeometry()))
+        << w.frameGeometry().width() << "x" << w.frameGeometry().height();
+    const QRect bar(w.statusBar()->mapToGlobal(QPoint(0, 0)), w.statusBar()->size());
+    EXPECT_TRUE(area.contains(bar));
+  }
 }
 
 }  // namespace

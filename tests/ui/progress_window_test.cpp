@@ -1,6 +1,7 @@
 #include "ui/dialogs/progress_window.h"
 
 #include <gtest/gtest.h>
+#include <QLabel>
 #include <QMainWindow>
 #include <QTest>
 
@@ -28,6 +29,19 @@ TEST(ProgressWindow, CancelSetsTheCallersFlagOnceAndKeepsTheWindow) {
 
   progress.SetStatus("100% done");
   EXPECT_EQ(progress.Label()->text(), "100% done");
+}
+
+// A Multiply status is long; with the chart it still shows whole.
+TEST(ProgressWindow, ALongStatusBreaksIntoLinesInsteadOfBeingCut) {
+  ProgressWindow progress(nullptr);
+  progress.ShowTallyChart();
+  progress.Start("...", 100);
+  progress.SetStatus("Processing (iteration: 131875 of 1000000, article: 837 of 1000)");
+  QCoreApplication::processEvents();
+  QLabel* label = progress.Label();
+  EXPECT_TRUE(label->wordWrap());
+  EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+  EXPECT_LE(label->geometry().right(), progress.width());
 }
 
 TEST(ProgressWindow, WithoutAFlagCancelOnlyDisablesTheButton) {

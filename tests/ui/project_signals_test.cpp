@@ -1,6 +1,6 @@
 // The project's notifications reach the window's views as Qt signals: each
-// change once, a new project as a change of everything, the Modified flag
-// with its value; nothing once the adapter is gone.
+// change once, a replaced project as one signal of its own, the Modified
+// flag with its value; nothing once the adapter is gone.
 #include "ui/project_signals.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +17,8 @@ TEST(ProjectSignals, EachChangeOfTheProjectIsOneSignal) {
   QSignalSpy synonyms(adapter.get(), &ProjectSignals::synonymsChanged);
   QSignalSpy links(adapter.get(), &ProjectSignals::linksChanged);
   QSignalSpy modified(adapter.get(), &ProjectSignals::modifiedChanged);
+  QSignalSpy replaced(adapter.get(), &ProjectSignals::contentReplaced);
+  QSignalSpy recent(adapter.get(), &ProjectSignals::recentProjectsChanged);
 
   project.EditArticleText("text");
   EXPECT_EQ(article.count(), 1);
@@ -31,11 +33,18 @@ TEST(ProjectSignals, EachChangeOfTheProjectIsOneSignal) {
   EXPECT_EQ(synonyms.count(), 0);
   EXPECT_EQ(links.count(), 0);
 
-  project.ClearContent();  // a new project
+  project.ClearContent();  // a new project: the article and options at once
   EXPECT_EQ(article.count(), 2);
   EXPECT_EQ(options.count(), 2);
-  EXPECT_EQ(synonyms.count(), 1);
-  EXPECT_EQ(links.count(), 1);
+  EXPECT_EQ(replaced.count(), 0);
+  project.ContentReplaced();  // and every view once it is complete
+  EXPECT_EQ(replaced.count(), 1);
+  EXPECT_EQ(synonyms.count(), 0);
+  EXPECT_EQ(links.count(), 0);
+
+  project.RecentProjects().Add("/tmp/a.velproj");
+  project.RecentProjects().Remove("/tmp/a.velproj");
+  EXPECT_EQ(recent.count(), 2);
 
   adapter.reset();
   project.EditArticleText("after");  // heard by no one, and no crash

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QStatusBar>
+#include <QToolButton>
 #include <filesystem>
 
 #include "ui/platform/command_line.h"
 #include "ui/platform/qt_text.h"
+#include "ui/widgets/notice_bar.h"
 #include "ui_test_support.h"
 
 namespace vb::ui {
@@ -63,16 +65,20 @@ TEST(DesktopStartUp, ANonUtf8FileNameOpensItsProject) {
   EXPECT_FALSE(run.app->Project().ArticleText().empty());
 }
 
-TEST(DesktopStartUp, ASettingsFileThatWasNotReadIsShownInTheStatusBar) {
+TEST(DesktopStartUp, ASettingsFileThatWasNotReadIsShownAboveThePagesUntilClosed) {
   RegistryFolder registry;
   WriteFileBytes(registry.UserFile(), "damaged");
   WindowRun run;
-  const QString shown = run.window->statusBar()->currentMessage();
+  // Its own place: the status bar's panels cannot paint over it.
+  EXPECT_TRUE(run.window->statusBar()->currentMessage().isEmpty());
+  const QString shown = run.window->Notice().Text();
   EXPECT_TRUE(shown.startsWith("Settings file \"" + PathToQt(registry.UserFile()) +
                                "\" was not read: it is damaged"))
       << shown.toStdString();
   EXPECT_EQ(shown.toStdString(), run.window->Startup().SettingsProblem);
   EXPECT_TRUE(run.errors.empty());
+  run.window->Notice().CloseButton().click();
+  EXPECT_TRUE(run.window->Notice().Text().isEmpty());
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
@@ -26,6 +27,7 @@
 #include "ui/every_window.h"
 #include "ui/main_window.h"
 #include "ui/platform/qt_text.h"
+#include "ui/platform/qt_translations.h"
 #include "ui/platform/ui_translator.h"
 #include "ui/ui_test_support.h"
 
@@ -83,7 +85,7 @@ TEST(InterfaceTranslation, MainWindowMenusHintsPagesAndMessagesInRussian) {
                                     {"Sequential", "Последовательно"},
                                     {"Random", "Случайно"},
                                     {"Insert", "Вставка"},
-                                    {"Do you want to save project before?", "Сохранить проект?"},
+                                    {"Do you want to save the project first?", "Сохранить проект?"},
                                     {"Question", "Вопрос"},
                                     {"Article number", "Номер статьи"},
                                     {"Editor", "Редактор"}}));
@@ -120,6 +122,32 @@ TEST(InterfaceTranslation, MainWindowMenusHintsPagesAndMessagesInRussian) {
   CompareResultsWindow results(stats, matches, app.Messages(), place, {}, &window);
   auto* upper = results.findChild<QTreeView*>("lvArticles1");
   EXPECT_EQ(upper->model()->headerData(0, Qt::Horizontal).toString(), U("Номер статьи"));
+}
+
+// In Russian every column of the results window shows its whole caption
+// at the size the window opens with.
+TEST(ShippedRussianTranslation, CompareResultsColumnsAreNotCut) {
+  TempDir dir;
+  RussianRun run(DataFolder() + "/velbrook.lng");
+  const std::vector<TCompareStat> stats = {TCompareStat(TTextItem{"alpha", dir.File("a.txt")}),
+                                           TCompareStat(TTextItem{"beta", dir.File("b.txt")}),
+                                           TCompareStat(TTextItem{"gamma", dir.File("c.txt")})};
+  const TRowMatches matches;
+  CompareWindowPlace place;
+  CompareResultsWindow results(stats, matches, run.app->Messages(), place, {}, run.window.get());
+  results.show();
+  QCoreApplication::processEvents();
+  for (const char* name : {"lvArticles1", "lvArticles2"}) {
+    auto* view = results.findChild<QTreeView*>(name);
+    const QFontMetrics metrics(view->header()->font());
+    for (int c = 0; c < view->model()->columnCount(); ++c) {
+      const QString caption = view->model()->headerData(c, Qt::Horizontal).toString();
+      EXPECT_GE(view->header()->sectionSize(c), metrics.horizontalAdvance(caption))
+          << name << " " << caption.toStdString();
+    }
+  }
+  EXPECT_EQ(results.findChild<QTreeView*>("lvArticles1")->model()->headerData(0, Qt::Horizontal),
+            U("Номер статьи"));
 }
 
 TEST(InterfaceTranslation, ComboSelectionEditTextsMarksAndLineBreaks) {
@@ -168,11 +196,29 @@ TEST(InterfaceTranslation, CollectingListsTheTextsOfEveryWindow) {
   const std::string written = Cp1251ToUtf8(vb::testing::ReadFileBytes(dir.File("out.lng")));
   for (const char* text :
        {"EN:>Load project\r\nRU:>\r\n", "EN:>Editor properties\r\n", "EN:>Article number\r\n",
-        "EN:>Do you want to save project before?\r\n", "EN:>Cancel\r\n",
+        "EN:>Do you want to save the project first?\r\n", "EN:>Cancel\r\n",
         "EN:>Cut|Cuts the selection and puts it on the Clipboard\r\n"})
     EXPECT_NE(written.find(text), std::string::npos) << text;
   EXPECT_EQ(written.find("EN:>&File\r\n"), std::string::npos);   // translated already
   EXPECT_EQ(written.find("EN:>Insert\r\n"), std::string::npos);  // never translated
+}
+
+// Buttons that Qt's own translation gave their Russian texts ("Закрыть",
+// "Отмена") have a translation: collecting lists only what has none.
+TEST(InterfaceTranslation, CollectingLeavesOutButtonsQtHasTranslated) {
+  if (!InstallQtTranslations("RU")) GTEST_SKIP() << "Qt's Russian translation is not installed";
+  TempDir dir;
+  std::string notEnglish;
+  {
+    RussianRun run(DataFolder() + "/velbrook.lng", dir.File("out.lng"));
+    CreateEveryWindow(*run.window);
+    for (const auto& entry : run.window->Translator().Core().Collected()) {
+      const QString text = ToQt(entry.Source);
+      if (!text.contains(QRegularExpression("[A-Za-z]"))) notEnglish += " " + entry.Source;
+    }
+  }
+  InstallQtTranslations("EN");
+  EXPECT_TRUE(notEnglish.empty()) << Cp1251ToUtf8(notEnglish);
 }
 
 TEST(InterfaceTranslation, CollectUntranslatedOptionWritesAFileToStartALanguage) {
@@ -200,7 +246,7 @@ TEST(InterfaceTranslation, CollectUntranslatedOptionWritesAFileToStartALanguage)
 // translation stays complete as the program grows.
 TEST(ShippedRussianTranslation, EveryVisibleTextHasARussianEntry) {
   const std::string shipped = DataFolder() + "/velbrook.lng";
-  if (!std::filesystem::exists(shipped)) GTEST_SKIP() << "no data/velbrook.lng yet";
+  ASSERT_TRUE(std::filesystem::exists(shipped)) << shipped << " is shipped with the program";
   TempDir dir;
   RussianRun run(shipped, dir.File("missing.lng"));
   CreateEveryWindow(*run.window);
@@ -214,7 +260,7 @@ TEST(ShippedRussianTranslation, EveryVisibleTextHasARussianEntry) {
 // in Russian, none hidden behind the bar's overflow arrow.
 TEST(ShippedRussianTranslation, EveryMenuFitsTheMenuBarAtTheDefaultSize) {
   const std::string shipped = DataFolder() + "/velbrook.lng";
-  if (!std::filesystem::exists(shipped)) GTEST_SKIP() << "no data/velbrook.lng yet";
+  ASSERT_TRUE(std::filesystem::exists(shipped)) << shipped << " is shipped with the program";
   RussianRun run(shipped);
   run.window->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(run.window.get()));

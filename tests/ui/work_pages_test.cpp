@@ -15,6 +15,7 @@
 #include <fstream>
 #include <map>
 
+#include "app/run_summary.h"
 #include "ui/dialogs/progress_window.h"
 #include "ui/insight/match_histogram.h"
 #include "ui/main_window.h"
@@ -187,7 +188,7 @@ TEST(GenerationPage, MultiplyToTheProgramWindowFillsTheResultsPage) {
   EXPECT_TRUE(run.page().MultiplyButton()->isEnabled());
 
   res.Articles()->setCurrentIndex(4);
-  EXPECT_EQ(res.Editor()->text().toStdString().empty(), false);
+  EXPECT_EQ(res.Editor()->text(), ToQt(ResultArticleView(run.app->GeneratedArticles(), 4).Text));
   res.HtmlHighlighting()->setChecked(true);
   EXPECT_NE(res.Editor()->lexer(), nullptr);
   res.HtmlHighlighting()->setChecked(false);
@@ -221,6 +222,15 @@ TEST(ResultsPage, HistogramHoldsEveryKeptArticleAndTheProgressChartTheRunsFigure
   ASSERT_EQ(line->count(), 2);
   EXPECT_EQ(line->at(0).x(), 15);
   EXPECT_EQ(line->at(1).x(), 15);
+
+  // What the figures measure, and how the run ended, as the command line says.
+  EXPECT_TRUE(res.MatchNote()->isVisibleTo(&res));
+  EXPECT_TRUE(res.MatchNote()->text().contains("before its links"))
+      << res.MatchNote()->text().toStdString();
+  EXPECT_TRUE(res.EndedLine()->isVisibleTo(&res));
+  EXPECT_EQ(res.EndedLine()->text(), ToQt(RunEndedLine(run.app->Messages(), last)));
+  EXPECT_TRUE(res.EndedLine()->text().startsWith("Ended: "));
+  EXPECT_TRUE(run.page().StatisticsList()->item(2)->toolTip().contains("kept just before it"));
 
   // The progress window's chart ended on the run's own figures.
   EXPECT_GT(last.Iterations, last.Articles);

@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
+#include "ui/platform/translation_marks.h"
 #include "ui/platform/ui_translator.h"
 #include "ui/version.h"
 
@@ -22,7 +23,7 @@ QLabel* AddLabel(QVBoxLayout& layout, const char* name, const QString& text, QWi
   label->setWordWrap(true);
   label->setTextInteractionFlags(Qt::TextSelectableByMouse);
   // Texts filled in from the build are translated before they are filled.
-  if (!translated) label->setProperty("tag", 9999);
+  if (!translated) MarkUntranslated(label);
   layout.addWidget(label);
   return label;
 }
@@ -88,7 +89,7 @@ ReadMeViewer::ReadMeViewer(const QString& file, QWidget* parent) : QDialog(paren
   auto* layout = new QVBoxLayout(this);
   text_ = new QPlainTextEdit(this);
   text_->setObjectName("edtReadMe");
-  text_->setProperty("tag", 9999);
+  MarkUntranslated(text_);
   text_->setReadOnly(true);
   text_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   layout->addWidget(text_);

@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QSortFilterProxyModel>
 #include <QSplitter>
 #include <QTreeView>
@@ -21,6 +22,7 @@
 #include "project/project_form.h"
 #include "ui/platform/qt_text.h"
 #include "ui/platform/ui_translator.h"
+#include "ui/widgets/decimal_spin_box.h"
 
 namespace vb::ui {
 
@@ -60,6 +62,11 @@ double PercentValue(const std::string& text) {
 }  // namespace
 
 QVariant CompareRowsModel::data(const QModelIndex& index, int role) const {
+  if (role == Qt::ToolTipRole) {
+    // The caption with the whole file name, which the view may shorten.
+    if (index.column() != 0) return {};
+    role = Qt::DisplayRole;
+  }
   if ((role != Qt::DisplayRole && role != kSortRole) || !index.isValid() || index.row() >= rows_)
     return {};
   const auto row = static_cast<size_t>(index.row());
@@ -120,7 +127,7 @@ SaveConditionDialog::SaveConditionDialog(SaveConditionValues& stored, QWidget* o
   comboCond_ = new QComboBox(this);
   comboCond_->setObjectName("comboCond");
   comboCond_->addItems({"<=", ">", "="});
-  spValue_ = new QDoubleSpinBox(this);
+  spValue_ = new DecimalSpinBox(this);
   spValue_->setObjectName("spValue");
   spValue_->setDecimals(5);
   spValue_->setRange(kSaveValueMin, kSaveValueMax);
@@ -177,7 +184,6 @@ CompareResultsWindow::CompareResultsWindow(const std::vector<TCompareStat>& stat
     : QDialog(owner), results_(stats, matches, messages), place_(place), hooks_(std::move(hooks)) {
   setObjectName("frmCompRes");
   setWindowTitle("Compare results");
-  resize(560, 420);
   auto makeView = [this](const char* name, QSortFilterProxyModel* model) {
     auto* view = new QTreeView(this);
     view->setObjectName(name);
@@ -186,6 +192,8 @@ CompareResultsWindow::CompareResultsWindow(const std::vector<TCompareStat>& stat
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setSelectionMode(QAbstractItemView::SingleSelection);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // A long file name loses the middle of its folder, not its own name.
+    view->setTextElideMode(Qt::ElideMiddle);
     view->setModel(model);
     view->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     view->header()->setStretchLastSection(false);
@@ -265,12 +273,46 @@ CompareResultsWindow::CompareResultsWindow(const std::vector<TCompareStat>& stat
   if (upperModel_->rowCount() > 0) SelectRow(0);
   btnSaveSel_->setEnabled(results_.SaveSelectedEnabled());
 
-  const CompareWindowPlace& p = place_;
-  if (p.Width && p.Height && *p.Width > 100 && *p.Height > 100) resize(*p.Width, *p.Height);
-  if (p.Left && p.Top) move(*p.Left, *p.Top);
   TranslateNewWindow(this);
   FitColumns(*lvArticles1_);
   FitColumns(*lvArticles2_);
+  // Wide enough for the captions and the file names (up to most of the
+  // screen); a place the user chose is kept, but never so narrow that a
+  // column's caption is cut.
+  const int need = NeededWidth(false);
+  resize(need, 460);
+  const CompareWindowPlace& p = place_;
+  if (p.Width && p.Height && *p.Width > 100 && *p.Height > 100)
+    resize(std::max(*p.Width, NeededWidth(true)), *p.Height);
+  if (p.Left && p.Top) move(*p.Left, *p.Top);
+}
+
+int CompareResultsWindow::NeededWidth(bool captionsOnly) const {
+  int need = 0;
+  for (const QTreeView* view : {lvArticles1_, lvArticles2_}) {
+    if (view->isHidden()) continue;
+    const QHeaderView* header = view->header();
+    const QAbstractItemModel* model = view->model();
+    const int margin = 2 * view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 16;
+    int first = QFontMetrics(header->font())
+                    .horizontalAdvance(model->headerData(0, Qt::Horizontal).toString()) +
+                margin + header->style()->pixelMetric(QStyle::PM_HeaderMarkSize);
+    if (!captionsOnly) {
+      const QFontMetrics metrics(view->font());
+      const int rows = std::min(model->rowCount(), 200);
+      for (int r = 0; r < rows; ++r)
+        first = std::max(first,
+                         metrics.horizontalAdvance(model->index(r, 0).data().toString()) + margin);
+    }
+    int width =
+        first + 2 * view->frameWidth() + view->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    for (int c = 1; c < model->columnCount(); ++c) width += header->sectionSize(c);
+    need = std::max(need, width);
+  }
+  const QMargins m = layout()->contentsMargins();
+  need += m.left() + m.right();
+  if (const QScreen* s = screen()) need = std::min(need, s->availableGeometry().width() * 9 / 10);
+  return std::max(need, 560);
 }
 
 void CompareResultsWindow::done(int result) {

@@ -130,6 +130,9 @@ class CompareResultsWindow : public QDialog {
   MatchHistogram* histogram_;
   TSaveByConditionResult lastSave_;
   static void FitColumns(QTreeView& view);
+  // The width that shows every column: the captions alone, or also the
+  // texts of the first column (file names), at most most of the screen.
+  int NeededWidth(bool captionsOnly) const;
 };
 
 }  // namespace vb::ui

@@ -149,7 +149,7 @@ QWidget* PreferencesDialog::BuildEditorPage() {
     bool TEditorPreferences::*field;
   };
   const Row rows[] = {
-      {"chkAutoIdent", "&Auto ident mode", &TEditorPreferences::AutoIndent},
+      {"chkAutoIdent", "&Auto indent mode", &TEditorPreferences::AutoIndent},
       {"chkSmartTab", "S&mart tab", &TEditorPreferences::SmartTab},
       {"chkShowLineNum", "Show &line numbers", &TEditorPreferences::ShowLineNumbers},
       {"chkBackspaceUnident", "Backspace &unindents", &TEditorPreferences::BackspaceUnindents},
@@ -359,7 +359,7 @@ QWidget* PreferencesDialog::BuildAdditionalPage() {
   auto* page = new QWidget;
   page->setObjectName("TabSheet1");
   auto* layout = new QVBoxLayout(page);
-  QCheckBox* lower = Check(page, "chkConvLC", "Convert synonymies to lowercase when adding to list",
+  QCheckBox* lower = Check(page, "chkConvLC", "Convert synonyms to lowercase when adding to list",
                            prefs_.ConvertToLowercase);
   QCheckBox* notAll =
       Check(page, "chkNotAllSyn", "Do not use original word as synonym in generation",

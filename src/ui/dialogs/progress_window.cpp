@@ -32,6 +32,9 @@ ProgressWindow::ProgressWindow(QWidget* owner)
   MarkUntranslated(lblProgress_);
   lblProgress_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   lblProgress_->setMinimumHeight(26);
+  // A long status ("iteration: 131875 of 1000000, ...") breaks into lines
+  // instead of being cut.
+  lblProgress_->setWordWrap(true);
   layout->addWidget(lblProgress_);
   auto* row = new QHBoxLayout;
   bar_ = new QProgressBar(panel);
@@ -62,8 +65,8 @@ RunTallyChart* ProgressWindow::ShowTallyChart() {
   auto* panel = findChild<QFrame*>("Panel1");
   tally_ = new RunTallyChart(panel);
   static_cast<QVBoxLayout*>(panel->layout())->addWidget(tally_, 1);
-  setMinimumSize(360, 250);
-  resize(360, 250);
+  setMinimumSize(420, 260);
+  resize(420, 260);
   CenterOverOwner();
   return tally_;
 }
@@ -91,7 +94,13 @@ void ProgressWindow::Start(const QString& status, int64_t maximum) {
   QCoreApplication::processEvents();
 }
 
-void ProgressWindow::SetStatus(const QString& status) { lblProgress_->setText(status); }
+void ProgressWindow::SetStatus(const QString& status) {
+  lblProgress_->setText(status);
+  // The window grows to the lines the status needs, never shrinks meanwhile.
+  const int need =
+      layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width()) : sizeHint().height();
+  if (need > height()) resize(width(), need);
+}
 
 void ProgressWindow::SetPosition(int64_t position, int64_t maximum) {
   // The bar counts in int: scale large totals down.

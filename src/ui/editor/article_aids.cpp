@@ -1,6 +1,7 @@
 #include "ui/editor/article_aids.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QMenu>
 #include <QToolBar>
 #include <algorithm>
@@ -8,12 +9,14 @@
 
 #include "config/msg_array.h"
 #include "engine/markup_spans.h"
+#include "engine/quoted_passages.h"
 #include "engine/text_search.h"
 #include "text/regex.h"
 #include "text/strings.h"
 #include "ui/dialogs/search_dialog.h"
 #include "ui/editor/article_editor.h"
 #include "ui/platform/qt_text.h"
+#include "ui/platform/ui_translator.h"
 
 namespace vb::ui {
 
@@ -108,8 +111,8 @@ ArticleAids::ArticleAids(ArticleEditor& editor, TMsgArray& messages, QWidget* wi
     btnAddBr_[i] = a;
   }
 
-  const char* marks[3] = {"Mark \"Words In Quotas\" as unchangeable",
-                          "Mark 'Words In Quotas' as unchangeable",
+  const char* marks[3] = {"Mark \"Words In Quotes\" as unchangeable",
+                          "Mark 'Words In Quotes' as unchangeable",
                           "Mark clause like Each Word Begins With Capital Letter as unchangeable"};
   for (int tag = 0; tag < 3; ++tag) {
     QAction* a = new QAction(marks[tag], this);
@@ -131,6 +134,10 @@ ArticleAids::ArticleAids(ArticleEditor& editor, TMsgArray& messages, QWidget* wi
   mSearchNext_->setObjectName("mSearchNext");
   mSearchNext_->setShortcut(QKeySequence("F3"));
   connect(mSearchNext_, &QAction::triggered, this, &ArticleAids::FindNext);
+  mSearchPrev_ = new QAction("Find pre&vious", this);
+  mSearchPrev_->setObjectName("mSearchPrev");
+  mSearchPrev_->setShortcut(QKeySequence("Shift+F3"));
+  connect(mSearchPrev_, &QAction::triggered, this, &ArticleAids::FindPrevious);
 
   connect(&editor_, &QsciScintilla::selectionChanged, this, &ArticleAids::UpdateEnabled);
   connect(&editor_, &QsciScintilla::cursorPositionChanged, this, &ArticleAids::UpdateEnabled);
@@ -145,14 +152,11 @@ void ArticleAids::AddToToolbar(QToolBar& bar) {
   for (QAction* a : btnAddBr_) bar.addAction(a);
 }
 
-void ArticleAids::AddMarkingItems(QMenu& menu) {
-  for (QAction* a : btnMark_) menu.addAction(a);
-}
-
-void ArticleAids::AddSearchItems(QMenu& menu) {
-  menu.addAction(actFind_);
-  menu.addAction(mSearchNext_);
-  menu.addAction(actReplace_);
+QList<QAction*> ArticleAids::Actions() const {
+  QList<QAction*> all{btnRepeat_, actFind_, mSearchNext_, mSearchPrev_, actReplace_};
+  for (QAction* a : btnAddBr_) all << a;
+  for (QAction* a : btnMark_) all << a;
+  return all;
 }
 
 long ArticleAids::PosOf(int line, int column) const {
@@ -237,28 +241,34 @@ void ArticleAids::Repeat() {
 }
 
 void ArticleAids::MarkUnchangeable(int tag) {
-  static const char* const patterns[3] = {"\\\"[^\\\"\\'()]+?\\\"", "\\'[^\\'\\\"()]+?\\'",
-                                          "(([A-Z\xC0-\xDF][a-z\xE0-\xFF"
-                                          "0-9]+\\s*){2,})"};
   if (tag < 0 || tag > 2) return;
-  const uint32_t options = tag == 2 ? kRegexDotAll : (kRegexCaseless | kRegexDotAll);
-  const TRegex re(patterns[tag], options);
   const std::string text = FromQt(editor_.text());
-  // A passage inside "(((...)))" is unchangeable already: fencing it again
-  // would pair its "(((" with the inner ")))" and leave fences in articles.
-  const std::vector<TMarkupSpan> fenced = UnchangedSpans(text);
-  auto inFence = [&fenced](size_t from, size_t to) {
-    for (const TMarkupSpan& span : fenced)
-      if (from < span.End() && span.Start < to) return true;
-    return false;
-  };
   std::vector<std::pair<long, long>> found;
-  TRegexMatch m;
-  size_t at = 0;
-  while (at <= text.size() && re.Search(text, at, m, true)) {
-    if (!inFence(m.Start(), m.End()))
-      found.emplace_back(static_cast<long>(m.Start()), static_cast<long>(m.Length()));
-    at = m.End() > at ? m.End() : at + 1;
+  if (tag < 2) {
+    // Quotes pair in text order, so a passage fenced already still closes
+    // its pair and the words between two quoted passages stay as they are.
+    for (const TMarkupSpan& span : QuotedPassages(text, tag == 0 ? '"' : '\''))
+      found.emplace_back(static_cast<long>(span.Start), static_cast<long>(span.Length));
+  } else {
+    const TRegex re(
+        "(([A-Z\xC0-\xDF][a-z\xE0-\xFF"
+        "0-9]+\\s*){2,})",
+        kRegexDotAll);
+    // A passage inside "(((...)))" is unchangeable already: fencing it again
+    // would pair its "(((" with the inner ")))" and leave fences in articles.
+    const std::vector<TMarkupSpan> fenced = UnchangedSpans(text);
+    auto inFence = [&fenced](size_t from, size_t to) {
+      for (const TMarkupSpan& span : fenced)
+        if (from < span.End() && span.Start < to) return true;
+      return false;
+    };
+    TRegexMatch m;
+    size_t at = 0;
+    while (at <= text.size() && re.Search(text, at, m, true)) {
+      if (!inFence(m.Start(), m.End()))
+        found.emplace_back(static_cast<long>(m.Start()), static_cast<long>(m.Length()));
+      at = m.End() > at ? m.End() : at + 1;
+    }
   }
   if (found.empty()) return;
   editor_.beginUndoAction();
@@ -281,6 +291,9 @@ void ArticleAids::OpenSearchDialog(bool replace) {
   dialog.WholeWords().setChecked(search_.FindWholeWords);
   FillHistory(dialog.SearchText(), search_.FindHistory, search_.FindText);
   if (replace) FillHistory(*dialog.ReplaceText(), search_.ReplaceHistory, search_.ReplaceWith);
+  // The last search is selected, so that typing replaces it.
+  dialog.SearchText().setFocus();
+  dialog.SearchText().lineEdit()->selectAll();
   const bool ok = runner_ ? runner_(dialog) : dialog.exec() == QDialog::Accepted;
   if (!ok) return;
   SearchDialog::PushHistory(dialog.SearchText());
@@ -345,7 +358,16 @@ bool ArticleAids::RunSearch(bool replace, bool backward) {
         editor_.SendScintilla(QsciScintillaBase::SCI_SETSEL, at, at);
       }
     } else {
-      const TTextHit hit = FindText(text, search_.FindText, options, from, to);
+      TTextHit hit = FindText(text, search_.FindText, options, from, to);
+      // A search from the caret that reaches the end (or, backward, the
+      // start) goes on from the other end and says so.
+      const bool partial = backward ? to < text.size() : from > 0;
+      if (!hit.Found() && search_.ContinueFromCaret && !inSelection && partial) {
+        hit = FindText(text, search_.FindText, options, 0, text.size());
+        if (hit.Found())
+          Q_EMIT note(backward ? TranslatedText("Reached the start; went on from the end")
+                               : TranslatedText("Reached the end; went on from the start"));
+      }
       if (hit.Found()) {
         found = true;
         const long a = PosOfIndex(static_cast<long>(hit.start));
@@ -379,6 +401,14 @@ void ArticleAids::FindNext() {
     return;
   }
   RunSearch(false, false);
+}
+
+void ArticleAids::FindPrevious() {
+  if (search_.FindText.empty()) {
+    OpenSearchDialog(false);
+    return;
+  }
+  RunSearch(false, true);
 }
 
 }  // namespace vb::ui

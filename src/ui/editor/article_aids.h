@@ -64,7 +64,10 @@ class ArticleAids : public QObject {
   void OpenSearchDialog(bool replace);
   // One search or replace-all pass; false when nothing was found.
   bool RunSearch(bool replace, bool backward);
+  // F3 searches forward, Shift+F3 backward, with the last search; without
+  // one they open the Find dialog.
   void FindNext();
+  void FindPrevious();
   // Tests answer the dialog instead of showing it (true = OK).
   void SetDialogRunner(std::function<bool(SearchDialog&)> runner) { runner_ = std::move(runner); }
   // Where a bad regular expression is reported.
@@ -77,16 +80,17 @@ class ArticleAids : public QObject {
   bool WordOrSelection() const;
 
   void AddToToolbar(QToolBar& bar);
-  void AddMarkingItems(QMenu& menu);
-  void AddSearchItems(QMenu& menu);
+  // Every command of the aids (the window's menus list them by name).
+  QList<QAction*> Actions() const;
 
   QComboBox& ComboAdd() { return *comboAdd_; }
   QAction& RepeatAction() { return *btnRepeat_; }
   QAction& AddAction(int n) { return *btnAddBr_[n - 1]; }  // 1..5
-  QAction& MarkAction(int tag) { return *btnMark_[tag]; }
 
  Q_SIGNALS:
   void wordOrSelectionChanged(bool available);
+  // A passing remark for the status bar (a search that went round the end).
+  void note(const QString& text);
 
  private:
   long PosOf(int line, int column) const;  // character column -> editor position
@@ -107,6 +111,7 @@ class ArticleAids : public QObject {
   QAction* actFind_;
   QAction* actReplace_;
   QAction* mSearchNext_;
+  QAction* mSearchPrev_;
 };
 
 }  // namespace vb::ui

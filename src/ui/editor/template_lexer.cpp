@@ -68,6 +68,8 @@ QString TemplateLexer::description(int style) const {
 }
 
 void TemplateLexer::ApplyScheme(const TEditorPreferences& prefs, const QFont& font) {
+  prefs_ = prefs;
+  font_ = font;
   const QColor paper = ToQColor(prefs.EditorColor);
   setDefaultPaper(paper);
   setPaper(paper);
@@ -77,7 +79,14 @@ void TemplateLexer::ApplyScheme(const TEditorPreferences& prefs, const QFont& fo
     f.setBold(s.Bold);
     f.setItalic(s.Italic);
     f.setUnderline(s.Underline);
-    setColor(ToQColor(s.Foreground), style);
+    QColor color = ToQColor(s.Foreground);
+    // On the map's fills the synonyms take the text's colour and an
+    // underline: a coloured word on a coloured box would be hard to read.
+    if (underMap_ && (style == Synonyms || style == SelectedSynonym)) {
+      color = ToQColor(ReadSchemeItem(prefs.ColorScheme, Text, prefs.EditorColor).Foreground);
+      f.setUnderline(true);
+    }
+    setColor(color, style);
     setPaper(ToQColor(s.Background), style);
     setFont(f, style);
     if (style == 0) {
@@ -98,6 +107,12 @@ void TemplateLexer::SetSelectedSynonym(const std::string& word) {
 }
 
 void TemplateLexer::SetHighlighting(bool on) { highlighting_ = on; }
+
+void TemplateLexer::SetUnderMap(bool on) {
+  if (on == underMap_) return;
+  underMap_ = on;
+  ApplyScheme(prefs_, font_);
+}
 
 void TemplateLexer::Restyle() {
   // Everything is due again, but only what is shown is styled now: the

@@ -9,6 +9,8 @@
 
 #include <Qsci/qscilexercustom.h>
 
+#include <QFont>
+
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -55,6 +57,10 @@ class TemplateLexer : public QsciLexerCustom {
   void Restyle();
   // Whether highlighting is on; off styles everything as plain text.
   void SetHighlighting(bool on);
+  // While the uniqueness map's fills lie under the text, synonyms are shown
+  // in the text's colour, underlined.
+  void SetUnderMap(bool on);
+  bool UnderMap() const { return underMap_; }
 
  private:
   struct PhraseSet {
@@ -85,6 +91,9 @@ class TemplateLexer : public QsciLexerCustom {
   PhraseSet synonyms_;
   PhraseSet selected_;
   bool highlighting_ = true;
+  bool underMap_ = false;
+  TEditorPreferences prefs_;  // the scheme last applied
+  QFont font_;
 };
 
 // Lower-cases a word for keyword look-up (UTF-8 in, Windows-1251 out).

@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "ui/insight/heat_colors.h"
+#include "ui/platform/number_text.h"
 #include "ui/platform/qt_text.h"
 #include "ui/platform/ui_translator.h"
 
@@ -90,7 +91,7 @@ InsightDock::InsightDock(QWidget* parent) : QDockWidget("Uniqueness map", parent
 namespace {
 
 QString Count(const TArticleCount& c) {
-  return c.MoreThanLimit ? TranslatedText("more than 10^18") : QString::number(c.Value);
+  return c.MoreThanLimit ? TranslatedText("more than 10^18") : CountText(c.Value);
 }
 
 QString KindText(TPassageKind kind) {
@@ -117,32 +118,27 @@ void InsightDock::ShowResult(const TInsightResult& result, int maxMatch,
   QStringList lines;
   if (result.Capacity) {
     const TCapacityEstimate& c = *result.Capacity;
-    QString keeps = TranslatedText("Articles a random run keeps: %1").arg(c.Estimate);
+    QString keeps = TranslatedText("Articles a random run keeps: %1").arg(CountText(c.Estimate));
     if (c.Capped) keeps += " " + TranslatedText("or more");
-    if (c.Low != c.High) keeps += " " + TranslatedText("(%1 to %2)").arg(c.Low).arg(c.High);
+    if (c.Low != c.High)
+      keeps += " " + TranslatedText("(%1 to %2)").arg(CountText(c.Low), CountText(c.High));
     keeps += ", " + TranslatedText("confidence: %1").arg(TranslatedText(c.Confidence.c_str()));
     lines << "<b>" + keeps.toHtmlEscaped() + "</b>";
     if (c.Method == TCapacityMethod::Extrapolated)
       lines << TranslatedText("From a trial of %1 iterations in %2 s (%3 kept), carried on to %4.")
-                   .arg(c.TrialIterations)
-                   .arg(c.TrialSeconds, 0, 'f', 1)
-                   .arg(c.TrialKept)
-                   .arg(c.IterationLimit)
+                   .arg(CountText(c.TrialIterations), DecimalText(c.TrialSeconds, 1),
+                        CountText(c.TrialKept), CountText(c.IterationLimit))
                    .toHtmlEscaped();
     summary_->setToolTip(ToQt(c.Explanation));
   } else {
     summary_->setToolTip(QString());
   }
   lines << TranslatedText(
-               "Pairwise match of %1 sampled articles: median %2 %, 95th percentile "
-               "%3 %, maximum %4 %; %5 of %6 pairs above the maximum match (%7 %).")
-               .arg(r.Sample)
-               .arg(r.Matches.Median)
-               .arg(r.Matches.P95)
-               .arg(r.Matches.Max)
-               .arg(r.Matches.AboveMaxMatch)
-               .arg(r.Matches.Pairs)
-               .arg(maxMatch)
+               "Pairwise match of %1 sampled articles: median %2, 95th percentile "
+               "%3, maximum %4; %5 of %6 pairs above the maximum match (%7).")
+               .arg(CountText(r.Sample), PercentText(r.Matches.Median), PercentText(r.Matches.P95),
+                    PercentText(r.Matches.Max), CountText(r.Matches.AboveMaxMatch),
+                    CountText(r.Matches.Pairs), PercentText(maxMatch))
                .toHtmlEscaped();
   lines << TranslatedText("Distinct combinations: random %1, sequential %2, parallel %3.")
                .arg(Count(r.Random), Count(r.Sequential), Count(r.Parallel))
@@ -164,7 +160,7 @@ void InsightDock::ShowResult(const TInsightResult& result, int maxMatch,
   for (int i = 0; i < n; ++i) {
     const TPassageInsight& p = r.Passages[static_cast<size_t>(i)];
     auto* item = new QTreeWidgetItem;
-    item->setText(0, QString::number(p.Contribution, 'f', 1) + " %");
+    item->setText(0, PercentText(p.Contribution, 1));
     item->setText(1, QString("%1:%2").arg(p.Passage.Line).arg(p.Passage.Column));
     item->setText(2, KindText(p.Passage.Kind));
     item->setText(3, ToQt(p.Excerpt));

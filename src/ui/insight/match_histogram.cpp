@@ -10,6 +10,7 @@
 #include <QValueAxis>
 #include <algorithm>
 
+#include "ui/insight/round_axis.h"
 #include "ui/platform/ui_translator.h"
 
 namespace vb::ui {
@@ -40,6 +41,7 @@ void MatchHistogram::SetMatches(const std::vector<int>& percents, int maxMatch) 
   chart->legend()->hide();
   chart->setBackgroundVisible(false);
   chart->setMargins(QMargins(2, 2, 2, 2));
+  LocalizeLabels(*chart);
   auto* set = new QBarSet(TranslatedText("Articles"));
   int top = 1;
   QStringList categories;
@@ -62,21 +64,8 @@ void MatchHistogram::SetMatches(const std::vector<int>& percents, int maxMatch) 
   percent->setTickCount(6);
   percent->setLabelFormat("%d");
   percent->setTitleText(TranslatedText("Maximum match, %"));
-  // Whole-number ticks at a round step (1, 2 or 5 times a power of ten), at
-  // most five of them, so no two labels read the same.
-  int step = 1;
-  for (int scale = 1; step * 4 < top; scale *= 10) {
-    for (int m : {1, 2, 5}) {
-      step = m * scale;
-      if (step * 4 >= top) break;
-    }
-  }
   auto* y = new QValueAxis;
-  y->setRange(0, (top + step - 1) / step * step);
-  y->setTickType(QValueAxis::TicksDynamic);
-  y->setTickAnchor(0);
-  y->setTickInterval(step);
-  y->setLabelFormat("%d");
+  SetRoundRange(*y, top);
   y->setTitleText(TranslatedText("Articles"));
   chart->addAxis(x, Qt::AlignBottom);
   chart->addAxis(percent, Qt::AlignBottom);

@@ -16,6 +16,7 @@
 #include "text/random.h"
 #include "text/strings.h"
 #include "ui/background_job.h"
+#include "ui/platform/number_text.h"
 #include "ui/platform/qt_text.h"
 #include "ui/platform/ui_translator.h"
 
@@ -42,8 +43,11 @@ PreviewDock::PreviewDock(Prepare prepare, QWidget* parent)
   auto* top = new QHBoxLayout;
   figures_ = new QLabel(body);
   figures_->setObjectName("lblPreviewFigures");
+  // Long figures or a message wrap: the dock keeps the width it was given.
+  figures_->setWordWrap(true);
+  figures_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   top->addWidget(figures_, 1);
-  another_ = new QAction("Another", this);
+  another_ = new QAction("Another article", this);
   another_->setObjectName("mPreviewAnother");
   another_->setShortcut(QKeySequence(Qt::Key_F9));
   another_->setShortcutContext(Qt::WindowShortcut);
@@ -73,6 +77,19 @@ PreviewDock::~PreviewDock() = default;
 void PreviewDock::showEvent(QShowEvent* event) {
   QDockWidget::showEvent(event);
   if (made_ == 0) Refresh(false);
+}
+
+void PreviewDock::ProjectReplaced() {
+  ++generation_;
+  timer_.stop();
+  pending_ = pendingAnother_ = false;
+  draw_ = 1;
+  previous_.reset();
+  shown_ = TArticlePreview();
+  text_->clear();
+  figures_->clear();
+  made_ = 0;
+  if (isVisible()) Refresh(false);
 }
 
 void PreviewDock::TemplateEdited() {
@@ -127,7 +144,11 @@ void PreviewDock::Refresh(bool another) {
     made->Html = ArticleHtml(made->Preview);
   });
   connect(
-      job_, &BackgroundJob::finished, this, [this, made](bool) { Receive(made); },
+      job_, &BackgroundJob::finished, this,
+      [this, made, generation = generation_](bool) {
+        // An article of the project shown before is not shown.
+        if (generation == generation_) Receive(made);
+      },
       Qt::SingleShotConnection);
 }
 
@@ -172,12 +193,12 @@ void PreviewDock::Receive(const std::shared_ptr<Result>& made) {
   made->Html.clear();
   if (text_->verticalScrollBar()) text_->verticalScrollBar()->setValue(scroll);
   QString figures = TranslatedText("Characters: %1, without spaces: %2")
-                        .arg(static_cast<qulonglong>(made->Characters))
-                        .arg(static_cast<qulonglong>(made->NoSpaces));
+                        .arg(CountText(static_cast<int64_t>(made->Characters)),
+                             CountText(static_cast<int64_t>(made->NoSpaces)));
   if (made->Cut)
     figures += "; " + TranslatedText("showing the first %1 KB").arg(kShownBytes / 1024);
   if (made->Match >= 0)
-    figures += "; " + TranslatedText("match with the previous: %1 %").arg(made->Match);
+    figures += "; " + TranslatedText("match with the previous: %1").arg(PercentText(made->Match));
   figures_->setText(figures);
   ++made_;
 }

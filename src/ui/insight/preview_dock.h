@@ -1,6 +1,6 @@
 // The "Preview" dock of the Article page: one article made from the
 // template as it stands, re-made 300 ms after typing stops and drawn anew
-// by "Another" (F9). The article is made on a worker over a snapshot (the
+// by "Another article" (F9). The article is made on a worker over a snapshot (the
 // prepared run: template, synonyms, clean-up, language), so typing never
 // waits for it; words that came from a choice are underlined, and the dock
 // shows the article's character counts and its match with the preview
@@ -51,6 +51,9 @@ class PreviewDock : public QDockWidget {
   void TemplateEdited();
   // Makes an article now: the same draw again, or the next one.
   void Refresh(bool another);
+  // Another project is shown: the article and figures of the one before
+  // go, and a shown preview is made anew from the first draw.
+  void ProjectReplaced();
 
   QAction& AnotherAction() const { return *another_; }
   QTextBrowser& Article() const { return *text_; }
@@ -88,6 +91,7 @@ class PreviewDock : public QDockWidget {
   TArticlePreview shown_;                         // the part shown
   std::shared_ptr<const TShingleList> previous_;  // the last article's shingles
   int made_ = 0;
+  int generation_ = 0;  // raised when another project is shown
 };
 
 }  // namespace vb::ui

@@ -6,7 +6,9 @@
 #include <optional>
 
 #include "threads/thread_process_data.h"
+#include "ui/platform/number_text.h"
 #include "ui/platform/qt_text.h"
+#include "ui/platform/translation_marks.h"
 #include "ui/platform/ui_translator.h"
 
 namespace vb::ui {
@@ -16,6 +18,7 @@ struct CheckJob {
   std::string text;
   TSynonymSource synonyms;
   std::shared_ptr<TSpellChecker> checker;
+  int generation = 0;
 };
 
 // More unknown words than anyone reads in a list: the rest are counted.
@@ -24,8 +27,8 @@ constexpr size_t kMaxSpellingRows = 5000;
 constexpr int kLineRole = Qt::UserRole;
 constexpr int kColumnRole = Qt::UserRole + 1;
 
-QString CountText(const TArticleCount& count) {
-  return count.MoreThanLimit ? TranslatedText("more than 10^18") : QString::number(count.Value);
+QString ArticlesText(const TArticleCount& count) {
+  return count.MoreThanLimit ? TranslatedText("more than 10^18") : CountText(count.Value);
 }
 
 }  // namespace
@@ -39,7 +42,7 @@ ProblemsPanel::ProblemsPanel(QsciScintilla& editor, QWidget* parent)
               QDockWidget::DockWidgetClosable);
   list_ = new QListWidget(this);
   list_->setObjectName("lbProblems");
-  list_->setProperty("tag", 9999);  // filled with the check's own texts
+  MarkUntranslated(list_);  // filled with the check's own texts
   list_->setUniformItemSizes(true);
   setWidget(list_);
   connect(list_, &QListWidget::itemActivated, this,
@@ -59,8 +62,9 @@ ProblemsPanel::ProblemsPanel(QsciScintilla& editor, QWidget* parent)
     }
     QMetaObject::invokeMethod(
         this,
-        [this, report = std::move(report), spelling = std::move(spelling)] {
-          Show(report, spelling ? &*spelling : nullptr);
+        [this, report = std::move(report), spelling = std::move(spelling),
+         generation = job->Value.generation] {
+          if (generation == generation_) Show(report, spelling ? &*spelling : nullptr);
         },
         Qt::QueuedConnection);
   });
@@ -71,7 +75,12 @@ ProblemsPanel::~ProblemsPanel() { worker_.reset(); }
 void ProblemsPanel::Check(std::string text, TSynonymSource synonyms) {
   if (!worker_) return;
   worker_->Queue().Push(std::make_unique<TQueueValue<CheckJob>>(
-      CheckJob{std::move(text), std::move(synonyms), checker_}));
+      CheckJob{std::move(text), std::move(synonyms), checker_, generation_}));
+}
+
+void ProblemsPanel::Clear() {
+  ++generation_;
+  list_->clear();
 }
 
 void ProblemsPanel::Show(const TTemplateReport& report, const TSpellingReport* spelling) {
@@ -90,10 +99,11 @@ void ProblemsPanel::Show(const TTemplateReport& report, const TSpellingReport* s
   list_->addItem(blocks);
   list_->addItem(TranslatedText("Movable blocks: %1").arg(report.MovableBlocks));
   list_->addItem(
-      TranslatedText("Sequential: %1 articles").arg(CountText(report.SequentialArticles)));
-  list_->addItem(TranslatedText("Parallel: %1 articles").arg(CountText(report.ParallelArticles)));
+      TranslatedText("Sequential: %1 articles").arg(ArticlesText(report.SequentialArticles)));
   list_->addItem(
-      TranslatedText("Random: %1 distinct combinations").arg(CountText(report.RandomArticles)));
+      TranslatedText("Parallel: %1 articles").arg(ArticlesText(report.ParallelArticles)));
+  list_->addItem(
+      TranslatedText("Random: %1 distinct combinations").arg(ArticlesText(report.RandomArticles)));
   const int64_t emptyLists = report.BlocksByKind[0];
   if (emptyLists > 0) {
     auto* item = new QListWidgetItem(
@@ -113,6 +123,20 @@ void ProblemsPanel::Show(const TTemplateReport& report, const TSpellingReport* s
                  .arg(w.Column)
                  .arg(ToQt(w.Bracket)),
              TTextPlace{w.Line, w.Column});
+  // The same lines as the command line's check: a store word the parser
+  // would take out of a pick list's head or a forum tag.
+  for (const TMarkupHit& hit : report.MarkupHits) {
+    const char* what = hit.Kind == TMarkupKind::PickListHead
+                           ? "the separator or count of the pick list"
+                       : hit.Kind == TMarkupKind::ForumTag ? "the forum tag"
+                                                           : "the markup";
+    auto* item =
+        new QListWidgetItem(TranslatedText("Markup hit: store line %1 \"%2\" hits %3 \"%4\"")
+                                .arg(hit.StoreIndex + 1)
+                                .arg(ToQt(hit.Word), TranslatedText(what), ToQt(hit.Markup)));
+    item->setForeground(QColor(160, 0, 0));
+    list_->addItem(item);
+  }
   if (spelling) {
     if (spelling->Issues.empty()) list_->addItem(TranslatedText("No unknown words."));
     size_t rows = 0;

@@ -38,6 +38,8 @@ class ProblemsPanel : public QDockWidget {
   void SetSpellChecker(std::shared_ptr<TSpellChecker> checker) { checker_ = std::move(checker); }
   // Shows a report (the worker's result arrives here).
   void Show(const TTemplateReport& report, const TSpellingReport* spelling = nullptr);
+  // Empties the list; a check still under way is dropped when it ends.
+  void Clear();
   // Puts the caret on the problem of row `row`; false when the row is none.
   bool JumpTo(int row);
 
@@ -56,6 +58,7 @@ class ProblemsPanel : public QDockWidget {
   std::unique_ptr<TProcessDataThread> worker_;
   std::shared_ptr<TSpellChecker> checker_;
   int checks_ = 0;
+  int generation_ = 0;  // raised by Clear: older checks are not shown
 };
 
 }  // namespace vb::ui

@@ -8,6 +8,7 @@
 #include <QValueAxis>
 #include <algorithm>
 
+#include "ui/insight/round_axis.h"
 #include "ui/platform/ui_translator.h"
 
 namespace vb::ui {
@@ -32,21 +33,23 @@ RunTallyChart::RunTallyChart(QWidget* parent) : QWidget(parent) {
   rejectedSeries_->setPen(rejected);
   chart->addSeries(keptSeries_);
   chart->addSeries(rejectedSeries_);
+  // Kept and rejected each have their own scale (kept on the right): a run
+  // that rejects a hundred times what it keeps still shows its kept line.
   x_ = new QValueAxis;
-  x_->setLabelFormat("%d");
-  x_->setTickCount(3);
   y_ = new QValueAxis;
-  y_->setLabelFormat("%d");
-  y_->setTickCount(3);
+  keptAxis_ = new QValueAxis;
+  y_->setLabelsColor(rejected.color());
+  keptAxis_->setLabelsColor(kept.color());
   chart->addAxis(x_, Qt::AlignBottom);
   chart->addAxis(y_, Qt::AlignLeft);
+  chart->addAxis(keptAxis_, Qt::AlignRight);
   for (QLineSeries* series : {keptSeries_, rejectedSeries_}) {
     series->attachAxis(x_);
-    series->attachAxis(y_);
+    series->attachAxis(series == keptSeries_ ? keptAxis_ : y_);
     series->append(0, 0);
   }
-  x_->setRange(0, 1);
-  y_->setRange(0, 1);
+  LocalizeLabels(*chart);
+  for (QValueAxis* axis : {x_, y_, keptAxis_}) SetRoundRange(*axis, 1);
   view_ = new QChartView(chart, this);
   view_->setRenderHint(QPainter::Antialiasing);
   view_->setMinimumHeight(120);
@@ -63,8 +66,9 @@ void RunTallyChart::Add(int64_t iterations, int64_t kept, bool final) {
   const auto at = static_cast<qreal>(std::max<int64_t>(iterations, 0));
   keptSeries_->append(at, static_cast<qreal>(kept_));
   rejectedSeries_->append(at, static_cast<qreal>(rejected_));
-  x_->setRange(0, std::max<qreal>(at, 1));
-  y_->setRange(0, static_cast<qreal>(std::max<int64_t>({kept_, rejected_, 1})));
+  SetRoundRange(*x_, std::max<int64_t>(iterations, 1));
+  SetRoundRange(*y_, rejected_);
+  SetRoundRange(*keptAxis_, kept_);
 }
 
 }  // namespace vb::ui

@@ -1,7 +1,8 @@
 // RunTallyChart: a small chart of a Multiply run as it goes — articles kept
-// and rejected over the iterations, as two lines. Points arrive from the
-// run's progress reports; at most one is drawn per interval, so a fast run
-// costs the window a point now and then, not one per report. GUI thread only.
+// and rejected over the iterations, as two lines, each on its own round
+// scale. Points arrive from the run's progress reports; at most one is
+// drawn per interval, so a fast run costs the window a point now and then,
+// not one per report. GUI thread only.
 #pragma once
 
 #include <QElapsedTimer>
@@ -33,13 +34,16 @@ class RunTallyChart : public QWidget {
   QLineSeries* KeptSeries() const { return keptSeries_; }
   QLineSeries* RejectedSeries() const { return rejectedSeries_; }
   QChartView& View() const { return *view_; }
+  QValueAxis& KeptAxis() const { return *keptAxis_; }
+  QValueAxis& RejectedAxis() const { return *y_; }
 
  private:
   QChartView* view_;
   QLineSeries* keptSeries_;
   QLineSeries* rejectedSeries_;
   QValueAxis* x_;
-  QValueAxis* y_;
+  QValueAxis* y_;         // rejected, on the left
+  QValueAxis* keptAxis_;  // kept, on the right
   QElapsedTimer sinceDrawn_;
   int64_t kept_ = 0;
   int64_t rejected_ = 0;

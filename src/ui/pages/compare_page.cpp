@@ -55,8 +55,8 @@ ComparePage::ComparePage(TAppContext& app, QWidget* progressOwner, Hooks hooks, 
   chkCompVisible_->setObjectName("chkCompVisible");
   chkCompVisible_->setToolTip(
       "Compare the texts as a reader of their HTML sees them: tags and their attributes left "
-      "out, entities such as &amp; decoded. Multiply measures each article before its "
-      "links and prefix, so check the articles it wrote with this on.");
+      "out, character references decoded. Multiply measures each article before its links and "
+      "prefix, so check the articles it wrote with this on.");
   lblCompMarkup_ = new QLabel(
       "These texts hold HTML markup, counted as words. Check \"Visible text\" to compare "
       "what a reader sees.",

@@ -12,6 +12,7 @@
 #include "ui/pages/core_list_models.h"
 #include "ui/platform/qt_text.h"
 #include "ui/platform/translation_marks.h"
+#include "ui/project_signals.h"
 
 namespace vb::ui {
 
@@ -26,9 +27,12 @@ QAction* Make(QObject* owner, const char* name, const char* caption, const QKeyS
 
 }  // namespace
 
-LinksPage::LinksPage(TProject& project, TMsgArray& messages, const ArticleEditor& editor,
-                     QWidget* window)
-    : QObject(window), project_(project), messages_(messages), editor_(editor) {
+LinksPage::LinksPage(TProject& project, ProjectSignals& projectSignals, TMsgArray& messages,
+                     const ArticleEditor& editor, QWidget* window)
+    : ListMemoView(projectSignals, &ProjectSignals::linksChanged, window),
+      project_(project),
+      messages_(messages),
+      editor_(editor) {
   BuildPage();
   btnAddLink_ = Make(this, "btnAddLink", "Add link with anchor", QKeySequence("Ctrl+L"));
   mLinkUp_ = Make(this, "mLinkUp", "Move up", QKeySequence("Ctrl+Up"));
@@ -54,15 +58,9 @@ LinksPage::LinksPage(TProject& project, TMsgArray& messages, const ArticleEditor
   lbLinks_->addAction(mLinkUp_);
   lbLinks_->addAction(mLinkDown_);
   lbLinks_->installEventFilter(this);
-  lbLinks_->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(lbLinks_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-    QMenu menu(lbLinks_);
-    FillContextMenu(menu);
-    menu.exec(lbLinks_->viewport()->mapToGlobal(at));
-  });
 }
 
-void LinksPage::FillContextMenu(QMenu& menu) {
+void LinksPage::FillOwnItems(QMenu& menu) {
   UpdateActions();
   menu.setObjectName("popupLinks");
   menu.addAction(mLinkAdd_);
@@ -72,9 +70,6 @@ void LinksPage::FillContextMenu(QMenu& menu) {
   menu.addSeparator();
   menu.addAction(mLinkDel_);
   menu.addAction(mLinkDelAll_);
-  if (extra_.isEmpty()) return;
-  menu.addSeparator();
-  menu.addActions(extra_);
 }
 
 void LinksPage::BuildPage() {
@@ -87,7 +82,6 @@ void LinksPage::BuildPage() {
   lbLinks_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   lbLinks_->setUniformItemSizes(true);
   model_ = new LinkEntriesModel(project_.Links(), this);
-  lbLinks_->setModel(model_);
   auto* right = new QVBoxLayout;
   auto* linkCaption = new QLabel("Link:");
   linkCaption->setObjectName("lblLink");
@@ -105,25 +99,16 @@ void LinksPage::BuildPage() {
   right->addWidget(edtLinkAnchors_, 1);
   layout->addWidget(lbLinks_, 3);
   layout->addLayout(right, 2);
-
+  SetUp(lbLinks_, model_, edtLinkAnchors_);
   connect(lbLinks_->selectionModel(), &QItemSelectionModel::currentChanged, this,
-          [this](const QModelIndex& current) {
-            project_.Links().Select(current.isValid() ? current.row() : -1);
-            ShowSelected();
-            UpdateActions();
-          });
+          &LinksPage::UpdateActions);
   // Editing a link is a change of the project like any other.
   connect(edtLink_, &QLineEdit::textEdited, this, &LinksPage::FieldsEdited);
   connect(edtLinkAnchors_, &QPlainTextEdit::textChanged, this, &LinksPage::FieldsEdited);
 }
 
-void LinksPage::SetListFont(const QFont& font) {
-  lbLinks_->setFont(font);
-  edtLinkAnchors_->setFont(font);
-}
-
 void LinksPage::FieldsEdited() {
-  if (showing_) return;
+  if (Showing()) return;
   TLinksList& links = project_.Links();
   if (!links.EditFields(FromQt(edtLink_->text()),
                         SplitLines(FromQt(edtLinkAnchors_->toPlainText()))))
@@ -135,7 +120,7 @@ void LinksPage::FieldsEdited() {
 void LinksPage::ShowSelected() {
   TLinksList& links = project_.Links();
   links.Show();
-  showing_ = true;
+  SetShowing(true);
   // Without a selected link both fields are empty and take no input.
   edtLink_->setText(links.AddressEnabled() ? ToQt(links.AddressText()) : QString());
   edtLink_->setEnabled(links.AddressEnabled());
@@ -146,7 +131,7 @@ void LinksPage::ShowSelected() {
   }
   edtLinkAnchors_->setPlainText(anchors);
   edtLinkAnchors_->setEnabled(links.MemoEnabled() && links.AddressEnabled());
-  showing_ = false;
+  SetShowing(false);
 }
 
 void LinksPage::UpdateActions() {
@@ -157,61 +142,33 @@ void LinksPage::UpdateActions() {
   mLinkDelAll_->setEnabled(links.CanDeleteAll());
 }
 
-void LinksPage::Refill() {
-  const TLinksList& links = project_.Links();
-  {
-    QSignalBlocker block(lbLinks_->selectionModel());
-    model_->Reload();
-    if (links.Selected() >= 0)
-      lbLinks_->setCurrentIndex(model_->index(links.Selected()));
-    else
-      lbLinks_->clearSelection();
-  }
-  ShowSelected();
-  UpdateActions();
-}
+int LinksPage::SelectedRow() const { return project_.Links().Selected(); }
 
-void LinksPage::Changed() {
-  project_.SetModified(true);
-  Refill();
-}
+void LinksPage::SelectRow(int row) { project_.Links().Select(row); }
 
 bool LinksPage::IsCurrentPage() const {
   // The window's tabs hide every page but the current one.
   return page_->parentWidget() != nullptr && !page_->isHidden();
 }
 
+// Each change of the list is told by the project; the view follows it.
 void LinksPage::AddLinkWithAnchor() {
   const QString selection = editor_.selectedText();
   if (!project_.Links().AddLinkWithAnchor(FromQt(selection), IsCurrentPage())) return;
-  Changed();
   emit linkAdded();
 }
 
-void LinksPage::MoveUp() {
-  if (project_.Links().MoveUp()) Changed();
-}
+void LinksPage::MoveUp() { project_.Links().MoveUp(); }
 
-void LinksPage::MoveDown() {
-  if (project_.Links().MoveDown()) Changed();
-}
+void LinksPage::MoveDown() { project_.Links().MoveDown(); }
 
-void LinksPage::Delete() {
-  if (project_.Links().DeleteSelected()) Changed();
-}
+void LinksPage::Delete() { project_.Links().DeleteSelected(); }
 
-void LinksPage::DeleteAll() {
-  if (project_.Links().DeleteAll(messages_)) Changed();
-}
+void LinksPage::DeleteAll() { project_.Links().DeleteAll(messages_); }
 
-// Backspace deletes like the menu but leaves nothing selected; the list
-// changed, so the project is modified all the same, and the fields, which
-// showed the deleted link, are emptied and disabled.
-void LinksPage::DeleteByBackspace() {
-  if (!project_.Links().DeleteByBackspace()) return;
-  project_.SetModified(true);
-  Refill();
-}
+// Backspace deletes like the menu but leaves nothing selected; the fields,
+// which showed the deleted link, are emptied and disabled.
+void LinksPage::DeleteByBackspace() { project_.Links().DeleteByBackspace(); }
 
 bool LinksPage::eventFilter(QObject* watched, QEvent* event) {
   if (watched == lbLinks_ && event->type() == QEvent::KeyPress) {

@@ -1,8 +1,10 @@
 // The Links page: its widgets (the links list, the address and anchors of
-// the selected link), their refresh from the project, and its commands: add
+// the selected link), their refresh from the project's signals, and its
+// commands: add
 // a link with the editor's selection as its anchor (Ctrl+L), move up / down
 // (Ctrl+Up / Ctrl+Down), delete, delete all, Backspace in the list, and the
-// list's context menu. Every change of the list marks the project modified.
+// list's context menu. The list's own changes mark the project modified;
+// editing the fields does too.
 // The core's TLinksList holds the logic; this shows and forwards. GUI
 // thread only.
 #pragma once
@@ -15,6 +17,8 @@
 #include <QObject>
 #include <QPlainTextEdit>
 
+#include "ui/pages/list_memo_view.h"
+
 namespace vb {
 class TProject;
 class TMsgArray;
@@ -25,18 +29,17 @@ namespace vb::ui {
 class ArticleEditor;
 class LinkEntriesModel;
 
-class LinksPage : public QObject {
+class LinksPage : public ListMemoView {
   Q_OBJECT
  public:
   // The page "tsLinks" is made without a parent: the window's tabs take it.
   // A new link takes the editor's selection as its anchor.
-  LinksPage(TProject& project, TMsgArray& messages, const ArticleEditor& editor, QWidget* window);
+  LinksPage(TProject& project, ProjectSignals& projectSignals, TMsgArray& messages,
+            const ArticleEditor& editor, QWidget* window);
 
   QWidget& Page() const { return *page_; }
-  QListView& List() const { return *lbLinks_; }
   QLineEdit& Address() const { return *edtLink_; }
   QPlainTextEdit& Anchors() const { return *edtLinkAnchors_; }
-  void SetListFont(const QFont& font);
 
   void AddLinkWithAnchor();
   void MoveUp();
@@ -44,22 +47,14 @@ class LinksPage : public QObject {
   void Delete();
   void DeleteAll();
   void DeleteByBackspace();
-  // The list from the model of the project, with its selection, and the
-  // selected link's fields.
-  void Refill();
   // The address and anchors of the selected link.
-  void ShowSelected();
+  void ShowSelected() override;
 
   QAction& AddAction() { return *btnAddLink_; }
   QAction& DeleteAction() { return *mLinkDel_; }
   QAction& DeleteAllAction() { return *mLinkDelAll_; }
   QAction& ListAddAction() { return *mLinkAdd_; }
   void UpdateActions();
-  // Commands of the window shown at the end of the list's context menu
-  // (the import of links from another project).
-  void SetExtraActions(QList<QAction*> actions) { extra_ = std::move(actions); }
-  // The list's context menu, as a right click shows it.
-  void FillContextMenu(QMenu& menu);
 
  signals:
   // A link was added from the article: the window makes the page current
@@ -68,10 +63,13 @@ class LinksPage : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  int SelectedRow() const override;
+  void SelectRow(int row) override;
+  void FillOwnItems(QMenu& menu) override;
+  void Refilled() override { UpdateActions(); }
 
  private:
   void BuildPage();
-  void Changed();
   // The user edited the address or the anchors.
   void FieldsEdited();
   // The page is the one its tabs show.
@@ -85,14 +83,12 @@ class LinksPage : public QObject {
   LinkEntriesModel* model_ = nullptr;
   QLineEdit* edtLink_ = nullptr;
   QPlainTextEdit* edtLinkAnchors_ = nullptr;
-  bool showing_ = false;
   QAction* btnAddLink_;
   QAction* mLinkUp_;
   QAction* mLinkDown_;
   QAction* mLinkDel_;
   QAction* mLinkDelAll_;
   QAction* mLinkAdd_;  // the list's own "Add link with anchor": always enabled
-  QList<QAction*> extra_;
 };
 
 }  // namespace vb::ui

@@ -14,6 +14,7 @@
 #include "generation/result_save.h"
 #include "ui/editor/lf_clipboard_editor.h"
 #include "ui/insight/match_histogram.h"
+#include "ui/platform/number_text.h"
 #include "ui/platform/qt_text.h"
 #include "ui/platform/translation_marks.h"
 #include "ui/platform/ui_translator.h"
@@ -235,9 +236,9 @@ void ResultsPage::comboResArticlesChange() {
       ResultArticleView(app_.GeneratedArticles(), comboResArticles_->currentIndex());
   edtResArticle_->setText(ToQt(view.Text));
   edtResArticle_->setEnabled(view.Enabled);
-  values_[0]->setText(QString::number(view.Characters));
-  values_[1]->setText(QString::number(view.NoSpaceCharacters));
-  values_[2]->setText(QString::number(view.NoCrLfCharacters));
+  values_[0]->setText(CountText(view.Characters));
+  values_[1]->setText(CountText(view.NoSpaceCharacters));
+  values_[2]->setText(CountText(view.NoCrLfCharacters));
 }
 
 }  // namespace vb::ui

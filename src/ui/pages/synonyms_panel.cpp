@@ -3,9 +3,11 @@
 #include <QApplication>
 #include <QInputDialog>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
+#include <QVBoxLayout>
 #include <cctype>
 
 #include "project/project.h"
@@ -18,6 +20,7 @@
 #include "ui/platform/qt_text.h"
 #include "ui/platform/translation_marks.h"
 #include "ui/platform/ui_translator.h"
+#include "ui/project_signals.h"
 
 namespace vb::ui {
 
@@ -49,11 +52,13 @@ void SynonymWordDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
   painter->restore();
 }
 
-SynonymsPanel::SynonymsPanel(TProject& project, TMsgArray& messages, ArticleEditor& editor,
-                             ArticleAids& aids, Hooks hooks, QWidget* window)
-    : QObject(window),
+SynonymsPanel::SynonymsPanel(TProject& project, ProjectSignals& projectSignals, TMsgArray& messages,
+                             ArticleEditor& editor, ArticleAids& aids, Hooks hooks,
+                             QMainWindow& docks)
+    : ListMemoView(projectSignals, &ProjectSignals::synonymsChanged, &docks),
       project_(project),
       messages_(messages),
+      docks_(docks),
       editor_(editor),
       aids_(aids),
       hooks_(std::move(hooks)) {
@@ -80,16 +85,12 @@ SynonymsPanel::SynonymsPanel(TProject& project, TMsgArray& messages, ArticleEdit
   connect(btnAddSyn_, &QAction::triggered, this, &SynonymsPanel::AddSynonym);
   connect(mDel_, &QAction::triggered, this, &SynonymsPanel::Delete);
   connect(mDelAll_, &QAction::triggered, this, &SynonymsPanel::DeleteAll);
-  window->addAction(btnAddSyn_);
-  lbSynWords_->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(lbSynWords_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-    QMenu menu(lbSynWords_);
-    FillContextMenu(menu);
-    menu.exec(lbSynWords_->viewport()->mapToGlobal(at));
-  });
+  docks.window()->addAction(btnAddSyn_);
+  // The word list follows the word at the caret once it rests.
+  connect(&editor_, &QsciScintilla::cursorPositionChanged, this, &SynonymsPanel::CaretMoved);
 }
 
-void SynonymsPanel::FillContextMenu(QMenu& menu) {
+void SynonymsPanel::FillOwnItems(QMenu& menu) {
   const TSynonymList& syn = project_.Synonyms();
   mDel_->setEnabled(syn.CanDelete());
   mDelAll_->setEnabled(syn.CanDeleteAll());
@@ -98,12 +99,34 @@ void SynonymsPanel::FillContextMenu(QMenu& menu) {
   menu.addSeparator();
   menu.addAction(mDel_);
   menu.addAction(mDelAll_);
-  if (extra_.isEmpty()) return;
-  menu.addSeparator();
-  menu.addActions(extra_);
 }
 
+namespace {
+
+// A list under a short caption, in place of the list in the splitter.
+void LabelSplitterPart(QSplitter& splitter, int index, const char* name, const char* caption) {
+  QWidget* part = splitter.widget(index);
+  auto* box = new QWidget;
+  box->setObjectName(QString(name) + "Box");
+  auto* layout = new QVBoxLayout(box);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(2);
+  auto* label = new QLabel(caption, box);
+  label->setObjectName(name);
+  label->setBuddy(part);
+  splitter.replaceWidget(index, box);
+  layout->addWidget(label);
+  layout->addWidget(part, 1);
+}
+
+}  // namespace
+
 void SynonymsPanel::BuildArea() {
+  dock_ = new QDockWidget("Synonyms", &docks_);
+  dock_->setObjectName("tbSyn");
+  dock_->setAllowedAreas(Qt::AllDockWidgetAreas);
+  dock_->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable |
+                     QDockWidget::DockWidgetClosable);
   splArt_ = new QSplitter(Qt::Horizontal);
   splArt_->setObjectName("splArt");
   lbSynWords_ = new QListView(splArt_);
@@ -113,7 +136,6 @@ void SynonymsPanel::BuildArea() {
   lbSynWords_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   lbSynWords_->setUniformItemSizes(true);
   model_ = new SynonymWordsModel(project_.Synonyms(), this);
-  lbSynWords_->setModel(model_);
   edtSynVars_ = new QPlainTextEdit(splArt_);
   edtSynVars_->setObjectName("edtSynVars");
   MarkUntranslated(edtSynVars_);
@@ -122,38 +144,43 @@ void SynonymsPanel::BuildArea() {
   splArt_->addWidget(edtSynVars_);
   splArt_->setStretchFactor(1, 1);
   splArt_->setSizes({193, 383});
+  SetUp(lbSynWords_, model_, edtSynVars_);
+  LabelSplitterPart(*splArt_, 0, "lblSynWords", "Words and phrases");
+  LabelSplitterPart(*splArt_, 1, "lblSynVars", "Synonyms");
+  dock_->setWidget(splArt_);
+  docks_.addDockWidget(Qt::BottomDockWidgetArea, dock_);
+  docks_.resizeDocks({dock_}, {120}, Qt::Vertical);
+  connect(dock_, &QDockWidget::dockLocationChanged, this, &SynonymsPanel::DockMoved);
+  connect(dock_, &QDockWidget::topLevelChanged, this, [this](bool floating) {
+    if (!floating) DockMoved(docks_.dockWidgetArea(dock_));
+  });
 
-  connect(lbSynWords_->selectionModel(), &QItemSelectionModel::currentChanged, this,
-          [this](const QModelIndex& current) {
-            project_.Synonyms().Select(current.isValid() ? current.row() : -1);
-            ShowSelected();
-          });
   connect(edtSynVars_, &QPlainTextEdit::textChanged, this, [this] {
-    if (showing_) return;
+    if (Showing()) return;
+    EditingFields(true);
     project_.Synonyms().EditFromMemo(SplitLines(FromQt(edtSynVars_->toPlainText())));
+    EditingFields(false);
   });
 }
 
-void SynonymsPanel::SetListFont(const QFont& font) {
-  lbSynWords_->setFont(font);
-  edtSynVars_->setFont(font);
+void SynonymsPanel::DockMoved(Qt::DockWidgetArea area) {
+  if (dock_->isFloating()) return;
+  const bool across = area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea;
+  splArt_->setOrientation(across ? Qt::Vertical : Qt::Horizontal);
 }
 
-void SynonymsPanel::Refill() {
-  TSynonymList& syn = project_.Synonyms();
-  {
-    QSignalBlocker block(lbSynWords_->selectionModel());
-    model_->Reload();
-    if (syn.Selected() >= 0) lbSynWords_->setCurrentIndex(model_->index(syn.Selected()));
-  }
-  editor_.Lexer().SetSynonymWords(syn.KeywordTexts());
-  ShowSelected();
+int SynonymsPanel::SelectedRow() const { return project_.Synonyms().Selected(); }
+
+void SynonymsPanel::SelectRow(int row) { project_.Synonyms().Select(row); }
+
+void SynonymsPanel::Refilled() {
+  editor_.Lexer().SetSynonymWords(project_.Synonyms().KeywordTexts());
 }
 
 void SynonymsPanel::ShowSelected() {
   TSynonymList& synonyms = project_.Synonyms();
   synonyms.Show();
-  showing_ = true;
+  SetShowing(true);
   QString text;
   for (size_t i = 0; i < synonyms.MemoLines().size(); ++i) {
     if (i) text += '\n';
@@ -161,15 +188,10 @@ void SynonymsPanel::ShowSelected() {
   }
   if (edtSynVars_->toPlainText() != text) edtSynVars_->setPlainText(text);
   edtSynVars_->setEnabled(synonyms.MemoEnabled());
-  showing_ = false;
+  SetShowing(false);
   const auto keyword = synonyms.SelectedKeyword();
   editor_.Lexer().SetSelectedSynonym(keyword ? *keyword : std::string());
   editor_.Lexer().Restyle();
-}
-
-void SynonymsPanel::Changed() {
-  project_.SetModified(true);
-  Refill();
 }
 
 void SynonymsPanel::AddSynonym() {
@@ -199,18 +221,14 @@ void SynonymsPanel::AddSynonym() {
       return FromQt(box.textValue());
     };
   }
-  // An existing word is only selected; the list shows that all the same.
-  if (project_.Synonyms().AddSynonym(request)) project_.SetModified(true);
-  Refill();
+  // A new word is told by the list's change; an existing one is only
+  // selected, and the list shows that all the same.
+  if (!project_.Synonyms().AddSynonym(request)) Refill();
 }
 
-void SynonymsPanel::Delete() {
-  if (project_.Synonyms().DeleteSelected()) Changed();
-}
+void SynonymsPanel::Delete() { project_.Synonyms().DeleteSelected(); }
 
-void SynonymsPanel::DeleteAll() {
-  if (project_.Synonyms().DeleteAll(messages_)) Changed();
-}
+void SynonymsPanel::DeleteAll() { project_.Synonyms().DeleteAll(messages_); }
 
 bool SynonymsPanel::eventFilter(QObject* watched, QEvent* event) {
   if (watched == lbSynWords_) {
@@ -289,7 +307,7 @@ void SynonymsPanel::DelayedSelect() {
   delayedUpd_.stop();
   if (mouseHeld_ || (QApplication::keyboardModifiers() & Qt::ShiftModifier)) return;
   const int row = pendingRow_;
-  if (row < 0 || row >= model_->rowCount()) return;
+  if (row < 0 || row >= Model().rowCount()) return;
   lbSynWords_->setCurrentIndex(model_->index(row));  // the list's own handler selects and shows it
   lbSynWords_->scrollTo(model_->index(row));
 }

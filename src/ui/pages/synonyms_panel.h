@@ -1,6 +1,7 @@
-// The Synonyms tool window's content and behaviour: the splitter "splArt"
+// The Synonyms tool window "tbSyn" and its behaviour: the splitter "splArt"
 // with the word list (drawn with its near-match marks) and the synonyms
-// memo of the selected word, their refresh from the project, "Add synonym" (Ctrl+K, an input box,
+// memo of the selected word under their captions, their refresh from the
+// project's signals, "Add synonym" (Ctrl+K, an input box,
 // the lower-case option), Delete / Delete all and the list's context menu, and the word list
 // following the word at the editor's caret 300 ms after the caret rests (not while a mouse button
 // or Shift is held). The core's TSynonymList holds the logic; this shows and forwards. GUI thread
@@ -8,8 +9,10 @@
 #pragma once
 
 #include <QAction>
+#include <QDockWidget>
 #include <QList>
 #include <QListView>
+#include <QMainWindow>
 #include <QMenu>
 #include <QObject>
 #include <QPlainTextEdit>
@@ -19,6 +22,8 @@
 #include <functional>
 #include <optional>
 #include <string>
+
+#include "ui/pages/list_memo_view.h"
 
 namespace vb {
 class TProject;
@@ -45,32 +50,27 @@ class SynonymWordDelegate : public QStyledItemDelegate {
   TProject& project_;
 };
 
-class SynonymsPanel : public QObject {
+class SynonymsPanel : public ListMemoView {
   Q_OBJECT
  public:
   struct Hooks {
-    std::function<bool()> lowerCase;  // "Convert synonymies to lowercase when adding to list"
+    std::function<bool()> lowerCase;  // "Convert synonyms to lowercase when adding to list"
     // The input box; tests answer it.
     std::function<std::optional<std::string>(const std::string& prompt, size_t maxLength)> askWord;
   };
-  // The splitter is made without a parent: the Synonyms window takes it.
-  SynonymsPanel(TProject& project, TMsgArray& messages, ArticleEditor& editor, ArticleAids& aids,
-                Hooks hooks, QWidget* window);
+  // The dock "tbSyn" is made inside `docks`, below the editor.
+  SynonymsPanel(TProject& project, ProjectSignals& projectSignals, TMsgArray& messages,
+                ArticleEditor& editor, ArticleAids& aids, Hooks hooks, QMainWindow& docks);
 
+  QDockWidget& Dock() const { return *dock_; }
   QSplitter& Area() const { return *splArt_; }
-  QListView& List() const { return *lbSynWords_; }
-  QPlainTextEdit& Memo() const { return *edtSynVars_; }
-  void SetListFont(const QFont& font);
 
   void AddSynonym();
   void Delete();
   void DeleteAll();
-  // The list and the editor's keyword list from the project, then the
-  // selected word.
-  void Refill();
   // The selected word's synonyms in the memo, and the editor's
   // highlighting of that word.
-  void ShowSelected();
+  void ShowSelected() override;
   // The caret moved: look the word at the caret up and select it after the delay.
   void CaretMoved();
   // The delay ran out (tests call it instead of waiting).
@@ -79,31 +79,33 @@ class SynonymsPanel : public QObject {
   QAction& AddAction() { return *btnAddSyn_; }
   QAction& DeleteAction() { return *mDel_; }
   QAction& DeleteAllAction() { return *mDelAll_; }
-  // Commands of the window shown at the end of the word list's context menu
-  // (the imports of synonyms from another project).
-  void SetExtraActions(QList<QAction*> actions) { extra_ = std::move(actions); }
-  // The word list's context menu, as a right click shows it.
-  void FillContextMenu(QMenu& menu);
   QTimer& Timer() { return delayedUpd_; }
   SynonymWordDelegate& Delegate() { return *delegate_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  int SelectedRow() const override;
+  void SelectRow(int row) override;
+  void FillOwnItems(QMenu& menu) override;
+  void Refilled() override;
 
  private:
   void BuildArea();
-  void Changed();
+  // Docked above or below the editor the word list stands on the left;
+  // docked beside it, across the top.
+  void DockMoved(Qt::DockWidgetArea area);
   // The run of letters and digits around the caret on line `lineNo`, whose
   // text (Windows-1251) is `line`.
   std::string WordAroundCaret(const std::string& line, int lineNo) const;
 
   TProject& project_;
   TMsgArray& messages_;
+  QMainWindow& docks_;
+  QDockWidget* dock_ = nullptr;
   QSplitter* splArt_ = nullptr;
   QListView* lbSynWords_ = nullptr;
   SynonymWordsModel* model_ = nullptr;
   QPlainTextEdit* edtSynVars_ = nullptr;
-  bool showing_ = false;
   ArticleEditor& editor_;
   ArticleAids& aids_;
   Hooks hooks_;
@@ -114,7 +116,6 @@ class SynonymsPanel : public QObject {
   QAction* btnAddSyn_;
   QAction* mDel_;
   QAction* mDelAll_;
-  QList<QAction*> extra_;
 };
 
 }  // namespace vb::ui

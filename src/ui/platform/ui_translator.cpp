@@ -7,6 +7,7 @@
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDockWidget>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -21,6 +22,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
+#include <algorithm>
 
 #include "text/cp1251.h"
 #include "text/strings.h"
@@ -104,6 +106,21 @@ TTranslationNodeKind QtTranslationNode::Kind() const {
   return TTranslationNodeKind::Plain;
 }
 
+namespace {
+
+// A standard button of a button box whose text Qt's own translation gave
+// ("Отмена" for Cancel): no Latin letter is left in it. It is not one of the
+// program's English texts, so there is nothing to translate or collect.
+bool TranslatedByQt(QAbstractButton* button) {
+  auto* box = qobject_cast<const QDialogButtonBox*>(button->parent());
+  if (!box || box->standardButton(button) == QDialogButtonBox::NoButton) return false;
+  const QString text = button->text();
+  return std::none_of(text.begin(), text.end(),
+                      [](QChar c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); });
+}
+
+}  // namespace
+
 std::optional<std::string> QtTranslationNode::Text(std::string_view property) const {
   if (IsQtInternal(object_) || MirrorsAction(object_)) return std::nullopt;
   QObject* o = object_;
@@ -111,7 +128,8 @@ std::optional<std::string> QtTranslationNode::Text(std::string_view property) co
     if (auto* a = qobject_cast<QAction*>(o))
       return a->isSeparator() || a->menu() ? std::nullopt : std::optional(Out(a->text()));
     if (auto* m = qobject_cast<QMenu*>(o)) return Out(m->title());
-    if (auto* b = qobject_cast<QAbstractButton*>(o)) return Out(b->text());
+    if (auto* b = qobject_cast<QAbstractButton*>(o))
+      return TranslatedByQt(b) ? std::nullopt : std::optional(Out(b->text()));
     if (auto* l = qobject_cast<QLabel*>(o)) return Out(l->text());
     if (auto* g = qobject_cast<QGroupBox*>(o)) return Out(g->title());
     if (auto* w = qobject_cast<QWidget*>(o)) {
