@@ -14,8 +14,7 @@ void CopyCleanupFlags(const TProject& project, TGenerationSettings& settings) {
 std::unique_ptr<TPreparedMultiply> PrepareMultiply(const TProject& project,
                                                    const TGenerationSettings& settings,
                                                    const TLanguageWordLists* languages,
-                                                   bool notUseOriginalWord,
-                                                   bool withArticle) {
+                                                   bool notUseOriginalWord, bool withArticle) {
   auto prepared = std::make_unique<TPreparedMultiply>();
   prepared->Settings = settings;
   CopyCleanupFlags(project, prepared->Settings);

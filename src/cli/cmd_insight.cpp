@@ -51,12 +51,12 @@ std::string CapacityLine(const TCapacityEstimate& c) {
   return line;
 }
 
-std::string TableReport(const TInsightResult& r, int32_t maxMatch,
-                        size_t top) {
+std::string TableReport(const TInsightResult& r, int32_t maxMatch, size_t top) {
   const TInsightReport& s = r.Report;
   const TMatchDistribution& m = s.Matches;
-  std::string out = "Sample: " + std::to_string(s.Sample) + " articles, " + std::to_string(m.Pairs) +
-         " pairs" + (r.Cancelled ? " (interrupted)" : "") + "\n";
+  std::string out = "Sample: " + std::to_string(s.Sample) + " articles, " +
+                    std::to_string(m.Pairs) + " pairs" + (r.Cancelled ? " (interrupted)" : "") +
+                    "\n";
   if (s.SampleCapped)
     out += "Note: the sample stopped at " + std::to_string(s.Sample) + " of " +
            std::to_string(s.Requested) +

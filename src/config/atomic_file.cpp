@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -15,7 +16,6 @@
 #include <ctime>
 
 #include <fcntl.h>
-#include <climits>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -288,8 +288,8 @@ bool WriteInPlace(const fs::path& target, const fs::path& folder, std::string_vi
     saved = errno;
   }
   if (!ok) {
-    reason = ErrorText(saved) + "; the file was partly written, its new text is kept in \"" +
-             copy + "\"";
+    reason = ErrorText(saved) + "; the file was partly written, its new text is kept in \"" + copy +
+             "\"";
     return false;
   }
   ::unlink(copy.c_str());

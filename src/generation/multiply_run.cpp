@@ -156,6 +156,91 @@ TMultiplyRun::TMultiplyRun(TGeneratedArticles& generatedArticles, const TMsgArra
       progress_(progress),
       options_(std::move(options)) {}
 
+namespace {
+
+// Stops the workers still running, at a raised priority, and waits for all.
+void StopWorkers(std::vector<std::unique_ptr<TCloneThread>>& workers) {
+  bool stopping = false;
+  for (auto& worker : workers) {
+    if (worker->Finished()) continue;
+    worker->Stop(true);
+    worker->SetPriority(TThreadPriority::Higher);
+    stopping = true;
+  }
+  if (stopping) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  for (auto& worker : workers) worker->WaitFor();
+  workers.clear();
+}
+
+using TWorkers = std::vector<std::unique_ptr<TCloneThread>>;
+
+// Waits for the workers, reporting progress whenever the iteration count
+// crosses a multiple of 50, until they have all ended or the user cancels
+// (true).
+bool WaitForWorkers(const TWorkers& workers, TCloneThreadShareData& shareData,
+                    const TCloneOptions& options, TProgressSink* progress,
+                    const TMsgArray& messages, const TMultiplyRunOptions& runOptions) {
+  const auto workerCount = static_cast<int32_t>(workers.size());
+  int32_t lastStep = -1;
+  auto allFinished = [&] {
+    return std::all_of(workers.begin(), workers.end(), [](const auto& w) { return w->Finished(); });
+  };
+  for (;;) {
+    if (progress && progress->Cancelled()) return true;
+    const TCloneRunState state = shareData.State();
+    if (state.EndedWorkers >= workerCount || allFinished()) return false;
+    if (progress && state.Iterations / kProgressStep != lastStep) {
+      lastStep = state.Iterations / kProgressStep;
+      const TRunProgressPosition at = RunProgressPosition(
+          state.Iterations, options.MaxIterations, state.AcceptedCount, options.ArticleCount);
+      progress->Progress(
+          at.Done, at.Total,
+          messages.MsgTextFmt("MsgProcOf", {TFormatArg{int64_t{state.Iterations}},
+                                            TFormatArg{int64_t{options.MaxIterations}},
+                                            TFormatArg{int64_t{state.AcceptedCount}},
+                                            TFormatArg{int64_t{options.ArticleCount}}}));
+      if (runOptions.Tally)
+        runOptions.Tally(std::min(state.Iterations, std::max(options.MaxIterations, 0)),
+                         state.AcceptedCount);
+    }
+    shareData.WaitForEnded(workerCount, std::chrono::milliseconds(1));
+  }
+}
+
+// The figures of an ended run: outcome, counts, statistics, the result
+// items and each kept article's highest match.
+void FillResult(TMultiplyResult& result, const TCloneThreadShareData& shareData,
+                const TAcceptedShingles& acceptedShingles, const TCloneOptions& options,
+                bool cancelled, const TMsgArray& messages, const TMultiplyRunOptions& runOptions,
+                TGeneratedArticles& articles) {
+  result.State = shareData.State();
+  result.Problems = result.State.Problems;
+  result.Outcome = OutcomeOf(result.State, cancelled, options.ArticleCount);
+  result.Iterations = std::min(result.State.Iterations, std::max(options.MaxIterations, 0));
+  {
+    TGeneratedArticles::TReadAccess list(articles);
+    result.Articles = static_cast<int32_t>(list->Count());
+  }
+  result.StatisticsLines = StatisticsLines(
+      messages, std::chrono::duration_cast<std::chrono::seconds>(result.Elapsed), result.State);
+  result.ResultItems = ResultItems(messages, articles, options.ArticleCount);
+  if (runOptions.Tally) runOptions.Tally(result.Iterations, result.Articles);
+  if (options.Compare && runOptions.MaxMatches) {
+    result.MaxMatch = options.MaxMatch;
+    const std::vector<int32_t> highest = acceptedShingles.HighestMatches();
+    const std::vector<int64_t> accepted = shareData.KeptAcceptedNumbers();
+    result.MaxMatches.reserve(accepted.size());
+    for (int64_t id : accepted)
+      result.MaxMatches.push_back(id >= 0 && static_cast<size_t>(id) < highest.size()
+                                      ? highest[static_cast<size_t>(id)]
+                                      : 0);
+  }
+  result.ShingleEntries = acceptedShingles.Entries();
+  result.SimilarityBytes = acceptedShingles.MemoryBytes();
+}
+
+}  // namespace
+
 TMultiplyResult TMultiplyRun::Execute(const TMultiplyRequest& request) {
   TMultiplyResult result;
   TAcceptedShingles acceptedShingles(options_.Similarity);
@@ -179,7 +264,7 @@ TMultiplyResult TMultiplyRun::Execute(const TMultiplyRequest& request) {
 
   // Every worker gets its own parse, links, options and generator; the
   // shared objects above outlive them all (the workers go first).
-  std::vector<std::unique_ptr<TCloneThread>> workers;
+  TWorkers workers;
   workers.reserve(static_cast<size_t>(workerCount));
   for (int32_t i = 0; i < workerCount; ++i) {
     const uint32_t seed = options_.Seed ? *options_.Seed + static_cast<uint32_t>(i) * kSeedStep
@@ -189,75 +274,13 @@ TMultiplyResult TMultiplyRun::Execute(const TMultiplyRequest& request) {
         ParseTemplateCopy(request.TemplateText, synonyms), mode, request.Links, options, seed));
   }
   for (auto& worker : workers) worker->Resume();
-
-  // Wait for the workers, reporting progress whenever the iteration count
-  // crosses a multiple of 50, until they have all ended or the user cancels.
-  bool cancelled = false;
-  int32_t lastStep = -1;
-  auto allFinished = [&] {
-    return std::all_of(workers.begin(), workers.end(), [](const auto& w) { return w->Finished(); });
-  };
-  for (;;) {
-    if (progress_ && progress_->Cancelled()) {
-      cancelled = true;
-      break;
-    }
-    const TCloneRunState state = shareData.State();
-    if (state.EndedWorkers >= workerCount || allFinished()) break;
-    if (progress_ && state.Iterations / kProgressStep != lastStep) {
-      lastStep = state.Iterations / kProgressStep;
-      const TRunProgressPosition at = RunProgressPosition(
-          state.Iterations, options.MaxIterations, state.AcceptedCount, options.ArticleCount);
-      progress_->Progress(
-          at.Done, at.Total,
-          messages_.MsgTextFmt("MsgProcOf", {TFormatArg{int64_t{state.Iterations}},
-                                             TFormatArg{int64_t{options.MaxIterations}},
-                                             TFormatArg{int64_t{state.AcceptedCount}},
-                                             TFormatArg{int64_t{options.ArticleCount}}}));
-      if (options_.Tally)
-        options_.Tally(std::min(state.Iterations, std::max(options.MaxIterations, 0)),
-                       state.AcceptedCount);
-    }
-    shareData.WaitForEnded(workerCount, std::chrono::milliseconds(1));
-  }
-
-  // Stop the workers still running, at a raised priority, and wait for them.
-  bool stopping = false;
-  for (auto& worker : workers) {
-    if (worker->Finished()) continue;
-    worker->Stop(true);
-    worker->SetPriority(TThreadPriority::Higher);
-    stopping = true;
-  }
-  if (stopping) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  for (auto& worker : workers) worker->WaitFor();
-  workers.clear();
+  const bool cancelled =
+      WaitForWorkers(workers, shareData, options, progress_, messages_, options_);
+  StopWorkers(workers);
 
   result.Elapsed = std::chrono::steady_clock::now() - started;
-  result.State = shareData.State();
-  result.Problems = result.State.Problems;
-  result.Outcome = OutcomeOf(result.State, cancelled, options.ArticleCount);
-  result.Iterations = std::min(result.State.Iterations, std::max(options.MaxIterations, 0));
-  {
-    TGeneratedArticles::TReadAccess list(generatedArticles_);
-    result.Articles = static_cast<int32_t>(list->Count());
-  }
-  result.StatisticsLines = StatisticsLines(
-      messages_, std::chrono::duration_cast<std::chrono::seconds>(result.Elapsed), result.State);
-  result.ResultItems = ResultItems(messages_, generatedArticles_, options.ArticleCount);
-  if (options_.Tally) options_.Tally(result.Iterations, result.Articles);
-  if (options.Compare && options_.MaxMatches) {
-    result.MaxMatch = options.MaxMatch;
-    const std::vector<int32_t> highest = acceptedShingles.HighestMatches();
-    const std::vector<int64_t> accepted = shareData.KeptAcceptedNumbers();
-    result.MaxMatches.reserve(accepted.size());
-    for (int64_t id : accepted)
-      result.MaxMatches.push_back(id >= 0 && static_cast<size_t>(id) < highest.size()
-                                      ? highest[static_cast<size_t>(id)]
-                                      : 0);
-  }
-  result.ShingleEntries = acceptedShingles.Entries();
-  result.SimilarityBytes = acceptedShingles.MemoryBytes();
+  FillResult(result, shareData, acceptedShingles, options, cancelled, messages_, options_,
+             generatedArticles_);
   return result;
 }
 

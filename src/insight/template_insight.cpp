@@ -181,7 +181,9 @@ void ScorePassages(const TSample& sample, const TInsightRequest& request,
                    const TLanguageWordLists& lists, const TSynonymSource& synonyms,
                    TProgressSink* progress, TInsightReport& report) {
   const size_t n = sample.Shingles.size();
-  TShingleCounts holders(sample.Total);
+  // Sized for the shingles shared across a sample, grown as distinct ones
+  // come: a table for every shingle held would cost more than the lists.
+  TShingleCounts holders(std::min<size_t>(sample.Total, size_t{1} << 18));
   for (size_t a = 0; a < n; ++a)
     for (uint32_t v : sample.Shingles[a]) holders.Add(v, static_cast<uint32_t>(a + 1));
 
@@ -201,10 +203,9 @@ void ScorePassages(const TSample& sample, const TInsightRequest& request,
   for (size_t a = 0; a < n; ++a) {
     if (progress && (a % 8 == 0)) {
       if (progress->Cancelled()) report.Cancelled = true;
-      progress->Progress(2 * wanted + static_cast<int64_t>(a) * wanted / static_cast<int64_t>(n),
-                         wanted * 3,
-                         "Scoring passages (" + std::to_string(a) + " of " + std::to_string(n) +
-                             ")");
+      progress->Progress(
+          2 * wanted + static_cast<int64_t>(a) * wanted / static_cast<int64_t>(n), wanted * 3,
+          "Scoring passages (" + std::to_string(a) + " of " + std::to_string(n) + ")");
     }
     AdvanceTemplate(parse.Blocks, TGenerationMode::Random, random);
     TraceArticle(parse, map, random, traced);

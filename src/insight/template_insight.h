@@ -51,7 +51,7 @@ struct TMatchDistribution {
   int64_t Pairs = 0;
   int32_t Min = 0, Median = 0, P95 = 0, Max = 0;  // nearest rank
   double Mean = 0;
-  int64_t AboveMaxMatch = 0;  // pairs a run would not keep together
+  int64_t AboveMaxMatch = 0;    // pairs a run would not keep together
   TMatchHistogram Histogram{};  // every figure above comes from it
 };
 

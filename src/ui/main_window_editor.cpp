@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QKeySequence>
 #include <QStatusBar>
+#include <QTimer>
 
 #include "config/msg_array.h"
 #include "text/cp1251.h"
@@ -104,15 +105,16 @@ bool MainWindow::MayStoreArticle() {
   dialog.Identifier = "UnstorableCharacters";
   dialog.SystemBox = true;
   dialog.Caption = "Velbrook";
-  dialog.Text = FromQt(TranslatedText("The article holds characters a project file cannot store "
-                                      "(Windows-1251): ")) +
-                DescribeUnstorable(found) +
-                FromQt(TranslatedText(".\r\n\r\nReplace them with \"?\" and save, or go back "
-                                      "to the article?"));
+  dialog.Text =
+      FromQt(TranslatedText("The article holds characters a project file cannot store "
+                            "(Windows-1251):")) +
+      " " + DescribeUnstorable(found) + ".\r\n\r\n" +
+      FromQt(TranslatedText("Replace them with \"?\" and save, or go back to the article?"));
   dialog.Icon = TMsgIconKind::Warning;
   dialog.Picture = TMsgPicture::Warning;
-  dialog.Buttons = {{"YES", "&Replace and save", MsgButtonKind("YES"), mrYes},
-                    {"NO", "&Go back", MsgButtonKind("NO"), mrNo}};
+  dialog.Buttons = {
+      {"YES", FromQt(TranslatedText("&Replace and save")), MsgButtonKind("YES"), mrYes},
+      {"NO", FromQt(TranslatedText("&Go back")), MsgButtonKind("NO"), mrNo}};
   dialog.DefaultButton = 1;
   if (!presenter || presenter->Present(dialog).ModalResult != mrYes) return false;
   // What is shown is what is stored: the editor takes the replaced text.
@@ -124,10 +126,12 @@ void MainWindow::NameUnstorablePaste(const QByteArray& inserted) {
   const TUnstorableText found = UnstorableCharacters(
       std::string_view(inserted.constData(), static_cast<size_t>(inserted.size())), 5);
   if (found.Count == 0) return;
-  statusBar()->showMessage(
-      TranslatedText("The pasted text holds characters a project file cannot store: ") +
-      QString::fromStdString(DescribeUnstorable(found)) +
-      TranslatedText(" (they become \"?\" when saved)"));
+  const QString note =
+      TranslatedText("The pasted text holds characters a project file cannot store:") + " " +
+      QString::fromStdString(DescribeUnstorable(found)) + " (" +
+      TranslatedText("they become \"?\" when saved") + ")";
+  // Shown once the paste has gone in, after the status updates it brings.
+  QTimer::singleShot(0, this, [this, note] { statusBar()->showMessage(note); });
 }
 
 }  // namespace vb::ui

@@ -139,16 +139,17 @@ TEST_F(CliInterruptTest, MultiplyStopsPrintingTheArticles) {
 }
 
 TEST_F(CliInterruptTest, MultiplyOnAFullOrClosedPipeEndsWithAMessage) {
-  const std::vector<std::string> args = {
-      "multiply", "data/demo/garden.velproj", "--count", "3000", "--max-match", "100",
-      "--out",    "stdout",                   "--quiet"};
+  const std::vector<std::string> args = {"multiply",    "data/demo/garden.velproj",
+                                         "--count",     "3000",
+                                         "--max-match", "100",
+                                         "--out",       "stdout",
+                                         "--quiet"};
   Interrupted r = RunAndInterruptWhilePrinting(args, Then::InterruptFullPipe);
   EXPECT_TRUE(r.endedUnread) << "Ctrl+C was not seen while the pipe was full";
   EXPECT_EQ(r.exit_code, 130) << r.err;
   r = RunAndInterruptWhilePrinting(args, Then::CloseReader);
   EXPECT_EQ(r.exit_code, 1) << r.err;
-  EXPECT_NE(r.err.find("cannot write to standard output: Broken pipe"), std::string::npos)
-      << r.err;
+  EXPECT_NE(r.err.find("cannot write to standard output: Broken pipe"), std::string::npos) << r.err;
 }
 
 }  // namespace

@@ -254,8 +254,8 @@ class OutputLinks : public ::testing::Test {
                   "env VELBROOK_CONFIG_DIR='" + (dir_ / "config").string() + "' timeout 30");
   }
   std::string Multiply() {
-    return "multiply '" + project_.string() + "' --count 1 --out 'files:" + (dir_ / "out").string() +
-           ":txt'";
+    return "multiply '" + project_.string() +
+           "' --count 1 --out 'files:" + (dir_ / "out").string() + ":txt'";
   }
   std::string CompareSave(const fs::path& source) {
     return "compare --files '" + source.string() + "' '" + (dir_ / "src" / "other.txt").string() +

@@ -44,8 +44,8 @@ TEST_F(ShortTextsAndNames, ArticlesShorterThanAShingleAreNeverKeptTwice) {
   EXPECT_LE(articles.size(), 24u);
   for (const std::string& a : articles) EXPECT_EQ(articles.count(a), 1u) << a;
 
-  const CliResult insight = Run("insight '" + project.string() +
-                                "' --sample 50 --trial 5000 --max-match 20 --quiet");
+  const CliResult insight =
+      Run("insight '" + project.string() + "' --sample 50 --trial 5000 --max-match 20 --quiet");
   ASSERT_EQ(insight.exit_code, 0) << insight.err;
   EXPECT_EQ(insight.out.find("5000 (exact)"), std::string::npos) << insight.out;
 }

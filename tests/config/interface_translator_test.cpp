@@ -10,11 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "config/files_in_use.h"
 #include "config/interface_language.h"
 #include "config/msg_array.h"
 #include "config/msg_array_node.h"
 #include "config/msg_presenters.h"
 #include "config/program_messages.h"
+#include "config/translation_file.h"
 #include "config/wreg_test_support.h"
 #include "text/cp1251.h"
 
@@ -157,6 +159,30 @@ TEST_F(TranslatorFile, DirectivesCountOnlyInTheFirstNineLines) {
     EXPECT_EQ(directives.Collecting.value_or(TTranslationCollecting::Off), c.collecting) << c.head;
     EXPECT_EQ(directives.Output.value_or(TTranslationOutputMode::NewFile), c.output) << c.head;
   }
+}
+
+TEST_F(TranslatorFile, CollectedTextsNeverReplaceAFileInUse) {
+  // The settings file and the language file in use, reached by a link.
+  const std::string settings = dir.File("user.reg");
+  const std::string language = Write(kRussianFile);
+  WriteFileBytes(settings, "REGEDIT4\r\n");
+  const int owner = 0;
+  SetFilesInUse(&owner, TFileInUse::Settings, {settings});
+  SetFilesInUse(&owner, TFileInUse::Language, {language});
+  for (const std::string& target : {settings, language}) {
+    const std::string link = dir.File("link.new");
+    std::filesystem::remove(link);
+    std::filesystem::create_symlink(target, link);
+    const std::string before = ReadFileBytes(target);
+    for (const TTranslationOutputMode mode :
+         {TTranslationOutputMode::Rewrite, TTranslationOutputMode::Append}) {
+      std::string error;
+      EXPECT_FALSE(WriteCollectedTexts(link, mode, "EN", "XX", {{"Load project", ""}}, &error));
+      EXPECT_NE(error.find("in use (" + target + ")"), std::string::npos) << error;
+    }
+    EXPECT_EQ(ReadFileBytes(target), before);
+  }
+  DropFilesInUse(&owner);
 }
 
 TEST_F(TranslatorFile, MissingFileOrEmptyLanguageTranslatesNothing) {

@@ -95,8 +95,8 @@ TEST(TemplateInsight, FiguresComeFromTheHistogramAndTheSampleStopsAtItsBudget) {
   const TMatchDistribution& m = report.Matches;
   EXPECT_EQ(m.Histogram[0] + m.Histogram[100], m.Pairs);
   EXPECT_EQ(m.Pairs, 60 * 59 / 2);
-  EXPECT_DOUBLE_EQ(m.Mean, 100.0 * static_cast<double>(m.Histogram[100]) /
-                               static_cast<double>(m.Pairs));
+  EXPECT_DOUBLE_EQ(m.Mean,
+                   100.0 * static_cast<double>(m.Histogram[100]) / static_cast<double>(m.Pairs));
   EXPECT_EQ(m.AboveMaxMatch, m.Histogram[100]);
   EXPECT_FALSE(report.SampleCapped);
 

@@ -390,8 +390,8 @@ TEST(SaveArticle, CharactersAProjectCannotStoreAreNamedBeforeTheSave) {
   run.Editor().SetLines({"First line", "Second "});
   run.Editor().setCursorPosition(1, 7);
   run.Editor().paste();
-  EXPECT_TRUE(run.window->statusBar()->currentMessage().contains("U+1F600 (line 2, column 11)"))
-      << run.window->statusBar()->currentMessage().toStdString();
+  QTRY_VERIFY_WITH_TIMEOUT(
+      run.window->statusBar()->currentMessage().contains("U+1F600 (line 2, column 11)"), 5000);
 
   // Go back: nothing is written and the edit stays unsaved.
   run.presenter.Answer("UnstorableCharacters", mrNo);

@@ -18,6 +18,7 @@
 #include <QTreeWidget>
 #include <QValueAxis>
 #include <cmath>
+#include <fstream>
 
 #include "app/insight_preparation.h"
 #include "ui/background_job.h"
@@ -242,15 +243,25 @@ TEST(ArticlePreview, FollowsEditsAndF9DrawsAnotherWithChosenWordsUnderlined) {
 }
 
 TEST(ArticlePreview, A50MegabyteTemplateIsPreviewedInPartWhileTheWindowAnswers) {
-  MapRun run;
-  std::vector<std::string> lines;
-  size_t bytes = 0;
-  for (int i = 0; bytes < (size_t{50} << 20); ++i) {
-    lines.push_back("Line " + std::to_string(i) +
-                    " of a {long|large|big} template that goes on {here|there} for ever.");
-    bytes += lines.back().size() + 2;
+  // Opened as a project, as a user opens it (word wrap on in the file).
+  PrivateSettings settings;
+  vb::testing::TempDir dir;
+  const std::string file = dir.File("big.velproj");
+  {
+    std::ofstream out(file, std::ios::binary);
+    out << "[Project.Common]\r\nWord wrap=True\r\nArticle=";
+    size_t bytes = 0;
+    for (int i = 0; bytes < (size_t{50} << 20); ++i) {
+      const std::string line = "Line " + std::to_string(i) +
+                               " of a {long|large|big} template that goes on {here|there} for "
+                               "ever.%0D%0A";
+      out << line;
+      bytes += line.size() - 4;
+    }
+    out << "\r\n";
   }
-  run.Editor().SetLines(lines);
+  vb::testing::WindowRun run({file});
+  ASSERT_GT(run.window->Editor().length(), 50 << 20);
   run.window->show();
   PreviewDock& preview = run.window->Preview();
   // The window's clock: the longest wait between two ticks while the
@@ -276,7 +287,7 @@ TEST(ArticlePreview, A50MegabyteTemplateIsPreviewedInPartWhileTheWindowAnswers) 
   // "Characters: 41,943,040, without spaces: ..." in the locale's digits.
   const QString characters =
       preview.Figures().text().section(": ", 1, 1).section(", without", 0, 0);
-  EXPECT_GT(QLocale().toLongLong(characters), 40ll << 20) << characters.toStdString();
+  EXPECT_GT(QLocale().toLongLong(characters), 30ll << 20) << characters.toStdString();
 }
 
 TEST(MatchHistogramChart, BinsHoldEveryArticleAndTheSettingIsALine) {

@@ -143,6 +143,13 @@ void InsightDock::ShowResult(const TInsightResult& result, int maxMatch,
   lines << TranslatedText("Distinct combinations: random %1, sequential %2, parallel %3.")
                .arg(Count(r.Random), Count(r.Sequential), Count(r.Parallel))
                .toHtmlEscaped();
+  if (r.SampleCapped)
+    lines << TranslatedText(
+                 "The sample stopped at %1 of %2 articles: the articles are so long "
+                 "that more would not fit in the memory the map may use.")
+                 .arg(r.Sample)
+                 .arg(r.Requested)
+                 .toHtmlEscaped();
   if (result.Cancelled)
     lines << TranslatedText("Stopped early: the figures rest on what was measured.");
   summary_->setText(lines.join("<br>"));
