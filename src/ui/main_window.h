@@ -28,11 +28,13 @@
 #include "project/dictionary_search.h"
 #include "project/project_import.h"
 #include "similarity/compare_stat.h"
+#include "ui/dialogs/gui_thread_presenter.h"
 #include "ui/dialogs/message_box_presenter.h"
 #include "ui/dialogs/progress_window.h"
 #include "ui/platform/file_dialogs.h"
 #include "ui/platform/qt_text.h"
 #include "ui/platform/ui_translator.h"
+#include "ui/platform/user_dialogs.h"
 
 class QMenuBar;
 
@@ -45,6 +47,7 @@ class ResultsPage;
 class ArticleAids;
 class BackgroundJob;
 class InsightDock;
+class JobGuard;
 class InsightMap;
 class PreviewDock;
 class BracketWorker;
@@ -98,11 +101,16 @@ class MainWindow : public QMainWindow {
   QMainWindow& ArticleDocks() const { return *articleDocks_; }
   QLabel& StatusPanel(int index) const { return *statusPanels_[static_cast<size_t>(index)]; }
   FileDialogs& Dialogs() { return dialogs_; }
+  // The one way the window asks the user (tests script it).
+  UserDialogs& Ask() { return ask_; }
   // The work pages.
   GenerationPage& GenPage() const { return *genPage_; }
   ResultsPage& ResPage() const { return *resPage_; }
   ComparePage& CompPage() const { return *compPage_; }
   MessageBoxPresenter& Presenter() { return presenter_; }
+  // The one busy state: while a long job runs, what may not run beside it
+  // is disabled (menus included).
+  JobGuard& Jobs() const { return *jobs_; }
   UiTranslator& Translator() const { return *translator_; }
   const TEditorPreferences& Preferences() const { return prefs_; }
   // The caption before " [path]": "Velbrook 0.3.0 build 12".
@@ -123,9 +131,8 @@ class MainWindow : public QMainWindow {
   void mSearchSynClick(TDictionarySearchKind kind);
   void mImportSynAllClick(TSynonymImport kind);
   void mImportLinksClick();
-  // "Edit preferences...": true when OK saved and applied them. Tests pass a
-  // runner that answers the dialog instead of showing it.
-  bool mEditorPropsClick(std::function<bool(PreferencesDialog&)> runner = {});
+  // "Edit preferences...": true when OK saved and applied them.
+  bool mEditorPropsClick();
 
   // Help: Qt's own about box; the read-me file with the desktop's opener,
   // else in a read-only viewer of the program's own.
@@ -164,8 +171,6 @@ class MainWindow : public QMainWindow {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  // Closes the window when it was closed during a run that has now ended.
-  void CloseIfAsked();
   void BuildActions();
   void BuildMenus();
   void BuildFileMenu(QMenuBar& bar);
@@ -193,6 +198,8 @@ class MainWindow : public QMainWindow {
   void BuildLanguageMenu();
   void RebuildRecentMenu();
   void RefreshViews();
+  // Reads the project file on a worker, then makes it the project.
+  void LoadProjectFile(const std::string& file);
   void ShowProjectInEditor();
   void SetLastProjectView(const std::string& path);
   void UpdateStatus();
@@ -227,6 +234,10 @@ class MainWindow : public QMainWindow {
   MessageBoxPresenter presenter_;
   // Every message goes through this: no progress window hides a message.
   ProgressHidingPresenter progressHiding_;
+  // The catalogue's presenter: messages of a job's worker are shown by
+  // this thread.
+  GuiThreadPresenter guiPresenter_;
+  UserDialogs ask_;
   FileDialogs dialogs_;
   TEditorPreferences prefs_;
   TStartupResult startup_;
@@ -267,7 +278,9 @@ class MainWindow : public QMainWindow {
 
   std::unique_ptr<WindowLayoutSettings> layout_;
   std::unique_ptr<DialogSettings> dialogSettings_;
-  bool closeAfterRun_ = false;  // the window was closed during a run
+  JobGuard* jobs_ = nullptr;
+  BackgroundJob* loadJob_ = nullptr;
+  BackgroundJob* searchJob_ = nullptr;
   // The interface translator and the message catalogue as it sees it.
   std::unique_ptr<TMsgArrayNode> msgNode_;
   std::unique_ptr<UiTranslator> translator_;

@@ -9,11 +9,9 @@
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QFile>
-#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QMimeData>
 #include <QStatusBar>
 #include <QUrl>
@@ -146,24 +144,6 @@ void MainWindow::BuildDesktopItems() {
   linksPage_->SetExtraActions({a});
 
   // The results page saves what it shows.
-  ResultsPage::SaveHooks save;
-  save.AskTarget = [this](bool folder) -> std::optional<std::string> {
-    QString chosen;
-    if (folder) {
-      chosen = QFileDialog::getExistingDirectory(
-          this, QString(), PathToQt(app_.WindowSettings().Folders.OpenFolder));
-    } else {
-      QFileDialog dialog(this, QString(), PathToQt(app_.WindowSettings().Folders.ArticlesOpen),
-                         TextFilter());
-      dialog.setAcceptMode(QFileDialog::AcceptSave);
-      dialog.setDefaultSuffix("txt");
-      if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-        chosen = dialog.selectedFiles().front();
-    }
-    if (chosen.isEmpty()) return std::nullopt;
-    return PathFromQt(chosen);
-  };
-  resPage_->SetSaveHooks(std::move(save));
   connect(resPage_, &ResultsPage::saveFailed, this, &MainWindow::ShowError);
   connect(resPage_, &ResultsPage::saved, this,
           [this](const QString& text) { statusBar()->showMessage(text, 8000); });

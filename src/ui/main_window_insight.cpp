@@ -6,11 +6,11 @@
 
 #include "app/insight_preparation.h"
 #include "ui/background_job.h"
-#include "ui/dialogs/progress_window.h"
 #include "ui/editor/article_editor.h"
 #include "ui/insight/insight_dock.h"
 #include "ui/insight/insight_map.h"
 #include "ui/insight/preview_dock.h"
+#include "ui/job_guard.h"
 #include "ui/main_window.h"
 #include "ui/platform/qt_text.h"
 #include "ui/platform/ui_translator.h"
@@ -54,6 +54,9 @@ void MainWindow::BuildInsight() {
   previewDock_ = new PreviewDock(
       [this] {
         PreviewDock::Snapshot snapshot;
+        // Nothing is read while a long job may be changing it; the preview
+        // is made again once the job has ended.
+        if (jobs_->Busy()) return snapshot;
         snapshot.Languages = app_.WordLists();
         snapshot.Run =
             PrepareMultiply(app_.Project(), app_.Generation(), snapshot.Languages.get(), false);
@@ -70,6 +73,9 @@ void MainWindow::BuildInsight() {
   connect(&previewDock_->AnotherAction(), &QAction::triggered, this,
           [this] { previewDock_->show(); });
   connect(edtArticle_, &ArticleEditor::textEdited, previewDock_, &PreviewDock::TemplateEdited);
+  connect(jobs_, &JobGuard::busyChanged, previewDock_, [this](bool busy) {
+    if (!busy) previewDock_->TemplateEdited();
+  });
 
   connect(insightDock_, &InsightDock::passageActivated, insightMap_, &InsightMap::Jump);
   connect(insightDock_, &InsightDock::clearRequested, this, &MainWindow::mClearMapClick);
@@ -78,7 +84,7 @@ void MainWindow::BuildInsight() {
 }
 
 void MainWindow::mUniquenessMapClick() {
-  if (insightJob_->Running()) return;
+  if (jobs_->Busy()) return;
   // The snapshot: the prepared request owns copies of all it reads.
   std::shared_ptr<TPreparedInsight> prepared;
   try {
@@ -97,34 +103,23 @@ void MainWindow::mUniquenessMapClick() {
   auto places = std::make_shared<std::vector<InsightMap::Place>>();
   const TMsgArray& messages = app_.Messages();
 
-  auto* progress = new ProgressWindow(this);
-  progress->setAttribute(Qt::WA_DeleteOnClose);
-  progress->SetCancelFlag(&insightJob_->StopFlag());
-  progress->Start(TranslatedText("Making the uniqueness map..."), 100);
-  pcPages_->setEnabled(false);
-  menuBar()->setEnabled(false);
-  auto onProgress =
-      connect(insightJob_, &BackgroundJob::progressed, progress,
-              [progress](int percent, const QString&) { progress->SetPosition(percent, 100); });
-  auto connection = std::make_shared<QMetaObject::Connection>();
-  *connection = connect(insightJob_, &BackgroundJob::finished, this,
-                        [this, progress, onProgress, connection, result, places, maxMatch](bool) {
-                          disconnect(*connection);
-                          disconnect(onProgress);
-                          progress->close();
-                          pcPages_->setEnabled(true);
-                          menuBar()->setEnabled(true);
-                          insightMap_->Show(*places);
-                          insightDock_->ShowResult(*result, maxMatch, *places);
-                          insightDock_->show();
-                          insightDock_->raise();
-                          mClearMap_->setEnabled(true);
-                          ++insightRuns_;
-                        });
-  insightJob_->Start([prepared, result, places, &messages](TProgressSink& sink) {
-    *result = RunInsight(*prepared, messages, &sink);
-    *places = PassagePlaces(result->Report, prepared->Insight.TemplateText);
-  });
+  JobGuard::Show show;
+  show.Status = TranslatedText("Making the uniqueness map...");
+  jobs_->Run(
+      *insightJob_, std::move(show),
+      [prepared, result, places, &messages](TProgressSink& sink) {
+        *result = RunInsight(*prepared, messages, &sink);
+        *places = PassagePlaces(result->Report, prepared->Insight.TemplateText);
+      },
+      [this, result, places, maxMatch](bool) {
+        if (jobs_->Stopping()) return;
+        insightMap_->Show(*places);
+        insightDock_->ShowResult(*result, maxMatch, *places);
+        insightDock_->show();
+        insightDock_->raise();
+        mClearMap_->setEnabled(true);
+        ++insightRuns_;
+      });
 }
 
 void MainWindow::mClearMapClick() {

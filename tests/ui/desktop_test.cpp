@@ -116,10 +116,10 @@ TEST(DesktopMenus, TheLinksListMenuAddsAnEmptyLinkAndImportsLinks) {
 
   // The import asks for the other project.
   std::vector<std::string> asked;
-  run.window->Dialogs().SetAnswerer([&asked](const char* dialog) -> std::optional<std::string> {
+  run.window->Ask().SetScript(vb::testing::FileAnswers([&asked](const char* dialog) -> std::optional<std::string> {
     asked.push_back(dialog);
     return std::nullopt;
-  });
+  }));
   for (QAction* a : menu.actions())
     if (a->objectName() == "mListImportLinks") a->trigger();
   EXPECT_EQ(asked, std::vector<std::string>{"PrjOpenDialog"});
@@ -138,8 +138,8 @@ TEST(DesktopMenus, TheWordListMenuImportsSynonymsAndTheListsCarryLabels) {
 
   // Importing all synonyms from the demo project fills the list.
   const std::string other = DemoProjectCopy(dir);
-  run.window->Dialogs().SetAnswerer(
-      [&other](const char*) -> std::optional<std::string> { return other; });
+  run.window->Ask().SetScript(vb::testing::FileAnswers(
+      [&other](const char*) -> std::optional<std::string> { return other; }));
   for (QAction* a : menu.actions())
     if (a->objectName() == "mListImportSynAll") a->trigger();
   EXPECT_GT(run.app->Project().Synonyms().Count(), 0u);

@@ -14,6 +14,7 @@
 #include "ui/dialogs/search_dialog.h"
 #include "ui/editor/article_editor.h"
 #include "ui/platform/qt_text.h"
+#include "ui/platform/user_dialogs.h"
 
 namespace vb::ui {
 
@@ -76,8 +77,9 @@ void FillHistory(QComboBox& box, const std::string& history, const std::string& 
 
 }  // namespace
 
-ArticleAids::ArticleAids(ArticleEditor& editor, TMsgArray& messages, QWidget* window)
-    : QObject(window), editor_(editor), messages_(messages), window_(window) {
+ArticleAids::ArticleAids(ArticleEditor& editor, TMsgArray& messages, UserDialogs& ask,
+                         QWidget* window)
+    : QObject(window), editor_(editor), messages_(messages), window_(window), ask_(ask) {
   comboAdd_ = new QComboBox(window);
   comboAdd_->setObjectName("comboAdd");
   for (const char* entry : kComboEntries) comboAdd_->addItem(entry);
@@ -281,8 +283,7 @@ void ArticleAids::OpenSearchDialog(bool replace) {
   dialog.WholeWords().setChecked(search_.FindWholeWords);
   FillHistory(dialog.SearchText(), search_.FindHistory, search_.FindText);
   if (replace) FillHistory(*dialog.ReplaceText(), search_.ReplaceHistory, search_.ReplaceWith);
-  const bool ok = runner_ ? runner_(dialog) : dialog.exec() == QDialog::Accepted;
-  if (!ok) return;
+  if (!ask_.Run(replace ? "ReplaceDialog" : "FindDialog", dialog)) return;
   SearchDialog::PushHistory(dialog.SearchText());
   if (replace) SearchDialog::PushHistory(*dialog.ReplaceText());
   search_.FindBackward = dialog.Backward();

@@ -110,7 +110,10 @@ void PreviewDock::Refresh(bool another) {
     }
   });
   connect(
-      job_, &BackgroundJob::finished, this, [this, made](bool) { Receive(made); },
+      job_, &BackgroundJob::finished, this,
+      [this, made](bool) {
+        if (job_->Error().isEmpty()) Receive(made);
+      },
       Qt::SingleShotConnection);
 }
 

@@ -16,6 +16,7 @@
 #include "ui/editor/template_lexer.h"
 #include "ui/pages/core_list_models.h"
 #include "ui/platform/qt_text.h"
+#include "ui/platform/user_dialogs.h"
 #include "ui/platform/translation_marks.h"
 #include "ui/platform/ui_translator.h"
 
@@ -183,20 +184,13 @@ void SynonymsPanel::AddSynonym() {
   }
   request.LowerCase = hooks_.lowerCase ? hooks_.lowerCase() : true;
   request.Prompt = FromQt(btnAddSyn_->text());
-  if (hooks_.askWord) {
-    request.AskWord = hooks_.askWord;
-  } else {
-    QWidget* parent = lbSynWords_->window();
-    request.AskWord = [parent](const std::string& prompt,
-                               size_t maxLength) -> std::optional<std::string> {
-      QInputDialog box(parent);
-      box.setWindowTitle(QString());
-      box.setLabelText(ToQt(prompt));
-      box.setTextValue(QString());
-      TranslateNewWindow(&box);
-      if (auto* edit = box.findChild<QLineEdit*>()) edit->setMaxLength(static_cast<int>(maxLength));
-      if (box.exec() != QDialog::Accepted) return std::nullopt;
-      return FromQt(box.textValue());
+  if (UserDialogs* ask = hooks_.ask) {
+    request.AskWord = [ask](const std::string& prompt,
+                            size_t maxLength) -> std::optional<std::string> {
+      const std::optional<QString> word =
+          ask->Text("SynonymWord", ToQt(prompt), static_cast<int>(maxLength));
+      if (!word) return std::nullopt;
+      return FromQt(*word);
     };
   }
   // An existing word is only selected; the list shows that all the same.

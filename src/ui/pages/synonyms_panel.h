@@ -27,6 +27,9 @@ class TMsgArray;
 
 namespace vb::ui {
 
+class UserDialogs;
+
+
 class ArticleEditor;
 class ArticleAids;
 class SynonymWordsModel;
@@ -50,8 +53,8 @@ class SynonymsPanel : public QObject {
  public:
   struct Hooks {
     std::function<bool()> lowerCase;  // "Convert synonymies to lowercase when adding to list"
-    // The input box; tests answer it.
-    std::function<std::optional<std::string>(const std::string& prompt, size_t maxLength)> askWord;
+    // Where the word to add is asked when none is at the caret.
+    UserDialogs* ask = nullptr;
   };
   // The splitter is made without a parent: the Synonyms window takes it.
   SynonymsPanel(TProject& project, TMsgArray& messages, ArticleEditor& editor, ArticleAids& aids,
