@@ -3,21 +3,25 @@
 # Debian mythes-* packages ship it) into a synonym dictionary the program
 # reads: one line per word, "word||syn1||syn2...", Windows-1251, CR LF.
 # Synonyms of all senses are merged in order, repeats and the word itself
-# left out, and annotations such as " (generic term)" removed.
+# left out, and annotations such as " (generic term)" removed. An optional
+# third argument keeps at most that many synonyms a word (the first ones),
+# as a writer keeps a few good ones rather than every sense.
 #
 #   bench/make_thesaurus.sh /usr/share/mythes/th_en_US_v2.dat thesaurus_en.txt
 #   bench/make_thesaurus.sh /usr/share/mythes/th_ru_RU_v2.dat thesaurus_ru.txt
+#   bench/make_thesaurus.sh /usr/share/mythes/th_en_US_v2.dat few_en.txt 3
 #
 # The dictionary benchmark looks for thesaurus_en.txt and thesaurus_ru.txt in
 # the folder named by VELBROOK_THESAURUS_DIR (default: the current folder).
 set -eu
 
-if [ $# -ne 2 ]; then
-  echo "usage: $0 INPUT.dat OUTPUT.txt" >&2
+if [ $# -ne 2 ] && [ $# -ne 3 ]; then
+  echo "usage: $0 INPUT.dat OUTPUT.txt [MOST-SYNONYMS]" >&2
   exit 2
 fi
 input=$1
 output=$2
+most=${3:-0}
 [ -r "$input" ] || { echo "$0: cannot read $input" >&2; exit 1; }
 
 # The first line names the encoding of the rest (a byte-order mark may lead it).
@@ -27,7 +31,7 @@ encoding=$(head -n 1 "$input" | sed 's/^\xEF\xBB\xBF//' | tr -d '\r ')
 tmp=$(mktemp)
 trap 'rm -f "$tmp"' EXIT
 
-tail -n +2 "$input" | LC_ALL=C awk -F'|' '
+tail -n +2 "$input" | LC_ALL=C awk -F'|' -v most="$most" '
   function flush(   line) {
     if (word != "" && nsyn > 0) {
       line = word
@@ -44,7 +48,7 @@ tail -n +2 "$input" | LC_ALL=C awk -F'|' '
         s = $f
         gsub(/ *\([^()]*\)/, "", s)
         gsub(/^ +| +$/, "", s)
-        if (s == "" || s == word || (s in seen)) continue
+        if (s == "" || s == word || (s in seen) || (most > 0 && nsyn >= most)) continue
         seen[s] = 1
         syn[++nsyn] = s
       }

@@ -79,4 +79,9 @@ set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_PACKAGE_SECTION text)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The spelling dictionaries and thesauri of the shipped article languages:
+# spelling and "Spin with" use them when they are installed.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+  "hunspell-en-us | hunspell-dictionary, hunspell-ru, mythes-en-us | mythes-thesaurus, mythes-ru")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "hunspell-en-gb")
 include(CPack)

@@ -24,3 +24,11 @@ for bench in "$build"/bench/velbrook-bench "$build"/bench/velbrook-ui-bench; do
   }
   echo "   passed in $((SECONDS - start)) s"
 done
+# The whole-program insight bounds, in their quick form.
+if [ -x "$build/velbrook-cli" ] && [ -x "$build/bench/velbrook-make-project" ]; then
+  echo "== insight memory, quick"
+  QUICK=1 bench/run_insight_memory.sh "$build" >"$build/insight-memory-smoke.log" 2>&1 || {
+    cat "$build/insight-memory-smoke.log" >&2
+    exit 1
+  }
+fi

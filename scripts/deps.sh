@@ -4,6 +4,8 @@
 set -euo pipefail
 
 packages=(g++ cmake ninja-build pkg-config libpcre2-dev zlib1g-dev libgtest-dev libbenchmark-dev
+  # spelling and the thesaurus: the library and the dictionaries of the shipped languages
+  libhunspell-dev hunspell-en-us hunspell-en-gb hunspell-ru mythes-en-us mythes-ru
   # the desktop program
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev libqscintilla2-qt6-dev qt6-translations-l10n fonts-dejavu-core
   # window tests in a real X server, and screenshots

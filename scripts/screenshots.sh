@@ -2,7 +2,8 @@
 # Renders every window built so far under Xvfb into PNG files (default
 # build/screenshots/) for people to look at; the main window's picture is
 # also copied to docs/main-window.png for the README, as are the uniqueness
-# map and the Clone results histogram.
+# map, the Clone results histogram and the spelling underline with the
+# thesaurus menu.
 # When velbrook.lng has Russian texts, the main window and the preferences
 # are also rendered in Russian (main-window-ru.png, prefs-editor-ru.png).
 # Usage: scripts/screenshots.sh [OUT_DIR]
@@ -37,3 +38,4 @@ mkdir -p docs
 cp "$out/main-window.png" docs/main-window.png
 cp "$out/uniqueness-map.png" docs/uniqueness-map.png
 cp "$out/results-histogram.png" docs/results-histogram.png
+cp "$out/spelling.png" docs/spelling.png

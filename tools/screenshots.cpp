@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPainter>
+#include <QPixmap>
 #include <QThread>
 #include <QTimer>
 #include <cstdio>
@@ -23,6 +25,7 @@
 #include "ui/dialogs/progress_window.h"
 #include "ui/editor/article_editor.h"
 #include "ui/editor/bracket_worker.h"
+#include "ui/editor/spelling_decorator.h"
 #include "ui/insight/insight_dock.h"
 #include "ui/insight/preview_dock.h"
 #include "ui/insight/problems_panel.h"
@@ -99,6 +102,45 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 100 && window.Brackets().Results() == before; ++i) Settle();
   }
   save(&window, "main-window");
+
+  // Spelling: a misspelt variant underlined, and the editor's context menu
+  // on a word the thesaurus knows, drawn over the window where it opens.
+  {
+    vb::ui::ArticleEditor& editor = window.Editor();
+    for (int i = 0; i < 400 && !window.Spelling().Checker(); ++i) Settle();
+    editor.SendScintilla(QsciScintillaBase::SCI_GOTOPOS, 0L);
+    editor.insert("Our {recieve|receive} ");
+    const int before = window.Spelling().Results();
+    window.Spelling().CheckShown();
+    for (int i = 0; i < 200 && window.Spelling().Results() == before; ++i) Settle();
+    const QString text = editor.text();
+    const long garden = static_cast<long>(text.indexOf("garden") + 2);
+    const QPoint at(static_cast<int>(editor.SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION,
+                                                          0UL, garden)),
+                    static_cast<int>(editor.SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION,
+                                                          0UL, garden)) +
+                        8);
+    QMenu menu(&editor);
+    window.FillEditorContextMenu(menu);
+    window.FillLanguageContextMenu(menu, at);
+    QMenu* synonyms = menu.findChild<QMenu*>("popupSynonyms");
+    menu.popup(editor.viewport()->mapToGlobal(at));
+    if (synonyms) synonyms->popup(menu.geometry().topRight());
+    Settle();
+    QPixmap shot = window.grab();
+    {
+      QPainter painter(&shot);
+      const QPoint origin = window.mapToGlobal(QPoint(0, 0));
+      painter.drawPixmap(menu.geometry().topLeft() - origin, menu.grab());
+      if (synonyms && synonyms->isVisible())
+        painter.drawPixmap(synonyms->geometry().topLeft() - origin, synonyms->grab());
+    }
+    const QString file = out + "/spelling.png";
+    if (shot.save(file)) std::printf("%s\n", qPrintable(file));
+    if (synonyms) synonyms->hide();
+    menu.hide();
+    editor.undo();
+  }
 
   // The uniqueness map of the demo template with its dock, then the
   // preview of one article beside it.

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "app/app_bindings.h"
+#include "config/files_in_use.h"
 #include "config/program_messages.h"
 #include "text/cp1251.h"
 #include "text/files.h"
@@ -39,9 +40,12 @@ TAppContext::TAppContext(TAppOptions options)
   AddRunOutcomeMessages(messages_);
   commands_ = std::make_unique<TProjectCommands>(*form_, messages_, dialogs_);
   languages_ = std::make_unique<TLanguageOptions>("frmLanguage");
+  SetFilesInUse(this, TFileInUse::Settings,
+                {registry_.userFile, registry_.machineFile, registry_.machineDefaultsFile});
 }
 
 TAppContext::~TAppContext() {
+  DropFilesInUse(this);
   // The binder and the commands go before the form they work on.
   commands_.reset();
   wreg1_.reset();
@@ -82,6 +86,7 @@ void TAppContext::LanguageTaken() {
   if (checked >= 0) {
     window_.LanguageHint = languages_->LanguageCaption();
     languageFile_ = languages_->Items()[static_cast<size_t>(checked)].Hint;
+    SetFilesInUse(this, TFileInUse::Language, {languageFile_});
   }
 }
 
@@ -122,6 +127,7 @@ std::optional<size_t> TAppContext::ChooseLanguageByCaption(std::string_view capt
 bool TAppContext::LoadLanguageFile(const std::string& fileName) {
   if (!languages_->LoadFile(fileName)) return false;
   languageFile_ = fileName;
+  SetFilesInUse(this, TFileInUse::Language, {languageFile_});
   return true;
 }
 

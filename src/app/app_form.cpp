@@ -17,6 +17,8 @@ TAppForm::TAppForm(TProject& project, TGenerationSettings& generation, TAppWindo
   TAppWindowSettings* w = &window;
   AddChild("mLoadLast").AddBool("Checked", &w->LoadLastProject);
   AddChild("mmLang").AddString("Hint", &w->LanguageHint);
+  AddChild("mSpelling").AddBool("Checked", &w->CheckSpelling);
+  AddChild("mSpinToStore").AddBool("Checked", &w->SpinToStore);
   AddChild("chkPseudoLemma").AddBool("Checked", &w->Compare.PseudoLemma);
   AddChild("spCompShingle")
       .AddInt(
@@ -26,6 +28,7 @@ TAppForm::TAppForm(TProject& project, TGenerationSettings& generation, TAppWindo
                 std::clamp<int64_t>(v, kCompareShingleMin, kCompareShingleMax));
           });
   AddChild("edtCompFile").AddString("Text", &w->Compare.CompareFile);
+  AddChild("chkCompVisible").AddBool("Checked", &w->Compare.VisibleText);
   AddChild("OpenDialog").AddString("InitialDir", &w->Folders.ArticlesOpen);
   AddChild("OpenFolder").AddString("Directory", &w->Folders.OpenFolder);
   AddChild("PrjOpenDialog").AddString("InitialDir", &w->Folders.ProjectOpen);

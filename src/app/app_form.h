@@ -25,6 +25,7 @@ struct TCompareSettings {
   bool PseudoLemma = false;                        // chkPseudoLemma
   int32_t ShingleLength = kCompareShingleDefault;  // spCompShingle, 3 to 50
   std::string CompareFile;                         // edtCompFile
+  bool VisibleText = false;                        // chkCompVisible: what a reader sees
 };
 
 // The initial folders of the file dialogs, the only part of them stored.
@@ -41,6 +42,8 @@ struct TAppWindowSettings {
   std::string LanguageHint;      // mmLang.Hint: caption of the chosen article language
   TCompareSettings Compare;
   TDialogFolders Folders;
+  bool CheckSpelling = true;  // mSpelling.Checked: underline unknown words as the writer types
+  bool SpinToStore = false;   // mSpinToStore.Checked: "Spin with" adds a store line, not a block
 };
 
 class TAppForm : public TProjectForm {

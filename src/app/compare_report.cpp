@@ -2,29 +2,12 @@
 
 #include <cstdio>
 
+#include "app/json_text.h"
 #include "compare/compare_command.h"
 #include "text/strings.h"
 
 namespace vb {
 namespace {
-
-// File names are the system's own bytes and go out as they are.
-std::string JsonString(const std::string& utf8) {
-  std::string out = "\"";
-  for (unsigned char c : utf8) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += static_cast<char>(c);
-    } else if (c < 0x20) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\u%04x", c);
-      out += buf;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out + "\"";
-}
 
 std::string CsvField(const std::string& text) {
   if (text.find_first_of(",\"\r\n") == std::string::npos) return text;

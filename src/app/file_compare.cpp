@@ -2,12 +2,30 @@
 
 #include "app/output_target.h"
 
+#include <fstream>
+
 namespace vb {
+namespace {
+
+// The file's lines end in LF alone (its first line end decides).
+bool HasLfLineEnds(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  char c = 0;
+  char last = 0;
+  for (size_t i = 0; i < (size_t{1} << 20) && in.get(c); ++i) {
+    if (c == '\n') return last != '\r';
+    last = c;
+  }
+  return false;
+}
+
+}  // namespace
 
 TCompareTab MakeCompareTab(const TFileCompare& compare) {
   TCompareTab tab;
   tab.ShingleLength = compare.ShingleLength;
   tab.PseudoLemma = compare.PseudoLemma;
+  tab.VisibleText = compare.VisibleText;
   tab.CompareType = ToStored(compare.Type);
   switch (compare.Type) {
     case TCompareType::TwoTexts:
@@ -51,13 +69,18 @@ TCompareRunOptions MakeCompareRunOptions(const TFileCompare& compare) {
 
 TSaveByConditionResult SaveComparedTexts(const TCompareOutcome& outcome, const TMsgArray& messages,
                                          const std::string& folder, const TSaveCondition& condition,
-                                         std::string& error) {
+                                         std::string& error, TTextEncoding encoding) {
   if (auto failed = MakeFolder(folder)) {
     error = *failed;
     return {};
   }
   TCompareResults results(outcome.Stats, outcome.Matches, messages);
-  return results.SaveByCondition(folder, condition);
+  return results.SaveByCondition(folder, condition, {}, [encoding](const TCompareStat& record) {
+    TSavedTextForm form;
+    form.Utf8 = encoding != TTextEncoding::Cp1251;
+    form.LfLineEnds = !record.FileName.empty() && HasLfLineEnds(record.FileName);
+    return form;
+  });
 }
 
 TCommandEnd CompareEnd(const TCompareOutcome& outcome, bool interrupted,

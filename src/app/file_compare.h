@@ -21,6 +21,7 @@ struct TFileCompare {
   std::vector<std::string> Files;               // the two files, the group, or the one file of rows
   int32_t ShingleLength = kCompareShingleDefault;
   bool PseudoLemma = false;
+  bool VisibleText = false;  // compare what a reader of the HTML sees
   TTextEncoding Encoding = TTextEncoding::Cp1251;
 };
 
@@ -36,10 +37,12 @@ TCompareRunOptions MakeCompareRunOptions(const TFileCompare& compare);
 
 // Makes the folder when missing and saves every text that meets the
 // condition into it; "<folder>: <reason>" in `error` when the folder cannot
-// be made (nothing is saved then).
+// be made (nothing is saved then). Texts are saved in the encoding they
+// were read in, and a text from a file with LF line ends keeps them.
 TSaveByConditionResult SaveComparedTexts(const TCompareOutcome& outcome, const TMsgArray& messages,
                                          const std::string& folder, const TSaveCondition& condition,
-                                         std::string& error);
+                                         std::string& error,
+                                         TTextEncoding encoding = TTextEncoding::Cp1251);
 
 // Interrupted when a cancel stopped the compare (`interrupted`) and
 // nothing failed; failed when nothing was compared (and no cancel explains

@@ -50,6 +50,40 @@ bool SameFile(const std::string& a, const std::string& b) {
   return !ec && ca == cb;
 }
 
+namespace {
+
+// n when `name` is "article<n>.<ext>" with n from 1 to `count`.
+bool IsArticleName(const std::string& name, const TGenerationSettings& settings) {
+  const std::string tail = "." + settings.FileExtension;
+  if (name.rfind("article", 0) != 0 || name.size() <= 7 + tail.size() ||
+      name.compare(name.size() - tail.size(), tail.size(), tail) != 0)
+    return false;
+  const std::string digits = name.substr(7, name.size() - 7 - tail.size());
+  return !digits.empty() && digits.size() <= 5 && digits[0] != '0' &&
+         digits.find_first_not_of("0123456789") == std::string::npos &&
+         std::stoi(digits) <= settings.ArticleCount;
+}
+
+// An article file already in the target folder that resolves to one of the
+// inputs (a symbolic or hard link to the project or a settings file).
+std::optional<TOverwrittenInput> ArticleFileIsInput(const TGenerationSettings& settings,
+                                                    const std::vector<std::string>& inputs) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  for (fs::directory_iterator it(settings.TargetDir, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (!IsArticleName(name, settings)) continue;
+    for (const std::string& input : inputs) {
+      std::error_code same;
+      if (!input.empty() && fs::equivalent(it->path(), input, same))
+        return TOverwrittenInput{it->path().string(), input};
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 std::optional<TOverwrittenInput> OutputOverwrites(const TGenerationSettings& settings,
                                                   const std::vector<std::string>& inputs) {
   namespace fs = std::filesystem;
@@ -63,19 +97,14 @@ std::optional<TOverwrittenInput> OutputOverwrites(const TGenerationSettings& set
       // Only "article<n>.<ext>" with n from 1 to the article count is written.
       const fs::path in(input);
       const std::string name = in.filename().string();
-      const std::string tail = "." + settings.FileExtension;
-      if (name.rfind("article", 0) != 0 || name.size() <= 7 + tail.size() ||
-          name.compare(name.size() - tail.size(), tail.size(), tail) != 0)
-        continue;
-      const std::string digits = name.substr(7, name.size() - 7 - tail.size());
-      if (digits.empty() || digits.size() > 5 || digits[0] == '0' ||
-          digits.find_first_not_of("0123456789") != std::string::npos ||
-          std::stoi(digits) > settings.ArticleCount)
-        continue;
+      if (!IsArticleName(name, settings)) continue;
       const fs::path folder = in.has_parent_path() ? in.parent_path() : fs::path(".");
       if (SameFile(settings.TargetDir, folder.string()))
         return TOverwrittenInput{(fs::path(settings.TargetDir) / name).string(), input};
     }
+  }
+  if (type == TOutputType::Files && !settings.TargetDir.empty()) {
+    if (auto found = ArticleFileIsInput(settings, inputs)) return found;
   }
   return std::nullopt;
 }

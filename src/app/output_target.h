@@ -27,7 +27,8 @@ struct TOverwrittenInput {
 };
 // The first of `inputs` that an output file would overwrite: the single
 // file, or one of the files "article1.EXT" to "article<count>.EXT" of the
-// target folder, however either path is spelled.
+// target folder, however either path is spelled, and any of those files
+// already there that resolves to an input (a symbolic or hard link).
 std::optional<TOverwrittenInput> OutputOverwrites(const TGenerationSettings& settings,
                                                   const std::vector<std::string>& inputs);
 

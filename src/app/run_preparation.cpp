@@ -14,13 +14,13 @@ void CopyCleanupFlags(const TProject& project, TGenerationSettings& settings) {
 std::unique_ptr<TPreparedMultiply> PrepareMultiply(const TProject& project,
                                                    const TGenerationSettings& settings,
                                                    const TLanguageWordLists* languages,
-                                                   bool notUseOriginalWord) {
+                                                   bool notUseOriginalWord, bool withArticle) {
   auto prepared = std::make_unique<TPreparedMultiply>();
   prepared->Settings = settings;
   CopyCleanupFlags(project, prepared->Settings);
   prepared->Synonyms = project.Synonyms().ToSynonymSource(notUseOriginalWord);
   TMultiplyRequest& request = prepared->Request;
-  request.TemplateText = JoinLinesCrLf(project.ArticleLines());
+  if (withArticle) request.TemplateText = JoinLinesCrLf(project.ArticleLines());
   request.Synonyms = &prepared->Synonyms;
   request.Links = project.Links().Entries();
   request.Options = FillCloneOptions(prepared->Settings);

@@ -37,11 +37,14 @@ struct TPreparedMultiply {
 // What the Multiply button reads when pressed: the settings with the
 // project's clean-up flags, the editor's text, the synonym store (without the
 // original word as a synonym when `notUseOriginalWord`), the links and the
-// language's word lists (none: no language chosen).
+// language's word lists (none: no language chosen). Without `withArticle`
+// the template text is left empty for the caller to fill (a window hands
+// its editor's text to a worker that converts it there).
 std::unique_ptr<TPreparedMultiply> PrepareMultiply(const TProject& project,
                                                    const TGenerationSettings& settings,
                                                    const TLanguageWordLists* languages,
-                                                   bool notUseOriginalWord);
+                                                   bool notUseOriginalWord,
+                                                   bool withArticle = true);
 
 // Why a run must not start: the text both front ends show, and whether it
 // is about how the run was asked for (the command line's usage error)

@@ -67,6 +67,7 @@ int RunCompareCommand(const Args& args) {
   compare.ShingleLength = static_cast<int32_t>(
       args.IntOr("shingle", kCompareShingleDefault, kCompareShingleMin, kCompareShingleMax));
   compare.PseudoLemma = args.Has("pseudo");
+  compare.VisibleText = args.Has("visible-text");
   compare.Encoding = args.TextEncoding();
   compare.Files = files;
   if (args.Has("two")) {
@@ -89,6 +90,10 @@ int RunCompareCommand(const Args& args) {
   const bool interrupted = outcome.Cancelled || progress.Cancelled();
   if (!outcome.Compared) return ExitCode(CompareEnd(outcome, interrupted, nullptr));
   if (outcome.Cancelled) std::fprintf(stderr, "Interrupted: showing what was compared.\n");
+  if (outcome.MarkupCounted)
+    std::fprintf(stderr,
+                 "note: the texts hold HTML markup, compared here as words; --visible-text "
+                 "compares what a reader sees (as Multiply measures its articles)\n");
   if (compare.Type == TCompareType::TwoTexts && format == TCompareReportFormat::Table) {
     WriteOut("Compare result: " + std::to_string(outcome.Match) + "%\n", Encoding::Cp1251);
   } else {
@@ -98,7 +103,7 @@ int RunCompareCommand(const Args& args) {
       WriteCompareReport(outcome.Stats, outcome.Matches, format, args.Has("details"),
                          [&progress](const std::string& text) {
                            if (progress.Cancelled()) throw ReportInterrupted{};
-                           WriteOut(text, Encoding::Cp1251);
+                           WriteSystemText(text);  // numbers and file names
                          });
     } catch (const ReportInterrupted&) {
       std::fflush(stdout);
@@ -111,7 +116,7 @@ int RunCompareCommand(const Args& args) {
   const std::string folder = *args.Value("to");
   std::string error;
   TSaveByConditionResult saved =
-      SaveComparedTexts(outcome, session.Messages(), folder, *condition, error);
+      SaveComparedTexts(outcome, session.Messages(), folder, *condition, error, compare.Encoding);
   if (!error.empty()) throw CliError(error);
   for (const TRenamedSave& renamed : saved.Renamed)
     std::fprintf(stderr, "%s saved as %s: its name was taken\n", renamed.Source.c_str(),
@@ -139,6 +144,11 @@ Command CompareCommand() {
           "Options:\n"
           "  --shingle N          words per shingle, 3 to 50 (default 10)\n"
           "  --pseudo             cut words to pseudo-lemmas first\n"
+          "  --visible-text       compare the texts as a reader of their HTML sees them:\n"
+          "                       tags and attributes left out, character references\n"
+          "                       such as &amp; decoded (Multiply measures its articles\n"
+          "                       before links and prefix, so check written articles\n"
+          "                       with this and the run's --shingle and --lang)\n"
           "  --lang NAME|FILE     language of the texts (stop words, endings)\n"
           "  --format FORMAT      table (default), csv or json\n"
           "  --details            with table: each text's match with every other\n"
@@ -158,6 +168,7 @@ Command CompareCommand() {
            {"rows", 1},
            {"shingle", 1},
            {"pseudo", 0},
+           {"visible-text", 0},
            {"lang", 1},
            {"format", 1},
            {"details", 0},

@@ -5,13 +5,13 @@
 #include <string>
 
 #include "app/insight_preparation.h"
+#include "app/json_text.h"
 #include "cli/command.h"
 #include "cli/console_progress.h"
 #include "cli/control_bounds.h"
 #include "cli/io.h"
 #include "cli/session.h"
 #include "generation/clone_options.h"
-#include "text/cp1251.h"
 
 namespace vb::cli {
 namespace {
@@ -25,29 +25,6 @@ std::string Fixed(double value, int decimals) {
 std::string Pad(std::string text, size_t width) {
   if (text.size() < width) text.insert(0, width - text.size(), ' ');
   return text;
-}
-
-std::string JsonString(std::string_view cp1251) {
-  std::string out = "\"";
-  for (unsigned char c : Cp1251ToUtf8(cp1251)) {
-    switch (c) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      default:
-        if (c < 0x20) {
-          char buffer[8];
-          std::snprintf(buffer, sizeof buffer, "\\u%04x", c);
-          out += buffer;
-        } else {
-          out += static_cast<char>(c);
-        }
-    }
-  }
-  return out + "\"";
 }
 
 std::string JsonCount(const TArticleCount& count) {
@@ -74,13 +51,17 @@ std::string CapacityLine(const TCapacityEstimate& c) {
   return line;
 }
 
-std::string TableReport(const std::string& project, const TInsightResult& r, int32_t maxMatch,
-                        size_t top) {
+std::string TableReport(const TInsightResult& r, int32_t maxMatch, size_t top) {
   const TInsightReport& s = r.Report;
   const TMatchDistribution& m = s.Matches;
-  std::string out = "Project: " + project + "\n";
-  out += "Sample: " + std::to_string(s.Sample) + " articles, " + std::to_string(m.Pairs) +
-         " pairs" + (r.Cancelled ? " (interrupted)" : "") + "\n";
+  std::string out = "Sample: " + std::to_string(s.Sample) + " articles, " +
+                    std::to_string(m.Pairs) + " pairs" + (r.Cancelled ? " (interrupted)" : "") +
+                    "\n";
+  if (s.SampleCapped)
+    out += "Note: the sample stopped at " + std::to_string(s.Sample) + " of " +
+           std::to_string(s.Requested) +
+           " articles: the articles are so long that more would not fit in the memory the "
+           "insight may use.\n";
   out += "Pairwise match: min " + std::to_string(m.Min) + "%, median " + std::to_string(m.Median) +
          "%, 95th percentile " + std::to_string(m.P95) + "%, max " + std::to_string(m.Max) +
          "% (mean " + Fixed(m.Mean, 1) + "%; " + std::to_string(m.AboveMaxMatch) +
@@ -118,6 +99,8 @@ std::string JsonReport(const std::string& project, const TInsightResult& r, int3
   std::string out = "{\n";
   out += "  \"project\": " + JsonString(project) + ",\n";
   out += "  \"sample\": " + std::to_string(s.Sample) + ",\n";
+  out += "  \"sample_requested\": " + std::to_string(s.Requested) + ",\n";
+  out += "  \"sample_capped\": " + std::string(s.SampleCapped ? "true" : "false") + ",\n";
   out += "  \"interrupted\": " + std::string(r.Cancelled ? "true" : "false") + ",\n";
   out += "  \"matches\": {\"min\": " + std::to_string(m.Min) +
          ", \"median\": " + std::to_string(m.Median) + ", \"p95\": " + std::to_string(m.P95) +
@@ -132,15 +115,15 @@ std::string JsonReport(const std::string& project, const TInsightResult& r, int3
   if (r.Capacity) {
     const TCapacityEstimate& c = *r.Capacity;
     out += "  \"capacity\": {\"estimate\": " + std::to_string(c.Estimate) +
-           ", \"method\": " + JsonString(CapacityMethodName(c.Method)) +
+           ", \"method\": " + JsonText(CapacityMethodName(c.Method)) +
            ", \"low\": " + std::to_string(c.Low) + ", \"high\": " + std::to_string(c.High) +
            ", \"at_least\": " + (c.Capped ? "true" : "false") +
-           ", \"confidence\": " + JsonString(c.Confidence) +
+           ", \"confidence\": " + JsonText(c.Confidence) +
            ", \"iteration_limit\": " + std::to_string(c.IterationLimit) +
            ", \"trial_iterations\": " + std::to_string(c.TrialIterations) +
            ", \"trial_kept\": " + std::to_string(c.TrialKept) +
            ", \"trial_seconds\": " + Fixed(c.TrialSeconds, 2) +
-           ", \"explanation\": " + JsonString(c.Explanation) + "},\n";
+           ", \"explanation\": " + JsonText(c.Explanation) + "},\n";
   } else {
     out += "  \"capacity\": null,\n";
   }
@@ -151,8 +134,8 @@ std::string JsonReport(const std::string& project, const TInsightResult& r, int3
     out += std::string(i ? "," : "") + "\n    {\"line\": " + std::to_string(p.Passage.Line) +
            ", \"column\": " + std::to_string(p.Passage.Column) +
            ", \"length\": " + std::to_string(p.Passage.Length) +
-           ", \"kind\": " + JsonString(PassageKindName(p.Passage.Kind)) +
-           ", \"text\": " + JsonString(p.Excerpt) +
+           ", \"kind\": " + JsonText(PassageKindName(p.Passage.Kind)) +
+           ", \"text\": " + JsonText(p.Excerpt) +
            ", \"contribution\": " + Fixed(p.Contribution, 2) +
            ", \"points\": " + Fixed(p.Points, 2) + ", \"shared\": " + Fixed(p.Shared, 1) + "}";
   }
@@ -197,7 +180,9 @@ int RunInsightCommand(const Args& args) {
     const std::string text = JsonReport(project_file, result, settings.MaxMatch, top);
     std::fwrite(text.data(), 1, text.size(), stdout);
   } else {
-    WriteOut(TableReport(project_file, result, settings.MaxMatch, top), enc);
+    // The file name is the system's bytes; the report is the core's text.
+    WriteSystemText("Project: " + project_file + "\n");
+    WriteOut(TableReport(result, settings.MaxMatch, top), enc);
   }
   std::fflush(stdout);
   return result.Cancelled ? ExitCode(TCommandEnd::Interrupted) : 0;

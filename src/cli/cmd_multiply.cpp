@@ -145,7 +145,8 @@ int RunMultiply(const Args& args) {
       WriteOut(item->Text, enc);
       WriteOut(kLineEnd, enc);
     }
-    std::fflush(stdout);
+    if (progress.Cancelled()) DropPendingOutput();
+    FlushOut();
   }
   const bool interrupted = progress.Cancelled();
   const std::string summary = RunSummaryText(app.Messages(), result);

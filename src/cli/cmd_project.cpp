@@ -2,6 +2,7 @@
 // and save it.
 #include <string>
 
+#include "app/language_tools.h"
 #include "app/project_updates.h"
 #include "cli/command.h"
 #include "cli/console_progress.h"
@@ -14,23 +15,30 @@ namespace {
 int RunSynonymize(const Args& args) {
   const std::string& file = args.OnlyPositional("PROJECT.velproj");
   auto dict = args.Value("dict");
-  if (!dict) throw UsageError("--dict FILE is required");
+  const bool thesaurus = args.Has("thesaurus");
+  if (dict && thesaurus) throw UsageError("give --dict FILE or --thesaurus, not both");
+  if (!dict && !thesaurus) throw UsageError("--dict FILE or --thesaurus is required");
   Session session;
   session.LoadProject(file);
   const TLanguageWordLists& lists = session.UseLanguage(args.ValueOr("lang", ""));
   TDictionarySearchOptions options;
   if (args.Has("only-new")) options.Kind = TDictionarySearchKind::WithoutSynonyms;
   ConsoleProgress progress(args.Has("quiet"));
+  const std::string language = ArticleLanguageCaption(session.App());
   const TSynonymizeSummary summary =
-      SynonymizeProject(session.Project(), lists, *dict, options, &progress);
+      thesaurus
+          ? SynonymizeProjectFromThesaurus(session.Project(), lists, language, options, &progress)
+          : SynonymizeProject(session.Project(), lists, *dict, options, &progress);
   progress.Finish();
   if (summary.Changed) session.SaveProject();
   const TDictionarySearchStats& stats = summary.Stats;
-  std::string out = "Dictionary: " + *dict + " (" + std::to_string(stats.LinesRead) + " lines)\n";
+  std::string out =
+      (thesaurus ? "Thesaurus: " + language + " (" + std::to_string(stats.LinesRead) + " entries)\n"
+                 : "Dictionary: " + *dict + " (" + std::to_string(stats.LinesRead) + " lines)\n");
   out += "Store lines: " + std::to_string(summary.LinesBefore) + " -> " +
          std::to_string(summary.LinesAfter) + " (" + std::to_string(stats.EntriesAdded) + " new, " +
-         std::to_string(stats.EntriesExtended) + " extended, " + std::to_string(stats.NearMatches) +
-         " near matches to check)\n";
+         std::to_string(stats.EntriesExtended) + " extended, " + std::to_string(stats.Marked) +
+         " marked as near matches to check)\n";
   if (stats.Cancelled) out += "Interrupted: what was found so far is kept.\n";
   out +=
       summary.Changed ? "Saved " + file + "\n" : "Nothing changed; " + file + " left as it was.\n";
@@ -76,20 +84,24 @@ int RunImport(const Args& args) {
 Command SynonymizeCommand() {
   return {"synonymize",
           "fill a project's synonyms from a dictionary file",
-          "Usage: velbrook-cli synonymize PROJECT.velproj --dict FILE [OPTIONS]\n\n"
+          "Usage: velbrook-cli synonymize PROJECT.velproj --dict FILE|--thesaurus [OPTIONS]\n\n"
           "Reads the dictionary line by line and adds, for every word or phrase of the\n"
           "article that the dictionary knows, its synonyms to the project's store; then\n"
           "saves the project. Entries found only through pseudo-lemmatised words are\n"
           "near matches, to be checked. Dictionary lines: 'word<TAB>syn,syn', 'word||syn||syn'\n"
           "or 'word|syn|syn'; an optional first line '#Sep=W;S' names the separators.\n"
+          "With --thesaurus the system thesaurus of the article language is read instead\n"
+          "(the packages mythes-en-us and mythes-ru bring them); its synonyms go through\n"
+          "the same rules, without antonyms and broader or related terms.\n"
           "Ctrl+C stops the search and keeps what was found.\n\n"
           "Options:\n"
           "  --dict FILE          the dictionary (Windows-1251 text)\n"
+          "  --thesaurus          the installed thesaurus of the article language\n"
           "  --only-new           only words and phrases that have no synonyms yet\n"
           "  --lang NAME|FILE     article language (a shipped language's name or a\n"
           "                       .lngopt file; default: the first shipped one)\n"
           "  --quiet              no progress line\n",
-          {{"dict", 1}, {"only-new", 0}, {"lang", 1}, {"quiet", 0}},
+          {{"dict", 1}, {"thesaurus", 0}, {"only-new", 0}, {"lang", 1}, {"quiet", 0}},
           RunSynonymize};
 }
 

@@ -1,5 +1,6 @@
 #include "cli/console_progress.h"
 
+#include <signal.h>
 #include <unistd.h>
 #include <atomic>
 #include <csignal>
@@ -18,7 +19,13 @@ extern "C" void OnInterrupt(int) { g_interrupted = true; }
 
 ConsoleProgress::ConsoleProgress(bool quiet) : quiet_(quiet), tty_(isatty(STDERR_FILENO) != 0) {
   g_interrupted = false;
-  std::signal(SIGINT, OnInterrupt);
+  // Without SA_RESTART: a write blocked on a full pipe returns at Ctrl+C
+  // instead of waiting on for the reader.
+  struct sigaction action {};
+  action.sa_handler = OnInterrupt;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = 0;
+  ::sigaction(SIGINT, &action, nullptr);
   last_ = std::chrono::steady_clock::now();
 }
 

@@ -3,10 +3,12 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include <iconv.h>
 #include <langinfo.h>
 #include <locale.h>
+#include <stdio_ext.h>
 #include <unistd.h>
 
 #include "text/cp1251.h"
@@ -62,9 +64,21 @@ bool IsTerminal(std::FILE* stream) {
   return ::isatty(::fileno(stream)) != 0;
 }
 
+// Writes the bytes; a write cut short by Ctrl+C drops what is pending (the
+// caller sees the interrupt), a reader gone or a full disk ends the command.
+void Put(std::FILE* stream, const std::string& bytes) {
+  if (std::fwrite(bytes.data(), 1, bytes.size(), stream) == bytes.size()) return;
+  const int error = errno;
+  ::__fpurge(stream);
+  std::clearerr(stream);
+  if (error == EINTR || error == EAGAIN) return;
+  if (stream == stdout)
+    throw OutputClosed(std::string("cannot write to standard output: ") + std::strerror(error));
+}
+
 void Write(std::FILE* stream, const std::string& cp1251_text, Encoding enc) {
   if (!IsTerminal(stream) && enc == Encoding::Cp1251 && !g_lf_line_ends) {
-    std::fwrite(cp1251_text.data(), 1, cp1251_text.size(), stream);  // as it is: no copy
+    Put(stream, cp1251_text);  // as it is: no copy
     return;
   }
   std::string out;
@@ -74,7 +88,7 @@ void Write(std::FILE* stream, const std::string& cp1251_text, Encoding enc) {
     out = enc == Encoding::Cp1251 ? cp1251_text : Cp1251ToUtf8(cp1251_text);
     if (g_lf_line_ends) out = CrLfToLf(out);
   }
-  std::fwrite(out.data(), 1, out.size(), stream);
+  Put(stream, out);
 }
 
 }  // namespace
@@ -108,8 +122,49 @@ std::string ForTerminalCodeset(std::string_view cp1251_text, const std::string& 
 
 void UseLfLineEnds(bool lf) { g_lf_line_ends = lf; }
 
+void WriteSystemText(const std::string& text) {
+  Put(stdout, IsTerminal(stdout) || g_lf_line_ends ? CrLfToLf(text) : text);
+}
+
+void FlushOut() {
+  if (std::fflush(stdout) == 0) return;
+  const int error = errno;
+  ::__fpurge(stdout);
+  std::clearerr(stdout);
+  if (error != EINTR && error != EAGAIN)
+    throw OutputClosed(std::string("cannot write to standard output: ") + std::strerror(error));
+}
+
+void DropPendingOutput() {
+  ::__fpurge(stdout);
+  std::clearerr(stdout);
+}
+
 void WriteOut(const std::string& cp1251_text, Encoding enc) { Write(stdout, cp1251_text, enc); }
 
 void WriteErr(const std::string& cp1251_text, Encoding enc) { Write(stderr, cp1251_text, enc); }
+
+std::string JsonString(std::string_view cp1251) {
+  std::string out = "\"";
+  for (unsigned char c : Cp1251ToUtf8(cp1251)) {
+    switch (c) {
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      default:
+        if (c < 0x20) {
+          char buffer[8];
+          std::snprintf(buffer, sizeof buffer, "\\u%04x", c);
+          out += buffer;
+        } else {
+          out += static_cast<char>(c);
+        }
+    }
+  }
+  return out + "\"";
+}
 
 }  // namespace vb::cli

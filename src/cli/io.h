@@ -16,6 +16,13 @@ class CliError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Standard output can no longer be written: its reader has gone (a closed
+// pipe) or the disk is full. Ends the command with the reason.
+class OutputClosed : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 // How text is printed: as the input was read (--utf8, --lossy), see
 // TTextEncoding.
 using Encoding = TTextEncoding;
@@ -32,9 +39,23 @@ std::string ForTerminal(std::string_view text);
 void WriteOut(const std::string& cp1251_text, Encoding enc);
 void WriteErr(const std::string& cp1251_text, Encoding enc);
 void UseLfLineEnds(bool lf);
+// Writes text made of ASCII and file names, which are the system's own bytes
+// and go out as they are, whatever the encoding of the texts (CR LF still
+// becomes LF on a terminal and after UseLfLineEnds(true)).
+void WriteSystemText(const std::string& text);
+// Output still buffered for standard output is dropped: after Ctrl+C, so
+// that the end of the program never waits on a reader that does not read.
+void DropPendingOutput();
+// Flushes standard output as Put does its writes (OutputClosed when the
+// reader has gone).
+void FlushOut();
 
 // The text as it would go to a terminal whose locale uses `codeset`
 // ("UTF-8", "CP1251", ...): converted, and CR LF as LF.
 std::string ForTerminalCodeset(std::string_view cp1251_text, const std::string& codeset);
+
+// A JSON string literal of Windows-1251 text (UTF-8, quotes and control
+// characters escaped).
+std::string JsonString(std::string_view cp1251);
 
 }  // namespace vb::cli

@@ -1,4 +1,5 @@
 // velbrook-cli: the command-line twin of Velbrook for batch work.
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <iostream>
@@ -36,6 +37,9 @@ void PrintMainHelp() {
 
 int main(int argc, char** argv) {
   using namespace vb::cli;
+  // A reader that goes away (the end of a pipe) is reported as an error
+  // instead of ending the program without a word.
+  std::signal(SIGPIPE, SIG_IGN);
   std::vector<std::string> args(argv + 1, argv + argc);
   if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
     PrintMainHelp();
@@ -65,6 +69,9 @@ int main(int argc, char** argv) {
     auto options = command->options;
     Args parsed(rest, options);
     return command->run(parsed);
+  } catch (const OutputClosed& e) {
+    std::cerr << "velbrook-cli " << command->name << ": error: " << e.what() << "\n";
+    return 1;
   } catch (const UsageError& e) {
     std::cerr << "velbrook-cli " << command->name << ": " << e.what() << "\n"
               << "Run 'velbrook-cli " << command->name << " --help' for usage.\n";

@@ -6,6 +6,7 @@
 
 #include "config/atomic_file.h"
 #include "text/strings.h"
+#include "text/visible_text.h"
 
 namespace vb {
 namespace {
@@ -28,10 +29,11 @@ class TProgressReporter {
 class TRowCollector {
  public:
   TRowCollector(const TLanguageWordLists& lists, int shingleLength, bool pseudoLemma,
-                unsigned threads)
+                bool visibleText, unsigned threads)
       : lists_(lists),
         shingleLength_(shingleLength),
         pseudoLemma_(pseudoLemma),
+        visibleText_(visibleText),
         threads_(threads) {}
 
   void Add(std::string text, std::string fileName, bool hasText) {
@@ -44,7 +46,19 @@ class TRowCollector {
     if (pending_.empty()) return;
     std::vector<std::string_view> texts;
     texts.reserve(pending_.size());
-    for (size_t row : pending_) texts.push_back(items_[row].Text);
+    std::vector<std::string> visible;
+    if (visibleText_) {
+      // The rows keep their own text (it is what a save writes); only the
+      // shingles come from what a reader sees.
+      visible.reserve(pending_.size());
+      for (size_t row : pending_) visible.push_back(VisibleText(items_[row].Text));
+      texts.assign(visible.begin(), visible.end());
+    } else {
+      for (size_t row : pending_) {
+        texts.push_back(items_[row].Text);
+        markup_ = markup_ || HoldsMarkup(items_[row].Text);
+      }
+    }
     std::vector<TShingleList> built;
     BuildShingleLists(lists_, texts, shingleLength_, pseudoLemma_, threads_, built);
     for (size_t k = 0; k < pending_.size(); ++k) shingles_[pending_[k]] = std::move(built[k]);
@@ -52,6 +66,8 @@ class TRowCollector {
   }
 
   size_t Size() const { return items_.size(); }
+  // Whether a text compared with its markup held tags or references.
+  bool MarkupCounted() const { return markup_; }
   // What was collected, handed over once at the end.
   std::vector<TTextItem> TakeItems() { return std::move(items_); }
   TRowShingles TakeShingles() { return std::move(shingles_); }
@@ -60,6 +76,8 @@ class TRowCollector {
   const TLanguageWordLists& lists_;
   int shingleLength_;
   bool pseudoLemma_;
+  bool visibleText_;
+  bool markup_ = false;
   unsigned threads_;
   std::vector<TTextItem> items_;
   TRowShingles shingles_;
@@ -211,7 +229,7 @@ TCompareOutcome ComputeCompare(const TCompareTab& tab, const TLanguageWordLists&
   const TCompareType type = *selected;
   TProgressReporter reporter(progress);
   const int shingleLength = std::clamp(tab.ShingleLength, kCompareShingleMin, kCompareShingleMax);
-  TRowCollector rows(lists, shingleLength, tab.PseudoLemma, options.BuildThreads);
+  TRowCollector rows(lists, shingleLength, tab.PseudoLemma, tab.VisibleText, options.BuildThreads);
   TCollecting collecting{rows, reporter, messages, outcome};
 
   TCollected collected = TCollected::Complete;
@@ -230,6 +248,7 @@ TCompareOutcome ComputeCompare(const TCompareTab& tab, const TLanguageWordLists&
     collecting.Notice("MsgNeedMore");
     return outcome;
   }
+  outcome.MarkupCounted = rows.MarkupCounted();
   CompareRows(rows, reporter, messages, options.Method, collected == TCollected::Cancelled,
               outcome);
 

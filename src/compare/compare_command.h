@@ -51,10 +51,13 @@ struct TCompareTab {
   int32_t CompareType = ToStored(TCompareType::TwoTexts);  // comboCompType; -1: none selected
   int32_t ShingleLength = kCompareShingleDefault;          // spCompShingle
   bool PseudoLemma = false;                                // chkPseudoLemma
-  std::string Text1, Text2;                                // edtCompText1, edtCompText2
-  std::vector<TCompareFileRow> Files;                      // lvCompFiles
-  std::string Articles;                                    // edtCompArticles, one article per row
-  std::string ArticlesFile;                                // edtCompFile
+  // Compare the texts as a reader sees them: HTML tags and attributes left
+  // out, character references decoded (the texts themselves are kept).
+  bool VisibleText = false;            // chkCompVisible
+  std::string Text1, Text2;            // edtCompText1, edtCompText2
+  std::vector<TCompareFileRow> Files;  // lvCompFiles
+  std::string Articles;                // edtCompArticles, one article per row
+  std::string ArticlesFile;            // edtCompFile
 };
 
 // "Add files": appends each path as a row with empty result cells.
@@ -88,6 +91,10 @@ struct TCompareOutcome {
   bool Compared = false;
   // A cancel stopped collecting or comparing; what was done is still shown.
   bool Cancelled = false;
+  // Texts were compared with their HTML markup (VisibleText off and at
+  // least one text holds tags or character references): the page points
+  // to reading them as a reader sees them.
+  bool MarkupCounted = false;
   // Open the compare results window with Stats (rows and files on Yes to
   // "MsgShowDet").
   bool ShowResults = false;

@@ -127,7 +127,8 @@ bool TCompareResults::SaveSelected(const std::string& path) const {
 
 TSaveByConditionResult TCompareResults::SaveByCondition(const std::string& folder,
                                                         const TSaveCondition& condition,
-                                                        const TReplaceQuestion& askReplace) const {
+                                                        const TReplaceQuestion& askReplace,
+                                                        const TSavedTextFormOf& formOf) const {
   TCloneOptions options;
   options.OutputType = ToStored(TOutputType::Files);
   options.TargetDir = folder;
@@ -139,7 +140,9 @@ TSaveByConditionResult TCompareResults::SaveByCondition(const std::string& folde
   std::set<std::string> taken;
   for (const TCompareStat& record : stats_)
     if (!record.FileName.empty()) taken.insert(PathKey(record.FileName));
-  for (size_t i = 0; i < rows_.size(); ++i) {
+  // Every compared text, also the second of two (which the list shows in
+  // one row).
+  for (size_t i = 0; i < stats_.size(); ++i) {
     const TCompareStat& record = stats_[i];
     if (!record.Compared()) continue;
     if (!SaveConditionHolds(condition, Statistic(record.Stat(), condition.Where))) continue;
@@ -174,6 +177,9 @@ TSaveByConditionResult TCompareResults::SaveByCondition(const std::string& folde
     }
     TWriteFailure failure;
     const std::string name = std::filesystem::path(path).filename().string();
+    const TSavedTextForm form = formOf ? formOf(record) : TSavedTextForm{};
+    options.Utf8Files = form.Utf8;
+    options.LfLineEnds = form.LfLineEnds;
     if (WriteArticle(record.Text, number, options, name, &failure)) {
       result.Saved.push_back(number);
     } else if (!failure.Path.empty()) {

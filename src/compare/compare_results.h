@@ -57,6 +57,14 @@ bool SaveConditionHolds(const TSaveCondition& condition, int32_t statistic);
 enum class TReplaceAnswer { Replace, Keep, Stop };
 using TReplaceQuestion = std::function<TReplaceAnswer(const std::string& path)>;
 
+// How a saved text is written: as UTF-8, and with LF line ends, as its
+// source was read. Windows-1251 and CR LF when none is given.
+struct TSavedTextForm {
+  bool Utf8 = false;
+  bool LfLineEnds = false;
+};
+using TSavedTextFormOf = std::function<TSavedTextForm(const TCompareStat& record)>;
+
 // A text saved under another name than its own: the name was taken by a
 // text saved before it or by one of the compared files.
 struct TRenamedSave {
@@ -121,9 +129,11 @@ class TCompareResults {
   // text and no source is overwritten by another. A file is replaced only
   // once its new content is complete. With `askReplace`, a file that exists
   // already is replaced only when it answers Replace; Stop ends the saving
-  // there.
+  // there. Every compared text counts, the second of two texts too (which
+  // the list shows in one row). `formOf` says how each text is written.
   TSaveByConditionResult SaveByCondition(const std::string& folder, const TSaveCondition& condition,
-                                         const TReplaceQuestion& askReplace = {}) const;
+                                         const TReplaceQuestion& askReplace = {},
+                                         const TSavedTextFormOf& formOf = {}) const;
 
  private:
   const std::vector<TCompareStat>& stats_;

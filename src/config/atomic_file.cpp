@@ -17,6 +17,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <climits>
 
 namespace vb {
 
@@ -132,7 +133,14 @@ constexpr char kTempMarker[] = ".velbrook-";
 constexpr char kNameChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 constexpr size_t kSuffixLength = 6;
 
-std::string TemporaryStem(const std::string& fileName) { return "." + fileName + kTempMarker; }
+// The longest file name the system takes; a temporary name that would be
+// longer keeps only the start of the file's name.
+constexpr size_t kNameMax = NAME_MAX;
+
+std::string TemporaryStem(const std::string& fileName) {
+  const size_t room = kNameMax - 1 - (sizeof kTempMarker - 1) - kSuffixLength;
+  return "." + fileName.substr(0, room) + kTempMarker;
+}
 
 bool IsTemporaryNameOf(const std::string& entry, const std::string& fileName) {
   const std::string stem = TemporaryStem(fileName);
@@ -174,9 +182,118 @@ std::string RandomSuffix() {
   return out;
 }
 
-// Writes, sets the mode and (when asked) syncs; errno is kept on failure.
-bool FillFile(int fd, std::string_view bytes, mode_t mode, bool sync) {
-  return WriteAll(fd, bytes) && ::fchmod(fd, mode) == 0 && (!sync || ::fsync(fd) == 0);
+// What a replaced file keeps: its permissions, and its owner and group
+// where this process may give them (root may; a user may keep a group he
+// is in).
+struct Keep {
+  mode_t Mode = 0;
+  bool Existed = false;
+  uid_t Owner = 0;
+  gid_t Group = 0;
+};
+
+// Gives the new file the old one's owner and group as far as allowed; a
+// change this user may not make leaves the new file his own.
+void KeepOwner(int fd, const Keep& keep) {
+  if (!keep.Existed || (keep.Owner == ::geteuid() && keep.Group == ::getegid())) return;
+  if (::fchown(fd, keep.Owner, keep.Group) == 0) return;
+  [[maybe_unused]] const int ignored = ::fchown(fd, static_cast<uid_t>(-1), keep.Group);
+}
+
+// Writes, gives owner, group and mode (the mode last: a change of owner
+// clears the set-user bits) and (when asked) syncs; errno is kept on failure.
+bool FillFile(int fd, std::string_view bytes, const Keep& keep, bool sync) {
+  if (!WriteAll(fd, bytes)) return false;
+  KeepOwner(fd, keep);
+  return ::fchmod(fd, keep.Mode) == 0 && (!sync || ::fsync(fd) == 0);
+}
+
+// Makes a complete temporary copy of the new content in `folder`, named
+// for `fileName`: an unnamed file named only once it is complete where the
+// file system allows, else a named one from the start. Its name in
+// `tempPath`; false with errno kept on failure (nothing then left).
+bool WriteTemporary(const fs::path& folder, const std::string& fileName, std::string_view bytes,
+                    const Keep& keep, bool sync, std::string& tempPath) {
+  tempPath.clear();
+  int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  bool ok = true;
+  int saved = 0;
+  if (fd >= 0) {
+    ok = FillFile(fd, bytes, keep, sync);
+    saved = errno;
+    const std::string procPath = "/proc/self/fd/" + std::to_string(fd);
+    for (int attempt = 0; ok && attempt < 100; ++attempt) {
+      tempPath = (folder / (TemporaryStem(fileName) + RandomSuffix())).string();
+      if (::linkat(AT_FDCWD, procPath.c_str(), AT_FDCWD, tempPath.c_str(), AT_SYMLINK_FOLLOW) == 0)
+        break;
+      saved = errno;
+      tempPath.clear();
+      if (saved != EEXIST) ok = false;
+    }
+    if (ok && tempPath.empty()) ok = false;
+  } else {
+    std::string tempName = (folder / (TemporaryStem(fileName) + "XXXXXX")).string();
+    std::vector<char> temp(tempName.begin(), tempName.end());
+    temp.push_back('\0');
+    fd = ::mkstemp(temp.data());
+    if (fd < 0) return false;
+    tempPath = temp.data();
+    ok = FillFile(fd, bytes, keep, sync);
+    saved = errno;
+  }
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    saved = errno;
+  }
+  if (!ok) {
+    if (!tempPath.empty()) ::unlink(tempPath.c_str());
+    tempPath.clear();
+    errno = saved;
+  }
+  return ok;
+}
+
+// A file with more than one name (hard links) is written in place, so that
+// every name sees the new text. The complete new text is first kept beside
+// it under a temporary name, the file's room is reserved (a full disk then
+// stops the save before anything changed), and the copy goes only once the
+// file holds the new text; a save killed half way leaves the copy.
+bool WriteInPlace(const fs::path& target, const fs::path& folder, std::string_view bytes,
+                  const Keep& keep, bool sync, std::string& reason) {
+  std::string copy;
+  if (!WriteTemporary(folder, target.filename().string(), bytes, keep, sync, copy)) {
+    reason = ErrorText(errno);
+    return false;
+  }
+  int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    reason = ErrorText(errno);
+    ::unlink(copy.c_str());
+    return false;
+  }
+  if (!bytes.empty()) {
+    const int reserved = ::posix_fallocate(fd, 0, static_cast<off_t>(bytes.size()));
+    if (reserved != 0 && reserved != EOPNOTSUPP && reserved != EINVAL) {
+      reason = ErrorText(reserved);
+      ::close(fd);
+      ::unlink(copy.c_str());
+      return false;
+    }
+  }
+  bool ok = WriteAll(fd, bytes) && ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 &&
+            (!sync || ::fsync(fd) == 0);
+  int saved = errno;
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    saved = errno;
+  }
+  if (!ok) {
+    reason = ErrorText(saved) + "; the file was partly written, its new text is kept in \"" + copy +
+             "\"";
+    return false;
+  }
+  ::unlink(copy.c_str());
+  return true;
 }
 
 }  // namespace
@@ -206,61 +323,39 @@ bool ReplaceFileContents(const std::string& path, std::string_view bytes,
     if (ec) return fail("cannot create folder \"" + folder.string() + "\": " + ec.message());
   }
 
-  mode_t mode = DefaultFileMode();
-  if (auto refusal = WriteTargetRefusal(path)) return fail(*refusal);
+  if (auto refusal = WriteTargetRefusal(path, true, options.MayWriteInUse)) return fail(*refusal);
+  Keep keep;
+  keep.Mode = DefaultFileMode();
   struct stat existing {};
-  if (::stat(target.c_str(), &existing) == 0) mode = existing.st_mode & 07777;
+  if (::stat(target.c_str(), &existing) == 0) {
+    keep.Mode = existing.st_mode & 07777;
+    keep.Existed = true;
+    keep.Owner = existing.st_uid;
+    keep.Group = existing.st_gid;
+  }
   const std::string fileName = target.filename().string();
   if (options.RemoveLeftovers) RemoveStaleTemporaries(folder, fileName);
+  if (keep.Existed && existing.st_nlink > 1) {
+    std::string why;
+    return WriteInPlace(target, folder, bytes, keep, options.Sync, why) || fail(why);
+  }
 
-  // Preferably an unnamed file that gets its temporary name only once it is
-  // complete, so a save killed while writing leaves nothing behind.
-  int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
   std::string tempPath;
-  bool ok = true;
-  int saved = 0;
-  if (fd >= 0) {
-    ok = FillFile(fd, bytes, mode, options.Sync);
-    saved = errno;
-    const std::string procPath = "/proc/self/fd/" + std::to_string(fd);
-    for (int attempt = 0; ok && attempt < 100; ++attempt) {
-      tempPath = (folder / (TemporaryStem(fileName) + RandomSuffix())).string();
-      if (::linkat(AT_FDCWD, procPath.c_str(), AT_FDCWD, tempPath.c_str(), AT_SYMLINK_FOLLOW) == 0)
-        break;
-      saved = errno;
-      tempPath.clear();
-      if (saved != EEXIST) ok = false;
-    }
-    if (ok && tempPath.empty()) ok = false;
-  } else {
-    std::string tempName = (folder / (TemporaryStem(fileName) + "XXXXXX")).string();
-    std::vector<char> temp(tempName.begin(), tempName.end());
-    temp.push_back('\0');
-    fd = ::mkstemp(temp.data());
-    if (fd < 0) return fail(std::strerror(errno));
-    tempPath = temp.data();
-    ok = FillFile(fd, bytes, mode, options.Sync);
-    saved = errno;
-  }
-  if (::close(fd) != 0 && ok) {
-    ok = false;
-    saved = errno;
-  }
-  if (ok && ::rename(tempPath.c_str(), target.c_str()) != 0) {
-    ok = false;
-    saved = errno;
-  }
-  if (!ok) {
-    if (!tempPath.empty()) ::unlink(tempPath.c_str());
-    return fail(std::strerror(saved));
+  if (!WriteTemporary(folder, fileName, bytes, keep, options.Sync, tempPath))
+    return fail(ErrorText(errno));
+  if (::rename(tempPath.c_str(), target.c_str()) != 0) {
+    const int saved = errno;
+    ::unlink(tempPath.c_str());
+    return fail(ErrorText(saved));
   }
   return true;
 }
 
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, bool createFolders,
-                         std::string* error) {
+                         std::string* error, unsigned mayWriteInUse) {
   TReplaceOptions options;
   options.CreateFolders = createFolders;
+  options.MayWriteInUse = mayWriteInUse;
   std::string reason;
   if (ReplaceFileContents(path, bytes, options, &reason)) return true;
   return Fail(error, path, reason);

@@ -29,11 +29,15 @@ bool ReadWholeFile(const std::string& path, std::string& bytes, std::string* err
 // How ReplaceFileContents works: make missing folders first, sync the new
 // content to disk before the rename (saves of settings and projects; a
 // long run writing thousands of articles leaves that to the system), and
-// remove temporary names an older killed save of the same file left.
+// remove temporary names an older killed save of the same file left; the
+// roles of files in use this writer owns (TFileInUse bits: the settings
+// store its settings files, the project binder its project), which every
+// other writer refuses.
 struct TReplaceOptions {
   bool CreateFolders = false;
   bool Sync = true;
   bool RemoveLeftovers = true;
+  unsigned MayWriteInUse = 0;
 };
 
 // Replaces the file's content with `bytes` as WriteFileAtomically says,
@@ -44,12 +48,19 @@ bool ReplaceFileContents(const std::string& path, std::string_view bytes,
                          const TReplaceOptions& options, std::string* reason);
 
 // True when `entry` is a temporary name a save of `fileName` makes:
-// "." + fileName + ".velbrook-" + six letters or digits.
+// "." + fileName + ".velbrook-" + six letters or digits, the file's name
+// cut short where the whole would pass the system's longest name.
 bool IsTemporaryFileName(const std::string& entry, const std::string& fileName);
 
 // Replaces the file's content with `bytes`. A new file gets the usual
-// permissions (0666 less the umask), a replaced one keeps its own; a symbolic
-// link is followed and its target replaced. With `createFolders` missing
+// permissions (0666 less the umask), a replaced one keeps its own, and its
+// owner and group where this process may give them (a save by root keeps
+// the user's file the user's); a symbolic link is followed and its target
+// replaced. A file with more than one name (hard links) is written in
+// place, so every name keeps seeing it; the new text is kept complete
+// beside it until the write has ended. A file in use (the project, the
+// settings and language files, by whatever name) is refused unless the
+// writer owns it (`mayWriteInUse`). With `createFolders` missing
 // folders on the way are made first. False (and `error` set to a message
 // naming the file and the reason) on any failure; the old file is then
 // left as it was. A file its user may not write (no write permission, as
@@ -60,6 +71,6 @@ bool IsTemporaryFileName(const std::string& entry, const std::string& fileName);
 // name, a regular file of this user, older than a minute) is removed, and
 // no other file ever is.
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, bool createFolders,
-                         std::string* error);
+                         std::string* error, unsigned mayWriteInUse = 0);
 
 }  // namespace vb

@@ -1,5 +1,7 @@
 #include "config/file_kind.h"
 
+#include "config/files_in_use.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,7 +26,8 @@ std::string FileKindName(unsigned mode) {
   }
 }
 
-std::optional<std::string> WriteTargetRefusal(const std::string& path, bool checkReadOnly) {
+std::optional<std::string> WriteTargetRefusal(const std::string& path, bool checkReadOnly,
+                                              unsigned mayWriteInUse) {
   struct stat link {};
   if (::lstat(path.c_str(), &link) != 0) return std::nullopt;  // nothing there yet
   struct stat st {};
@@ -33,6 +36,7 @@ std::optional<std::string> WriteTargetRefusal(const std::string& path, bool chec
   if (!kind.empty())
     return kind == "not a regular file" ? "it is not a regular file"
                                         : "it is " + kind + ", not a regular file";
+  if (auto inUse = FileInUseRefusal(path, mayWriteInUse)) return inUse;
   // A file its owner made read-only is not written, not even by root.
   if (checkReadOnly && ((st.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0))
     return "the file is read-only";

@@ -1,5 +1,7 @@
 #include "config/ini_file.h"
 
+#include "config/files_in_use.h"
+
 #include <sys/stat.h>
 
 #include "config/atomic_file.h"
@@ -173,7 +175,10 @@ bool TIniFile::UpdateFile(std::string* error) {
     if (error) *error = readError_;
     return false;
   }
-  if (!WriteFileAtomically(fileName_, Text(), false, error)) return false;
+  // INI files written back are projects, saved by their own binder.
+  if (!WriteFileAtomically(fileName_, Text(), false, error,
+                           static_cast<unsigned>(TFileInUse::Project)))
+    return false;
   modified_ = false;
   return true;
 }

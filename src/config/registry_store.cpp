@@ -1,6 +1,8 @@
 // TRegistry sessions and where the roots live.
 #include "config/registry_store.h"
 
+#include "config/files_in_use.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -376,7 +378,8 @@ bool TRegistry::Flush(std::string* error) {
   for (auto& [key, root] : roots_) {
     if (!root.hive || !root.hive->Modified()) continue;
     std::string why;
-    if (WriteFileAtomically(root.file, root.hive->Text(), root.mayCreateFolders, &why)) {
+    if (WriteFileAtomically(root.file, root.hive->Text(), root.mayCreateFolders, &why,
+                            static_cast<unsigned>(TFileInUse::Settings))) {
       root.hive->ClearModified();
     } else if (ok) {
       ok = false;

@@ -40,27 +40,28 @@ std::vector<TWindow> Windows(const std::vector<TCapacityPoint>& curve, size_t mo
 }
 
 // The model's chance of keeping a candidate without its factor a:
-// (1 - kept/C)^(q*C), which is e^(-q*kept) for an unbounded C.
-double Shape(double kept, double ceiling, double q) {
-  if (!std::isfinite(ceiling)) return std::exp(-q * kept);
-  if (kept >= ceiling) return 0;
-  return std::exp(q * ceiling * std::log1p(-kept / ceiling));
+// (1 + xi*kept/s)^(-1/xi), which is e^(-kept/s) at xi = 0 and 0 at and past
+// the room s/|xi| a negative xi leaves.
+double Shape(double kept, double s, double xi) {
+  if (std::abs(xi) < 1e-9) return std::exp(-kept / s);
+  const double z = 1 + xi * kept / s;
+  return z <= 0 ? 0 : std::exp(-std::log(z) / xi);
 }
 
-// Poisson log-likelihood of the windows for (C, q), with the best a in
+// Poisson log-likelihood of the windows for (s, xi), with the best a in
 // closed form (kept over expected), which goes to `a`.
-double LogLikelihood(const std::vector<TWindow>& windows, double ceiling, double q, double& a) {
+double LogLikelihood(const std::vector<TWindow>& windows, double s, double xi, double& a) {
   double kept = 0, expected = 0;
   for (const TWindow& w : windows) {
     kept += w.kept;
-    expected += w.iterations * Shape(w.keptBefore, ceiling, q);
+    expected += w.iterations * Shape(w.keptBefore, s, xi);
   }
   a = 0;
   if (kept <= 0 || expected <= 0) return -HUGE_VAL;
   a = std::min(1.0, kept / expected);
   double sum = 0;
   for (const TWindow& w : windows) {
-    const double mean = a * w.iterations * Shape(w.keptBefore, ceiling, q);
+    const double mean = a * w.iterations * Shape(w.keptBefore, s, xi);
     if (w.kept > 0) {
       if (mean <= 0) return -HUGE_VAL;
       sum += w.kept * std::log(mean);
@@ -69,6 +70,32 @@ double LogLikelihood(const std::vector<TWindow>& windows, double ceiling, double
   }
   return sum;
 }
+
+// The iterations a run takes, on average, to keep `kept` articles: the sum
+// of 1/chance, in closed form. Huge values are capped, not overflowed.
+double IterationsTo(const TCapacityFit& f, double kept) {
+  const double s = f.Scale, xi = f.Shape, a = f.KeptAtStart;
+  if (a <= 0) return HUGE_VAL;
+  if (std::abs(xi) < 1e-9) return s / a * std::expm1(std::min(kept / s, 700.0));
+  const double z = 1 + xi * kept / s;
+  if (z <= 0) return HUGE_VAL;
+  const double power = 1 / xi + 1;
+  if (std::abs(power) < 1e-12) return s / a * std::log(z);
+  return s / (a * (1 + xi)) * std::expm1(std::min(power * std::log(z), 700.0));
+}
+
+// How far the shape may lean towards a room (negative) or a long tail
+// (positive), and how strongly a trial has to show it: a prior on xi
+// centred just below 0 (a plain exponential fall), with a spread the
+// trials of real templates needed.
+constexpr double kShapeLow = -0.6, kShapeHigh = 2.0, kShapeStep = 0.025;
+constexpr double kShapeCentre = -0.05, kShapeSpread = 0.15;
+// The fits a trial cannot tell from the best: within this much of its
+// (penalised) log-likelihood.
+constexpr double kRegionDrop = 2.0;
+// The margin the range gets for what no fit of the trial knows, per factor
+// e by which the run is longer than the trial.
+constexpr double kMarginPerLog = 0.04;
 
 }  // namespace
 
@@ -92,33 +119,28 @@ std::vector<TCapacityFit> FitCapacityCurves(const std::vector<TCapacityPoint>& c
   if (windows.empty()) return fits;
   double keptAtEnd = 1;
   for (const TCapacityPoint& p : curve) keptAtEnd = std::max<double>(keptAtEnd, p.Kept);
-  // Unbounded room with q 0 or 10^-9 .. 1; or a room C 0.1 % to 1000 times
-  // above the kept count at the end with an exponent g = q*C of 0.5 to 50. A
-  // room must show itself through a falling share before it is reached: a
-  // wall with no warning cannot be told from the trial. A room costs one
-  // parameter more, so it has to fit better by more than that (Akaike).
-  std::vector<std::pair<double, double>> shapes;  // (C, q)
-  shapes.emplace_back(HUGE_VAL, 0.0);
-  for (int i = 0; i <= 90; ++i) shapes.emplace_back(HUGE_VAL, std::pow(10.0, -9.0 + i / 10.0));
-  for (int i = 0; i <= 48; ++i) {
-    const double c = keptAtEnd * (1 + std::pow(10.0, -3.0 + i / 8.0));
-    for (int j = 0; j <= 20; ++j) shapes.emplace_back(c, 0.5 * std::pow(100.0, j / 20.0) / c);
-  }
+  // Scales from 1/100 to 10,000 times the kept count, in steps of 1/16 of a
+  // decade; shapes in steps of 0.025. A room (negative xi) must lie beyond
+  // what the trial kept.
   double best = -HUGE_VAL;
-  for (const auto& [c, q] : shapes) {
-    TCapacityFit f;
-    f.Ceiling = c;
-    f.TurnedAway = q;
-    f.LogLikelihood = LogLikelihood(windows, c, q, f.KeptAtStart);
-    if (f.KeptAtStart <= 0) continue;
-    if (std::isfinite(c)) f.LogLikelihood -= 1.0;
-    best = std::max(best, f.LogLikelihood);
-    fits.push_back(f);
+  for (int i = 0; i <= 96; ++i) {
+    const double s = keptAtEnd * std::pow(10.0, -2.0 + i / 16.0);
+    for (double xi = kShapeLow; xi <= kShapeHigh + 1e-9; xi += kShapeStep) {
+      if (xi < 0 && -s / xi <= keptAtEnd * 1.001) continue;
+      TCapacityFit f;
+      f.Scale = s;
+      f.Shape = std::abs(xi) < 1e-9 ? 0 : xi;
+      f.LogLikelihood = LogLikelihood(windows, s, f.Shape, f.KeptAtStart);
+      if (f.KeptAtStart <= 0) continue;
+      const double lean = (f.Shape - kShapeCentre) / kShapeSpread;
+      f.LogLikelihood -= std::log1p(lean * lean);
+      best = std::max(best, f.LogLikelihood);
+      fits.push_back(f);
+    }
   }
-  // The fits inside the 95 % likelihood region (two parameters), best first.
   std::vector<TCapacityFit> region;
   for (const TCapacityFit& f : fits)
-    if (f.LogLikelihood >= best - 3.0) region.push_back(f);
+    if (f.LogLikelihood >= best - kRegionDrop) region.push_back(f);
   std::stable_sort(region.begin(), region.end(),
                    [](const auto& x, const auto& y) { return x.LogLikelihood > y.LogLikelihood; });
   return region;
@@ -126,47 +148,52 @@ std::vector<TCapacityFit> FitCapacityCurves(const std::vector<TCapacityPoint>& c
 
 double ProjectKept(const TCapacityFit& fit, double iterations, double kept, double limit,
                    double most) {
-  // With k kept, the next one takes 1 / chance(k) iterations on average; the
-  // count moves in steps small against k and against the room left.
-  double left = std::max(0.0, limit - iterations);
-  double k = kept;
-  while (k < most) {
-    double step = std::max(1.0, k / 1000);
-    if (std::isfinite(fit.Ceiling)) step = std::max(1.0, std::min(step, (fit.Ceiling - k) / 50));
-    step = std::min(step, most - k);
-    const double chance = fit.KeptAtStart * Shape(k + step / 2, fit.Ceiling, fit.TurnedAway);
-    if (chance <= 0) break;
-    if (step / chance > left) {
-      k += left * chance;  // part of the way
-      break;
-    }
-    left -= step / chance;
-    k += step;
+  // The count whose average iterations are the trial's end's plus those
+  // left; found by halving, as the iterations grow with the count.
+  if (kept >= most) return most;
+  const double target = IterationsTo(fit, kept) + std::max(0.0, limit - iterations);
+  if (IterationsTo(fit, most) <= target) return most;
+  double low = kept, high = most;
+  for (int i = 0; i < 100 && high - low > 1e-6 * std::max(1.0, high); ++i) {
+    const double middle = (low + high) / 2;
+    (IterationsTo(fit, middle) < target ? low : high) = middle;
   }
-  return std::min(k, most);
+  return (low + high) / 2;
+}
+
+double RunSpread(const TCapacityFit& fit, double kept) {
+  // A run keeps article j after a geometric wait of mean 1/p and variance
+  // (1 - p)/p^2; the spread of the count at a fixed iteration is the spread
+  // of the total wait times the rate there.
+  if (kept <= 0) return 0;
+  constexpr int kSteps = 256;
+  double variance = 0;
+  for (int i = 0; i < kSteps; ++i) {
+    const double k = kept * (i + 0.5) / kSteps;
+    const double p = fit.KeptAtStart * Shape(k, fit.Scale, fit.Shape);
+    if (p <= 0) return HUGE_VAL;
+    variance += (1 - p) / (p * p) * (kept / kSteps);
+  }
+  return std::sqrt(variance) * fit.KeptAtStart * Shape(kept, fit.Scale, fit.Shape);
 }
 
 namespace {
 
-// Records the trial's curve from the run's progress reports and ends the
-// trial when its time is up or the user cancels.
+// Passes the trial's progress on and ends the trial when its time is up or
+// the user cancels. The curve itself comes from the run's tally, which
+// pairs iterations and kept articles as the run counted them.
 class TTrialSink : public TProgressSink {
  public:
-  TTrialSink(TGeneratedArticles& articles, TProgressSink* outer,
-             std::chrono::steady_clock::time_point deadline, std::vector<TCapacityPoint>& curve)
-      : articles_(articles), outer_(outer), deadline_(deadline), curve_(curve) {}
+  TTrialSink(TProgressSink* outer, std::chrono::steady_clock::time_point deadline,
+             const std::vector<TCapacityPoint>& curve)
+      : outer_(outer), deadline_(deadline), curve_(curve) {}
 
   void Progress(int64_t done, int64_t total, const std::string&) override {
-    int32_t kept;
-    {
-      TGeneratedArticles::TReadAccess list(articles_);
-      kept = static_cast<int32_t>(list->Count());
-    }
-    curve_.push_back(TCapacityPoint{static_cast<int32_t>(done), kept});
-    if (outer_)
-      outer_->Progress(
-          done, total,
-          "Trial run (iteration " + std::to_string(done) + ", kept " + std::to_string(kept) + ")");
+    if (!outer_) return;
+    const TCapacityPoint last = curve_.empty() ? TCapacityPoint{} : curve_.back();
+    outer_->Progress(done, total,
+                     "Trial run (iteration " + std::to_string(last.Iterations) + ", kept " +
+                         std::to_string(last.Kept) + ")");
   }
   bool Cancelled() override {
     if (outer_ && outer_->Cancelled()) userCancelled_ = true;
@@ -175,14 +202,72 @@ class TTrialSink : public TProgressSink {
   bool UserCancelled() const { return userCancelled_; }
 
  private:
-  TGeneratedArticles& articles_;
   TProgressSink* outer_;
   std::chrono::steady_clock::time_point deadline_;
-  std::vector<TCapacityPoint>& curve_;
+  const std::vector<TCapacityPoint>& curve_;
   bool userCancelled_ = false;
 };
 
 }  // namespace
+
+void ExtrapolateCapacity(TCapacityEstimate& e, double ceiling) {
+  const std::vector<TCapacityFit> fits = FitCapacityCurves(e.Curve);
+  e.Method = TCapacityMethod::Extrapolated;
+  const double t = e.TrialIterations, k = e.TrialKept, limit = e.IterationLimit;
+  if (fits.empty()) {
+    e.Estimate = e.Low = e.High = e.TrialKept;
+    e.Confidence = "low";
+    e.Explanation = "The trial kept nothing: no estimate beyond it.";
+    return;
+  }
+  const TCapacityFit& fit = fits.front();
+  e.KeptAtStart = fit.KeptAtStart;
+  e.Scale = fit.Scale;
+  e.Shape = fit.Shape;
+  const double estimate = ProjectKept(fit, t, k, limit, ceiling);
+  e.Estimate = static_cast<int64_t>(std::llround(std::min(estimate, ceiling)));
+  // The range: every fit the trial cannot tell from the best, the spread
+  // between runs of the same settings, and a margin for what the trial
+  // cannot show, which grows with how far the run reaches beyond it.
+  double low = estimate, high = estimate;
+  for (const TCapacityFit& f : fits) {
+    const double kept = ProjectKept(f, t, k, limit, ceiling);
+    low = std::min(low, kept);
+    high = std::max(high, kept);
+  }
+  const double spread = RunSpread(fit, estimate);
+  e.RunSpread = std::isfinite(spread) ? spread : 0;
+  const double margin = std::min(0.9, kMarginPerLog * std::log(limit / std::max(1.0, t)));
+  low = std::max(k, (low - 2 * e.RunSpread) * (1 - margin));
+  high = std::min(ceiling, (high + 2 * e.RunSpread) * (1 + margin));
+  e.Low = static_cast<int64_t>(std::floor(low));
+  e.High = static_cast<int64_t>(std::ceil(high));
+  e.Low = std::min(e.Low, e.Estimate);
+  e.High = std::max(e.High, e.Estimate);
+  e.Capped = e.Estimate >= static_cast<int64_t>(ceiling);
+  // Sure only when the trial ran most of the run and the range is narrow.
+  const double covered = t / limit;
+  const double width =
+      static_cast<double>(e.High) / std::max<double>(1.0, static_cast<double>(e.Low));
+  e.Confidence = covered >= 0.5 && width <= 1.25 ? "high"
+                 : covered >= 0.1 && width <= 2  ? "medium"
+                                                 : "low";
+  char text[600];
+  char model[120];
+  if (fit.Shape == 0)
+    std::snprintf(model, sizeof model, "%.3g x e^(-kept/%.3g)", fit.KeptAtStart, fit.Scale);
+  else
+    std::snprintf(model, sizeof model,
+                  fit.Shape > 0 ? "%.3g x (1 + kept/%.3g)^-%.3g" : "%.3g x (1 - kept/%.3g)^%.3g",
+                  fit.KeptAtStart, fit.Scale / std::abs(fit.Shape), 1 / std::abs(fit.Shape));
+  std::snprintf(text, sizeof text,
+                "Extrapolated from a trial of %.0f iterations (%.0f kept): the share of "
+                "candidates kept, fitted as %s, carried on to %.0f iterations. The range adds "
+                "the fits the trial cannot tell apart, the spread between runs (%.0f articles) "
+                "and a margin of %.0f %% for a run %.0f times as long as the trial.",
+                t, k, model, limit, e.RunSpread, 100 * margin, limit / std::max(1.0, t));
+  e.Explanation = text;
+}
 
 TCapacityEstimate EstimateCapacity(const TCapacityRequest& request, const TMsgArray& messages,
                                    TProgressSink* progress) {
@@ -200,24 +285,26 @@ TCapacityEstimate EstimateCapacity(const TCapacityRequest& request, const TMsgAr
   TMultiplyRunOptions options;
   options.WorkerCount = request.WorkerCount;
   options.Seed = request.Seed;
+  std::vector<TCapacityPoint>& curve = e.Curve;
+  options.Tally = [&curve](int64_t iterations, int64_t kept) {
+    if (curve.empty() || iterations > curve.back().Iterations)
+      curve.push_back(TCapacityPoint{static_cast<int32_t>(iterations), static_cast<int32_t>(kept)});
+  };
   const auto started = std::chrono::steady_clock::now();
-  TTrialSink sink(articles, progress, started + request.TrialTime, e.Curve);
+  TTrialSink sink(progress, started + request.TrialTime, e.Curve);
   TMultiplyResult result = TMultiplyRun(articles, messages, &sink, options).Execute(run);
   e.TrialSeconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   e.TrialIterations = result.Iterations;
   e.TrialKept = result.Articles;
-  e.Curve.push_back(TCapacityPoint{e.TrialIterations, e.TrialKept});
+  if (e.Curve.empty() || e.Curve.back().Iterations < e.TrialIterations)
+    e.Curve.push_back(TCapacityPoint{e.TrialIterations, e.TrialKept});
   if (sink.UserCancelled() && e.TrialIterations == 0) return e;
 
   // Ceilings: the iteration limit, the largest count, the combinations.
   double ceiling = std::min<double>(e.IterationLimit, kLargestArticleCount);
   if (!request.Combinations.MoreThanLimit && request.Combinations.Value > 0)
     ceiling = std::min<double>(ceiling, static_cast<double>(request.Combinations.Value));
-  auto bounded = [&](double kept) {
-    if (kept >= ceiling) e.Capped = true;
-    return static_cast<int64_t>(std::llround(std::min(kept, ceiling)));
-  };
 
   if (result.Outcome == TRunOutcome::Exhausted && e.TrialKept == 0) {
     e.Method = TCapacityMethod::NoVariety;
@@ -236,50 +323,7 @@ TCapacityEstimate EstimateCapacity(const TCapacityRequest& request, const TMsgAr
     return e;
   }
 
-  const std::vector<TCapacityFit> fits = FitCapacityCurves(e.Curve);
-  e.Method = TCapacityMethod::Extrapolated;
-  const double t = e.TrialIterations, k = e.TrialKept, limit = e.IterationLimit;
-  if (fits.empty()) {
-    e.Estimate = e.Low = e.High = e.TrialKept;
-    e.Confidence = "low";
-    e.Explanation = "The trial kept nothing: no estimate beyond it.";
-    return e;
-  }
-  const TCapacityFit& fit = fits.front();
-  e.KeptAtStart = fit.KeptAtStart;
-  e.TurnedAway = fit.TurnedAway;
-  e.Ceiling = fit.Ceiling;
-  e.Estimate = bounded(ProjectKept(fit, t, k, limit, ceiling));
-  e.Low = e.High = e.Estimate;
-  for (const TCapacityFit& f : fits) {
-    const auto kept = static_cast<int64_t>(std::llround(ProjectKept(f, t, k, limit, ceiling)));
-    e.Low = std::min(e.Low, kept);
-    e.High = std::max(e.High, kept);
-  }
-  e.Capped = e.Estimate >= static_cast<int64_t>(ceiling);
-  const double spread =
-      static_cast<double>(e.High) / std::max<double>(1.0, static_cast<double>(e.Low));
-  e.Confidence = spread <= 1.25 ? "high" : spread <= 2 ? "medium" : "low";
-  char text[400];
-  if (std::isfinite(fit.Ceiling))
-    std::snprintf(text, sizeof text,
-                  "Extrapolated from a trial of %.0f iterations (%.0f kept): the share of "
-                  "candidates kept, fitted as %.3g x (1 - kept/%.0f)^%.3g, carried on to %.0f "
-                  "iterations.",
-                  t, k, fit.KeptAtStart, fit.Ceiling, fit.TurnedAway * fit.Ceiling, limit);
-  else if (fit.TurnedAway > 0)
-    std::snprintf(text, sizeof text,
-                  "Extrapolated from a trial of %.0f iterations (%.0f kept): the share of "
-                  "candidates kept, fitted as %.3g x e^(-%.3g x kept), carried on to %.0f "
-                  "iterations.",
-                  t, k, fit.KeptAtStart, fit.TurnedAway, limit);
-  else
-    std::snprintf(text, sizeof text,
-                  "Extrapolated from a trial of %.0f iterations (%.0f kept): no kept article "
-                  "turned candidates away yet, so the kept share (%.3g) was carried on to %.0f "
-                  "iterations.",
-                  t, k, fit.KeptAtStart, limit);
-  e.Explanation = text;
+  ExtrapolateCapacity(e, ceiling);
   return e;
 }
 

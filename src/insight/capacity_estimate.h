@@ -3,16 +3,21 @@
 // of that curve to the iteration limit the estimate is for.
 //
 // The model: the chance that a candidate is kept falls as the kept articles
-// crowd the template's room for distinct articles:
-//   chance(kept) = a * (1 - kept/C)^(q*C),
-// which for an unbounded room C is a*e^(-q*kept) (every kept article turns
-// away the same small share q of candidates). a, q and C are fitted to the
-// trial's kept/rejected curve by maximum likelihood; each further kept
-// article then takes 1/chance iterations on average, which carries the count
-// from the trial's end to the iteration limit. The range spans the fits the
-// trial cannot tell apart (a 95 % likelihood region). The estimate never
-// exceeds the iteration limit, the largest article count of a run or the
-// template's distinct combinations.
+// crowd the template's room for distinct articles,
+//   chance(kept) = a * (1 + xi*kept/s)^(-1/xi),
+// a family that holds the plain exponential fall a*e^(-kept/s) (xi = 0),
+// the slower fall of candidates that differ in how typical they are (xi > 0:
+// a mixture of exponentials) and a room that fills up (xi < 0: no chance
+// left at s/|xi| kept). a, s and xi are fitted to the trial's kept/rejected
+// curve by maximum likelihood, with a mild prior that holds xi near 0 until
+// the trial shows otherwise; each further kept article then takes 1/chance
+// iterations on average, which carries the count from the trial's end to
+// the iteration limit. The range spans the fits the trial cannot tell apart,
+// twice the spread of the count between runs, and a margin that grows with
+// how far the run reaches beyond the trial, so a shorter trial gets a wider
+// range. "high" confidence needs a trial of at least half the run. The
+// estimate never exceeds the iteration limit, the largest article count of
+// a run or the template's distinct combinations.
 //
 // Long work on the calling thread; the trial's workers are the run's own.
 // Reports progress and stops when the sink asks (the estimate then rests on
@@ -72,8 +77,9 @@ struct TCapacityEstimate {
   int32_t TrialKept = 0;
   double TrialSeconds = 0;
   double KeptAtStart = 0;  // a
-  double TurnedAway = 0;   // q
-  double Ceiling = 0;      // C; infinite when the trial showed no limit
+  double Scale = 0;        // s
+  double Shape = 0;        // xi
+  double RunSpread = 0;    // standard deviation of the count between runs
   std::vector<TCapacityPoint> Curve;
 };
 
@@ -83,18 +89,25 @@ inline constexpr int32_t kLargestArticleCount = 65535;
 TCapacityEstimate EstimateCapacity(const TCapacityRequest& request, const TMsgArray& messages,
                                    TProgressSink* progress = nullptr);
 
-// The model's parts, for tests: the fits over a curve inside the 95 %
-// likelihood region, best first (none for an empty curve), and the kept
-// count a fit carries from (iterations, kept) to `limit` iterations, at most
-// `most`.
+// The extrapolation on its own: fills Method, Estimate, Low, High,
+// Confidence, the fit and Explanation of `estimate` from its Curve,
+// TrialIterations, TrialKept and IterationLimit (a trial that ended before
+// the limit); `ceiling` is the most a run can keep.
+void ExtrapolateCapacity(TCapacityEstimate& estimate, double ceiling);
+
+// The model's parts, for tests: the fits over a curve that the trial cannot
+// tell from the best, best first (none for an empty curve); the kept count a
+// fit carries from (iterations, kept) to `limit` iterations, at most `most`;
+// and the standard deviation of the count between runs that keep `kept`.
 struct TCapacityFit {
-  double KeptAtStart = 0;  // a
-  double TurnedAway = 0;   // q
-  double Ceiling = 0;      // C; infinite for an unbounded room
-  double LogLikelihood = 0;
+  double KeptAtStart = 0;    // a
+  double Scale = 0;          // s
+  double Shape = 0;          // xi
+  double LogLikelihood = 0;  // with the prior on xi
 };
 std::vector<TCapacityFit> FitCapacityCurves(const std::vector<TCapacityPoint>& curve);
 double ProjectKept(const TCapacityFit& fit, double iterations, double kept, double limit,
                    double most);
+double RunSpread(const TCapacityFit& fit, double kept);
 
 }  // namespace vb

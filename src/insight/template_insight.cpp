@@ -77,17 +77,185 @@ class TShingleCounts {
   size_t used_ = 0;
 };
 
-// One sampled article as the scoring needs it: its shingles and, for every
-// word of its normalised text, the passage the word came from.
-struct TSampledArticle {
-  TShingleList Shingles;
-  std::vector<int32_t> WordPassages;
+int32_t NearestRank(const TMatchHistogram& histogram, int64_t pairs, double share) {
+  auto rank = static_cast<int64_t>(std::ceil(share * static_cast<double>(pairs)));
+  rank = std::max<int64_t>(rank, 1);
+  int64_t seen = 0;
+  for (size_t v = 0; v < histogram.size(); ++v) {
+    seen += histogram[v];
+    if (seen >= rank) return static_cast<int32_t>(v);
+  }
+  return 100;
+}
+
+// The sample's shingles, one list per article, as a Random Multiply draws
+// the articles; only the shingles are kept (the article and its trace are
+// made again when the passages are scored). The drawing stops when the
+// shingles held would pass `budget` (at least two articles are drawn).
+struct TSample {
+  std::vector<TShingleList> Shingles;
+  size_t Total = 0;  // shingles of all articles
+  bool Capped = false;
 };
 
-int32_t NearestRank(const std::vector<int32_t>& sorted, double share) {
-  if (sorted.empty()) return 0;
-  auto rank = static_cast<size_t>(std::ceil(share * static_cast<double>(sorted.size())));
-  return sorted[std::min(sorted.size(), std::max<size_t>(rank, 1)) - 1];
+TSample DrawSample(const TInsightRequest& request, const TLanguageWordLists& lists,
+                   const TSynonymSource& synonyms, size_t budget, TProgressSink* progress,
+                   TInsightReport& report) {
+  TSample sample;
+  TParsedTemplate parse = ParseTemplateCopy(request.TemplateText, synonyms);
+  const TTemplateSourceMap map(request.TemplateText, parse);
+  report.Exact = map.Exact();
+  const auto wanted = static_cast<size_t>(std::max(request.SampleSize, 0));
+  const auto steps = static_cast<int64_t>(wanted) * 3;
+  TLocalRandom random(request.Seed);
+  TTracedArticle traced;
+  for (size_t a = 0; a < wanted; ++a) {
+    if (progress && progress->Cancelled()) {
+      report.Cancelled = true;
+      break;
+    }
+    if (a >= 2 && sample.Total >= budget) {
+      sample.Capped = true;
+      break;
+    }
+    if (progress && (a % 8 == 0))
+      progress->Progress(
+          static_cast<int64_t>(a), steps,
+          "Drawing articles (" + std::to_string(a) + " of " + std::to_string(wanted) + ")");
+    AdvanceTemplate(parse.Blocks, TGenerationMode::Random, random);
+    TraceArticle(parse, map, random, traced);
+    sample.Shingles.push_back(
+        BuildShingles(lists, traced.Article, request.ShingleLength, request.PseudoLemma));
+    sample.Total += sample.Shingles.back().size();
+  }
+  return sample;
+}
+
+// The match of every pair of sampled articles, counted by percentage.
+void CountPairMatches(const TSample& sample, const TInsightRequest& request,
+                      TProgressSink* progress, TInsightReport& report) {
+  const size_t n = sample.Shingles.size();
+  const auto wanted = static_cast<int64_t>(std::max(request.SampleSize, 0));
+  TMatchHistogram& histogram = report.Matches.Histogram;
+  TShingleIndex index;
+  index.Reserve(n, sample.Total);
+  TShingleQuery query;
+  std::vector<int> row;
+  for (size_t a = 0; a < n; ++a) {
+    if (progress && progress->Cancelled()) {
+      report.Cancelled = true;
+      break;
+    }
+    if (progress && (a % 8 == 0))
+      progress->Progress(
+          wanted + static_cast<int64_t>(a) * wanted / static_cast<int64_t>(n), wanted * 3,
+          "Comparing articles (" + std::to_string(a) + " of " + std::to_string(n) + ")");
+    query.Assign(sample.Shingles[a]);
+    index.Percentages(query, 0, static_cast<TShingleListId>(a), row);
+    for (int v : row) ++histogram[static_cast<size_t>(std::clamp(v, 0, 100))];
+    index.AddPrepared(query);
+  }
+  TMatchDistribution& m = report.Matches;
+  double total = 0;
+  for (size_t v = 0; v < histogram.size(); ++v) {
+    const int64_t count = histogram[v];
+    if (count == 0) continue;
+    if (m.Pairs == 0) m.Min = static_cast<int32_t>(v);
+    m.Max = static_cast<int32_t>(v);
+    m.Pairs += count;
+    total += static_cast<double>(count) * static_cast<double>(v);
+    if (static_cast<int32_t>(v) > request.MaxMatch) m.AboveMaxMatch += count;
+  }
+  if (m.Pairs == 0) return;
+  m.Median = NearestRank(histogram, m.Pairs, 0.5);
+  m.P95 = NearestRank(histogram, m.Pairs, 0.95);
+  m.Mean = total / static_cast<double>(m.Pairs);
+}
+
+// What each passage adds to the sample's likeness. Each shingle held by h
+// articles is shared by h(h-1)/2 pairs; each of its occurrences carries
+// (h-1)/2 of that, split evenly over its N words, and a word's share goes
+// to the passage it came from. The articles are drawn again from the same
+// seed, so that their words can be traced without having been kept.
+void ScorePassages(const TSample& sample, const TInsightRequest& request,
+                   const TLanguageWordLists& lists, const TSynonymSource& synonyms,
+                   TProgressSink* progress, TInsightReport& report) {
+  const size_t n = sample.Shingles.size();
+  TShingleCounts holders(sample.Total);
+  for (size_t a = 0; a < n; ++a)
+    for (uint32_t v : sample.Shingles[a]) holders.Add(v, static_cast<uint32_t>(a + 1));
+
+  TParsedTemplate parse = ParseTemplateCopy(request.TemplateText, synonyms);
+  const TTemplateSourceMap map(request.TemplateText, parse);
+  const std::vector<TPassage>& passages = map.Passages();
+  std::vector<double> weight(passages.size(), 0.0);
+  std::vector<double> covered(passages.size(), 0.0), sharedCover(passages.size(), 0.0);
+  std::vector<int64_t> words(passages.size(), 0);
+  const auto length = static_cast<size_t>(std::max(request.ShingleLength, 1));
+  const auto wanted = static_cast<int64_t>(std::max(request.SampleSize, 0));
+  int64_t sharedShingles = 0;
+  std::vector<double> weightSum, sharedSum;
+  std::vector<int32_t> wordPassages;
+  TLocalRandom random(request.Seed);
+  TTracedArticle traced;
+  for (size_t a = 0; a < n; ++a) {
+    if (progress && (a % 8 == 0)) {
+      if (progress->Cancelled()) report.Cancelled = true;
+      progress->Progress(
+          2 * wanted + static_cast<int64_t>(a) * wanted / static_cast<int64_t>(n), wanted * 3,
+          "Scoring passages (" + std::to_string(a) + " of " + std::to_string(n) + ")");
+    }
+    AdvanceTemplate(parse.Blocks, TGenerationMode::Random, random);
+    TraceArticle(parse, map, random, traced);
+    WordPassages(lists, traced, wordPassages);
+    const TShingleList& shingles = sample.Shingles[a];
+    const size_t count = shingles.size();
+    report.ShingleCount += static_cast<int64_t>(count);
+    // Prefix sums over shingles, so that each word reads the shingles that
+    // cover it at once.
+    weightSum.assign(count + 1, 0.0);
+    sharedSum.assign(count + 1, 0.0);
+    for (size_t j = 0; j < count; ++j) {
+      const uint32_t h = holders.Articles(shingles[j]);
+      const bool shared = 2 * static_cast<size_t>(h) > n;
+      sharedShingles += shared;
+      weightSum[j + 1] = weightSum[j] + (h > 0 ? (h - 1) / 2.0 : 0.0);
+      sharedSum[j + 1] = sharedSum[j] + (shared ? 1.0 : 0.0);
+    }
+    const size_t wordCount = count == 0 ? 0 : std::min(wordPassages.size(), count + length - 1);
+    for (size_t k = 0; k < wordCount; ++k) {
+      const int32_t p = wordPassages[k];
+      if (p < 0) continue;
+      const size_t first = k + 1 >= length ? k + 1 - length : 0;
+      const size_t last = std::min(k, count - 1);  // shingles [first, last] cover word k
+      if (first > last) continue;
+      const auto pi = static_cast<size_t>(p);
+      weight[pi] += (weightSum[last + 1] - weightSum[first]) / static_cast<double>(length);
+      covered[pi] += static_cast<double>(last + 1 - first);
+      sharedCover[pi] += sharedSum[last + 1] - sharedSum[first];
+      ++words[pi];
+    }
+  }
+  if (report.ShingleCount > 0)
+    report.SharedShingles =
+        100.0 * static_cast<double>(sharedShingles) / static_cast<double>(report.ShingleCount);
+
+  double totalWeight = 0;
+  for (double w : weight) totalWeight += w;
+  for (size_t i = 0; i < passages.size(); ++i) {
+    if (covered[i] <= 0) continue;
+    TPassageInsight& p = report.Passages.emplace_back();
+    p.Passage = passages[i];
+    p.Excerpt = PassageExcerpt(map.PassageText(passages[i]));
+    p.Contribution = totalWeight > 0 ? 100.0 * weight[i] / totalWeight : 0.0;
+    p.Points = p.Contribution * report.Matches.Mean / 100.0;
+    p.Shared = 100.0 * sharedCover[i] / covered[i];
+    p.Words = words[i];
+  }
+  std::stable_sort(report.Passages.begin(), report.Passages.end(),
+                   [](const TPassageInsight& a, const TPassageInsight& b) {
+                     return a.Contribution > b.Contribution;
+                   });
 }
 
 }  // namespace
@@ -120,141 +288,17 @@ TInsightReport RunTemplateInsight(const TInsightRequest& request, TProgressSink*
   report.Sequential = counts.SequentialArticles;
   report.Random = counts.RandomArticles;
   report.Parallel = counts.ParallelArticles;
+  report.Requested = std::max(request.SampleSize, 0);
 
-  TParsedTemplate parse = ParseTemplateCopy(request.TemplateText, synonyms);
-  const TTemplateSourceMap map(request.TemplateText, parse);
-  report.Exact = map.Exact();
-  const auto wanted = static_cast<size_t>(std::max(request.SampleSize, 0));
-  const int64_t steps = static_cast<int64_t>(wanted) * 2;
-  auto cancelled = [&] { return progress && progress->Cancelled(); };
-
-  // The sample, as a Random Multiply draws it.
-  TLocalRandom random(request.Seed);
-  std::vector<TSampledArticle> sample;
-  sample.reserve(wanted);
-  TTracedArticle traced;
-  for (size_t a = 0; a < wanted; ++a) {
-    if (cancelled()) {
-      report.Cancelled = true;
-      break;
-    }
-    if (progress && (a % 8 == 0))
-      progress->Progress(
-          static_cast<int64_t>(a), steps,
-          "Drawing articles (" + std::to_string(a) + " of " + std::to_string(wanted) + ")");
-    AdvanceTemplate(parse.Blocks, TGenerationMode::Random, random);
-    TraceArticle(parse, map, random, traced);
-    TSampledArticle& s = sample.emplace_back();
-    s.Shingles = BuildShingles(lists, traced.Article, request.ShingleLength, request.PseudoLemma);
-    WordPassages(lists, traced, s.WordPassages);
-  }
-  const size_t n = sample.size();
-  report.Sample = static_cast<int32_t>(n);
-
-  // How many articles hold each shingle.
-  size_t totalShingles = 0;
-  for (const TSampledArticle& s : sample) totalShingles += s.Shingles.size();
-  TShingleCounts holders(totalShingles);
-  for (size_t a = 0; a < n; ++a)
-    for (uint32_t v : sample[a].Shingles) holders.Add(v, static_cast<uint32_t>(a + 1));
-
-  // Each shingle held by h articles is shared by h(h-1)/2 pairs; each of its
-  // occurrences carries (h-1)/2 of that, split evenly over its N words. A
-  // word's share goes to the passage it came from.
-  const std::vector<TPassage>& passages = map.Passages();
-  std::vector<double> weight(passages.size(), 0.0);
-  std::vector<double> covered(passages.size(), 0.0), sharedCover(passages.size(), 0.0);
-  std::vector<int64_t> words(passages.size(), 0);
-  const auto length = static_cast<size_t>(std::max(request.ShingleLength, 1));
-  int64_t sharedShingles = 0;
-  std::vector<double> weightSum, sharedSum;
-  for (const TSampledArticle& s : sample) {
-    const size_t count = s.Shingles.size();
-    report.ShingleCount += static_cast<int64_t>(count);
-    // Prefix sums over shingles, so that each word reads the shingles that
-    // cover it at once.
-    weightSum.assign(count + 1, 0.0);
-    sharedSum.assign(count + 1, 0.0);
-    for (size_t j = 0; j < count; ++j) {
-      const uint32_t h = holders.Articles(s.Shingles[j]);
-      const bool shared = 2 * static_cast<size_t>(h) > n;
-      sharedShingles += shared;
-      weightSum[j + 1] = weightSum[j] + (h > 0 ? (h - 1) / 2.0 : 0.0);
-      sharedSum[j + 1] = sharedSum[j] + (shared ? 1.0 : 0.0);
-    }
-    const size_t wordCount = count == 0 ? 0 : std::min(s.WordPassages.size(), count + length - 1);
-    for (size_t k = 0; k < wordCount; ++k) {
-      const int32_t p = s.WordPassages[k];
-      if (p < 0) continue;
-      const size_t first = k + 1 >= length ? k + 1 - length : 0;
-      const size_t last = std::min(k, count - 1);  // shingles [first, last] cover word k
-      if (first > last) continue;
-      const auto pi = static_cast<size_t>(p);
-      weight[pi] += (weightSum[last + 1] - weightSum[first]) / static_cast<double>(length);
-      covered[pi] += static_cast<double>(last + 1 - first);
-      sharedCover[pi] += sharedSum[last + 1] - sharedSum[first];
-      ++words[pi];
-    }
-  }
-  if (report.ShingleCount > 0)
-    report.SharedShingles =
-        100.0 * static_cast<double>(sharedShingles) / static_cast<double>(report.ShingleCount);
-
-  // The match of every pair, from the shingle index.
-  std::vector<int32_t> matches;
-  matches.reserve(n * (n - (n > 0)) / 2);
-  {
-    TShingleIndex index;
-    index.Reserve(n, totalShingles);
-    TShingleQuery query;
-    std::vector<int> row;
-    for (size_t a = 0; a < n && !report.Cancelled; ++a) {
-      if (cancelled()) {
-        report.Cancelled = true;
-        break;
-      }
-      if (progress && (a % 8 == 0))
-        progress->Progress(
-            static_cast<int64_t>(wanted + a), steps,
-            "Comparing articles (" + std::to_string(a) + " of " + std::to_string(n) + ")");
-      query.Assign(sample[a].Shingles);
-      index.Percentages(query, 0, static_cast<TShingleListId>(a), row);
-      matches.insert(matches.end(), row.begin(), row.end());
-      index.AddPrepared(query);
-    }
-  }
-  std::sort(matches.begin(), matches.end());
-  TMatchDistribution& m = report.Matches;
-  m.Pairs = static_cast<int64_t>(matches.size());
-  if (!matches.empty()) {
-    m.Min = matches.front();
-    m.Max = matches.back();
-    m.Median = NearestRank(matches, 0.5);
-    m.P95 = NearestRank(matches, 0.95);
-    double total = 0;
-    for (int32_t v : matches) {
-      total += v;
-      m.AboveMaxMatch += v > request.MaxMatch;
-    }
-    m.Mean = total / static_cast<double>(matches.size());
-  }
-
-  double totalWeight = 0;
-  for (double w : weight) totalWeight += w;
-  for (size_t i = 0; i < passages.size(); ++i) {
-    if (covered[i] <= 0) continue;
-    TPassageInsight& p = report.Passages.emplace_back();
-    p.Passage = passages[i];
-    p.Excerpt = PassageExcerpt(map.PassageText(passages[i]));
-    p.Contribution = totalWeight > 0 ? 100.0 * weight[i] / totalWeight : 0.0;
-    p.Points = p.Contribution * m.Mean / 100.0;
-    p.Shared = 100.0 * sharedCover[i] / covered[i];
-    p.Words = words[i];
-  }
-  std::stable_sort(report.Passages.begin(), report.Passages.end(),
-                   [](const TPassageInsight& a, const TPassageInsight& b) {
-                     return a.Contribution > b.Contribution;
-                   });
+  const TSample sample =
+      DrawSample(request, lists, synonyms, request.ShingleBudget, progress, report);
+  report.Sample = static_cast<int32_t>(sample.Shingles.size());
+  report.SampleCapped = sample.Capped;
+  if (!report.Cancelled) CountPairMatches(sample, request, progress, report);
+  // A cancel during the pairs still scores what was drawn: it is quick next
+  // to the pairs and the report then says what was measured.
+  ScorePassages(sample, request, lists, synonyms, progress, report);
+  const auto steps = static_cast<int64_t>(report.Requested) * 3;
   if (progress) progress->Progress(steps, steps, "Done");
   return report;
 }

@@ -14,6 +14,7 @@
 // the same request and seed it gives the same report.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -35,14 +36,23 @@ struct TInsightRequest {
   int32_t MaxMatch = 20;     // the run's maximum match, for the share of pairs above it
   int32_t SampleSize = 200;  // articles drawn
   uint32_t Seed = 1;
+  // The most shingles the sample holds: the drawing stops before it would
+  // hold more (always two articles at least), which bounds the memory on
+  // big templates (about 12 bytes a shingle with the pair index).
+  size_t ShingleBudget = kInsightShingleBudget;
+  static constexpr size_t kInsightShingleBudget = size_t{8} << 20;
 };
+
+// How many pairs match by each whole percentage, 0 to 100.
+using TMatchHistogram = std::array<int64_t, 101>;
 
 // Match percentages of every pair of sampled articles.
 struct TMatchDistribution {
   int64_t Pairs = 0;
   int32_t Min = 0, Median = 0, P95 = 0, Max = 0;  // nearest rank
   double Mean = 0;
-  int64_t AboveMaxMatch = 0;  // pairs a run would not keep together
+  int64_t AboveMaxMatch = 0;    // pairs a run would not keep together
+  TMatchHistogram Histogram{};  // every figure above comes from it
 };
 
 struct TPassageInsight {
@@ -60,7 +70,11 @@ struct TPassageInsight {
 };
 
 struct TInsightReport {
-  int32_t Sample = 0;  // articles drawn (fewer than asked when cancelled)
+  int32_t Sample = 0;     // articles drawn (fewer than asked when cancelled or capped)
+  int32_t Requested = 0;  // articles asked for
+  // The sample stopped at the shingle budget: the template's articles are
+  // so long that the asked sample would not fit in memory.
+  bool SampleCapped = false;
   bool Cancelled = false;
   bool Exact = true;  // every article character was traced to the template
   int64_t ShingleCount = 0;

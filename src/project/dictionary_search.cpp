@@ -1,14 +1,8 @@
 #include "project/dictionary_search.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <exception>
 #include <unordered_set>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "config/language_options.h"
 #include "config/msg_array.h"
@@ -17,6 +11,7 @@
 #include "similarity/lemmatizer.h"
 #include "similarity/normalizer.h"
 #include "text/cp1251.h"
+#include "text/line_reader.h"
 #include "text/strings.h"
 #include "threads/progress.h"
 
@@ -31,99 +26,6 @@ bool IsAsciiPunctuation(unsigned char c) {
   return (c >= 0x21 && c <= 0x2F) || (c >= 0x3A && c <= 0x40) || (c >= 0x5B && c <= 0x60) ||
          (c >= 0x7B && c <= 0x7E);
 }
-
-std::string SystemReason(int error) { return std::strerror(error); }
-
-// Reads a file line by line through a buffer of its own (CR, LF or CR LF end
-// a line; a final line break starts no further line). Only the current line
-// and what follows it in the buffer are held.
-class TDictionaryReader {
- public:
-  explicit TDictionaryReader(const std::string& fileName) : fileName_(fileName) {
-    // Opened without waiting: a FIFO or device is refused, not waited on.
-    do {
-      fd_ = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    } while (fd_ < 0 && errno == EINTR);
-    if (fd_ < 0) Fail("Cannot open dictionary", errno);
-    struct stat st {};
-    int problem = ::fstat(fd_, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : 0;
-    if (problem == 0 && !S_ISREG(st.st_mode)) {
-      ::close(fd_);
-      fd_ = -1;
-      throw EDictionaryError("Cannot open dictionary \"" + fileName_ +
-                             "\": it is not a regular file");
-    }
-    if (problem != 0) {
-      ::close(fd_);
-      fd_ = -1;
-      Fail("Cannot open dictionary", problem);
-    }
-    size_ = S_ISREG(st.st_mode) ? static_cast<int64_t>(st.st_size) : 0;
-    buffer_.resize(kChunk);
-  }
-  ~TDictionaryReader() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  TDictionaryReader(const TDictionaryReader&) = delete;
-  TDictionaryReader& operator=(const TDictionaryReader&) = delete;
-
-  int64_t Size() const { return size_; }
-  int64_t Consumed() const { return consumed_; }
-
-  // The next line, valid until the next call; false at the end of the file.
-  bool Next(std::string_view& line) {
-    for (;;) {
-      const char* data = buffer_.data();
-      size_t at = start_;
-      while (at < end_ && data[at] != '\r' && data[at] != '\n') ++at;
-      // A CR at the end of the data may be the first half of CR LF.
-      const bool complete = at < end_ && !(data[at] == '\r' && at + 1 == end_ && !eof_);
-      if (complete || (eof_ && start_ < end_)) {
-        line = std::string_view(data + start_, at - start_);
-        size_t next = at;
-        if (next < end_)
-          next += (data[next] == '\r' && next + 1 < end_ && data[next + 1] == '\n') ? 2 : 1;
-        consumed_ += static_cast<int64_t>(next - start_);
-        start_ = next;
-        return true;
-      }
-      if (eof_) return false;
-      Fill();
-    }
-  }
-
- private:
-  static constexpr size_t kChunk = 1 << 16;
-
-  [[noreturn]] void Fail(const char* what, int error) const {
-    throw EDictionaryError(std::string(what) + " \"" + fileName_ + "\": " + SystemReason(error));
-  }
-
-  // Moves the unread rest to the front and reads more after it.
-  void Fill() {
-    if (start_ > 0) {
-      std::memmove(buffer_.data(), buffer_.data() + start_, end_ - start_);
-      end_ -= start_;
-      start_ = 0;
-    }
-    if (buffer_.size() - end_ < kChunk / 2) buffer_.resize(buffer_.size() * 2);  // a very long line
-    ssize_t got;
-    do {
-      got = ::read(fd_, buffer_.data() + end_, buffer_.size() - end_);
-    } while (got < 0 && errno == EINTR);
-    if (got < 0) Fail("Cannot read dictionary", errno);
-    if (got == 0) eof_ = true;
-    end_ += static_cast<size_t>(got);
-  }
-
-  std::string fileName_;
-  int fd_ = -1;
-  int64_t size_ = 0;
-  int64_t consumed_ = 0;
-  std::string buffer_;
-  size_t start_ = 0, end_ = 0;
-  bool eof_ = false;
-};
 
 // One run of the search over one dictionary.
 class TDictionaryRun {
@@ -177,20 +79,23 @@ class TDictionaryRun {
     if (position < 0) {
       const size_t storeIndex = store.Count();
       list_.AppendItem(matched, static_cast<int32_t>(storeIndex));
-      std::string entry = matched;
-      entry += kSynonymSeparator;
-      entry += matched;
-      entry += kSynonymSeparator;
-      entry += synonyms;
-      store.Append(std::move(entry), near);
+      store.Append(NewLine(matched, synonyms), near);
       ++stats_.EntriesAdded;
+      if (near) ++stats_.Marked;
       changed_ = true;
       return;
     }
     if (options_.Kind == TDictionarySearchKind::WithoutSynonyms) return;
     const int32_t storeIndex = list_.Item(static_cast<size_t>(position)).StoreIndex;
     if (storeIndex < 0 || static_cast<size_t>(storeIndex) >= store.Count()) return;
-    if (Extend(store, static_cast<size_t>(storeIndex), synonyms)) ++stats_.EntriesExtended;
+    if (Extend(store, static_cast<size_t>(storeIndex), synonyms)) {
+      ++stats_.EntriesExtended;
+      // Synonyms that came through a near match are to be checked too.
+      if (near && !store.NearMatch(static_cast<size_t>(storeIndex))) {
+        store.SetNearMatch(static_cast<size_t>(storeIndex), true);
+        ++stats_.Marked;
+      }
+    }
     changed_ = true;
   }
 
@@ -266,6 +171,24 @@ class TDictionaryRun {
     if (!synonymSeparator_.empty() && synonymSeparator_ != kSynonymSeparator)
       part = ReplaceAllExact(part, synonymSeparator_, kSynonymSeparator);
     return part;
+  }
+
+  // A new store line: the phrase, the phrase again as its first synonym,
+  // then the dictionary's synonyms as they are written, except the phrase
+  // itself and repeats (compared trimmed, without regard to case): a
+  // dictionary that lists the word among its own synonyms would otherwise
+  // make it the choice twice as often.
+  static std::string NewLine(const std::string& matched, const std::string& synonyms) {
+    std::string entry = matched;
+    entry += kSynonymSeparator;
+    entry += matched;
+    std::unordered_set<std::string> known{AnsiLowerCase(matched)};
+    for (std::string& synonym : SplitByString(synonyms, kSynonymSeparator)) {
+      if (!known.insert(AnsiLowerCase(Trim(synonym))).second) continue;
+      entry += kSynonymSeparator;
+      entry += synonym;
+    }
+    return entry;
   }
 
   // Appends the synonyms longer than two characters that the line lacks, in
@@ -399,46 +322,60 @@ void SplitPhraseWords(std::string_view phrase, std::vector<std::string_view>& wo
   }
 }
 
-TDictionarySearchRun ReadDictionary(TSynonymList& list, const TLanguageWordLists& lists,
-                                    std::string_view article, const std::string& fileName,
-                                    const TDictionarySearchOptions& options,
-                                    TProgressSink* progress, const std::string& status) {
+TDictionarySearchRun ReadDictionaryLines(TSynonymList& list, const TLanguageWordLists& lists,
+                                         std::string_view article,
+                                         const std::function<std::unique_ptr<TLineSource>()>& open,
+                                         const TDictionarySearchOptions& options,
+                                         TProgressSink* progress, const std::string& status) {
   TDictionarySearchRun result;
   result.Remembered = list.SelectedText();
   TDictionarySearchStats& stats = result.Stats;
   try {
-    TDictionaryReader reader(fileName);
+    const std::unique_ptr<TLineSource> reader = open();
     TDictionaryRun run(list, lists, article, options, stats, result.Changed);
     if (run.ArticleHasWords()) {
       std::string_view line;
       for (int64_t count = 0;; ++count) {
         if (count % kEventInterval == 0 && progress) {
-          progress->Progress(reader.Consumed(), reader.Size(), status);
+          progress->Progress(reader->Consumed(), reader->Size(), status);
           if (progress->Cancelled()) {
             stats.Cancelled = true;
             break;
           }
         }
-        if (!reader.Next(line)) break;
+        if (!reader->Next(line)) break;
         ++stats.LinesRead;
         run.ProcessLine(line, count);
       }
-      if (progress) progress->Progress(reader.Consumed(), reader.Size(), status);
+      if (progress) progress->Progress(reader->Consumed(), reader->Size(), status);
     }
+  } catch (const EFileReadError& e) {
+    result.Error = std::make_exception_ptr(EDictionaryError(e.what()));
   } catch (...) {
     result.Error = std::current_exception();
   }
   return result;
 }
 
+TDictionarySearchRun ReadDictionary(TSynonymList& list, const TLanguageWordLists& lists,
+                                    std::string_view article, const std::string& fileName,
+                                    const TDictionarySearchOptions& options,
+                                    TProgressSink* progress, const std::string& status) {
+  return ReadDictionaryLines(
+      list, lists, article,
+      [&fileName] { return std::make_unique<TFileLineReader>(fileName, "dictionary"); }, options,
+      progress, status);
+}
+
 TDictionarySearchStats FinishDictionarySearch(TSynonymList& list, const TDictionarySearchRun& run,
                                               TMsgArray* messages) {
   // The message, then the list rebuilt and reselected, on every way out.
   if (run.Changed) list.MarkModified();
-  if (run.Stats.NearMatches > 0 && messages) messages->ShowMsg("MsgNearMatch");
   list.Rebuild();
   if (list.SelectText(run.Remembered) < 0 && !list.Empty()) list.Select(0);
   list.Show();
+  // The notice points at the marks, so it comes once the list shows them.
+  if (run.Stats.Marked > 0 && messages) messages->ShowMsg("MsgNearMatch");
   if (run.Error) std::rethrow_exception(run.Error);
   return run.Stats;
 }

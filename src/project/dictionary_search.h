@@ -10,6 +10,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -20,6 +22,7 @@
 
 namespace vb {
 
+class TLineSource;
 class TMsgArray;
 class TProgressSink;
 class TSynonymList;
@@ -90,17 +93,21 @@ struct TDictionarySearchStats {
   int64_t EntriesAdded = 0;     // store lines created
   int64_t EntriesExtended = 0;  // dictionary lines that gave an existing store line synonyms
   int64_t NearMatches = 0;      // entries found only after pseudo-lemmatisation
+  // Store lines marked for checking: made, or given synonyms, by a near
+  // match. "MsgNearMatch" is shown only when there is one.
+  int64_t Marked = 0;
   bool Cancelled = false;
 };
 
 // Synonymize (and Search without synonyms) once the dictionary is chosen: remembers the selected
 // item's text, reads the file (unless the article has no words) with
-// progress by bytes and cancel through `progress`, shows "MsgNearMatch"
-// once through `messages` when a near match was found, and in every case
-// rebuilds the word list, reselects the remembered item (or the first) and
-// shows it. Throws EDictionaryError, after that rebuild, when the file
-// cannot be opened or read; lines processed before a read error stay
-// applied. `progress` and `messages` may be null.
+// progress by bytes and cancel through `progress`, in every case rebuilds
+// the word list, reselects the remembered item (or the first) and shows it,
+// then shows "MsgNearMatch" once through `messages` when a store line was
+// marked for checking (the list shows the marks by then). A line never gets
+// its own phrase as a synonym, nor one synonym twice. Throws EDictionaryError, after that rebuild,
+// when the file cannot be opened or read; lines processed before a read error stay applied.
+// `progress` and `messages` may be null.
 TDictionarySearchStats SearchDictionary(TSynonymList& list, const TLanguageWordLists& lists,
                                         std::string_view article, const std::string& fileName,
                                         const TDictionarySearchOptions& options = {},
@@ -114,9 +121,9 @@ TDictionarySearchStats SearchDictionary(TSynonymList& list, const TLanguageWordL
 //    error is kept in the result). Nothing else may use the list meanwhile.
 //    `progress` is called from the reading thread with `status` as its text.
 //  - FinishDictionarySearch, on the user-interface thread, sets Modified
-//    when the store changed, shows "MsgNearMatch" (when `messages` is given
-//    and a near match was found), rebuilds, reselects and shows the list,
-//    then rethrows the reading error if there was one.
+//    when the store changed, rebuilds, reselects and shows the list, shows
+//    "MsgNearMatch" (when `messages` is given and a line was marked), then
+//    rethrows the reading error if there was one.
 struct TDictionarySearchRun {
   TDictionarySearchStats Stats;
   bool Changed = false;      // the store was written
@@ -127,6 +134,14 @@ TDictionarySearchRun ReadDictionary(TSynonymList& list, const TLanguageWordLists
                                     std::string_view article, const std::string& fileName,
                                     const TDictionarySearchOptions& options,
                                     TProgressSink* progress, const std::string& status);
+// ReadDictionary over lines from elsewhere (a thesaurus turned into
+// dictionary lines): `open` makes the source when the reading starts; an
+// EFileReadError it or the source throws is kept as an EDictionaryError.
+TDictionarySearchRun ReadDictionaryLines(TSynonymList& list, const TLanguageWordLists& lists,
+                                         std::string_view article,
+                                         const std::function<std::unique_ptr<TLineSource>()>& open,
+                                         const TDictionarySearchOptions& options,
+                                         TProgressSink* progress, const std::string& status);
 TDictionarySearchStats FinishDictionarySearch(TSynonymList& list, const TDictionarySearchRun& run,
                                               TMsgArray* messages);
 

@@ -1,5 +1,6 @@
 #include "project/project.h"
 
+#include "config/files_in_use.h"
 #include "text/strings.h"
 
 namespace vb {
@@ -108,8 +109,11 @@ void TProject::SetVersionMarker(std::string marker) {
   synonyms_.SetCommasAreSeparators(versionMarker_.empty());
 }
 
+TProject::~TProject() { DropFilesInUse(this); }
+
 void TProject::SetLastProject(std::string path) {
   lastProject_ = std::move(path);
+  SetFilesInUse(this, TFileInUse::Project, {lastProject_});
   if (onLastProject_) onLastProject_(lastProject_);
   listeners_.Notify(TProjectChange::LastProject);
 }

@@ -47,6 +47,7 @@ enum class TProjectChange {
 class TProject {
  public:
   TProject();
+  ~TProject();
   TProject(const TProject&) = delete;
   TProject& operator=(const TProject&) = delete;
 
@@ -93,7 +94,8 @@ class TProject {
 
   // --- LastProject, caption ----------------------------------------------
   const std::string& LastProject() const { return lastProject_; }
-  // SetLastProject: stores the path and runs the handler, through which a
+  // SetLastProject: the path also becomes the project file in use, which no
+  // other writer may replace. It stores the path and runs the handler, through which a
   // window sets its caption and status panel 3.
   void SetLastProject(std::string path);
   void SetLastProjectHandler(std::function<void(const std::string&)> handler) {

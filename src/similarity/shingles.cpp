@@ -57,9 +57,15 @@ TShingleList BuildShingles(const TLanguageWordLists& lists, std::string_view tex
   for (size_t i = 0; i < t.size(); ++i)
     if (t[i] == ' ') spaces.push_back(i);
   const auto n = static_cast<size_t>(shingleLength);
-  if (spaces.size() < n) return shingles;
-  shingles.reserve(spaces.size() - n + 1);
   buffers.crc.Assign(t);
+  if (spaces.size() < n) {
+    // Fewer words than a shingle: all of them make one shingle, so that a
+    // short text is compared as a whole and still matches its copy.
+    const size_t end = t.back() == ' ' ? t.size() - 1 : t.size();
+    if (t.find_first_not_of(' ') < end) shingles.push_back(buffers.crc.SubstringCrc32(0, end));
+    return shingles;
+  }
+  shingles.reserve(spaces.size() - n + 1);
   for (size_t k = n; k <= spaces.size(); ++k) {
     const size_t begin = k == n ? 0 : spaces[k - n - 1] + 1;
     shingles.push_back(buffers.crc.SubstringCrc32(begin, spaces[k - 1]));

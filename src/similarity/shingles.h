@@ -15,7 +15,9 @@ using TShingleList = std::vector<uint32_t>;
 
 // Normalises `text` (stop words removed), optionally cuts every word to its
 // pseudo-lemma, and checksums every run of `shingleLength` words that ends at
-// a space. Lengths below 3 give an empty list. Safe from any thread.
+// a space. A text with fewer words than that gives one checksum of all its
+// words, so that a short text is compared as a whole. Lengths below 3 give
+// an empty list. Safe from any thread.
 TShingleList BuildShingles(const TLanguageWordLists& lists, std::string_view text,
                            int shingleLength, bool pseudoLemma);
 

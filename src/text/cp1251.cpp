@@ -1,5 +1,7 @@
 #include "text/cp1251.h"
 
+#include <cstdio>
+
 #include <array>
 #include <cstdint>
 
@@ -205,6 +207,43 @@ std::optional<size_t> FirstUnconvertibleUtf8(std::string_view text) {
     i += ch.Length;
   }
   return std::nullopt;
+}
+
+TUnstorableText UnstorableCharacters(std::string_view utf8, size_t limit) {
+  TUnstorableText found;
+  int64_t line = 1, column = 1;
+  for (size_t i = 0; i < utf8.size();) {
+    const TUtf8Char ch = DecodeUtf8Char(utf8, i);
+    if (ch.Valid && ch.CodePoint == '\n') {
+      ++line;
+      column = 1;
+    } else if (!ch.Valid || !Cp1251Byte(ch.CodePoint)) {
+      if (found.First.size() < limit)
+        found.First.push_back({line, column, ch.Valid ? ch.CodePoint : char32_t{0}});
+      ++found.Count;
+      ++column;
+    } else if (ch.CodePoint != '\r') {
+      ++column;
+    }
+    i += ch.Length;
+  }
+  return found;
+}
+
+std::string DescribeUnstorable(const TUnstorableText& found) {
+  std::string text;
+  for (const TUnstorableChar& c : found.First) {
+    char code[32];
+    if (c.CodePoint != 0)
+      std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c.CodePoint));
+    else
+      std::snprintf(code, sizeof code, "a byte that is not UTF-8");
+    text += std::string(text.empty() ? "" : ", ") + code + " (line " + std::to_string(c.Line) +
+            ", column " + std::to_string(c.Column) + ")";
+  }
+  const auto shown = static_cast<int64_t>(found.First.size());
+  if (found.Count > shown) text += " and " + std::to_string(found.Count - shown) + " more";
+  return text;
 }
 
 bool IsWellFormedUtf8(std::string_view text) {

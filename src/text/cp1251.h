@@ -3,9 +3,11 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vb {
 
@@ -54,5 +56,21 @@ bool IsWellFormedUtf8(std::string_view text);
 // surrogates included), or a character Windows-1251 cannot hold. Nothing
 // when the whole text converts exactly.
 std::optional<size_t> FirstUnconvertibleUtf8(std::string_view text);
+
+// One character of UTF-8 text that Windows-1251 cannot hold, where it is:
+// line and column from 1 (columns count characters; a line ends at LF).
+struct TUnstorableChar {
+  int64_t Line = 0;
+  int64_t Column = 0;
+  char32_t CodePoint = 0;  // 0 for bytes that are not well-formed UTF-8
+};
+struct TUnstorableText {
+  std::vector<TUnstorableChar> First;  // the first `limit` of them
+  int64_t Count = 0;                   // all of them
+};
+TUnstorableText UnstorableCharacters(std::string_view utf8, size_t limit);
+// "U+1F600 (line 3, column 5), ..." for the first of them, then "and N
+// more"; plain ASCII, so that any message can show it.
+std::string DescribeUnstorable(const TUnstorableText& found);
 
 }  // namespace vb

@@ -51,8 +51,7 @@ class JobGuard : public QObject {
   bool Busy() const { return job_ != nullptr; }
   // Starts `work` on `job` under the guard; false (and nothing runs) while
   // another job runs.
-  bool Run(BackgroundJob& job, Show show, std::function<void(TProgressSink&)> work,
-           Ending ending);
+  bool Run(BackgroundJob& job, Show show, std::function<void(TProgressSink&)> work, Ending ending);
   // The job under way's progress window while it is shown, else null.
   ProgressWindow* Progress() const;
   // Stops the job under way; `then` runs on the GUI thread once it has

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/app_context.h"
+#include "config/files_in_use.h"
 #include "config/interface_language.h"
 #include "config/msg_array.h"
 #include "config/msg_presenters.h"
@@ -69,6 +70,11 @@ class CollectingPresenter : public vb::TScriptedMsgPresenter {
 // Every window created once with its texts collected instead of translated;
 // the user's settings are neither read nor written.
 int CollectUntranslated(vb::ui::MainWindowOptions options, const std::string& file) {
+  // The user's settings files stay files in use while the windows run on
+  // settings of their own: the collected texts never replace them.
+  const vb::TRegistryLocations user = vb::TRegistryLocations::FromEnvironment();
+  vb::SetFilesInUse(&user, vb::TFileInUse::Settings,
+                    {user.userFile, user.machineFile, user.machineDefaultsFile});
   QTemporaryDir settings;
   qputenv("VELBROOK_CONFIG_DIR", settings.path().toLocal8Bit());
   // With no interface language, the texts are listed for a new language XX.
@@ -144,6 +150,9 @@ int main(int argc, char** argv) {
         vb::ChooseInterfaceLanguage(options.LanguageFile, vb::ProcessEnvironment());
   }
   vb::ui::InstallQtTranslations(options.InterfaceLanguage);
+  // The interface language file is read while the program runs; no writer
+  // may replace it.
+  vb::SetFilesInUse(&options, vb::TFileInUse::Language, {options.LanguageFile});
   if (line.collect)
     return CollectUntranslated(std::move(options),
                                line.positional.empty() ? std::string() : line.positional.front());

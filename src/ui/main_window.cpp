@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QResizeEvent>
 #include <QStatusBar>
@@ -17,9 +18,11 @@
 #include <QVBoxLayout>
 #include <utility>
 
+#include "app/run_summary.h"
 #include "text/cp1251.h"
 #include "text/files.h"
 #include "text/strings.h"
+#include "ui/background_job.h"
 #include "ui/dialog_settings.h"
 #include "ui/dialogs/compare_results_window.h"
 #include "ui/dialogs/load_progress.h"
@@ -30,7 +33,6 @@
 #include "ui/editor/editor_setup.h"
 #include "ui/editor/template_lexer.h"
 #include "ui/error_report.h"
-#include "ui/background_job.h"
 #include "ui/job_guard.h"
 #include "ui/pages/compare_page.h"
 #include "ui/pages/generation_page.h"
@@ -136,6 +138,7 @@ MainWindow::MainWindow(TAppContext& app, MainWindowOptions options, QWidget* par
 }
 
 MainWindow::~MainWindow() {
+  if (toolsLoader_.valid()) toolsLoader_.wait();
   // A worker waiting for an answer is let go, and every job has ended
   // before what it may use goes.
   guiPresenter_.Abort();
@@ -160,8 +163,7 @@ void MainWindow::BuildActions() {
   btnWordWrap_->setCheckable(true);
   connect(btnWordWrap_, &QAction::triggered, this, [this] {
     app_.Project().ToggleOption(TProjectOption::WordWrap);
-    edtArticle_->setWrapMode(app_.Project().WordWrap() ? QsciScintilla::WrapWord
-                                                       : QsciScintilla::WrapNone);
+    ApplyWordWrap();
     btnWordWrap_->setChecked(app_.Project().WordWrap());
   });
   auto option = [this](const char* name, const char* caption, TProjectOption which) {
@@ -288,6 +290,10 @@ void MainWindow::BuildWorkPages() {
   genPage_ = new GenerationPage(app_, *jobs_, ask_);
   genPage_->setObjectName("tsGen");
   connect(genPage_, &GenerationPage::runEnded, this, [this] {
+    // Each statistics line says what it measures when pointed at.
+    QListWidget* stats = genPage_->StatisticsList();
+    for (int i = 0; i < stats->count(); ++i)
+      stats->item(i)->setToolTip(ToQt(RunStatisticNote(static_cast<size_t>(i))));
     resPage_->ShowRun();
     pcPages_->setCurrentWidget(resPage_);
     resPage_->Articles()->setFocus();
@@ -519,6 +525,7 @@ void MainWindow::BuildToolsMenus(QMenuBar& bar) {
   synonymize->addAction(a);
   tools->addSeparator();
   aids_->AddMarkingItems(*tools);
+  BuildLanguageTools(*tools, *synonymize);
 }
 
 void MainWindow::BuildStatusBar() {
@@ -612,6 +619,7 @@ void MainWindow::BuildLanguageMenu() {
       BuildLanguageMenu();
     });
   }
+  FollowArticleLanguage();
 }
 
 void MainWindow::RebuildRecentMenu() {
@@ -661,7 +669,20 @@ void MainWindow::ShowProjectInEditor() {
   // big template is not set twice at start-up.
   if (articleDue_) edtArticle_->SetLines(project.ArticleLines());
   articleDue_ = false;
-  edtArticle_->setWrapMode(project.WordWrap() ? QsciScintilla::WrapWord : QsciScintilla::WrapNone);
+  ApplyWordWrap();
+}
+
+void MainWindow::ApplyWordWrap() {
+  // Wrapping a big text measures every line of it on the window's thread
+  // (a jump to its end then waits for all of them): above the limit the
+  // text is shown unwrapped, and the status bar says why.
+  const bool big = edtArticle_->length() > kWrapLimitBytes;
+  const bool wrap = app_.Project().WordWrap() && !big;
+  edtArticle_->setWrapMode(wrap ? QsciScintilla::WrapWord : QsciScintilla::WrapNone);
+  if (app_.Project().WordWrap() && big)
+    statusBar()->showMessage(
+        TranslatedText("Word wrap is off for this article: it is larger than %1 MB")
+            .arg(kWrapLimitBytes >> 20));
 }
 
 void MainWindow::RefreshViews() {
@@ -738,11 +759,13 @@ void MainWindow::mLoadPrjClick() {
 }
 
 void MainWindow::mSavePrjClick() {
+  if (!MayStoreArticle()) return;
   Guard([this] { app_.Commands().SaveProject(); });
   RebuildRecentMenu();
 }
 
 void MainWindow::mSavePrjAsClick() {
+  if (!MayStoreArticle()) return;
   Guard([this] { app_.Commands().SaveProjectAs(); });
   RebuildRecentMenu();
 }
@@ -780,7 +803,8 @@ void MainWindow::LoadProjectFile(const std::string& file) {
       },
       [this, read, file](bool) {
         // Cancelled while reading, or the window is closing: nothing changes.
-        if (*read && !jobs_->Stopping()) Guard([&] { app_.Commands().ApplyProjectFile(file, std::move(**read)); });
+        if (*read && !jobs_->Stopping())
+          Guard([&] { app_.Commands().ApplyProjectFile(file, std::move(**read)); });
         RebuildRecentMenu();
       });
 }
@@ -813,6 +837,10 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     return;
   }
   // A save that is cancelled or fails keeps the window open: nothing is lost.
+  if (app_.Project().Modified() && !MayStoreArticle()) {
+    event->ignore();
+    return;
+  }
   bool mayClose = false;
   Guard([this, &mayClose] { mayClose = app_.Commands().CloseQuery(); });
   if (!mayClose) {

@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +26,7 @@
 #include "app/app_context.h"
 #include "config/editor_preferences.h"
 #include "config/msg_array_node.h"
+#include "language/passage_variants.h"
 #include "project/dictionary_search.h"
 #include "project/project_import.h"
 #include "similarity/compare_stat.h"
@@ -54,6 +56,8 @@ class BracketWorker;
 class LinksPage;
 class PreferencesDialog;
 class ProblemsPanel;
+class SpellingDecorator;
+class ThesaurusMenu;
 class ProjectSignals;
 class SynonymsPanel;
 class DialogSettings;
@@ -141,6 +145,19 @@ class MainWindow : public QMainWindow {
   // "Check template" (F8): the template and synonyms on screen are checked
   // on a worker; the Problems window shows the outcome.
   void mCheckTemplateClick();
+  // The writer's language tools: the spelling underline, the thesaurus in
+  // the editor's context menu, and Synonymize from the system thesaurus.
+  // The dictionary and thesaurus of the article language load on a worker
+  // whenever the language changes; languageToolsLoaded follows.
+  SpellingDecorator& Spelling() const { return *spelling_; }
+  ThesaurusMenu& Thesaurus() const { return *thesaurusMenu_; }
+  void mSearchSynThesaurusClick(TDictionarySearchKind kind);
+  void FillLanguageContextMenu(QMenu& menu, const QPoint& at);
+  // "Suggest variants" on passage `index` of the uniqueness map: the words
+  // of a plain-text passage that the thesaurus knows, to spin in one step
+  // (a dialog asks which); the map then runs again. False when the passage
+  // is markup or protected, or nothing is known.
+  bool SuggestVariants(int index);
   ProblemsPanel& Problems() const { return *problems_; }
   // Files dropped on the window: a project opens (after the save
   // question); a text file dropped on the article is inserted where it
@@ -169,6 +186,9 @@ class MainWindow : public QMainWindow {
  protected:
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+
+ Q_SIGNALS:
+  void languageToolsLoaded();
 
  private:
   void BuildActions();
@@ -200,6 +220,12 @@ class MainWindow : public QMainWindow {
   void RefreshViews();
   // Reads the project file on a worker, then makes it the project.
   void LoadProjectFile(const std::string& file);
+  // Synonymize's job: `read` fills the synonym store on a worker (from a
+  // dictionary file or the thesaurus); the list is finished and shown here.
+  using SynonymReader = std::function<TDictionarySearchRun(
+      TSynonymList& list, const TLanguageWordLists& lists, std::string_view article,
+      TProgressSink& sink, const std::string& status)>;
+  void RunSynonymSearch(SynonymReader read);
   void ShowProjectInEditor();
   void SetLastProjectView(const std::string& path);
   void UpdateStatus();
@@ -215,6 +241,16 @@ class MainWindow : public QMainWindow {
   void ReleaseEditorKeys();
   void WatchProject();
   bool MayReplaceArticle();
+  // Before a save: characters of the article Windows-1251 cannot hold are
+  // named (line, column) and the user chooses to replace them with "?"
+  // (done in the editor, as one undo step) or to go back. False: go back.
+  bool MayStoreArticle();
+  // Word wrap as the project says, but off (with a note) for a text above
+  // kWrapLimitBytes.
+  void ApplyWordWrap();
+  static constexpr long kWrapLimitBytes = 4L << 20;
+  // Text pasted or dropped in that holds such characters is named at once.
+  void NameUnstorablePaste(const QByteArray& inserted);
   // Runs a command, showing what it throws; false when it threw.
   template <class F>
   bool Guard(F&& command) {
@@ -228,6 +264,8 @@ class MainWindow : public QMainWindow {
   }
   // Shows in one message what the settings binder could not read or write.
   void ShowBinderErrors();
+  void BuildLanguageTools(QMenu& tools, QMenu& synonymize);
+  void FollowArticleLanguage();
 
   TAppContext& app_;
   MainWindowOptions options_;
@@ -272,6 +310,13 @@ class MainWindow : public QMainWindow {
   QMenu* mArticle_ = nullptr;
   QList<QAction*> editorEdit_;  // Cut, Copy, Paste, Select all of the editor's menu
   ProblemsPanel* problems_ = nullptr;
+  SpellingDecorator* spelling_ = nullptr;
+  ThesaurusMenu* thesaurusMenu_ = nullptr;
+  QAction* mSpelling_ = nullptr;
+  QAction* mSpinToStore_ = nullptr;
+  std::string toolsLanguage_;      // the language the tools were loaded for
+  std::vector<std::string> told_;  // languages whose missing files were told
+  std::future<void> toolsLoader_;
   std::function<bool(const std::string&)> opener_;
   QString insertText_ = "Insert";
   QString modifyText_ = "Modify";

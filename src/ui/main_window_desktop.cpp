@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QStatusBar>
 #include <QUrl>
@@ -22,6 +23,7 @@
 #include "ui/dialogs/about_dialog.h"
 #include "ui/editor/article_aids.h"
 #include "ui/editor/article_editor.h"
+#include "ui/editor/spelling_decorator.h"
 #include "ui/insight/problems_panel.h"
 #include "ui/main_window.h"
 #include "ui/pages/links_page.h"
@@ -114,6 +116,7 @@ void MainWindow::BuildDesktopItems() {
   connect(edtArticle_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
     QMenu menu(edtArticle_);
     FillEditorContextMenu(menu);
+    FillLanguageContextMenu(menu, at);
     menu.exec(edtArticle_->mapToGlobal(at));
   });
 
@@ -269,11 +272,13 @@ void MainWindow::mCheckTemplateClick() {
     articleDocks_->tabifyDockWidget(tbSyn_, problems_);
   problems_->show();
   problems_->raise();
+  problems_->SetSpellChecker(spelling_->Enabled() ? spelling_->Checker() : nullptr);
   problems_->Check(FromQt(edtArticle_->text()),
                    app_.Project().Synonyms().ToSynonymSource(prefs_.NotOriginalAsSynonym));
 }
 
-void MainWindow::mAboutQtClick() { QApplication::aboutQt(); }
+// Qt's own box, over the main window.
+void MainWindow::mAboutQtClick() { QMessageBox::aboutQt(this); }
 
 void MainWindow::mReadMeClick() {
   const std::string file = FindProgramFile("readme.txt", options_.ProgramDir);

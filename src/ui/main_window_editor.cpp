@@ -3,8 +3,11 @@
 // the question before "Load article" replaces an edited template.
 #include <QAction>
 #include <QKeySequence>
+#include <QStatusBar>
 
 #include "config/msg_array.h"
+#include "text/cp1251.h"
+#include "text/strings.h"
 #include "ui/editor/article_editor.h"
 #include "ui/main_window.h"
 #include "ui/platform/qt_text.h"
@@ -43,6 +46,7 @@ void MainWindow::WatchProject() {
   connect(projectSignals_, &ProjectSignals::modifiedChanged, this, show);
   connect(projectSignals_, &ProjectSignals::articleChanged, this, [this] { articleDue_ = true; });
   app_.Project().LendArticle([this] { return edtArticle_->Lines(); });
+  connect(edtArticle_, &LfClipboardEditor::textArriving, this, &MainWindow::NameUnstorablePaste);
 }
 
 bool MainWindow::MayReplaceArticle() {
@@ -62,6 +66,40 @@ bool MainWindow::MayReplaceArticle() {
                     {"NO", "&No", MsgButtonKind("NO"), mrNo}};
   dialog.DefaultButton = 0;
   return presenter->Present(dialog).ModalResult == mrYes;
+}
+
+bool MainWindow::MayStoreArticle() {
+  const TUnstorableText found = UnstorableCharacters(edtArticle_->Utf8Text(), 5);
+  if (found.Count == 0) return true;
+  TMsgPresenter* presenter = app_.Messages().Presenter();
+  TMsgDialog dialog;
+  dialog.Identifier = "UnstorableCharacters";
+  dialog.SystemBox = true;
+  dialog.Caption = "Velbrook";
+  dialog.Text = FromQt(TranslatedText("The article holds characters a project file cannot store "
+                                      "(Windows-1251): ")) +
+                DescribeUnstorable(found) +
+                FromQt(TranslatedText(".\r\n\r\nReplace them with \"?\" and save, or go back "
+                                      "to the article?"));
+  dialog.Icon = TMsgIconKind::Warning;
+  dialog.Picture = TMsgPicture::Warning;
+  dialog.Buttons = {{"YES", "&Replace and save", MsgButtonKind("YES"), mrYes},
+                    {"NO", "&Go back", MsgButtonKind("NO"), mrNo}};
+  dialog.DefaultButton = 1;
+  if (!presenter || presenter->Present(dialog).ModalResult != mrYes) return false;
+  // What is shown is what is stored: the editor takes the replaced text.
+  edtArticle_->ReplaceTextUndoable(JoinLinesCrLf(edtArticle_->Lines()));
+  return true;
+}
+
+void MainWindow::NameUnstorablePaste(const QByteArray& inserted) {
+  const TUnstorableText found = UnstorableCharacters(
+      std::string_view(inserted.constData(), static_cast<size_t>(inserted.size())), 5);
+  if (found.Count == 0) return;
+  statusBar()->showMessage(
+      TranslatedText("The pasted text holds characters a project file cannot store: ") +
+      QString::fromStdString(DescribeUnstorable(found)) +
+      TranslatedText(" (they become \"?\" when saved)"));
 }
 
 }  // namespace vb::ui

@@ -3,6 +3,7 @@
 // listed in its dock) and the live preview of one article. The window only
 // starts the work and shows what comes back.
 #include <QMenuBar>
+#include <QStatusBar>
 
 #include "app/insight_preparation.h"
 #include "ui/background_job.h"
@@ -16,10 +17,6 @@
 #include "ui/platform/ui_translator.h"
 
 namespace vb::ui {
-
-namespace {
-constexpr std::chrono::milliseconds kWindowTrialTime{1500};
-}  // namespace
 
 void MainWindow::BuildInsight() {
   insightMap_ = new InsightMap(*edtArticle_, this);
@@ -58,8 +55,9 @@ void MainWindow::BuildInsight() {
         // is made again once the job has ended.
         if (jobs_->Busy()) return snapshot;
         snapshot.Languages = app_.WordLists();
-        snapshot.Run =
-            PrepareMultiply(app_.Project(), app_.Generation(), snapshot.Languages.get(), false);
+        snapshot.Run = PrepareMultiply(app_.Project(), app_.Generation(), snapshot.Languages.get(),
+                                       false, false);
+        snapshot.ArticleUtf8 = std::string(edtArticle_->Utf8Text());
         return snapshot;
       },
       articleDocks_);
@@ -78,6 +76,11 @@ void MainWindow::BuildInsight() {
   });
 
   connect(insightDock_, &InsightDock::passageActivated, insightMap_, &InsightMap::Jump);
+  connect(insightDock_, &InsightDock::suggestRequested, this, [this](int index) {
+    if (!SuggestVariants(index))
+      statusBar()->showMessage(
+          TranslatedText("This passage has no plain-text words the thesaurus knows."), 10000);
+  });
   connect(insightDock_, &InsightDock::clearRequested, this, &MainWindow::mClearMapClick);
   connect(insightMap_, &InsightMap::changed, this,
           [this] { insightDock_->ShowEdited(insightMap_->Marks()); });
@@ -88,12 +91,11 @@ void MainWindow::mUniquenessMapClick() {
   // The snapshot: the prepared request owns copies of all it reads.
   std::shared_ptr<TPreparedInsight> prepared;
   try {
-    // The window's trial has a shorter time budget than the command line's:
-    // the map should not keep the writer waiting; the dock says how long the
-    // trial ran and how sure the estimate is.
-    TInsightSettings settings;
-    settings.TrialTime = kWindowTrialTime;
-    prepared = PrepareInsight(app_.Project(), app_.Generation(), app_.WordLists(), false, settings);
+    // The same trial as the command line's (iterations, time, seed,
+    // workers), so that both give the same estimate and range for the same
+    // settings; it runs in the background and can be cancelled.
+    prepared = PrepareInsight(app_.Project(), app_.Generation(), app_.WordLists(), false,
+                              TInsightSettings{});
   } catch (const std::exception& e) {
     ShowError(ToQt(e.what()));
     return;

@@ -16,14 +16,22 @@ void MainWindow::mSearchSynClick(TDictionarySearchKind kind) {
   if (jobs_->Busy()) return;
   const std::optional<std::string> file = dialogs_.AskArticleFileName();
   if (!file) return;
-  // The dictionary is read on a worker into the synonym store, which
-  // nothing else uses meanwhile (the window is disabled); the list is
-  // rebuilt and shown on this thread afterwards.
+  TDictionarySearchOptions options;
+  options.Kind = kind;
+  RunSynonymSearch([file = *file, options](TSynonymList& list, const TLanguageWordLists& lists,
+                                           std::string_view article, TProgressSink& sink,
+                                           const std::string& status) {
+    return ReadDictionary(list, lists, article, file, options, &sink, status);
+  });
+}
+
+void MainWindow::RunSynonymSearch(SynonymReader read) {
+  // The source is read on a worker into the synonym store, which nothing
+  // else uses meanwhile (the window is disabled); the list is rebuilt and
+  // shown on this thread afterwards.
   std::shared_ptr<const TLanguageWordLists> lists = app_.WordLists();
   if (!lists) lists = std::make_shared<const TLanguageWordLists>();
   auto article = std::make_shared<const std::string>(app_.Project().ArticleText());
-  TDictionarySearchOptions options;
-  options.Kind = kind;
   const std::string status = app_.Messages().MsgText("MsgSynSearch");
   JobGuard::Show show;
   show.Status = ToQt(status);
@@ -34,8 +42,8 @@ void MainWindow::mSearchSynClick(TDictionarySearchKind kind) {
   splArt_->setUpdatesEnabled(false);
   const bool started = jobs_->Run(
       *searchJob_, std::move(show),
-      [&list, lists, article, file, options, status, run](TProgressSink& sink) {
-        *run = ReadDictionary(list, *lists, *article, *file, options, &sink, status);
+      [&list, lists, article, status, run, read = std::move(read)](TProgressSink& sink) {
+        *run = read(list, *lists, *article, sink, status);
       },
       [this, &list, run](bool) {
         // What was read is kept even when the window is closing; only the

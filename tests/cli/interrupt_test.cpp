@@ -34,11 +34,18 @@ class CliInterruptTest : public ::testing::Test {
     int exit_code = -1;
     std::string out;  // all the program printed
     std::string err;
+    bool endedUnread = false;  // InterruptFullPipe: ended with its output unread
   };
 
+  // What the test does once the program has begun to print: send SIGINT
+  // and read on, send SIGINT and leave the full pipe unread until the
+  // program has ended, or close the pipe without a signal.
+  enum class Then { InterruptAndRead, InterruptFullPipe, CloseReader };
+
   // Runs the program with `args`, waits for the first bytes of its standard
-  // output, sends SIGINT while the rest is still unread, then reads all.
-  Interrupted RunAndInterruptWhilePrinting(const std::vector<std::string>& args) {
+  // output, then does `then` while the rest is still unread.
+  Interrupted RunAndInterruptWhilePrinting(const std::vector<std::string>& args,
+                                           Then then = Then::InterruptAndRead) {
     int pipe_fds[2];
     EXPECT_EQ(::pipe(pipe_fds), 0);
     const std::string err_file = (dir_ / "err").string();
@@ -69,13 +76,25 @@ class CliInterruptTest : public ::testing::Test {
     if (n > 0) r.out.append(buf, static_cast<size_t>(n));
     // Printing has begun and the pipe is not being read: the program is
     // writing (or blocked writing) when the signal arrives.
-    ::kill(pid, SIGINT);
-    while ((n = ::read(pipe_fds[0], buf, sizeof buf)) > 0)
-      r.out.append(buf, static_cast<size_t>(n));
-    ::close(pipe_fds[0]);
     int status = 0;
-    ::waitpid(pid, &status, 0);
-    r.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (then == Then::CloseReader) {
+      ::close(pipe_fds[0]);
+      ::waitpid(pid, &status, 0);
+    } else {
+      if (then == Then::InterruptFullPipe) ::usleep(300 * 1000);  // blocked on the full pipe
+      ::kill(pid, SIGINT);
+      // Left unread, the program must end on its own (10 s at most).
+      for (int waited = 0; then == Then::InterruptFullPipe && waited < 100; ++waited) {
+        if (::waitpid(pid, &status, WNOHANG) == pid) break;
+        ::usleep(100 * 1000);
+      }
+      r.endedUnread = then == Then::InterruptFullPipe && ::waitpid(pid, &status, WNOHANG) != 0;
+      while ((n = ::read(pipe_fds[0], buf, sizeof buf)) > 0)
+        r.out.append(buf, static_cast<size_t>(n));
+      ::close(pipe_fds[0]);
+      if (!r.endedUnread) ::waitpid(pid, &status, 0);
+    }
+    r.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     r.err = ReadAll(err_file);
     return r;
   }
@@ -117,6 +136,20 @@ TEST_F(CliInterruptTest, MultiplyStopsPrintingTheArticles) {
     ++printed;
   EXPECT_GT(printed, 0u);
   EXPECT_LT(printed, 3000u);
+}
+
+TEST_F(CliInterruptTest, MultiplyOnAFullOrClosedPipeEndsWithAMessage) {
+  const std::vector<std::string> args = {"multiply",    "data/demo/garden.velproj",
+                                         "--count",     "3000",
+                                         "--max-match", "100",
+                                         "--out",       "stdout",
+                                         "--quiet"};
+  Interrupted r = RunAndInterruptWhilePrinting(args, Then::InterruptFullPipe);
+  EXPECT_TRUE(r.endedUnread) << "Ctrl+C was not seen while the pipe was full";
+  EXPECT_EQ(r.exit_code, 130) << r.err;
+  r = RunAndInterruptWhilePrinting(args, Then::CloseReader);
+  EXPECT_EQ(r.exit_code, 1) << r.err;
+  EXPECT_NE(r.err.find("cannot write to standard output: Broken pipe"), std::string::npos) << r.err;
 }
 
 }  // namespace

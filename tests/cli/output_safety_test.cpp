@@ -118,9 +118,12 @@ class OutputSafety : public ::testing::Test {
         break;
     }
     if (w == Writer::ProjectSave) project = target;
-    // The compared texts: the source named like the target, and another.
+    // The compared texts: the source named like the target, and another
+    // that sits in the output folder already, so that saving it (both
+    // texts qualify) leaves it as it is.
     fs::path source = dir_ / "src" / name;
     if (w == Writer::CompareSave) {
+      Put(dir_ / "out" / "other.txt", "completely different words here for the other text\n");
       if (t == Target::Input)
         source = target;
       else
@@ -138,7 +141,7 @@ class OutputSafety : public ::testing::Test {
         break;
       case Writer::CompareSave:
         command = "compare --files '" + source.string() + "' '" +
-                  (dir_ / "src" / "other.txt").string() + "' --save-if max '<=' 100 --to '" +
+                  (dir_ / "out" / "other.txt").string() + "' --save-if max '<=' 100 --to '" +
                   (dir_ / "out").string() + "'";
         break;
       case Writer::ProjectSave:
@@ -229,6 +232,125 @@ TEST_F(OutputSafety, TheSameAsAnUnprivilegedUser) {
   if (std::system("setpriv --reuid=65534 --regid=65534 --clear-groups true") != 0)
     GTEST_SKIP() << "setpriv cannot change the user here";
   RunTable("setpriv --reuid=65534 --regid=65534 --clear-groups");
+}
+
+// Links into the files in use, other users' files, hard links and names as
+// long as the system takes, each through the command that writes them.
+class OutputLinks : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* sub : {"src", "config", "out"}) fs::create_directories(dir_ / sub);
+    fs::copy_file(fs::path(VELBROOK_SOURCE_DIR) / kDemo, project_);
+    Put(dir_ / "src" / "dict.txt", "garden\tyard,plot\r\n");
+    Put(dir_ / "src" / "other.txt", "completely different words here for the other text\n");
+    Put(dir_ / "config" / "user.reg", "REGEDIT4\r\n");
+    Put(dir_ / "config" / "machine.reg", "REGEDIT4\r\n");
+  }
+  static void Put(const fs::path& p, const std::string& bytes) {
+    std::ofstream(p, std::ios::binary) << bytes;
+  }
+  CliResult Run(const std::string& command) {
+    return RunCli(command + " --quiet",
+                  "env VELBROOK_CONFIG_DIR='" + (dir_ / "config").string() + "' timeout 30");
+  }
+  std::string Multiply() {
+    return "multiply '" + project_.string() +
+           "' --count 1 --out 'files:" + (dir_ / "out").string() + ":txt'";
+  }
+  std::string CompareSave(const fs::path& source) {
+    return "compare --files '" + source.string() + "' '" + (dir_ / "src" / "other.txt").string() +
+           "' --save-if max '<=' 100 --to '" + (dir_ / "out").string() + "'";
+  }
+
+  vb::testing::TempDir temp_;
+  fs::path dir_ = temp_.Path();
+  fs::path project_ = dir_ / "src" / "garden.velproj";
+};
+
+TEST_F(OutputLinks, ALinkInTheOutputFolderToAFileInUseIsRefused) {
+  const fs::path source = dir_ / "src" / "article1.txt";
+  Put(source, "garden tools for the spring and the summer season\n");
+  for (const fs::path& inUse :
+       {project_, dir_ / "config" / "user.reg", dir_ / "config" / "machine.reg"}) {
+    for (bool hard : {false, true}) {
+      const fs::path link = dir_ / "out" / "article1.txt";
+      fs::remove(link);
+      if (hard)
+        fs::create_hard_link(inUse, link);
+      else
+        fs::create_symlink(inUse, link);
+      const std::string kept = ReadAll(inUse);
+      // Compare opens no project: only the settings are its files in use.
+      for (const std::string& command : {Multiply(), CompareSave(source)}) {
+        if (inUse == project_ && command != Multiply()) continue;
+        const CliResult r = Run(command);
+        const std::string why = command + " over " + inUse.string() + (hard ? " (hard link)" : "");
+        EXPECT_NE(r.exit_code, 0) << why;
+        EXPECT_NE(r.err.find(inUse.string()), std::string::npos) << why << ": " << r.err;
+        EXPECT_EQ(ReadAll(inUse), kept) << why;
+      }
+    }
+  }
+}
+
+TEST_F(OutputLinks, ASettingsFileInUseIsNoWritersTarget) {
+  const fs::path settings = dir_ / "config" / "user.reg";
+  const fs::path named = dir_ / "src" / "user.reg";  // compared, then saved beside the settings
+  Put(named, "garden tools for the spring and the summer season\n");
+  const std::string commands[] = {
+      "multiply '" + project_.string() + "' --count 2 --out 'single:" + settings.string() + "'",
+      "compare --files '" + named.string() + "' '" + (dir_ / "src" / "other.txt").string() +
+          "' --save-if max '<=' 100 --to '" + (dir_ / "config").string() + "'",
+  };
+  for (const std::string& command : commands) {
+    const CliResult r = Run(command);
+    EXPECT_NE(r.exit_code, 0) << command;
+    EXPECT_NE(r.err.find(settings.string()), std::string::npos) << command << ": " << r.err;
+    EXPECT_EQ(ReadAll(settings), "REGEDIT4\r\n") << command;
+  }
+}
+
+TEST_F(OutputLinks, SavesKeepOwnersAndHardLinksAndTakeLongNames) {
+  // A project with a second name, saved by synonymize: both names see it.
+  fs::create_hard_link(project_, dir_ / "second.velproj");
+  CliResult r = Run("synonymize '" + project_.string() + "' --dict '" +
+                    (dir_ / "src" / "dict.txt").string() + "'");
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(ReadAll(dir_ / "second.velproj"), ReadAll(project_));
+  EXPECT_NE(ReadAll(project_).find("yard"), std::string::npos);
+
+  // 120 Cyrillic letters: a 248-byte project name and a 250-byte text name.
+  std::string letters;
+  for (int i = 0; i < 120; ++i) letters += "\xD0\xB0";
+  const fs::path longProject = dir_ / "src" / (letters + ".velproj");
+  fs::copy_file(fs::path(VELBROOK_SOURCE_DIR) / kDemo, longProject);
+  r = Run("synonymize '" + longProject.string() + "' --dict '" +
+          (dir_ / "src" / "dict.txt").string() + "'");
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_NE(ReadAll(longProject).find("yard"), std::string::npos);
+  const fs::path longText = dir_ / "src" / (letters + "ab.txt");
+  Put(longText, "garden tools for the spring and the summer season\n");
+  r = Run(CompareSave(longText));
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(ReadAll(dir_ / "out" / longText.filename()), ReadAll(longText));
+
+  // Root saving another user's project and article keeps them theirs.
+  if (::geteuid() != 0) return;
+  const fs::path article = dir_ / "out" / "article1.txt";
+  Put(article, "old");
+  for (const fs::path& p : {project_, article}) ASSERT_EQ(::chown(p.c_str(), 65534, 65534), 0);
+  r = Run("synonymize '" + project_.string() + "' --dict '" + (dir_ / "src" / "dict.txt").string() +
+          "'");
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  r = Run(Multiply());
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  for (const fs::path& p : {project_, article}) {
+    struct stat st {};
+    ASSERT_EQ(::stat(p.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 65534u) << p;
+    EXPECT_EQ(st.st_gid, 65534u) << p;
+  }
+  EXPECT_NE(ReadAll(article), "old");
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "config/msg_presenters.h"
 #include "config/program_messages.h"
 #include "similarity/shingles.h"
+#include "text/visible_text.h"
 
 #include "support/temp_folder.h"
 
@@ -140,6 +141,38 @@ TEST_F(CompareCommand, RowsWithBlankRowsKeepTheirNumbers) {
   EXPECT_EQ(results.Rows()[1].Caption, "Article: 2");
   EXPECT_EQ(results.Rows()[1].MaxMatch, "-");
   EXPECT_EQ(results.Rows()[2].MaxMatch, std::to_string(outcome.Stats[2].Stat().Max) + "%");
+}
+
+// Articles as a run writes them: a numbered heading, the article, links
+// whose markup repeats the same address in every file.
+TEST_F(CompareCommand, VisibleTextComparesWhatAReaderSees) {
+  const auto written = [](int number, int k) {
+    return "<h2>Article " + std::to_string(number) +
+           "</h2>\r\n<div class=\"article body text of the shop\">" + Words(k, 12) +
+           " <a href=\"https://shop.example/tools/spades/\" title=\"garden tools for every "
+           "season\">spade</a> " +
+           Words(k + 20, 12) + "&amp; more</div>";
+  };
+  tab.CompareType = ToStored(TCompareType::FileGroup);
+  tab.ShingleLength = 4;
+  AddCompareFiles(
+      tab, {WriteFile("article1.html", written(1, 0)), WriteFile("article2.html", written(2, 7))});
+
+  const TCompareOutcome counted = RunCompare(tab, lists, messages, nullptr);
+  ASSERT_TRUE(counted.Compared);
+  EXPECT_TRUE(counted.MarkupCounted);
+  EXPECT_GT(counted.Stats[0].Stat().Max, 0);  // the shared markup alone
+
+  tab.VisibleText = true;
+  const TCompareOutcome visible = RunCompare(tab, lists, messages, nullptr);
+  ASSERT_TRUE(visible.Compared);
+  EXPECT_FALSE(visible.MarkupCounted);
+  EXPECT_EQ(visible.Stats[0].Stat().Max, ShingleMatchPercent(Shingles(VisibleText(written(1, 0))),
+                                                             Shingles(VisibleText(written(2, 7)))));
+  EXPECT_EQ(visible.Stats[0].Stat().Max, 0);
+  EXPECT_EQ(tab.Files[0].MaxMatch, "0%");
+  // The texts themselves, which a save by condition writes, keep their markup.
+  EXPECT_EQ(visible.Stats[1].Text, written(2, 7) + "\r\n");
 }
 
 TEST_F(CompareCommand, TooFewTextsSayNeedMoreOnce) {

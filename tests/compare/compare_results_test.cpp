@@ -143,7 +143,7 @@ TEST_F(CompareResults, TwoTextsOrNone) {
   EXPECT_EQ(two.SaveByCondition((dir / "out").string(), {ToStored(TSaveWhere::MaxMatch),
                                                          ToStored(TSaveComparison::Greater), 30})
                 .Saved,
-            (std::vector<int32_t>{1}));  // only the listed row is considered
+            (std::vector<int32_t>{1, 2}));  // both texts, though the list shows one row
 
   const std::vector<TCompareStat> none;
   TCompareResults empty(none, pairTable, messages);

@@ -1,4 +1,5 @@
 #include "config/atomic_file.h"
+#include "config/files_in_use.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -94,6 +95,73 @@ TEST_F(AtomicFileTest, FifosAreRefusedWithoutWaiting) {
   std::string error;
   EXPECT_FALSE(WriteFileAtomically(fifo.string(), "x", false, &error));
   EXPECT_TRUE(fs::is_fifo(fifo));
+}
+
+TEST_F(AtomicFileTest, AFileOfAnotherUserKeepsItsOwnerGroupAndMode) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can own a file for another user";
+  const fs::path target = dir_ / "p.velproj";
+  std::ofstream(target) << "old";
+  ASSERT_EQ(::chown(target.c_str(), 65534, 65534), 0);
+  ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
+  std::string error;
+  ASSERT_TRUE(WriteFileAtomically(target.string(), "new", false, &error)) << error;
+  struct stat st {};
+  ASSERT_EQ(::stat(target.c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, 65534u);
+  EXPECT_EQ(st.st_gid, 65534u);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(Read(target), "new");
+}
+
+TEST_F(AtomicFileTest, AHardLinkedFileIsWrittenInPlaceForEveryName) {
+  const fs::path target = dir_ / "p.velproj";
+  std::ofstream(target) << "old text that is longer than the new";
+  fs::create_hard_link(target, dir_ / "second");
+  struct stat before {};
+  ::stat(target.c_str(), &before);
+  std::string error;
+  ASSERT_TRUE(WriteFileAtomically(target.string(), "new", false, &error)) << error;
+  struct stat after {};
+  ::stat(target.c_str(), &after);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(after.st_nlink, 2u);
+  EXPECT_EQ(Read(dir_ / "second"), "new");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"p.velproj", "second"}));
+}
+
+TEST_F(AtomicFileTest, NamesUpToTheLongestTheSystemTakesCanBeSaved) {
+  for (size_t length : {238u, 250u, 255u}) {
+    const std::string name = std::string(length - 4, 'n') + ".txt";
+    const fs::path target = dir_ / name;
+    std::string error;
+    ASSERT_TRUE(WriteFileAtomically(target.string(), "first", false, &error)) << length << error;
+    ASSERT_TRUE(WriteFileAtomically(target.string(), "second", false, &error)) << length << error;
+    EXPECT_EQ(Read(target), "second");
+    EXPECT_EQ(Names(), std::vector<std::string>{name});
+    fs::remove(target);
+  }
+}
+
+TEST_F(AtomicFileTest, FilesInUseAreRefusedByEveryOtherNameButTheirOwnStore) {
+  const fs::path settings = dir_ / "user.reg";
+  std::ofstream(settings) << "REGEDIT4";
+  fs::create_symlink(settings, dir_ / "link.txt");
+  fs::create_hard_link(settings, dir_ / "hard.txt");
+  const int owner = 0;
+  SetFilesInUse(&owner, TFileInUse::Settings, {settings.string()});
+  for (const char* name : {"user.reg", "link.txt", "hard.txt"}) {
+    std::string error;
+    EXPECT_FALSE(WriteFileAtomically((dir_ / name).string(), "article", false, &error)) << name;
+    EXPECT_NE(error.find("a settings file in use (" + settings.string() + ")"), std::string::npos)
+        << error;
+  }
+  EXPECT_EQ(Read(settings), "REGEDIT4");
+  std::string error;
+  EXPECT_TRUE(WriteFileAtomically(settings.string(), "REGEDIT4\r\n", false, &error,
+                                  static_cast<unsigned>(TFileInUse::Settings)))
+      << error;
+  DropFilesInUse(&owner);
+  EXPECT_TRUE(WriteFileAtomically((dir_ / "link.txt").string(), "free", false, &error)) << error;
 }
 
 }  // namespace

@@ -88,5 +88,39 @@ TEST(TemplateInsight, SameSeedSameReportAndCancelStopsEarly) {
   EXPECT_LT(cut.Sample, 60);
 }
 
+TEST(TemplateInsight, FiguresComeFromTheHistogramAndTheSampleStopsAtItsBudget) {
+  // Every pair matches 0 % (other variants) or 100 % (the same one).
+  TInsightRequest request = Request(DisjointBlock("x", 30, 8));
+  TInsightReport report = RunTemplateInsight(request);
+  const TMatchDistribution& m = report.Matches;
+  EXPECT_EQ(m.Histogram[0] + m.Histogram[100], m.Pairs);
+  EXPECT_EQ(m.Pairs, 60 * 59 / 2);
+  EXPECT_DOUBLE_EQ(m.Mean,
+                   100.0 * static_cast<double>(m.Histogram[100]) / static_cast<double>(m.Pairs));
+  EXPECT_EQ(m.AboveMaxMatch, m.Histogram[100]);
+  EXPECT_FALSE(report.SampleCapped);
+
+  // Five shingles an article: a budget of twelve holds three articles.
+  request.ShingleBudget = 12;
+  report = RunTemplateInsight(request);
+  EXPECT_TRUE(report.SampleCapped);
+  EXPECT_EQ(report.Sample, 3);
+  EXPECT_EQ(report.Requested, 60);
+  EXPECT_EQ(report.Matches.Pairs, 3);
+
+  // A cancel that comes once the pairs are counted still counts.
+  struct CancelWhenScoring : TProgressSink {
+    bool scoring = false;
+    void Progress(int64_t, int64_t, const std::string& status) override {
+      scoring = scoring || status.rfind("Scoring", 0) == 0;
+    }
+    bool Cancelled() override { return scoring; }
+  } sink;
+  request.ShingleBudget = TInsightRequest::kInsightShingleBudget;
+  report = RunTemplateInsight(request, &sink);
+  EXPECT_TRUE(report.Cancelled);
+  EXPECT_EQ(report.Matches.Pairs, 60 * 59 / 2);
+}
+
 }  // namespace
 }  // namespace vb

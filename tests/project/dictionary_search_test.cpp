@@ -270,6 +270,49 @@ TEST(DictionarySearch, NearMatchMessageOnceAndSelectionRestored) {
   EXPECT_FALSE(near("dogs"));
 }
 
+TEST(DictionarySearch, ANewLineNeverHasItsPhraseAsASynonymNorOneSynonymTwice) {
+  const struct {
+    const char* dictionary;
+    const char* line;
+  } cases[] = {
+      // A dictionary in the exported form lists the word first among its synonyms.
+      {"garden||garden||yard\r\n", "garden||garden||yard"},
+      // Compared trimmed and without regard to case; what stays keeps its form.
+      {"Garden\tGarden, yard, Yard,  YARD\r\n", "garden||garden|| yard"},
+      {"garden\tplot||Plot||garden||bed\r\n", "garden||garden||plot||bed"},
+  };
+  for (const auto& c : cases) {
+    Search s;
+    s.Run("My garden is green.", c.dictionary);
+    EXPECT_EQ(s.Lines(), (Strings{c.line})) << c.dictionary;
+  }
+}
+
+// "MsgNearMatch" says the lines to check are marked: it comes exactly when
+// one is, also when a near match gave an existing line new synonyms.
+TEST(DictionarySearch, NearMatchNoticeOnlyWithAMarkedLine) {
+  const struct {
+    const char* dictionary;
+    const char* line;
+    bool marked;
+  } cases[] = {
+      {"homes\tdwelling\r\n", "home||home||house||dwelling", true},
+      {"homes\thouse\r\n", "home||home||house", false},  // nothing new: nothing to check
+      {"home\tdwelling\r\n", "home||home||house||dwelling", false},  // a literal match
+  };
+  for (const auto& c : cases) {
+    Search s;
+    s.list.Store().Append("home||home||house");
+    s.list.Rebuild();
+    const auto stats = s.Run("home and car dogs", c.dictionary);
+    EXPECT_EQ(s.Lines(), (Strings{c.line})) << c.dictionary;
+    EXPECT_EQ(s.Flags(), (std::vector<bool>{c.marked})) << c.dictionary;
+    EXPECT_EQ(stats.Marked, c.marked ? 1 : 0) << c.dictionary;
+    EXPECT_EQ(s.presenter.Shown().size(), c.marked ? 1u : 0u) << c.dictionary;
+    EXPECT_EQ(s.list.IsNearMatch(0), c.marked) << c.dictionary;
+  }
+}
+
 TEST(DictionarySearch, EmptyArticleReadsNothing) {
   Search s;
   const auto stats = s.Run(" ... ", "cat\tfeline\r\n");

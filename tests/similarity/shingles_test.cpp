@@ -45,6 +45,11 @@ TShingleList ReferenceShingles(const TLanguageWordLists& lists, const std::strin
   std::vector<size_t> spaces{0};  // 1-based positions, s0 = 0
   for (size_t i = 0; i < t.size(); ++i)
     if (t[i] == ' ') spaces.push_back(i + 1);
+  if (spaces.size() <= static_cast<size_t>(n)) {  // fewer words: one shingle of all
+    if (t.back() == ' ') t.pop_back();
+    if (t.find_first_not_of(' ') != std::string::npos) list.push_back(StringCrc32(t));
+    return list;
+  }
   for (size_t k = static_cast<size_t>(n); k < spaces.size(); ++k) {
     size_t from = spaces[k - static_cast<size_t>(n)] + 1, to = spaces[k] - 1;
     list.push_back(StringCrc32(t.substr(from - 1, to - from + 1)));
@@ -74,7 +79,14 @@ TEST(BuildShingles, CutsRunsOfNWordsEndingAtASpace) {
       {"lengths below 3 give nothing", empty, "a b c d e f ", 2, false, {}},
       {"zero length", empty, "a b c d e f ", 0, false, {}},
       {"negative length", empty, "a b c d e f ", -1, false, {}},
-      {"10 words, N 10", empty, "1 2 3 4 5 6 7 8 9 10", 10, false, {}},
+      {"10 words, N 10: one shingle of all",
+       empty,
+       "1 2 3 4 5 6 7 8 9 10",
+       10,
+       false,
+       {"1 2 3 4 5 6 7 8 9 10"}},
+      {"fewer words than N: one shingle of all", empty, "a b ", 3, false, {"a b"}},
+      {"one word", empty, "a", 3, false, {"a"}},
       {"11 words, N 10", empty, "1 2 3 4 5 6 7 8 9 10 11", 10, false, {"1 2 3 4 5 6 7 8 9 10"}},
       {"leading space is an empty word", empty, " a b c d", 3, false, {" a b", "a b c"}},
       {"normalised first",
@@ -86,7 +98,7 @@ TEST(BuildShingles, CutsRunsOfNWordsEndingAtASpace) {
       {"pseudo-lemmas", english, "cats dogs birds fish", 3, true, {"cat dog bird"}},
       {"lemmas drop a trailing space", empty, "a b c d ", 3, true, {"a b c"}},
       {"empty text", english, "", 3, false, {}},
-      {"only stop words", english, "the a the", 3, false, {}},
+      {"what normalising leaves of stop words", english, "the a the", 3, false, {"a"}},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(BuildShingles(c.lists, c.text, c.n, c.lemma), Crcs(c.want)) << c.name;

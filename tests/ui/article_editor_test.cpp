@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTest>
 #include <fstream>
 #include <map>
@@ -190,8 +191,8 @@ TEST(LoadArticle, ARefreshForSynonymsKeepsTheEditorsTextAndUndoHistory) {
   QTest::keyClicks(&run.Editor(), " Purr");
   const std::string dict = dir.File("dict.txt");
   std::ofstream(dict, std::ios::binary) << "cat\tfeline\r\n";
-  run.window->Ask().SetScript(vb::testing::FileAnswers(
-      [&dict](const char*) { return std::optional<std::string>(dict); }));
+  run.window->Ask().SetScript(
+      vb::testing::FileAnswers([&dict](const char*) { return std::optional<std::string>(dict); }));
   run.window->mSearchSynClick(TDictionarySearchKind::Synonymize);
   vb::testing::AwaitJobs(*run.window);
   ASSERT_EQ(run.app->Project().Synonyms().Count(), 1u);
@@ -374,4 +375,34 @@ TEST(BigTemplate, OpeningStylesOnlyWhatIsShownAndTheCountStaysRight) {
 }
 
 }  // namespace
+TEST(SaveArticle, CharactersAProjectCannotStoreAreNamedBeforeTheSave) {
+  RegistryFolder settings;
+  TempDir dir;
+  const std::string file = DemoProjectCopy(dir);
+  EditorRun run({file});
+  const std::string before = ReadFileBytes(file);
+  // An emoji and a Chinese character pasted in on the second line.
+  QApplication::clipboard()->setText(QString::fromUtf8("ok \xF0\x9F\x98\x80 \xE4\xB8\xAD"));
+  run.Editor().SetLines({"First line", "Second "});
+  run.Editor().setCursorPosition(1, 7);
+  run.Editor().paste();
+  EXPECT_TRUE(run.window->statusBar()->currentMessage().contains("U+1F600 (line 2, column 11)"))
+      << run.window->statusBar()->currentMessage().toStdString();
+
+  // Go back: nothing is written and the edit stays unsaved.
+  run.presenter.Answer("UnstorableCharacters", mrNo);
+  run.window->mSavePrjClick();
+  ASSERT_TRUE(run.presenter.WasShown("UnstorableCharacters"));
+  EXPECT_EQ(ReadFileBytes(file), before);
+  EXPECT_TRUE(run.window->isWindowModified());
+  EXPECT_TRUE(run.Editor().text().contains(QString::fromUtf8("\xE4\xB8\xAD")));
+
+  // Replace: the editor shows what the file holds.
+  run.presenter.Answer("UnstorableCharacters", mrYes);
+  run.window->mSavePrjClick();
+  EXPECT_FALSE(run.window->isWindowModified());
+  EXPECT_EQ(run.Editor().text(), "First line\r\nSecond ok ? ?");
+  EXPECT_NE(ReadFileBytes(file).find("Second ok ? ?"), std::string::npos);
+}
+
 }  // namespace vb::ui

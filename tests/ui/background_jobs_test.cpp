@@ -14,8 +14,8 @@
 #include <stdexcept>
 
 #include "ui/background_job.h"
-#include "ui/editor/article_editor.h"
 #include "ui/dialogs/progress_window.h"
+#include "ui/editor/article_editor.h"
 #include "ui/insight/preview_dock.h"
 #include "ui/job_guard.h"
 #include "ui/main_window.h"

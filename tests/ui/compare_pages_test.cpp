@@ -244,8 +244,7 @@ TEST(CompareResultsWindow, RowsAndTheLowerListOnlyForMoreThanTwoTexts) {
   RegistryFolder settings;
   TempDir dir;
   ThreeResults three(dir);
-  CompareResultsWindow window(three.stats, three.table, three.messages, three.place, {},
-                              nullptr);
+  CompareResultsWindow window(three.stats, three.table, three.messages, three.place, {}, nullptr);
   ASSERT_EQ(window.Upper()->model()->rowCount(), 3);
   EXPECT_EQ(window.Upper()->model()->index(0, 1).data().toString(), "40%");
   EXPECT_FALSE(window.Lower()->isHidden());
@@ -322,9 +321,8 @@ TEST(CompareResultsWindow, SaveByConditionAsksBeforeReplacingAFile) {
             given.Files = {PathToQt(out.string())};
             break;
           case UserDialogs::Kind::Dialog:
-            static_cast<SaveConditionDialog*>(r.Dialog)->SetCondition(
-                TSaveCondition{ToStored(TSaveWhere::MaxMatch),
-                               ToStored(TSaveComparison::LessOrEqual), 100});
+            static_cast<SaveConditionDialog*>(r.Dialog)->SetCondition(TSaveCondition{
+                ToStored(TSaveWhere::MaxMatch), ToStored(TSaveComparison::LessOrEqual), 100});
             break;
           case UserDialogs::Kind::Question:
             given.Button = c.answers[std::min(asked++, c.answers.size() - 1)];

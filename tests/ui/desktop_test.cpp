@@ -116,10 +116,11 @@ TEST(DesktopMenus, TheLinksListMenuAddsAnEmptyLinkAndImportsLinks) {
 
   // The import asks for the other project.
   std::vector<std::string> asked;
-  run.window->Ask().SetScript(vb::testing::FileAnswers([&asked](const char* dialog) -> std::optional<std::string> {
-    asked.push_back(dialog);
-    return std::nullopt;
-  }));
+  run.window->Ask().SetScript(
+      vb::testing::FileAnswers([&asked](const char* dialog) -> std::optional<std::string> {
+        asked.push_back(dialog);
+        return std::nullopt;
+      }));
   for (QAction* a : menu.actions())
     if (a->objectName() == "mListImportLinks") a->trigger();
   EXPECT_EQ(asked, std::vector<std::string>{"PrjOpenDialog"});
@@ -220,6 +221,7 @@ TEST(DroppedFiles, ATextFileGoesIntoTheArticleAProjectOpensAndFieldsTakeNoAddres
   const std::string project = DemoProjectCopy(dir);
   run.presenter.Answer("MsgSave", mrNo);
   EXPECT_TRUE(Drop(run.window.get(), project));
+  vb::testing::AwaitJobs(*run.window);
   EXPECT_TRUE(run.presenter.WasShown("MsgSave"));
   EXPECT_EQ(run.app->Project().LastProject(), project);
 }

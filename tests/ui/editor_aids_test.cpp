@@ -264,34 +264,36 @@ TEST(BracketMarks, RunAfterTheDelayOnASnapshotAndPaintIndicators) {
 TEST(Preferences, OkStoresEveryValueAndTheTypedSizeCancelStoresNothing) {
   EditorRun run;
   // Cancel after edits: nothing stored, nothing applied.
-  run.window->Ask().SetScript(vb::testing::DialogAnswer<PreferencesDialog>([](PreferencesDialog& d) {
-    d.SchemeItems().setCurrentRow(0);
-    d.Background().SetValue(0x00FFFF);
-    return false;
-  }));
+  run.window->Ask().SetScript(
+      vb::testing::DialogAnswer<PreferencesDialog>([](PreferencesDialog& d) {
+        d.SchemeItems().setCurrentRow(0);
+        d.Background().SetValue(0x00FFFF);
+        return false;
+      }));
   EXPECT_FALSE(run.window->mEditorPropsClick());
   EXPECT_TRUE(LoadEditorPreferences(kApplicationRegistryPath).ColorScheme.empty());
 
-  run.window->Ask().SetScript(vb::testing::DialogAnswer<PreferencesDialog>([](PreferencesDialog& d) {
-    EXPECT_EQ(d.Pages().count(), 5);
-    d.findChild<QCheckBox*>("chkShowLineNum")->setChecked(true);
-    d.findChild<QCheckBox*>("chkConvLC")->setChecked(false);
-    d.findChild<QSpinBox*>("edtTabStops")->setValue(4);
-    // A size typed in, not chosen from the list: only digits get into the
-    // box, and Backspace is ignored as well.
-    d.FontSize().setEditText("");
-    QTest::keyClicks(d.FontSize().lineEdit(), "1x5");
-    QTest::keyClick(d.FontSize().lineEdit(), Qt::Key_Backspace);
-    EXPECT_EQ(d.FontSize().currentText(), "15");
-    d.SchemeItems().setCurrentRow(0);
-    d.Background().SetValue(0x00FFFF);
-    Q_EMIT d.Background().valueChanged();
-    EXPECT_EQ(d.Attributes().item(3)->checkState(), Qt::Unchecked);
-    d.SchemeItems().setCurrentRow(2);
-    d.Foreground().SetValue(clWindowText);
-    Q_EMIT d.Foreground().valueChanged();
-    return true;
-  }));
+  run.window->Ask().SetScript(
+      vb::testing::DialogAnswer<PreferencesDialog>([](PreferencesDialog& d) {
+        EXPECT_EQ(d.Pages().count(), 5);
+        d.findChild<QCheckBox*>("chkShowLineNum")->setChecked(true);
+        d.findChild<QCheckBox*>("chkConvLC")->setChecked(false);
+        d.findChild<QSpinBox*>("edtTabStops")->setValue(4);
+        // A size typed in, not chosen from the list: only digits get into the
+        // box, and Backspace is ignored as well.
+        d.FontSize().setEditText("");
+        QTest::keyClicks(d.FontSize().lineEdit(), "1x5");
+        QTest::keyClick(d.FontSize().lineEdit(), Qt::Key_Backspace);
+        EXPECT_EQ(d.FontSize().currentText(), "15");
+        d.SchemeItems().setCurrentRow(0);
+        d.Background().SetValue(0x00FFFF);
+        Q_EMIT d.Background().valueChanged();
+        EXPECT_EQ(d.Attributes().item(3)->checkState(), Qt::Unchecked);
+        d.SchemeItems().setCurrentRow(2);
+        d.Foreground().SetValue(clWindowText);
+        Q_EMIT d.Foreground().valueChanged();
+        return true;
+      }));
   ASSERT_TRUE(run.window->mEditorPropsClick());
   const TEditorPreferences stored = LoadEditorPreferences(kApplicationRegistryPath);
   EXPECT_TRUE(stored.ShowLineNumbers);

@@ -7,14 +7,17 @@
 
 #include <QChart>
 #include <QChartView>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineSeries>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <cmath>
 
+#include "app/insight_preparation.h"
 #include "ui/background_job.h"
 #include "ui/editor/article_editor.h"
 #include "ui/insight/heat_colors.h"
@@ -93,6 +96,30 @@ TEST(UniquenessMap, PaintsPassagesWhereTheyStandAndTheListJumpsToThem) {
     const QString selected = run.Editor().selectedText().simplified();
     EXPECT_TRUE(selected.startsWith(excerpt)) << selected.toStdString() << " / " << row;
   }
+}
+
+// The window's capacity estimate is the command line's: the same trial for
+// the same settings (the demo at 400,000 iterations), the same words.
+TEST(UniquenessMap, EstimatesCapacityAsTheCommandLineDoes) {
+  struct DemoRun : PrivateSettings, vb::testing::WindowRun {
+    DemoRun() : WindowRun({vb::testing::DataFolder() + "/demo/garden.velproj"}) {}
+  } run;
+  run.app->Generation().MaxIterations = 400000;
+  const int before = run.window->InsightRuns();
+  run.window->mUniquenessMapClick();
+  QTRY_VERIFY_WITH_TIMEOUT(run.window->InsightRuns() > before, 60000);
+
+  TAppContext& app = *run.app;
+  const auto prepared =
+      PrepareInsight(app.Project(), app.Generation(), app.WordLists(), false, TInsightSettings{});
+  const TInsightResult expected = RunInsight(*prepared, app.Messages());
+  ASSERT_TRUE(expected.Capacity);
+  const TCapacityEstimate& c = *expected.Capacity;
+  ASSERT_EQ(c.Method, TCapacityMethod::Extrapolated);
+  const QString shown = run.window->MapDock().Summary().text();
+  EXPECT_TRUE(
+      shown.contains(QString("keeps: %1 (%2 to %3)").arg(c.Estimate).arg(c.Low).arg(c.High)))
+      << shown.toStdString();
 }
 
 TEST(UniquenessMap, AnEditTakesAwayThatPassagesMarksAndClearMapTheRest) {
@@ -186,6 +213,41 @@ TEST(ArticlePreview, FollowsEditsAndF9DrawsAnotherWithChosenWordsUnderlined) {
     changed = chosenWord() != first;
   }
   EXPECT_TRUE(changed);
+}
+
+TEST(ArticlePreview, A50MegabyteTemplateIsPreviewedInPartWhileTheWindowAnswers) {
+  MapRun run;
+  std::vector<std::string> lines;
+  size_t bytes = 0;
+  for (int i = 0; bytes < (size_t{50} << 20); ++i) {
+    lines.push_back("Line " + std::to_string(i) +
+                    " of a {long|large|big} template that goes on {here|there} for ever.");
+    bytes += lines.back().size() + 2;
+  }
+  run.Editor().SetLines(lines);
+  run.window->show();
+  PreviewDock& preview = run.window->Preview();
+  // The window's clock: the longest wait between two ticks while the
+  // preview is made (on the worker) and shown.
+  QElapsedTimer clock;
+  qint64 last = 0, longest = 0;
+  QTimer tick;
+  tick.setInterval(10);
+  QObject::connect(&tick, &QTimer::timeout, [&] {
+    const qint64 now = clock.elapsed();
+    longest = std::max(longest, now - last);
+    last = now;
+  });
+  clock.start();
+  tick.start();
+  preview.show();
+  QTRY_VERIFY_WITH_TIMEOUT(preview.Made() >= 1, 300000);
+  tick.stop();
+  EXPECT_LT(longest, 100) << "the window did not answer for " << longest << " ms";
+  EXPECT_LE(preview.Shown().Text.size(), PreviewDock::kShownBytes);
+  EXPECT_TRUE(preview.Figures().text().contains("showing the first 64 KB"))
+      << preview.Figures().text().toStdString();
+  EXPECT_GT(preview.Figures().text().section(',', 0, 0).section(' ', 1).toLongLong(), 40ll << 20);
 }
 
 TEST(MatchHistogramChart, BinsHoldEveryArticleAndTheSettingIsALine) {

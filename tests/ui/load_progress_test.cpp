@@ -55,7 +55,8 @@ TEST(LoadProgress, ABigProjectLoadsOnAWorkerUnderTheBusyCursorWithTheWindowDisab
   run.window->mruPrjFilesClick(text);
   vb::testing::AwaitJobs(*run.window);
   ASSERT_EQ(run.errors.size(), 1u);
-  EXPECT_TRUE(run.errors.front().contains("not a project file")) << run.errors.front().toStdString();
+  EXPECT_TRUE(run.errors.front().contains("not a project file"))
+      << run.errors.front().toStdString();
   EXPECT_EQ(run.app->Project().LastProject(), big);
 }
 

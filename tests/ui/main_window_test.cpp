@@ -201,10 +201,11 @@ TEST(MainWindow, SaveAsWritesTheProjectAndTheRecentList) {
   TempDir dir;
   ProgramRun run({DemoProjectCopy(dir)});
   const std::string target = dir.File("copy.velproj");
-  run.window->Ask().SetScript(vb::testing::FileAnswers([&](const char* dialog) -> std::optional<std::string> {
-    EXPECT_STREQ(dialog, "PrjSaveDialog");
-    return target;
-  }));
+  run.window->Ask().SetScript(
+      vb::testing::FileAnswers([&](const char* dialog) -> std::optional<std::string> {
+        EXPECT_STREQ(dialog, "PrjSaveDialog");
+        return target;
+      }));
   run.window->mSavePrjAsClick();
   EXPECT_TRUE(std::filesystem::exists(target));
   EXPECT_EQ(run.app->Project().LastProject(), target);

@@ -21,7 +21,8 @@ struct ToolsRun : vb::testing::WindowRun {
   using WindowRun::WindowRun;
   // Every file dialog answers `file`.
   void Answer(const std::string& file) {
-    window->Ask().SetScript(vb::testing::FileAnswers([file](const char*) { return std::optional<std::string>(file); }));
+    window->Ask().SetScript(
+        vb::testing::FileAnswers([file](const char*) { return std::optional<std::string>(file); }));
   }
   int WordRows() { return window->findChild<QListView*>("lbSynWords")->model()->rowCount(); }
 };

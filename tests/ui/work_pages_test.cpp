@@ -262,8 +262,8 @@ TEST(ResultsPage, ArticlesAreChosenByNumberAndSavedToAFileOrAFolder) {
 
   std::string target;
   QStringList errors, infos;
-  run.window->Ask().SetScript(vb::testing::FileAnswers(
-      [&](const char*) -> std::optional<std::string> { return target; }));
+  run.window->Ask().SetScript(
+      vb::testing::FileAnswers([&](const char*) -> std::optional<std::string> { return target; }));
   QObject::connect(&res, &ResultsPage::saveFailed, [&](const QString& text) { errors << text; });
   QObject::connect(&res, &ResultsPage::saved, [&](const QString& text) { infos << text; });
 

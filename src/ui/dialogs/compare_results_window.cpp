@@ -21,8 +21,8 @@
 #include "project/project_form.h"
 #include "ui/platform/file_dialogs.h"
 #include "ui/platform/qt_text.h"
-#include "ui/platform/user_dialogs.h"
 #include "ui/platform/ui_translator.h"
+#include "ui/platform/user_dialogs.h"
 
 namespace vb::ui {
 

@@ -29,7 +29,7 @@ class QTreeView;
 namespace vb::ui {
 class MatchHistogram;
 class UserDialogs;
-}
+}  // namespace vb::ui
 
 namespace vb::ui {
 

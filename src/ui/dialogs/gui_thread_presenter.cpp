@@ -13,7 +13,8 @@ struct GuiThreadPresenter::Call {
 };
 
 TMsgAnswer GuiThreadPresenter::Present(const TMsgDialog& dialog) {
-  if (QThread::currentThread() == gui_.thread()) return target_ ? target_->Present(dialog) : TMsgAnswer{};
+  if (QThread::currentThread() == gui_.thread())
+    return target_ ? target_->Present(dialog) : TMsgAnswer{};
   auto call = std::make_shared<Call>();
   call->Dialog = dialog;  // the worker may stop waiting before the GUI thread shows it
   {

@@ -25,7 +25,6 @@ namespace vb::ui {
 
 class UserDialogs;
 
-
 class TemplateLexer;
 
 // A colour box: swatches of the common colours, the default entry and

@@ -22,7 +22,6 @@ namespace vb::ui {
 
 class UserDialogs;
 
-
 class ArticleEditor;
 class SearchDialog;
 

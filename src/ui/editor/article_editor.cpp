@@ -35,6 +35,12 @@ ArticleEditor::ArticleEditor(QWidget* parent) : LfClipboardEditor(parent) {
           [this](int, int) { Q_EMIT statusChanged(); });
 }
 
+std::string_view ArticleEditor::Utf8Text() const {
+  const long length = SendScintilla(SCI_GETLENGTH);
+  const auto* bytes = reinterpret_cast<const char*>(SendScintilla(SCI_GETCHARACTERPOINTER));
+  return {bytes, static_cast<size_t>(length)};
+}
+
 std::vector<std::string> ArticleEditor::Lines() const {
   // Straight from the editor's own UTF-8 bytes, without a QString between.
   const long length = SendScintilla(SCI_GETLENGTH);

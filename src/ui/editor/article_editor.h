@@ -29,6 +29,8 @@ class ArticleEditor : public LfClipboardEditor {
   // The article as Windows-1251 lines; setting it does not count as an edit
   // by the user (no textEdited signal) and starts a fresh undo history.
   std::vector<std::string> Lines() const;
+  // The editor's own UTF-8 text, without a copy; good until the next edit.
+  std::string_view Utf8Text() const;
   void SetLines(const std::vector<std::string>& lines);
   // Replaces the whole text with Windows-1251 text (any line breaks) as
   // one step of the undo history, an edit like typing.

@@ -30,4 +30,10 @@ QMimeData* LfClipboardEditor::toMimeData(const QByteArray& text, bool rectangula
   return QsciScintilla::toMimeData(WithLfLineEnds(text), rectangular);
 }
 
+QByteArray LfClipboardEditor::fromMimeData(const QMimeData* source, bool& rectangular) const {
+  QByteArray text = QsciScintilla::fromMimeData(source, rectangular);
+  emit textArriving(text);
+  return text;
+}
+
 }  // namespace vb::ui

@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -68,6 +69,18 @@ InsightDock::InsightDock(QWidget* parent) : QDockWidget("Uniqueness map", parent
   list_->header()->setStretchLastSection(true);
   layout->addWidget(list_, 1);
   setWidget(body);
+  // A passage's own menu: variants from the thesaurus for its words.
+  list_->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(list_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    QTreeWidgetItem* item = list_->itemAt(at);
+    if (!item) return;
+    QMenu menu(list_);
+    QAction* suggest = menu.addAction(TranslatedText("Suggest variants"));
+    suggest->setObjectName("mSuggestVariants");
+    const int index = item->data(0, Qt::UserRole).toInt();
+    connect(suggest, &QAction::triggered, this, [this, index] { Q_EMIT suggestRequested(index); });
+    menu.exec(list_->viewport()->mapToGlobal(at));
+  });
   connect(list_, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item, int) {
     Q_EMIT passageActivated(item->data(0, Qt::UserRole).toInt());
   });

@@ -47,6 +47,8 @@ class InsightDock : public QDockWidget {
 
  Q_SIGNALS:
   void passageActivated(int index);
+  // "Suggest variants" was chosen on passage `index`.
+  void suggestRequested(int index);
   void clearRequested();
 
  private:

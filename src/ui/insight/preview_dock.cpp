@@ -12,7 +12,9 @@
 #include "engine/template_parser.h"
 #include "insight/template_source_map.h"
 #include "similarity/shingles.h"
+#include "text/cp1251.h"
 #include "text/random.h"
+#include "text/strings.h"
 #include "ui/background_job.h"
 #include "ui/platform/qt_text.h"
 #include "ui/platform/ui_translator.h"
@@ -20,7 +22,11 @@
 namespace vb::ui {
 
 struct PreviewDock::Result {
-  TArticlePreview Preview;
+  TArticlePreview Preview;                       // the part shown
+  QString Html;                                  // of that part
+  size_t Characters = 0, NoSpaces = 0;           // of the whole article
+  bool Cut = false;                              // only the first part is shown
+  std::shared_ptr<const TShingleList> Shingles;  // of the whole article
   int Match = -1;  // with the previous preview; -1: none to compare with
   std::string Problem;
 };
@@ -91,23 +97,34 @@ void PreviewDock::Refresh(bool another) {
   if (another) ++draw_;
   auto made = std::make_shared<Result>();
   const uint32_t seed = draw_;
-  std::string previous = previousText_;
-  job_->Start([snapshot, made, seed, previous = std::move(previous)](TProgressSink&) {
+  job_->Start([snapshot, made, seed, previous = previous_](TProgressSink&) {
+    if (snapshot->ArticleUtf8) {
+      snapshot->Run->Request.TemplateText =
+          JoinLinesCrLf(SplitLines(Utf8ToCp1251(*snapshot->ArticleUtf8)));
+      snapshot->ArticleUtf8.reset();
+    }
     const TMultiplyRequest& run = snapshot->Run->Request;
     static const TSynonymSource noSynonyms;
     const TSynonymSource& synonyms = run.Synonyms ? *run.Synonyms : noSynonyms;
-    TParsedTemplate parse = ParseTemplateCopy(run.TemplateText, synonyms);
-    const TTemplateSourceMap map(run.TemplateText, parse);
-    TLocalRandom random(seed);
-    made->Preview = PreviewArticle(parse, map, run.Options.Cleanup, random);
-    if (!previous.empty()) {
-      const TLanguageWordLists none;
-      const TLanguageWordLists& lists = run.Languages ? *run.Languages : none;
-      made->Match = ShingleMatchPercent(
-          BuildShingles(lists, previous, run.Options.ShingleLength, run.Options.PseudoLemma),
-          BuildShingles(lists, made->Preview.Text, run.Options.ShingleLength,
-                        run.Options.PseudoLemma));
+    TArticlePreview whole;
+    {
+      TParsedTemplate parse = ParseTemplateCopy(run.TemplateText, synonyms);
+      const TTemplateSourceMap map(run.TemplateText, parse);
+      TLocalRandom random(seed);
+      whole = PreviewArticle(parse, map, run.Options.Cleanup, random);
     }
+    made->Characters = whole.Text.size();
+    for (char c : whole.Text)
+      if (c != ' ' && c != '\r' && c != '\n' && c != '\t' && c != '\xA0') ++made->NoSpaces;
+    const TLanguageWordLists none;
+    const TLanguageWordLists& lists = run.Languages ? *run.Languages : none;
+    auto shingles = std::make_shared<TShingleList>(
+        BuildShingles(lists, whole.Text, run.Options.ShingleLength, run.Options.PseudoLemma));
+    if (previous) made->Match = ShingleMatchPercent(*previous, *shingles);
+    made->Shingles = std::move(shingles);
+    made->Cut = whole.Text.size() > kShownBytes;
+    made->Preview = made->Cut ? FirstPart(whole, kShownBytes) : std::move(whole);
+    made->Html = ArticleHtml(made->Preview);
   });
   connect(
       job_, &BackgroundJob::finished, this,
@@ -139,18 +156,29 @@ QString PreviewDock::ArticleHtml(const TArticlePreview& preview) {
   return html;
 }
 
+TArticlePreview PreviewDock::FirstPart(const TArticlePreview& preview, size_t bytes) {
+  TArticlePreview part;
+  part.Text = preview.Text.substr(0, bytes);
+  for (TPreviewSpan s : preview.Spans) {
+    if (s.Start >= part.Text.size()) break;
+    s.Length = static_cast<uint32_t>(std::min<size_t>(s.Length, part.Text.size() - s.Start));
+    part.Spans.push_back(s);
+  }
+  return part;
+}
+
 void PreviewDock::Receive(const std::shared_ptr<Result>& made) {
-  previousText_ = made->Preview.Text;
-  shown_ = made->Preview;
+  previous_ = std::move(made->Shingles);
+  shown_ = std::move(made->Preview);
   const int scroll = text_->verticalScrollBar() ? text_->verticalScrollBar()->value() : 0;
-  text_->setHtml(ArticleHtml(shown_));
+  text_->setHtml(made->Html);
+  made->Html.clear();
   if (text_->verticalScrollBar()) text_->verticalScrollBar()->setValue(scroll);
-  const QString article = ToQt(shown_.Text);
-  qsizetype noSpaces = 0;
-  for (QChar c : article)
-    if (!c.isSpace()) ++noSpaces;
-  QString figures =
-      TranslatedText("Characters: %1, without spaces: %2").arg(article.size()).arg(noSpaces);
+  QString figures = TranslatedText("Characters: %1, without spaces: %2")
+                        .arg(static_cast<qulonglong>(made->Characters))
+                        .arg(static_cast<qulonglong>(made->NoSpaces));
+  if (made->Cut)
+    figures += "; " + TranslatedText("showing the first %1 KB").arg(kShownBytes / 1024);
   if (made->Match >= 0)
     figures += "; " + TranslatedText("match with the previous: %1 %").arg(made->Match);
   figures_->setText(figures);

@@ -4,17 +4,21 @@
 // prepared run: template, synonyms, clean-up, language), so typing never
 // waits for it; words that came from a choice are underlined, and the dock
 // shows the article's character counts and its match with the preview
-// before it. Only shows. GUI thread only.
+// before it. A big article is shown by its first kShownBytes, with a note:
+// the text, its marks and its rich text are all made on the worker, so the
+// window only lays out that bounded part. Only shows. GUI thread only.
 #pragma once
 
 #include <QDockWidget>
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/run_preparation.h"
 #include "insight/article_preview.h"
+#include "similarity/shingles.h"
 
 class QAction;
 class QLabel;
@@ -33,6 +37,10 @@ class PreviewDock : public QDockWidget {
   struct Snapshot {
     std::unique_ptr<TPreparedMultiply> Run;
     std::shared_ptr<const TLanguageWordLists> Languages;
+    // The editor's text as UTF-8, when the run's template is still to be
+    // made from it (on the worker: a big text is not converted on the
+    // window's thread).
+    std::optional<std::string> ArticleUtf8;
   };
   // `prepare` takes the snapshot (GUI thread); it may throw.
   using Prepare = std::function<Snapshot()>;
@@ -57,6 +65,11 @@ class PreviewDock : public QDockWidget {
   // The article as rich text: chosen words underlined, line breaks kept.
   static QString ArticleHtml(const TArticlePreview& preview);
 
+  // The most of an article the dock shows.
+  static constexpr size_t kShownBytes = 64 * 1024;
+  // The first `bytes` of the preview, its spans cut there.
+  static TArticlePreview FirstPart(const TArticlePreview& preview, size_t bytes);
+
  protected:
   void showEvent(QShowEvent* event) override;
 
@@ -74,8 +87,8 @@ class PreviewDock : public QDockWidget {
   uint32_t draw_ = 1;  // seed of the article shown
   bool pending_ = false;
   bool pendingAnother_ = false;
-  TArticlePreview shown_;
-  std::string previousText_;
+  TArticlePreview shown_;                         // the part shown
+  std::shared_ptr<const TShingleList> previous_;  // the last article's shingles
   int made_ = 0;
 };
 

@@ -3,6 +3,7 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QMetaObject>
+#include <optional>
 
 #include "threads/thread_process_data.h"
 #include "ui/platform/qt_text.h"
@@ -14,7 +15,11 @@ namespace {
 struct CheckJob {
   std::string text;
   TSynonymSource synonyms;
+  std::shared_ptr<TSpellChecker> checker;
 };
+
+// More unknown words than anyone reads in a list: the rest are counted.
+constexpr size_t kMaxSpellingRows = 5000;
 
 constexpr int kLineRole = Qt::UserRole;
 constexpr int kColumnRole = Qt::UserRole + 1;
@@ -45,8 +50,19 @@ ProblemsPanel::ProblemsPanel(QsciScintilla& editor, QWidget* parent)
     auto* job = dynamic_cast<TQueueValue<CheckJob>*>(item.get());
     if (!job) return;
     TTemplateReport report = AnalyzeTemplate(job->Value.text, job->Value.synonyms);
+    std::optional<TSpellingReport> spelling;
+    if (job->Value.checker) {
+      TSpellingOptions options;
+      options.Suggestions = 0;  // the list names the words; the editor's menu suggests
+      spelling = CheckTemplateSpelling(*job->Value.checker, job->Value.text,
+                                       job->Value.synonyms.StoreLines, options);
+    }
     QMetaObject::invokeMethod(
-        this, [this, report = std::move(report)] { Show(report); }, Qt::QueuedConnection);
+        this,
+        [this, report = std::move(report), spelling = std::move(spelling)] {
+          Show(report, spelling ? &*spelling : nullptr);
+        },
+        Qt::QueuedConnection);
   });
 }
 
@@ -54,11 +70,11 @@ ProblemsPanel::~ProblemsPanel() { worker_.reset(); }
 
 void ProblemsPanel::Check(std::string text, TSynonymSource synonyms) {
   if (!worker_) return;
-  worker_->Queue().Push(
-      std::make_unique<TQueueValue<CheckJob>>(CheckJob{std::move(text), std::move(synonyms)}));
+  worker_->Queue().Push(std::make_unique<TQueueValue<CheckJob>>(
+      CheckJob{std::move(text), std::move(synonyms), checker_}));
 }
 
-void ProblemsPanel::Show(const TTemplateReport& report) {
+void ProblemsPanel::Show(const TTemplateReport& report, const TSpellingReport* spelling) {
   static const char* const kKinds[6] = {"empty pick list", "unchanged", "synonym",
                                         "choice",          "pick list", "shuffle"};
   list_->setUpdatesEnabled(false);
@@ -97,6 +113,31 @@ void ProblemsPanel::Show(const TTemplateReport& report) {
                  .arg(w.Column)
                  .arg(ToQt(w.Bracket)),
              TTextPlace{w.Line, w.Column});
+  if (spelling) {
+    if (spelling->Issues.empty()) list_->addItem(TranslatedText("No unknown words."));
+    size_t rows = 0;
+    for (const TSpellingIssue& issue : spelling->Issues) {
+      if (++rows > kMaxSpellingRows) {
+        list_->addItem(TranslatedText("%1 more unknown words")
+                           .arg(static_cast<qint64>(spelling->Issues.size() - kMaxSpellingRows)));
+        break;
+      }
+      if (issue.StoreLine > 0) {
+        auto* item = new QListWidgetItem(TranslatedText("Synonyms line %1: unknown word \"%2\"")
+                                             .arg(issue.StoreLine)
+                                             .arg(ToQt(issue.Word)));
+        item->setForeground(QColor(160, 0, 0));
+        list_->addItem(item);
+        continue;
+      }
+      AddPlace(TranslatedText(issue.TooLong ? "Line %1, column %2: \"%3\" is too long to check"
+                                            : "Line %1, column %2: unknown word \"%3\"")
+                   .arg(issue.Line)
+                   .arg(issue.Column)
+                   .arg(ToQt(issue.Word)),
+               TTextPlace{static_cast<int32_t>(issue.Line), static_cast<int32_t>(issue.Column)});
+    }
+  }
   list_->setUpdatesEnabled(true);
   ++checks_;
   Q_EMIT checkDone();

@@ -14,6 +14,7 @@
 
 #include "engine/synonym_source.h"
 #include "engine/template_report.h"
+#include "language/template_spelling.h"
 
 class QsciScintilla;
 
@@ -30,10 +31,13 @@ class ProblemsPanel : public QDockWidget {
   ~ProblemsPanel() override;
 
   // Queues a check of `text` (Windows-1251) with `synonyms`; the list
-  // follows when it is done (checkDone).
+  // follows when it is done (checkDone). With a spell checker set, the
+  // words it does not know (of the text and the store lines) are listed
+  // too.
   void Check(std::string text, TSynonymSource synonyms);
+  void SetSpellChecker(std::shared_ptr<TSpellChecker> checker) { checker_ = std::move(checker); }
   // Shows a report (the worker's result arrives here).
-  void Show(const TTemplateReport& report);
+  void Show(const TTemplateReport& report, const TSpellingReport* spelling = nullptr);
   // Puts the caret on the problem of row `row`; false when the row is none.
   bool JumpTo(int row);
 
@@ -50,6 +54,7 @@ class ProblemsPanel : public QDockWidget {
   QsciScintilla& editor_;
   QListWidget* list_;
   std::unique_ptr<TProcessDataThread> worker_;
+  std::shared_ptr<TSpellChecker> checker_;
   int checks_ = 0;
 };
 

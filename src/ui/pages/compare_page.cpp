@@ -21,8 +21,8 @@
 #include "ui/job_guard.h"
 #include "ui/platform/file_dialogs.h"
 #include "ui/platform/qt_text.h"
-#include "ui/platform/user_dialogs.h"
 #include "ui/platform/translation_marks.h"
+#include "ui/platform/user_dialogs.h"
 
 namespace vb::ui {
 namespace {
@@ -54,6 +54,19 @@ ComparePage::ComparePage(TAppContext& app, JobGuard& jobs, UserDialogs& ask, QWi
   spCompShingle_->setValue(kCompareShingleDefault);
   chkPseudoLemma_ = new QCheckBox("Pseudo-lemmatization", this);
   chkPseudoLemma_->setObjectName("chkPseudoLemma");
+  chkCompVisible_ = new QCheckBox("Visible text", this);
+  chkCompVisible_->setObjectName("chkCompVisible");
+  chkCompVisible_->setToolTip(
+      "Compare the texts as a reader of their HTML sees them: tags and their attributes left "
+      "out, entities such as &amp; decoded. Multiply measures each article before its "
+      "links and prefix, so check the articles it wrote with this on.");
+  lblCompMarkup_ = new QLabel(
+      "These texts hold HTML markup, counted as words. Check \"Visible text\" to compare "
+      "what a reader sees.",
+      this);
+  lblCompMarkup_->setObjectName("lblCompMarkup");
+  lblCompMarkup_->setWordWrap(true);
+  lblCompMarkup_->setVisible(false);
   btnCompare_ = Button("btnCompare", "Compare", this);
 
   nbComp_ = new QStackedWidget(this);
@@ -87,6 +100,10 @@ ComparePage::ComparePage(TAppContext& app, JobGuard& jobs, UserDialogs& ask, QWi
           [&stored](int v) { stored.ShingleLength = v; });
   connect(chkPseudoLemma_, &QCheckBox::toggled, this,
           [&stored](bool on) { stored.PseudoLemma = on; });
+  connect(chkCompVisible_, &QCheckBox::toggled, this, [this, &stored](bool on) {
+    stored.VisibleText = on;
+    if (on) lblCompMarkup_->setVisible(false);
+  });
   connect(edtCompFile_, &QLineEdit::textChanged, this,
           [&stored](const QString& text) { stored.CompareFile = PathFromQt(text); });
 
@@ -100,10 +117,12 @@ ComparePage::ComparePage(TAppContext& app, JobGuard& jobs, UserDialogs& ask, QWi
   top->addWidget(shingleLabel, 0, 2);
   top->addWidget(spCompShingle_, 0, 3);
   top->addWidget(chkPseudoLemma_, 0, 4);
-  top->setColumnStretch(5, 1);
-  top->addWidget(btnCompare_, 0, 6);
+  top->addWidget(chkCompVisible_, 0, 5);
+  top->setColumnStretch(6, 1);
+  top->addWidget(btnCompare_, 0, 7);
   auto* page = new QVBoxLayout(this);
   page->addLayout(top);
+  page->addWidget(lblCompMarkup_);
   page->addWidget(nbComp_, 1);
 }
 
@@ -164,6 +183,7 @@ void ComparePage::ShowSettings() {
   const TCompareSettings stored = app_.WindowSettings().Compare;
   spCompShingle_->setValue(stored.ShingleLength);
   chkPseudoLemma_->setChecked(stored.PseudoLemma);
+  chkCompVisible_->setChecked(stored.VisibleText);
   edtCompFile_->setText(PathToQt(stored.CompareFile));
 }
 
@@ -180,7 +200,8 @@ void ComparePage::btnClearListClick() {
 }
 
 void ComparePage::btnCompFileClick() {
-  if (const std::optional<QString> chosen = ask_.OpenFile("CompareTextFile", QString(), TextFilter());
+  if (const std::optional<QString> chosen =
+          ask_.OpenFile("CompareTextFile", QString(), TextFilter());
       chosen && !chosen->isEmpty())
     edtCompFile_->setText(*chosen);
 }
@@ -197,6 +218,7 @@ void ComparePage::ReadControls() {
   tab_.CompareType = comboCompType_->currentIndex();
   tab_.ShingleLength = spCompShingle_->value();
   tab_.PseudoLemma = chkPseudoLemma_->isChecked();
+  tab_.VisibleText = chkCompVisible_->isChecked();
   tab_.Text1 = FromQt(edtCompText1_->toPlainText());
   tab_.Text2 = FromQt(edtCompText2_->toPlainText());
   tab_.Articles = FromQt(edtCompArticles_->toPlainText());
@@ -238,6 +260,7 @@ void ComparePage::btnCompareClick() {
 
 void ComparePage::CompareEnded() {
   FinishCompare(tab_, outcome_, app_.Messages());
+  lblCompMarkup_->setVisible(outcome_.MarkupCounted);
   if (ToCompareType(tab_.CompareType) == TCompareType::FileGroup) ShowFiles();
   if (outcome_.ShowResults) emit resultsReady();
 }

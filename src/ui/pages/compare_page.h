@@ -3,9 +3,10 @@
 // comparison as a job on a worker under the window's job guard (the window
 // disabled, the progress window up), then its messages and questions on
 // the GUI thread; the results of several texts open in the compare results
-// window. The stored
-// controls (shingle length, pseudo-lemmatisation, the text file) show and
-// change the context's window settings. GUI thread only.
+// window. The stored controls (shingle length, pseudo-lemmatisation,
+// visible text, the text file) show and change the context's window
+// settings; a line under them points to "Visible text" when the texts just
+// compared held HTML markup. GUI thread only.
 #pragma once
 
 #include <QWidget>
@@ -19,6 +20,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -58,6 +60,9 @@ class ComparePage : public QWidget {
   QPushButton* CompareButton() const { return btnCompare_; }
   QStandardItemModel* Files() const { return filesModel_; }
   const TCompareOutcome& LastOutcome() const { return outcome_; }
+  QCheckBox* VisibleText() const { return chkCompVisible_; }
+  // Shown when the last comparison counted HTML markup as words.
+  QLabel* MarkupHint() const { return lblCompMarkup_; }
 
  signals:
   // A comparison has results to show in detail (LastOutcome's statistics
@@ -82,6 +87,8 @@ class ComparePage : public QWidget {
   QComboBox* comboCompType_;
   QSpinBox* spCompShingle_;
   QCheckBox* chkPseudoLemma_;
+  QCheckBox* chkCompVisible_;
+  QLabel* lblCompMarkup_;
   QStackedWidget* nbComp_;
   QPlainTextEdit* edtCompText1_;
   QPlainTextEdit* edtCompText2_;

@@ -17,12 +17,12 @@
 #include "ui/background_job.h"
 #include "ui/dialogs/progress_window.h"
 #include "ui/insight/run_tally_chart.h"
+#include "ui/job_guard.h"
 #include "ui/platform/file_dialogs.h"
 #include "ui/platform/qt_text.h"
-#include "ui/platform/user_dialogs.h"
 #include "ui/platform/translation_marks.h"
 #include "ui/platform/ui_translator.h"
-#include "ui/job_guard.h"
+#include "ui/platform/user_dialogs.h"
 #include "ui/widgets/checked_combo_box.h"
 
 namespace vb::ui {
@@ -35,8 +35,7 @@ T& FieldOf(TGenerationSettings& s, const TGenControl& c) {
 
 }  // namespace
 
-GenerationPage::GenerationPage(TAppContext& app, JobGuard& jobs, UserDialogs& ask,
-                               QWidget* parent)
+GenerationPage::GenerationPage(TAppContext& app, JobGuard& jobs, UserDialogs& ask, QWidget* parent)
     : QWidget(parent), app_(app), jobs_(jobs), job_(new BackgroundJob(this)), ask_(ask) {
   for (const TGenControl& c : GenerationControls()) controls_[std::string(c.Name)] = MakeControl(c);
   auto labelled = [this](const char* name) {

@@ -10,14 +10,15 @@
 
 #include <QMenu>
 
+#include "app/run_summary.h"
 #include "generation/result_save.h"
 #include "ui/editor/lf_clipboard_editor.h"
 #include "ui/insight/match_histogram.h"
 #include "ui/platform/file_dialogs.h"
 #include "ui/platform/qt_text.h"
-#include "ui/platform/user_dialogs.h"
 #include "ui/platform/translation_marks.h"
 #include "ui/platform/ui_translator.h"
+#include "ui/platform/user_dialogs.h"
 
 namespace vb::ui {
 
@@ -115,6 +116,16 @@ ResultsPage::ResultsPage(TAppContext& app, UserDialogs& ask, QWidget* parent)
   split->setStretchFactor(0, 3);
   split->setStretchFactor(1, 1);
   page->addWidget(split, 1);
+  // What the figures measure and how the run ended, as the command line says.
+  lblResMatchNote_ = new QLabel(this);
+  lblResMatchNote_->setObjectName("lblResMatchNote");
+  lblResMatchNote_->setWordWrap(true);
+  lblResMatchNote_->setVisible(false);
+  lblResEnded_ = new QLabel(this);
+  lblResEnded_->setObjectName("lblResEnded");
+  lblResEnded_->setVisible(false);
+  page->addWidget(lblResMatchNote_);
+  page->addWidget(lblResEnded_);
   // The save buttons sit under the article's figures, on a row of their own.
   page->addWidget(status);
   auto* bottom = new QHBoxLayout;
@@ -164,6 +175,14 @@ void ResultsPage::ShowRun() {
                                   : std::vector<int>{},
                          measured ? run->MaxMatch : -1);
   histogram_->setVisible(measured);
+  histogram_->setToolTip(ToQt(RunHistogramNote()));
+  lblResMatchNote_->setText(ToQt("Histogram: " + RunHistogramNote() +
+                                 " \"Max match\" in the statistics: " + RunStatisticNote(2) +
+                                 " Both " + RunMatchNote()));
+  lblResMatchNote_->setVisible(measured);
+  const bool ran = run && run->Outcome != TRunOutcome::NotStarted;
+  lblResEnded_->setText(ran ? ToQt(RunEndedLine(app_.Messages(), *run)) : QString());
+  lblResEnded_->setVisible(ran);
 }
 
 QToolButton* ResultsPage::MakeSaveButton(const char* name, const char* caption, bool all) {
@@ -189,8 +208,9 @@ void ResultsPage::SaveResults(bool all, bool folder) {
   if (model_->rowCount() == 0 || (!all && current < 0)) return;
   TDialogFolders& folders = app_.WindowSettings().Folders;
   const std::optional<QString> chosen =
-      folder ? ask_.Folder("ResultsSaveFolder", PathToQt(folders.OpenFolder))
-             : ask_.SaveFile("ResultsSaveFile", PathToQt(folders.ArticlesOpen), TextFilter(), "txt");
+      folder
+          ? ask_.Folder("ResultsSaveFolder", PathToQt(folders.OpenFolder))
+          : ask_.SaveFile("ResultsSaveFile", PathToQt(folders.ArticlesOpen), TextFilter(), "txt");
   if (!chosen || chosen->isEmpty()) return;
   const std::optional<std::string> target = PathFromQt(*chosen);
   TResultSaveRequest request;

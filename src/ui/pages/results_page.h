@@ -2,7 +2,8 @@
 // model that reads the last run's result items on demand (no widget item
 // per article), edtResArticle shows the chosen article (with HTML
 // highlighting when chkResHTML is checked) and stsResult its lengths; under
-// the article a histogram shows the kept articles' highest matches.
+// the article a histogram shows the kept articles' highest matches, a line
+// says what the match figures measure, and another how the run ended.
 // GUI thread only.
 #pragma once
 
@@ -27,7 +28,6 @@ class QsciLexerHTML;
 namespace vb::ui {
 
 class UserDialogs;
-
 
 class MatchHistogram;
 
@@ -78,6 +78,10 @@ class ResultsPage : public QWidget {
   MatchHistogram* Histogram() const { return histogram_; }
   // The three values of stsResult: characters, without spaces, without CR/LF.
   QString StatusValue(int index) const { return values_[static_cast<size_t>(index)]->text(); }
+  // "Ended: <how> (<n> iterations, <w> workers)" of the last run.
+  QLabel* EndedLine() const { return lblResEnded_; }
+  // What the match figures of the run measure.
+  QLabel* MatchNote() const { return lblResMatchNote_; }
 
  signals:
   // The articles were written: how many, and where.
@@ -99,6 +103,8 @@ class ResultsPage : public QWidget {
   QsciScintilla* edtResArticle_;
   QsciLexerHTML* lexer_ = nullptr;
   MatchHistogram* histogram_;
+  QLabel* lblResMatchNote_;
+  QLabel* lblResEnded_;
   QCheckBox* chkResHTML_;
   std::vector<QLabel*> values_;
   bool html_ = false;

@@ -16,9 +16,9 @@
 #include "ui/editor/template_lexer.h"
 #include "ui/pages/core_list_models.h"
 #include "ui/platform/qt_text.h"
-#include "ui/platform/user_dialogs.h"
 #include "ui/platform/translation_marks.h"
 #include "ui/platform/ui_translator.h"
+#include "ui/platform/user_dialogs.h"
 
 namespace vb::ui {
 

@@ -29,7 +29,6 @@ namespace vb::ui {
 
 class UserDialogs;
 
-
 class ArticleEditor;
 class ArticleAids;
 class SynonymWordsModel;

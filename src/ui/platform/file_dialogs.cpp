@@ -12,9 +12,9 @@ QString TextFilter() { return TranslatedText(kTextFilter); }
 
 std::optional<std::string> FileDialogs::Ask(const char* dialog, bool save, const QString& filter,
                                             const QString& suffix, std::string& folder) {
-  const std::optional<QString> asked =
-      save ? ask_.SaveFile(dialog, PathToQt(folder), filter, suffix)
-           : ask_.OpenFile(dialog, PathToQt(folder), filter);
+  const std::optional<QString> asked = save
+                                           ? ask_.SaveFile(dialog, PathToQt(folder), filter, suffix)
+                                           : ask_.OpenFile(dialog, PathToQt(folder), filter);
   std::optional<std::string> chosen;
   if (asked) chosen = PathFromQt(*asked);
   if (chosen && !chosen->empty()) folder = PathFromQt(QFileInfo(PathToQt(*chosen)).absolutePath());

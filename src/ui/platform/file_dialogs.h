@@ -4,7 +4,6 @@
 // user's choices. GUI thread only.
 #pragma once
 
-
 #include "app/app_form.h"
 #include "project/project_dialogs.h"
 #include "ui/platform/user_dialogs.h"

@@ -90,8 +90,7 @@ int UserDialogs::Question(const QString& id, const QString& text,
   return clicked ? box.standardButton(clicked) : QMessageBox::Cancel;
 }
 
-std::optional<QString> UserDialogs::Text(const QString& id, const QString& prompt,
-                                         int maxLength) {
+std::optional<QString> UserDialogs::Text(const QString& id, const QString& prompt, int maxLength) {
   if (auto scripted = Scripted({Kind::Text, id, prompt, {}, {}}))
     return *scripted ? std::optional((*scripted)->Text) : std::nullopt;
   QInputDialog box(window_);
@@ -100,7 +99,8 @@ std::optional<QString> UserDialogs::Text(const QString& id, const QString& promp
   box.setLabelText(prompt);
   box.setTextValue(QString());
   TranslateNewWindow(&box);
-  if (auto* edit = box.findChild<QLineEdit*>(); edit && maxLength > 0) edit->setMaxLength(maxLength);
+  if (auto* edit = box.findChild<QLineEdit*>(); edit && maxLength > 0)
+    edit->setMaxLength(maxLength);
   if (Exec(box) != QDialog::Accepted) return std::nullopt;
   return box.textValue();
 }

@@ -25,9 +25,9 @@ class UserDialogs {
   struct Request {
     Kind What = Kind::OpenFile;
     QString Id;
-    QString Text;    // the question, the prompt or what is told
-    QString Start;   // the folder or file a dialog starts at; a text's first value
-    QString Filter;  // file dialogs
+    QString Text;               // the question, the prompt or what is told
+    QString Start;              // the folder or file a dialog starts at; a text's first value
+    QString Filter;             // file dialogs
     QDialog* Dialog = nullptr;  // Kind::Dialog: filled in by the script
   };
   // A scripted answer; by kind: the chosen files (one for OpenFile,
