@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "app/json_text.h"
 #include "app/language_tools.h"
 #include "app/template_input.h"
 #include "cli/command.h"
@@ -52,7 +53,7 @@ std::string SpellingText(const std::string& source, const TSpellChecker& checker
 std::string SpellingJson(const std::string& source, const TSpellChecker& checker,
                          const TSpellingReport& report) {
   std::string out = "{\n  \"template\": " + JsonString(source) + ",\n";
-  out += "  \"dictionary\": " + JsonString(checker.Files().Code) + ",\n";
+  out += "  \"dictionary\": " + JsonText(checker.Files().Code) + ",\n";
   out += "  \"words_checked\": " + std::to_string(report.WordsChecked) + ",\n";
   out += "  \"interrupted\": " + std::string(report.Cancelled ? "true" : "false") + ",\n";
   out += "  \"unknown\": [";
@@ -62,12 +63,11 @@ std::string SpellingJson(const std::string& source, const TSpellChecker& checker
     out += "{\"where\": " + std::string(issue.StoreLine > 0 ? "\"synonyms\"" : "\"template\"");
     if (issue.StoreLine > 0) out += ", \"store_line\": " + std::to_string(issue.StoreLine);
     out += ", \"line\": " + std::to_string(issue.Line) +
-           ", \"column\": " + std::to_string(issue.Column) +
-           ", \"word\": " + JsonString(issue.Word);
+           ", \"column\": " + std::to_string(issue.Column) + ", \"word\": " + JsonText(issue.Word);
     if (issue.TooLong) out += ", \"too_long\": true";
     out += ", \"suggestions\": [";
     for (size_t k = 0; k < issue.Suggestions.size(); ++k)
-      out += (k ? ", " : "") + JsonString(issue.Suggestions[k]);
+      out += (k ? ", " : "") + JsonText(issue.Suggestions[k]);
     out += "]}";
   }
   out += report.Issues.empty() ? "]\n}\n" : "\n  ]\n}\n";

@@ -144,27 +144,4 @@ void WriteOut(const std::string& cp1251_text, Encoding enc) { Write(stdout, cp12
 
 void WriteErr(const std::string& cp1251_text, Encoding enc) { Write(stderr, cp1251_text, enc); }
 
-std::string JsonString(std::string_view cp1251) {
-  std::string out = "\"";
-  for (unsigned char c : Cp1251ToUtf8(cp1251)) {
-    switch (c) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      default:
-        if (c < 0x20) {
-          char buffer[8];
-          std::snprintf(buffer, sizeof buffer, "\\u%04x", c);
-          out += buffer;
-        } else {
-          out += static_cast<char>(c);
-        }
-    }
-  }
-  return out + "\"";
-}
-
 }  // namespace vb::cli

@@ -54,8 +54,4 @@ void FlushOut();
 // ("UTF-8", "CP1251", ...): converted, and CR LF as LF.
 std::string ForTerminalCodeset(std::string_view cp1251_text, const std::string& codeset);
 
-// A JSON string literal of Windows-1251 text (UTF-8, quotes and control
-// characters escaped).
-std::string JsonString(std::string_view cp1251);
-
 }  // namespace vb::cli

@@ -56,6 +56,7 @@ void SpellingDecorator::SetChecker(std::shared_ptr<TSpellChecker> checker) {
 }
 
 void SpellingDecorator::SetEnabled(bool on) {
+  if (on == enabled_) return;
   enabled_ = on;
   ++generation_;
   if (!on) {
