@@ -1,7 +1,6 @@
 #include "ui/pages/synonyms_panel.h"
 
 #include <QApplication>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
