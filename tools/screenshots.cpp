@@ -29,6 +29,7 @@
 #include "ui/insight/insight_dock.h"
 #include "ui/insight/preview_dock.h"
 #include "ui/insight/problems_panel.h"
+#include "ui/job_guard.h"
 #include "ui/main_window.h"
 #include "ui/pages/compare_page.h"
 #include "ui/pages/generation_page.h"
@@ -43,6 +44,15 @@ void Settle() {
     QApplication::processEvents();
     QThread::msleep(15);
   }
+}
+
+// Lets the window's long job end.
+void AwaitJob(vb::ui::MainWindow& window) {
+  while (window.Jobs().Busy()) {
+    QApplication::processEvents();
+    QThread::msleep(5);
+  }
+  Settle();
 }
 
 }  // namespace
@@ -157,6 +167,7 @@ int main(int argc, char** argv) {
   vb::LoadCheckedItems(app.Generation().OutputOptions);
   window.GenPage().ShowSettings();
   window.GenPage().btnMultiplyClick();
+  AwaitJob(window);
   // The results page with the kept articles' highest matches under the article.
   window.Pages().setCurrentWidget(&window.ResPage());
   save(&window, "results-histogram");
@@ -174,11 +185,11 @@ int main(int argc, char** argv) {
   }
   QObject::disconnect(&window.CompPage(), &vb::ui::ComparePage::resultsReady, &window, nullptr);
   QObject::connect(&window.CompPage(), &vb::ui::ComparePage::resultsReady, [&] {
-    vb::ui::CompareResultsWindow::Hooks hooks;
-    hooks.MaxMatch = app.Generation().MaxMatch;
+    vb::ui::CompareResultsWindow::Setup setup;
+    setup.MaxMatch = app.Generation().MaxMatch;
     const vb::TCompareOutcome& outcome = window.CompPage().LastOutcome();
     vb::ui::CompareResultsWindow results(outcome.Stats, outcome.Matches, app.Messages(),
-                                         window.DialogValues().CompareWindow(), hooks, &window);
+                                         window.DialogValues().CompareWindow(), setup, &window);
     results.show();
     save(&results, "compare-results");
     vb::ui::SaveConditionDialog condition(window.DialogValues().SaveCondition(), &results);
@@ -186,6 +197,7 @@ int main(int argc, char** argv) {
     save(&condition, "save-condition");
   });
   window.CompPage().btnCompareClick();
+  AwaitJob(window);
 
   const char* pages[] = {"page-article", "page-links", "page-generate", "page-results",
                          "page-compare"};
@@ -216,7 +228,7 @@ int main(int argc, char** argv) {
 
   // Every page of the preferences dialog.
   {
-    vb::ui::PreferencesDialog prefs(window.Preferences(), &window);
+    vb::ui::PreferencesDialog prefs(window.Preferences(), window.Ask(), &window);
     prefs.show();
     const char* names[] = {"prefs-editor", "prefs-display", "prefs-color-scheme", "prefs-files",
                            "prefs-additional"};
@@ -244,9 +256,10 @@ int main(int argc, char** argv) {
   }
 
   {
-    vb::ui::ProgressWindowSink progress(&window, "Comparing texts...", 100);
-    progress.Progress(40, 100, "");
-    save(&progress.Window(), "progress");
+    vb::ui::ProgressWindow progress(&window);
+    progress.Start("Comparing texts...", 100);
+    progress.SetPosition(40, 100);
+    save(&progress, "progress");
   }
 
   // The save question, as the catalogue shows it.
@@ -283,7 +296,7 @@ int main(int argc, char** argv) {
       condition.show();
       save(&condition, "save-condition-ru");
     }
-    vb::ui::PreferencesDialog prefs(windowRu.Preferences(), &windowRu);
+    vb::ui::PreferencesDialog prefs(windowRu.Preferences(), windowRu.Ask(), &windowRu);
     prefs.show();
     save(&prefs, "prefs-editor-ru");
     prefs.hide();

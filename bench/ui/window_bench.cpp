@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTest>
+#include <QThread>
 #include <filesystem>
 
 #include "app/app_context.h"
@@ -16,6 +17,7 @@
 #include "text/strings.h"
 #include "ui/editor/article_editor.h"
 #include "ui/insight/problems_panel.h"
+#include "ui/job_guard.h"
 #include "ui/main_window.h"
 
 namespace {
@@ -170,6 +172,10 @@ void BM_LoadProjectWith50000Synonyms(benchmark::State& state) {
     QElapsedTimer timer;
     timer.start();
     window.mruPrjFilesClick(file);
+    while (window.Jobs().Busy()) {
+      QApplication::processEvents();
+      QThread::msleep(1);
+    }
     window.repaint();
     Settle();
     state.SetIterationTime(static_cast<double>(timer.nsecsElapsed()) / 1e9);

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QThread>
 #include <filesystem>
 
 #include "app/app_context.h"
@@ -15,6 +16,7 @@
 #include "config/program_messages.h"
 #include "support/runs.h"
 #include "ui/dialogs/compare_results_window.h"
+#include "ui/job_guard.h"
 #include "ui/main_window.h"
 #include "ui/pages/generation_page.h"
 #include "ui/pages/results_page.h"
@@ -91,6 +93,10 @@ void BM_MultiplyFromWindow(benchmark::State& state) {
     QElapsedTimer timer;
     timer.start();
     window.GenPage().btnMultiplyClick();
+    while (window.Jobs().Busy()) {
+      QApplication::processEvents();
+      QThread::msleep(1);
+    }
     const double s = static_cast<double>(timer.nsecsElapsed()) * 1e-9;
     state.SetIterationTime(s);
     seconds += s;

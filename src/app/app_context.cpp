@@ -209,14 +209,27 @@ TStartupResult TAppContext::StartUp(const std::vector<std::string>& args) {
 TMultiplyResult TAppContext::RunMultiply(const TGenerationSettings& settings,
                                          TProgressSink* progress, TMultiplyRunOptions runOptions,
                                          bool notUseOriginalWord) {
-  const std::shared_ptr<const TLanguageWordLists> lists = WordLists();
-  std::unique_ptr<TPreparedMultiply> prepared =
-      PrepareMultiply(project_, settings, lists.get(), notUseOriginalWord);
-  prepared->Request.Options.Utf8Files = runOptions.Utf8Files;
-  prepared->Request.Options.LfLineEnds = runOptions.LfLineEnds;
-  TMultiplyRun run(generatedArticles_, messages_, progress, runOptions);
-  lastRun_ = run.Execute(prepared->Request);
+  const std::unique_ptr<TMultiplyJob> job =
+      PrepareMultiplyJob(settings, std::move(runOptions), notUseOriginalWord);
+  KeepRun(ExecuteMultiplyJob(*job, progress));
   return *lastRun_;
+}
+
+std::unique_ptr<TAppContext::TMultiplyJob> TAppContext::PrepareMultiplyJob(
+    const TGenerationSettings& settings, TMultiplyRunOptions runOptions,
+    bool notUseOriginalWord) const {
+  auto job = std::make_unique<TMultiplyJob>();
+  job->Languages = WordLists();
+  job->Prepared = PrepareMultiply(project_, settings, job->Languages.get(), notUseOriginalWord);
+  job->Prepared->Request.Options.Utf8Files = runOptions.Utf8Files;
+  job->Prepared->Request.Options.LfLineEnds = runOptions.LfLineEnds;
+  job->Options = std::move(runOptions);
+  return job;
+}
+
+TMultiplyResult TAppContext::ExecuteMultiplyJob(TMultiplyJob& job, TProgressSink* progress) {
+  TMultiplyRun run(generatedArticles_, messages_, progress, job.Options);
+  return run.Execute(job.Prepared->Request);
 }
 
 std::vector<std::string> TAppContext::RunInputs() const {

@@ -9,8 +9,8 @@
 //
 // Settings are read by LoadSettings and written only by SaveSettings: a
 // context that never calls SaveSettings never writes the settings store.
-// Every method is for the user-interface thread; RunMultiply blocks the
-// calling thread until the run has ended.
+// Every method is for the user-interface thread but ExecuteMultiplyJob;
+// RunMultiply blocks the calling thread until the run has ended.
 #pragma once
 
 #include <memory>
@@ -164,6 +164,21 @@ class TAppContext {
   TMultiplyResult RunMultiply(const TGenerationSettings& settings, TProgressSink* progress,
                               TMultiplyRunOptions runOptions = {}, bool notUseOriginalWord = false);
   const std::optional<TMultiplyResult>& LastRun() const { return lastRun_; }
+  // The same run in three steps, so that the run itself can go on a worker
+  // thread: PrepareMultiplyJob takes the snapshot the run reads (this
+  // thread); ExecuteMultiplyJob runs it on any thread, while nothing else
+  // uses the generated articles or changes the catalogue; KeepRun keeps
+  // its result as LastRun (this thread).
+  struct TMultiplyJob {
+    std::shared_ptr<const TLanguageWordLists> Languages;  // alive for the run
+    std::unique_ptr<TPreparedMultiply> Prepared;
+    TMultiplyRunOptions Options;
+  };
+  std::unique_ptr<TMultiplyJob> PrepareMultiplyJob(const TGenerationSettings& settings,
+                                                   TMultiplyRunOptions runOptions = {},
+                                                   bool notUseOriginalWord = false) const;
+  TMultiplyResult ExecuteMultiplyJob(TMultiplyJob& job, TProgressSink* progress);
+  void KeepRun(TMultiplyResult result) { lastRun_ = std::move(result); }
   // The files a run reads, which its output must never overwrite: the open
   // project, the article language's file and the settings files.
   std::vector<std::string> RunInputs() const;

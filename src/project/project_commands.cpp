@@ -51,17 +51,26 @@ bool TProjectCommands::LoadProjectFile(const std::string& fileName) {
 }
 
 bool TProjectCommands::LoadFile(const std::string& fileName) {
+  std::optional<TIniFile> ini = ReadProjectFile(messages_, fileName, loadProgress_);
+  if (!ini) return false;
+  ApplyProjectFile(fileName, std::move(*ini));
+  return true;
+}
+
+std::optional<TIniFile> TProjectCommands::ReadProjectFile(const TMsgArray& messages,
+                                                          const std::string& fileName,
+                                                          TProgressSink* progress) {
   // The binder would read the registry in place of a missing file and so
   // "load" nothing: a file that cannot be read is an error, and nothing
   // changes.
-  RequireReadableFile(messages_, fileName);
+  RequireReadableFile(messages, fileName);
   // The file is read once, with its bytes reported; a cancel while reading
   // leaves everything as it was.
   std::string bytes;
   std::string reason;
-  if (!ReadFileContents(fileName, bytes, &reason, loadProgress_)) {
-    if (reason == kReadCancelled) return false;
-    throw UnableToReadError(messages_, fileName, reason);
+  if (!ReadFileContents(fileName, bytes, &reason, progress)) {
+    if (reason == kReadCancelled) return std::nullopt;
+    throw UnableToReadError(messages, fileName, reason);
   }
   TIniFile ini = TIniFile::FromBytes(fileName, bytes);
   bytes = std::string();  // the lines hold the file now
@@ -70,6 +79,10 @@ bool TProjectCommands::LoadFile(const std::string& fileName) {
   if (!ini.SectionExists("Project.Common"))
     throw EProjectFileError(
         fileName, "\"" + fileName + "\" is not a project file: it has no [Project.Common] section");
+  return ini;
+}
+
+void TProjectCommands::ApplyProjectFile(const std::string& fileName, TIniFile ini) {
   // A load starts from an empty project: what the file lacks is empty,
   // never left over from the project shown before.
   TProject& project = Project();
@@ -82,7 +95,6 @@ bool TProjectCommands::LoadFile(const std::string& fileName) {
   project.SetLastProject(fileName);
   project.RecentProjects().Add(fileName);
   RefreshFromProject();
-  return true;
 }
 
 bool TProjectCommands::Save(bool asCommand) {

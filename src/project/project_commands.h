@@ -10,8 +10,10 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
+#include "config/ini_file.h"
 #include "project/project_dialogs.h"
 #include "project/project_file.h"
 #include "project/project_form.h"
@@ -47,6 +49,16 @@ class TProjectCommands {
   // file lacks leaves that part empty. False when the question or the load
   // was cancelled (a load cancelled while its file is read changes nothing).
   bool LoadProjectFile(const std::string& fileName);
+  // Loading a file in two steps, so that it can be read on a worker thread:
+  // ReadProjectFile reads and checks it on any thread, showing nothing and
+  // changing nothing (bytes read and a cancel through `progress`; nullopt
+  // when cancelled; EProjectFileError when it cannot be read or is no
+  // project); ApplyProjectFile, on the user-interface thread, makes what was
+  // read the project, as LoadProjectFile does after its save question.
+  static std::optional<TIniFile> ReadProjectFile(const TMsgArray& messages,
+                                                 const std::string& fileName,
+                                                 TProgressSink* progress);
+  void ApplyProjectFile(const std::string& fileName, TIniFile ini);
   // File → Save: saves to LastProject, or asks for a name
   // when there is none. False when the dialog was cancelled.
   bool SaveProject() { return Save(true); }

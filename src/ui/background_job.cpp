@@ -2,8 +2,10 @@
 
 #include <QMetaObject>
 #include <algorithm>
+#include <exception>
 
 #include "ui/platform/qt_text.h"
+#include "ui/platform/ui_translator.h"
 
 namespace vb::ui {
 
@@ -13,6 +15,8 @@ class BackgroundJob::Sink : public TProgressSink {
   void Progress(int64_t done, int64_t total, const std::string& status) override {
     const int64_t percent = total > 0 ? std::clamp<int64_t>(done * 100 / total, 0, 100) : 0;
     job_.percent_ = static_cast<int>(percent);
+    job_.done_ = done;
+    job_.total_ = total;
     std::lock_guard<std::mutex> lock(job_.statusLock_);
     job_.status_ = status;
   }
@@ -38,6 +42,9 @@ bool BackgroundJob::Start(std::function<void(TProgressSink&)> work) {
   Join();
   stop_ = false;
   percent_ = 0;
+  done_ = 0;
+  total_ = 0;
+  error_.clear();
   {
     std::lock_guard<std::mutex> lock(statusLock_);
     status_.clear();
@@ -47,18 +54,45 @@ bool BackgroundJob::Start(std::function<void(TProgressSink&)> work) {
   // The destructor joins before this object goes, and Qt drops calls
   // queued for a deleted object.
   thread_ = std::thread([this, work = std::move(work)] {
-    work(*sink_);
+    // Texts are translated on the GUI thread; the worker only says which.
+    Failure failure = Failure::None;
+    QString what;
+    try {
+      work(*sink_);
+    } catch (const std::bad_alloc&) {
+      failure = Failure::Memory;
+    } catch (const std::exception& e) {
+      failure = Failure::Thrown;
+      what = ToQt(e.what());
+    } catch (...) {
+      failure = Failure::Unknown;
+    }
     QMetaObject::invokeMethod(
-        this,
-        [this] {
-          Join();
-          running_ = false;
-          poll_.stop();
-          Q_EMIT finished(stop_);
-        },
-        Qt::QueuedConnection);
+        this, [this, failure, what] { Ended(failure, what); }, Qt::QueuedConnection);
   });
   return true;
+}
+
+void BackgroundJob::Ended(Failure failure, const QString& what) {
+  Join();
+  running_ = false;
+  poll_.stop();
+  switch (failure) {
+    case Failure::None:
+      break;
+    case Failure::Memory:
+      error_ = TranslatedText("There was not enough memory to finish the work.");
+      break;
+    case Failure::Thrown:
+      error_ = what.isEmpty() ? TranslatedText("The work stopped on an error.") : what;
+      break;
+    case Failure::Unknown:
+      error_ = TranslatedText("The work stopped on an error.");
+      break;
+  }
+  const QString error = error_;
+  Q_EMIT finished(stop_);
+  if (!error.isEmpty()) Q_EMIT failed(error);
 }
 
 void BackgroundJob::Wait() { Join(); }

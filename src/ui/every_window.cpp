@@ -18,7 +18,7 @@ void CreateEveryWindow(MainWindow& window, const std::function<void(QWidget&)>& 
   };
   seen(window);
   {
-    PreferencesDialog prefs(window.Preferences(), &window);
+    PreferencesDialog prefs(window.Preferences(), window.Ask(), &window);
     seen(prefs);
   }
   for (bool replace : {false, true}) {

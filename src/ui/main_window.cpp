@@ -5,14 +5,12 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDesktopServices>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QStatusBar>
@@ -24,8 +22,10 @@
 
 #include "app/run_summary.h"
 #include "text/cp1251.h"
+#include "text/files.h"
 #include "text/strings.h"
 #include "ui/command_table.h"
+#include "ui/background_job.h"
 #include "ui/dialog_settings.h"
 #include "ui/dialogs/compare_results_window.h"
 #include "ui/dialogs/load_progress.h"
@@ -36,6 +36,7 @@
 #include "ui/editor/editor_setup.h"
 #include "ui/editor/template_lexer.h"
 #include "ui/error_report.h"
+#include "ui/job_guard.h"
 #include "ui/pages/compare_page.h"
 #include "ui/pages/generation_page.h"
 #include "ui/pages/links_page.h"
@@ -95,18 +96,23 @@ MainWindow::MainWindow(TAppContext& app, MainWindowOptions options, QWidget* par
       app_(app),
       options_(std::move(options)),
       presenter_(this),
-      dialogs_(this, app.WindowSettings().Folders) {
+      guiPresenter_(*this, &progressHiding_),
+      ask_(this),
+      dialogs_(ask_, app.WindowSettings().Folders) {
   setObjectName("frmMain");
   setWindowTitle("Velbrook");
   setMinimumSize(600, 435);
   resize(610, 435);
   move(276, 264);
   progressHiding_.SetTarget(options_.Presenter ? options_.Presenter : &presenter_);
-  app_.SetPresenter(&progressHiding_);
+  app_.SetPresenter(&guiPresenter_);
   app_.SetDialogs(&dialogs_);
   // Every view connects to the project's signals as it is built.
   projectSignals_ = new ProjectSignals(app_.Project(), this);
 
+  jobs_ = new JobGuard(*this);
+  loadJob_ = new BackgroundJob(this);
+  searchJob_ = new BackgroundJob(this);
   BuildActions();
   BuildCommands();
   BuildArticlePage();
@@ -118,6 +124,10 @@ MainWindow::MainWindow(TAppContext& app, MainWindowOptions options, QWidget* par
   BuildMenus();
   AcceptDroppedFiles();
   BuildStatusBar();
+  // Whatever a job's worker throws (a run, the map, the preview) is
+  // reported here, and the window goes on.
+  for (BackgroundJob* job : findChildren<BackgroundJob*>())
+    connect(job, &BackgroundJob::failed, this, &MainWindow::ShowError);
   ReleaseEditorKeys();
   // What a settings binder cannot read or write is told once the reading
   // or writing is over, in one message.
@@ -129,6 +139,13 @@ MainWindow::MainWindow(TAppContext& app, MainWindowOptions options, QWidget* par
 
 MainWindow::~MainWindow() {
   if (toolsLoader_.valid()) toolsLoader_.wait();
+  // A worker waiting for an answer is let go, and every job has ended
+  // before what it may use goes.
+  guiPresenter_.Abort();
+  for (BackgroundJob* job : findChildren<BackgroundJob*>()) {
+    job->Cancel();
+    job->Wait();
+  }
   brackets_->Stop();
   delete projectSignals_;
   app_.Project().LendArticle({});
@@ -222,7 +239,7 @@ void MainWindow::BuildArticleToolbar() {
   commands_->Fill(*tbArtButtons_, {"btnLoad", "btnWordWrap"});
   articleDocks_->addToolBar(Qt::TopToolBarArea, tbArtButtons_);
 
-  aids_ = new ArticleAids(*edtArticle_, app_.Messages(), this);
+  aids_ = new ArticleAids(*edtArticle_, app_.Messages(), ask_, this);
   aids_->SetErrorHandler([this](const QString& text) { ShowError(text); });
   aids_->AddToToolbar(*tbArtButtons_);
   connect(aids_, &ArticleAids::note, this,
@@ -236,6 +253,7 @@ void MainWindow::BuildArticleToolbar() {
 void MainWindow::BuildSynonymsWindow() {
   SynonymsPanel::Hooks synHooks;
   synHooks.lowerCase = [this] { return settings_->Preferences().ConvertToLowercase; };
+  synHooks.ask = &ask_;
   synPanel_ = new SynonymsPanel(app_.Project(), *projectSignals_, app_.Messages(), *edtArticle_,
                                 *aids_, std::move(synHooks), *articleDocks_);
   tbSyn_ = &synPanel_->Dock();
@@ -257,16 +275,7 @@ void MainWindow::BuildLinksPage() {
 // --- Work pages ----------------------------------------------------------------
 
 void MainWindow::BuildWorkPages() {
-  GenerationPage::Hooks hooks;
-  hooks.AskTarget = [this](bool folder, const std::string& current) -> std::optional<std::string> {
-    const QString start = PathToQt(current);
-    const QString chosen = folder
-                               ? QFileDialog::getExistingDirectory(this, QString(), start)
-                               : QFileDialog::getSaveFileName(this, QString(), start, TextFilter());
-    if (chosen.isEmpty()) return std::nullopt;
-    return PathFromQt(chosen);
-  };
-  genPage_ = new GenerationPage(app_, this, std::move(hooks));
+  genPage_ = new GenerationPage(app_, *jobs_, ask_);
   genPage_->setObjectName("tsGen");
   connect(genPage_, &GenerationPage::runEnded, this, [this] {
     // Each statistics line says what it measures when pointed at.
@@ -278,55 +287,18 @@ void MainWindow::BuildWorkPages() {
     resPage_->Articles()->setFocus();
   });
   connect(genPage_, &GenerationPage::failed, this, &MainWindow::ShowError);
-  connect(genPage_, &GenerationPage::runFinished, this, &MainWindow::CloseIfAsked);
   pcPages_->addTab(genPage_, "Clone/Multiply articles");
-  resPage_ = new ResultsPage(app_);
+  resPage_ = new ResultsPage(app_, ask_);
   resPage_->setObjectName("tsResults");
   resPage_->PublishSettings();
   pcPages_->addTab(resPage_, "Clone results");
-  // The results page saves what it shows.
-  ResultsPage::SaveHooks save;
-  save.AskTarget = [this](bool folder) -> std::optional<std::string> {
-    QString chosen;
-    if (folder) {
-      chosen = QFileDialog::getExistingDirectory(
-          this, QString(), PathToQt(app_.WindowSettings().Folders.OpenFolder));
-    } else {
-      QFileDialog dialog(this, QString(), PathToQt(app_.WindowSettings().Folders.ArticlesOpen),
-                         TextFilter());
-      dialog.setAcceptMode(QFileDialog::AcceptSave);
-      dialog.setDefaultSuffix("txt");
-      if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-        chosen = dialog.selectedFiles().front();
-    }
-    if (chosen.isEmpty()) return std::nullopt;
-    return PathFromQt(chosen);
-  };
-  resPage_->SetSaveHooks(std::move(save));
   connect(resPage_, &ResultsPage::saveFailed, this, &MainWindow::ShowError);
   connect(resPage_, &ResultsPage::saved, this,
           [this](const QString& text) { statusBar()->showMessage(text, 8000); });
-
-  ComparePage::Hooks compareHooks;
-  compareHooks.AskFiles = [this](bool several) {
-    std::vector<std::string> files;
-    if (several) {
-      for (const QString& f :
-           QFileDialog::getOpenFileNames(this, QString(), QString(), TextFilter()))
-        files.push_back(PathFromQt(f));
-    } else if (QString f = QFileDialog::getOpenFileName(this, QString(), QString(), TextFilter());
-               !f.isEmpty()) {
-      files.push_back(PathFromQt(f));
-    }
-    return files;
-  };
-  compPage_ = new ComparePage(app_, this, std::move(compareHooks));
+  compPage_ = new ComparePage(app_, *jobs_, ask_);
   connect(compPage_, &ComparePage::resultsReady, this, [this] {
-    // Results of a comparison stopped by closing the window are not opened.
-    if (closeAfterRun_) return;
     ShowCompareResults(compPage_->LastOutcome().Stats, compPage_->LastOutcome().Matches);
   });
-  connect(compPage_, &ComparePage::runFinished, this, &MainWindow::CloseIfAsked);
   compPage_->setObjectName("tsCompare");
   pcPages_->addTab(compPage_, "Compare");
 }
@@ -334,39 +306,17 @@ void MainWindow::BuildWorkPages() {
 // The compare results window over the statistics, modal.
 void MainWindow::ShowCompareResults(const std::vector<TCompareStat>& stats,
                                     const TRowMatchSource& matches) {
-  CompareResultsWindow::Hooks hooks;
-  hooks.MaxMatch = app_.Generation().MaxMatch;
-  hooks.AskSaveFile = [this]() -> std::optional<std::string> {
-    QFileDialog dialog(this, QString(), QString(), TextFilter());
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix("txt");
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    return PathFromQt(dialog.selectedFiles().front());
-  };
-  hooks.AskFolder = [this]() -> std::optional<std::string> {
-    const QString folder = QFileDialog::getExistingDirectory(
-        this, QString(), PathToQt(app_.WindowSettings().Folders.OpenFolder));
-    if (folder.isEmpty()) return std::nullopt;
-    app_.WindowSettings().Folders.OpenFolder = PathFromQt(folder);
-    return PathFromQt(folder);
-  };
-  hooks.AskCondition = [this]() -> std::optional<TSaveCondition> {
-    SaveConditionDialog dialog(settings_->DialogValues().SaveCondition(), this);
-    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-    return dialog.Condition();
-  };
-  hooks.AskReplace = [this](const QString& path) {
-    return QMessageBox::question(
-        this, "Velbrook", TranslatedText("%1 exists already. Replace it?").arg(path),
-        QMessageBox::Yes | QMessageBox::No | QMessageBox::YesToAll | QMessageBox::Cancel,
-        QMessageBox::No);
-  };
+  CompareResultsWindow::Setup setup;
+  setup.Ask = &ask_;
+  setup.Condition = &settings_->DialogValues().SaveCondition();
+  setup.Folder = &app_.WindowSettings().Folders.OpenFolder;
+  setup.MaxMatch = app_.Generation().MaxMatch;
   CompareResultsWindow window(stats, matches, app_.Messages(),
-                              settings_->DialogValues().CompareWindow(), std::move(hooks), this);
+                              settings_->DialogValues().CompareWindow(), setup, this);
   connect(&window, &CompareResultsWindow::saveFailed, this, &MainWindow::ShowError);
   connect(&window, &CompareResultsWindow::saved, this,
-          [this](const QString& text) { QMessageBox::information(this, "Velbrook", text); });
-  window.exec();
+          [this](const QString& text) { ask_.Tell("CompareSaved", text); });
+  ask_.Run("CompareResultsWindow", window);
   // Its place and the last save condition are kept at once, not only when the
   // program closes.
   settings_->Save();
@@ -428,10 +378,7 @@ void MainWindow::StartUp() {
   FollowProject();
   // Opening a big starting project takes a moment: the cursor says so.
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  {
-    LoadProgress progress(this, app_.Commands());
-    startup_ = app_.StartUp(options_.Arguments);
-  }
+  startup_ = app_.StartUp(options_.Arguments);
   settings_->ApplyLayout();
   ShowWorkPageSettings();
   mLoadLast_->setChecked(app_.WindowSettings().LoadLastProject);
@@ -479,10 +426,9 @@ void MainWindow::RebuildRecentMenu() {
 
 // --- Views -------------------------------------------------------------------
 
-bool MainWindow::mEditorPropsClick(std::function<bool(PreferencesDialog&)> runner) {
-  PreferencesDialog dialog(settings_->Preferences(), this);
-  const bool ok = runner ? runner(dialog) : dialog.exec() == QDialog::Accepted;
-  if (!ok) return false;
+bool MainWindow::mEditorPropsClick() {
+  PreferencesDialog dialog(settings_->Preferences(), ask_, this);
+  if (!ask_.Run("PreferencesDialog", dialog)) return false;
   settings_->SetPreferences(dialog.Result());
   ApplyPreferences();
   return true;
@@ -551,8 +497,12 @@ void MainWindow::mNewPrjClick() {
 }
 
 void MainWindow::mLoadPrjClick() {
-  LoadProgress progress(this, app_.Commands());
-  Guard([this] { app_.Commands().LoadProject(); });
+  if (jobs_->Busy()) return;
+  std::optional<std::string> file;
+  Guard([this, &file] {
+    if (app_.Commands().QuerySaveProject()) file = dialogs_.AskOpenFileName();
+  });
+  if (file && !file->empty()) LoadProjectFile(*file);
 }
 
 void MainWindow::mSavePrjClick() {
@@ -566,10 +516,42 @@ void MainWindow::mSavePrjAsClick() {
 }
 
 void MainWindow::mruPrjFilesClick(const std::string& chosen) {
+  if (jobs_->Busy()) return;
   // The menu item that names the file goes when the menu is rebuilt.
   const std::string file = chosen;
-  LoadProgress progress(this, app_.Commands());
-  Guard([this, &file] { app_.Commands().OpenRecent(file); });
+  if (!IsExistingFile(file)) {
+    // The entry leaves the list, with a message saying why.
+    Guard([this, &file] { app_.Commands().OpenRecent(file); });
+    RebuildRecentMenu();
+    return;
+  }
+  bool mayLoad = false;
+  Guard([this, &mayLoad] { mayLoad = app_.Commands().QuerySaveProject(); });
+  if (mayLoad) LoadProjectFile(file);
+}
+
+void MainWindow::LoadProjectFile(const std::string& file) {
+  // A big file shows its bytes read from the start, a small one once the
+  // load has taken a moment; the wait cursor says the window is busy.
+  JobGuard::Show show;
+  show.Status = BytesReadText(0, 0);
+  show.StatusOf = [](const BackgroundJob& job) { return BytesReadText(job.Done(), job.Total()); };
+  show.DelayMs = kLoadProgressDelayMs;
+  show.ShowAtTotal = kLoadProgressBigFileBytes;
+  show.BusyCursor = true;
+  auto read = std::make_shared<std::optional<TIniFile>>();
+  const TMsgArray& messages = app_.Messages();
+  jobs_->Run(
+      *loadJob_, std::move(show),
+      [read, file, &messages](TProgressSink& sink) {
+        *read = TProjectCommands::ReadProjectFile(messages, file, &sink);
+      },
+      [this, read, file](bool) {
+        // Cancelled while reading, or the window is closing: nothing changes.
+        if (*read && !jobs_->Stopping())
+          Guard([&] { app_.Commands().ApplyProjectFile(file, std::move(**read)); });
+        RebuildRecentMenu();
+      });
 }
 
 void MainWindow::mExpSynClick() {
@@ -589,10 +571,6 @@ void MainWindow::btnLoadClick() {
   // One step of the editor's undo history; the edit sets Modified.
   edtArticle_->ReplaceTextUndoable(
       std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
-}
-
-void MainWindow::CloseIfAsked() {
-  if (std::exchange(closeAfterRun_, false)) close();
 }
 
 void MainWindow::showEvent(QShowEvent* event) {
@@ -624,12 +602,10 @@ void MainWindow::FitIntoScreen() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-  // Closing during a Multiply run or a comparison stops it; the window
-  // closes once it has ended and its progress window is gone.
-  if (genPage_->Running() || compPage_->Running()) {
-    closeAfterRun_ = true;
-    genPage_->StopRun();
-    compPage_->StopRun();
+  // Closing during a job stops it; the window closes once it has ended and
+  // its progress window is gone.
+  if (jobs_->Busy()) {
+    jobs_->StopThen([this] { close(); });
     event->ignore();
     return;
   }

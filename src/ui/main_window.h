@@ -30,12 +30,14 @@
 #include "project/dictionary_search.h"
 #include "project/project_import.h"
 #include "similarity/compare_stat.h"
+#include "ui/dialogs/gui_thread_presenter.h"
 #include "ui/dialogs/message_box_presenter.h"
 #include "ui/dialogs/progress_window.h"
 #include "ui/platform/file_dialogs.h"
 #include "ui/platform/qt_text.h"
 #include "ui/platform/ui_translator.h"
 #include "ui/settings_service.h"
+#include "ui/platform/user_dialogs.h"
 
 class QMenuBar;
 
@@ -49,6 +51,7 @@ class ArticleAids;
 class BackgroundJob;
 class InsightDock;
 class NoticeBar;
+class JobGuard;
 class InsightMap;
 class PreviewDock;
 class BracketWorker;
@@ -110,11 +113,16 @@ class MainWindow : public QMainWindow {
   QMainWindow& ArticleDocks() const { return *articleDocks_; }
   QLabel& StatusPanel(int index) const { return *statusPanels_[static_cast<size_t>(index)]; }
   FileDialogs& Dialogs() { return dialogs_; }
+  // The one way the window asks the user (tests script it).
+  UserDialogs& Ask() { return ask_; }
   // The work pages.
   GenerationPage& GenPage() const { return *genPage_; }
   ResultsPage& ResPage() const { return *resPage_; }
   ComparePage& CompPage() const { return *compPage_; }
   MessageBoxPresenter& Presenter() { return presenter_; }
+  // The one busy state: while a long job runs, what may not run beside it
+  // is disabled (menus included).
+  JobGuard& Jobs() const { return *jobs_; }
   UiTranslator& Translator() const { return *translator_; }
   const TEditorPreferences& Preferences() const { return settings_->Preferences(); }
   // The caption before " [path]": "Velbrook 0.3.0 build 12".
@@ -135,9 +143,8 @@ class MainWindow : public QMainWindow {
   void mSearchSynClick(TDictionarySearchKind kind);
   void mImportSynAllClick(TSynonymImport kind);
   void mImportLinksClick();
-  // "Edit preferences...": true when OK saved and applied them. Tests pass a
-  // runner that answers the dialog instead of showing it.
-  bool mEditorPropsClick(std::function<bool(PreferencesDialog&)> runner = {});
+  // "Edit preferences...": true when OK saved and applied them.
+  bool mEditorPropsClick();
 
   // Help: Qt's own about box; the read-me file with the desktop's opener,
   // else in a read-only viewer of the program's own.
@@ -156,9 +163,9 @@ class MainWindow : public QMainWindow {
   void FillLanguageContextMenu(QMenu& menu, const QPoint& at);
   // "Suggest variants" on passage `index` of the uniqueness map: the words
   // of a plain-text passage that the thesaurus knows, to spin in one step
-  // (`choose` picks them; empty: a dialog asks); the map then runs again.
-  // False when the passage is markup or protected, or nothing is known.
-  bool SuggestVariants(int index, std::function<bool(std::vector<TPassageWord>&)> choose = {});
+  // (a dialog asks which); the map then runs again. False when the passage
+  // is markup or protected, or nothing is known.
+  bool SuggestVariants(int index);
   ProblemsPanel& Problems() const { return *problems_; }
   // Files dropped on the window: a project opens (after the save
   // question); a text file dropped on the article is inserted where it
@@ -193,8 +200,6 @@ class MainWindow : public QMainWindow {
   void languageToolsLoaded();
 
  private:
-  // Closes the window when it was closed during a run that has now ended.
-  void CloseIfAsked();
   // The project's option items and "Load last project on start".
   void BuildActions();
   // The table of the window's commands, the views' commands taken into it,
@@ -231,6 +236,14 @@ class MainWindow : public QMainWindow {
   void ShowOptions();
   // Another project is shown: what the window kept of the one before goes.
   void DropProjectViews();
+  // Reads the project file on a worker, then makes it the project.
+  void LoadProjectFile(const std::string& file);
+  // Synonymize's job: `read` fills the synonym store on a worker (from a
+  // dictionary file or the thesaurus); the list is finished and shown here.
+  using SynonymReader = std::function<TDictionarySearchRun(
+      TSynonymList& list, const TLanguageWordLists& lists, std::string_view article,
+      TProgressSink& sink, const std::string& status)>;
+  void RunSynonymSearch(SynonymReader read);
   void UpdateStatus();
   void UpdateProjectPanel();
   void ApplyPreferences();
@@ -275,6 +288,10 @@ class MainWindow : public QMainWindow {
   MessageBoxPresenter presenter_;
   // Every message goes through this: no progress window hides a message.
   ProgressHidingPresenter progressHiding_;
+  // The catalogue's presenter: messages of a job's worker are shown by
+  // this thread.
+  GuiThreadPresenter guiPresenter_;
+  UserDialogs ask_;
   FileDialogs dialogs_;
   TStartupResult startup_;
   QString versionedCaption_;
@@ -316,7 +333,9 @@ class MainWindow : public QMainWindow {
   QString modifyText_ = "Modify";
 
   std::unique_ptr<SettingsService> settings_;
-  bool closeAfterRun_ = false;  // the window was closed during a run
+  JobGuard* jobs_ = nullptr;
+  BackgroundJob* loadJob_ = nullptr;
+  BackgroundJob* searchJob_ = nullptr;
   // The interface translator and the message catalogue as it sees it.
   std::unique_ptr<TMsgArrayNode> msgNode_;
   std::unique_ptr<UiTranslator> translator_;

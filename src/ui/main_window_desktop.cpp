@@ -8,7 +8,6 @@
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QFile>
-#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -146,7 +145,8 @@ void MainWindow::mCheckTemplateClick() {
                    app_.Project().Synonyms().ToSynonymSource(Preferences().NotOriginalAsSynonym));
 }
 
-void MainWindow::mAboutQtClick() { QApplication::aboutQt(); }
+// Qt's own box, over the main window.
+void MainWindow::mAboutQtClick() { QMessageBox::aboutQt(this); }
 
 void MainWindow::mReadMeClick() {
   // The read-me in the interface language when there is one

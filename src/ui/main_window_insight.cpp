@@ -10,12 +10,12 @@
 
 #include "app/insight_preparation.h"
 #include "ui/background_job.h"
-#include "ui/dialogs/progress_window.h"
 #include "ui/editor/article_editor.h"
 #include "ui/editor/template_lexer.h"
 #include "ui/insight/insight_dock.h"
 #include "ui/insight/insight_map.h"
 #include "ui/insight/preview_dock.h"
+#include "ui/job_guard.h"
 #include "ui/main_window.h"
 #include "ui/platform/qt_text.h"
 #include "ui/platform/ui_translator.h"
@@ -42,6 +42,9 @@ void MainWindow::BuildDocks() {
   previewDock_ = new PreviewDock(
       [this] {
         PreviewDock::Snapshot snapshot;
+        // Nothing is read while a long job may be changing it; the preview
+        // is made again once the job has ended.
+        if (jobs_->Busy()) return snapshot;
         snapshot.Languages = app_.WordLists();
         snapshot.Run = PrepareMultiply(app_.Project(), app_.Generation(), snapshot.Languages.get(),
                                        false, false);
@@ -54,6 +57,9 @@ void MainWindow::BuildDocks() {
   connect(&previewDock_->AnotherAction(), &QAction::triggered, this,
           [this] { previewDock_->show(); });
   connect(edtArticle_, &ArticleEditor::textEdited, previewDock_, &PreviewDock::TemplateEdited);
+  connect(jobs_, &JobGuard::busyChanged, previewDock_, [this](bool busy) {
+    if (!busy) previewDock_->TemplateEdited();
+  });
 
   connect(insightDock_, &InsightDock::passageActivated, insightMap_, &InsightMap::Jump);
   connect(insightDock_, &InsightDock::suggestRequested, this, [this](int index) {
@@ -69,7 +75,7 @@ void MainWindow::BuildDocks() {
 }
 
 void MainWindow::mUniquenessMapClick() {
-  if (insightJob_->Running()) return;
+  if (jobs_->Busy()) return;
   // The snapshot: the prepared request owns copies of all it reads.
   std::shared_ptr<TPreparedInsight> prepared;
   try {
@@ -87,34 +93,23 @@ void MainWindow::mUniquenessMapClick() {
   auto places = std::make_shared<std::vector<InsightMap::Place>>();
   const TMsgArray& messages = app_.Messages();
 
-  auto* progress = new ProgressWindow(this);
-  progress->setAttribute(Qt::WA_DeleteOnClose);
-  progress->SetCancelFlag(&insightJob_->StopFlag());
-  progress->Start(TranslatedText("Making the uniqueness map..."), 100);
-  pcPages_->setEnabled(false);
-  menuBar()->setEnabled(false);
-  auto onProgress =
-      connect(insightJob_, &BackgroundJob::progressed, progress,
-              [progress](int percent, const QString&) { progress->SetPosition(percent, 100); });
-  auto connection = std::make_shared<QMetaObject::Connection>();
-  *connection = connect(insightJob_, &BackgroundJob::finished, this,
-                        [this, progress, onProgress, connection, result, places, maxMatch](bool) {
-                          disconnect(*connection);
-                          disconnect(onProgress);
-                          progress->close();
-                          pcPages_->setEnabled(true);
-                          menuBar()->setEnabled(true);
-                          insightMap_->Show(*places);
-                          insightDock_->ShowResult(*result, maxMatch, *places);
-                          insightDock_->show();
-                          insightDock_->raise();
-                          commands_->At("mClearMap").setEnabled(true);
-                          ++insightRuns_;
-                        });
-  insightJob_->Start([prepared, result, places, &messages](TProgressSink& sink) {
-    *result = RunInsight(*prepared, messages, &sink);
-    *places = PassagePlaces(result->Report, prepared->Insight.TemplateText);
-  });
+  JobGuard::Show show;
+  show.Status = TranslatedText("Making the uniqueness map...");
+  jobs_->Run(
+      *insightJob_, std::move(show),
+      [prepared, result, places, &messages](TProgressSink& sink) {
+        *result = RunInsight(*prepared, messages, &sink);
+        *places = PassagePlaces(result->Report, prepared->Insight.TemplateText);
+      },
+      [this, result, places, maxMatch](bool) {
+        if (jobs_->Stopping()) return;
+        insightMap_->Show(*places);
+        insightDock_->ShowResult(*result, maxMatch, *places);
+        insightDock_->show();
+        insightDock_->raise();
+        commands_->At("mClearMap").setEnabled(true);
+        ++insightRuns_;
+      });
 }
 
 void MainWindow::DropProjectViews() {

@@ -17,12 +17,12 @@
 #include "language/thesaurus.h"
 #include "language/thesaurus_search.h"
 #include "ui/command_table.h"
-#include "ui/dialogs/progress_window.h"
 #include "ui/editor/article_editor.h"
 #include "ui/editor/spelling_decorator.h"
 #include "ui/editor/thesaurus_menu.h"
 #include "ui/insight/insight_map.h"
 #include "ui/insight/suggest_variants_dialog.h"
+#include "ui/job_guard.h"
 #include "ui/main_window.h"
 #include "ui/pages/synonyms_panel.h"
 #include "ui/platform/qt_text.h"
@@ -129,30 +129,23 @@ void MainWindow::FillLanguageContextMenu(QMenu& menu, const QPoint& at) {
 }
 
 void MainWindow::mSearchSynThesaurusClick(TDictionarySearchKind kind) {
-  std::shared_ptr<const TLanguageWordLists> lists = app_.WordLists();
-  const TLanguageWordLists none;
+  if (jobs_->Busy()) return;
   const std::string language = ArticleLanguageCaption(app_);
   const auto files = FindThesaurusFiles(language, ThesaurusFolders());
   if (!files) {
     statusBar()->showMessage(ToQt(MissingThesaurusText(language)), 15000);
     return;
   }
-  {
-    ProgressWindowSink progress(this, ToQt(app_.Messages().MsgText("MsgSynSearch")), 1);
-    Guard([&] {
-      TDictionarySearchOptions options;
-      options.Kind = kind;
-      TSynonymList& list = app_.Project().Synonyms();
-      const TDictionarySearchRun run =
-          ReadThesaurus(list, lists ? *lists : none, app_.Project().ArticleText(), *files, options,
-                        &progress, app_.Messages().MsgText("MsgSynSearch"));
-      FinishDictionarySearch(list, run, &app_.Messages());
-    });
-  }
+  TDictionarySearchOptions options;
+  options.Kind = kind;
+  RunSynonymSearch([files = *files, options](TSynonymList& list, const TLanguageWordLists& lists,
+                                             std::string_view article, TProgressSink& sink,
+                                             const std::string& status) {
+    return ReadThesaurus(list, lists, article, files, options, &sink, status);
+  });
 }
 
-bool MainWindow::SuggestVariants(int index,
-                                 std::function<bool(std::vector<TPassageWord>&)> choose) {
+bool MainWindow::SuggestVariants(int index) {
   const auto& marks = insightMap_->Marks();
   if (index < 0 || static_cast<size_t>(index) >= marks.size()) return false;
   const InsightMap::Mark mark = marks[static_cast<size_t>(index)];
@@ -168,13 +161,9 @@ bool MainWindow::SuggestVariants(int index,
   const std::string passage = text.substr(from, to - from);
   std::vector<TPassageWord> words = PassageWords(*thesaurus, passage);
   if (words.empty()) return false;
-  if (choose) {
-    if (!choose(words)) return true;
-  } else {
-    SuggestVariantsDialog dialog(ToQt(passage), words, this);
-    if (dialog.exec() != QDialog::Accepted) return true;
-    words = dialog.Chosen();
-  }
+  SuggestVariantsDialog dialog(ToQt(passage), words, this);
+  if (!ask_.Run("SuggestVariantsDialog", dialog)) return true;
+  words = dialog.Chosen();
   const QByteArray spun = ToQt(SpinPassage(passage, words)).toUtf8();
   edtArticle_->SendScintilla(QsciScintillaBase::SCI_BEGINUNDOACTION);
   edtArticle_->SendScintilla(QsciScintillaBase::SCI_SETTARGETRANGE,

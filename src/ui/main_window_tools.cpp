@@ -7,7 +7,8 @@
 #include "app/project_updates.h"
 #include "project/dictionary_search.h"
 #include "project/project_import.h"
-#include "ui/dialogs/progress_window.h"
+#include "ui/background_job.h"
+#include "ui/job_guard.h"
 #include "ui/main_window.h"
 #include "ui/platform/number_text.h"
 #include "ui/platform/qt_text.h"
@@ -16,21 +17,52 @@
 namespace vb::ui {
 
 void MainWindow::mSearchSynClick(TDictionarySearchKind kind) {
+  if (jobs_->Busy()) return;
   const std::optional<std::string> file = dialogs_.AskArticleFileName();
   if (!file) return;
+  TDictionarySearchOptions options;
+  options.Kind = kind;
+  RunSynonymSearch([file = *file, options](TSynonymList& list, const TLanguageWordLists& lists,
+                                           std::string_view article, TProgressSink& sink,
+                                           const std::string& status) {
+    return ReadDictionary(list, lists, article, file, options, &sink, status);
+  });
+}
+
+void MainWindow::RunSynonymSearch(SynonymReader read) {
+  // The source is read on a worker into the synonym store, which nothing
+  // else uses meanwhile (the window is disabled); the list is rebuilt and
+  // shown on this thread afterwards.
   std::shared_ptr<const TLanguageWordLists> lists = app_.WordLists();
-  const TLanguageWordLists none;
-  const auto bytes = static_cast<int64_t>(QFileInfo(PathToQt(*file)).size());
-  {
-    ProgressWindowSink progress(this, ToQt(app_.Messages().MsgText("MsgSynSearch")),
-                                std::max<int64_t>(bytes, 1));
-    Guard([&] {
-      TDictionarySearchOptions options;
-      options.Kind = kind;
-      SearchDictionary(app_.Project().Synonyms(), lists ? *lists : none,
-                       app_.Project().ArticleText(), *file, options, &progress, &app_.Messages());
-    });
+  if (!lists) lists = std::make_shared<const TLanguageWordLists>();
+  auto article = std::make_shared<const std::string>(app_.Project().ArticleText());
+  const std::string status = app_.Messages().MsgText("MsgSynSearch");
+  JobGuard::Show show;
+  show.Status = ToQt(status);
+  auto run = std::make_shared<TDictionarySearchRun>();
+  TSynonymList& list = app_.Project().Synonyms();
+  // The word list paints from the store the worker writes: it stays as it
+  // is on screen until the search has ended, however it ends.
+  splArt_->setUpdatesEnabled(false);
+  const bool started = jobs_->Run(
+      *searchJob_, std::move(show),
+      [&list, lists, article, status, run, read = std::move(read)](TProgressSink& sink) {
+        *run = read(list, *lists, *article, sink, status);
+      },
+      [this, &list, run](bool) {
+        // What was read is kept even when the window is closing; only the
+        // near-match message is then left out.
+        Guard([&] {
+          FinishDictionarySearch(list, *run, jobs_->Stopping() ? nullptr : &app_.Messages());
+        });
+      });
+  if (!started) {
+    splArt_->setUpdatesEnabled(true);
+    return;
   }
+  connect(
+      jobs_, &JobGuard::busyChanged, splArt_, [this] { splArt_->setUpdatesEnabled(true); },
+      Qt::SingleShotConnection);
 }
 
 void MainWindow::mImportSynAllClick(TSynonymImport kind) {

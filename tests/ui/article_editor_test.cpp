@@ -57,10 +57,10 @@ TEST(EditorKeys, EveryAdvertisedShortcutRunsItsCommandWithTheEditorFocused) {
   run.ShowActive();
   // The search dialogs are answered with Cancel.
   int dialogs = 0;
-  run.window->Aids().SetDialogRunner([&dialogs](SearchDialog&) {
+  run.window->Ask().SetScript(vb::testing::DialogAnswer<SearchDialog>([&dialogs](SearchDialog&) {
     ++dialogs;
     return false;
-  });
+  }));
   struct Case {
     QKeySequence key;
     const char* action;
@@ -155,8 +155,8 @@ TEST(LoadArticle, IsOneUndoableStepAndAsksBeforeReplacingAnEditedTemplate) {
   const std::string article = dir.File("article.txt");
   std::ofstream(article, std::ios::binary) << "Loaded first line\nsecond line\n";
   EditorRun run({DemoProjectCopy(dir)});
-  run.window->Dialogs().SetAnswerer(
-      [&article](const char*) { return std::optional<std::string>(article); });
+  run.window->Ask().SetScript(vb::testing::FileAnswers(
+      [&article](const char*) { return std::optional<std::string>(article); }));
   const QString original = run.Editor().text();
 
   // Not edited since it was opened: no question; the load is one step.
@@ -196,9 +196,10 @@ TEST(LoadArticle, ARefreshForSynonymsKeepsTheEditorsTextAndUndoHistory) {
   QTest::keyClicks(&run.Editor(), " Purr");
   const std::string dict = dir.File("dict.txt");
   std::ofstream(dict, std::ios::binary) << "cat\tfeline\r\n";
-  run.window->Dialogs().SetAnswerer(
-      [&dict](const char*) { return std::optional<std::string>(dict); });
+  run.window->Ask().SetScript(
+      vb::testing::FileAnswers([&dict](const char*) { return std::optional<std::string>(dict); }));
   run.window->mSearchSynClick(TDictionarySearchKind::Synonymize);
+  vb::testing::AwaitJobs(*run.window);
   ASSERT_EQ(run.app->Project().Synonyms().Count(), 1u);
   EXPECT_EQ(run.Editor().text(), "A cat sleeps. Purr");
   run.Editor().undo();

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -87,24 +88,27 @@ TEST(ComparePage, TwoTextsShowTheirMatch) {
       "the quick brown fox jumps over the lazy dog and runs far away into the green wood";
   run.child<QPlainTextEdit>("edtCompText1")->setPlainText(text);
   run.child<QPlainTextEdit>("edtCompText2")->setPlainText(text);
-  // While the comparison runs only its button is disabled: the page's
-  // other controls and the window stay usable.
-  std::optional<bool> buttonEnabled, typeEnabled, textEnabled, windowEnabled;
+  // While the comparison runs on its worker, nothing that may not run
+  // beside it can start: the texts it reads, the button, the window's
+  // other commands and its menus are disabled. The result is told once the
+  // window is usable again.
+  std::optional<bool> enabledAtResult;
   run.presenter.onPresent = [&](const TMsgDialog& d) {
-    if (d.Identifier != "MsgCompRes") return;
-    buttonEnabled = run.page().CompareButton()->isEnabled();
-    typeEnabled = run.page().CompareType()->isEnabled();
-    textEnabled = run.child<QPlainTextEdit>("edtCompText1")->isEnabled();
-    windowEnabled = run.window->Editor().isEnabled();
+    if (d.Identifier == "MsgCompRes") enabledAtResult = run.page().CompareButton()->isEnabled();
   };
   run.page().btnCompareClick();
+  EXPECT_TRUE(run.window->Jobs().Busy());
+  EXPECT_FALSE(run.page().CompareButton()->isEnabled());
+  EXPECT_FALSE(run.page().CompareType()->isEnabled());
+  EXPECT_FALSE(run.child<QPlainTextEdit>("edtCompText1")->isEnabled());
+  EXPECT_FALSE(run.window->Editor().isEnabled());
+  EXPECT_FALSE(run.window->menuBar()->isEnabled());
+  vb::testing::AwaitJobs(*run.window);
   EXPECT_TRUE(run.presenter.WasShown("MsgCompRes"));
   EXPECT_EQ(run.page().LastOutcome().Match, 100);
-  EXPECT_EQ(buttonEnabled, false);
-  EXPECT_EQ(typeEnabled, true);
-  EXPECT_EQ(textEnabled, true);
-  EXPECT_EQ(windowEnabled, true);
+  EXPECT_EQ(enabledAtResult, true);
   EXPECT_TRUE(run.page().CompareButton()->isEnabled());
+  EXPECT_TRUE(run.window->menuBar()->isEnabled());
 }
 
 // Two texts that differ only in their markup: counted as words they differ
@@ -139,14 +143,17 @@ TEST(ComparePage, AGroupOfFilesFillsTheListAndOpensDetailsOnYes) {
   const std::vector<std::string> files = RelatedTexts(dir);
   CompareRun run;
   run.page().CompareType()->setCurrentIndex(ToStored(TCompareType::FileGroup));
-  run.page().PageHooks().AskFiles = [&](bool several) {
-    EXPECT_TRUE(several);
-    return files;
-  };
+  run.window->Ask().SetScript([&](const UserDialogs::Request& r) {
+    EXPECT_EQ(r.What, UserDialogs::Kind::OpenFiles);
+    UserDialogs::Answer chosen;
+    for (const std::string& f : files) chosen.Files << PathToQt(f);
+    return std::optional(chosen);
+  });
   run.page().btnAddFilesClick();
   ASSERT_EQ(run.page().Files()->rowCount(), 4);
   run.presenter.Answer("MsgShowDet", mrYes);
   run.page().btnCompareClick();
+  vb::testing::AwaitJobs(*run.window);
   for (int r = 0; r < 4; ++r)
     EXPECT_TRUE(run.page().Files()->item(r, 1)->text().endsWith("%")) << r;
   ASSERT_TRUE(run.shownStats);
@@ -185,6 +192,7 @@ TEST(ComparePage, ClosingTheWindowDuringAComparisonStopsItAndCloses) {
   });
   closer.start(200);
   page.btnCompareClick();
+  vb::testing::AwaitJobs(*run.window);
   EXPECT_TRUE(closeSent);
   EXPECT_TRUE(page.LastOutcome().Cancelled);
   EXPECT_FALSE(page.Running());
@@ -204,6 +212,7 @@ TEST(ComparePage, RowsOfTheEditorOpenTheResultsWindow) {
           "one two three four five six seven eight nine ten eleven thirteen\n"
           "completely different words that share nothing with the others here");
   run.page().btnCompareClick();
+  vb::testing::AwaitJobs(*run.window);
   ASSERT_TRUE(run.shownStats);
   EXPECT_EQ(run.shownStats->size(), 3u);
 }
@@ -219,10 +228,14 @@ TEST(ComparePage, TheResultsWindowsPlaceIsKeptWhenItCloses) {
       ->setPlainText(
           "one two three four five six seven\none two three four five six eight\n"
           "nothing here is shared with the rows above at all\n");
+  // The results window opens over the main window, as its modal child.
+  bool overMain = false;
   QTimer closer;
   QObject::connect(&closer, &QTimer::timeout, [&] {
     for (QWidget* w : QApplication::topLevelWidgets()) {
       if (auto* results = qobject_cast<CompareResultsWindow*>(w); results && results->isVisible()) {
+        overMain = results->parentWidget() == run.window.get() &&
+                   QApplication::activeModalWidget() == results;
         results->move(70, 90);
         results->accept();
         closer.stop();
@@ -231,7 +244,9 @@ TEST(ComparePage, TheResultsWindowsPlaceIsKeptWhenItCloses) {
   });
   closer.start(20);
   page.btnCompareClick();
+  vb::testing::AwaitJobs(*run.window);
   EXPECT_FALSE(closer.isActive()) << "the results window never opened";
+  EXPECT_TRUE(overMain);
   std::ifstream in(settings.UserFile(), std::ios::binary);
   const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_NE(written.find("Compare window"), std::string::npos) << written;
@@ -311,9 +326,11 @@ TEST(CompareResultsWindow, SaveSelectedWritesOrShowsTheFailure) {
   ThreeResults three(dir);
   std::vector<QString> errors;
   std::string target = dir.File("saved.txt");
-  CompareResultsWindow::Hooks hooks;
-  hooks.AskSaveFile = [&]() -> std::optional<std::string> { return target; };
-  CompareResultsWindow window(three.stats, three.table, three.messages, three.place, hooks,
+  UserDialogs ask(nullptr);
+  ask.SetScript(vb::testing::FileAnswers([&](const char*) { return std::optional(target); }));
+  CompareResultsWindow::Setup setup;
+  setup.Ask = &ask;
+  CompareResultsWindow window(three.stats, three.table, three.messages, three.place, setup,
                               nullptr);
   QObject::connect(&window, &CompareResultsWindow::saveFailed,
                    [&](const QString& e) { errors.push_back(e); });
@@ -356,16 +373,28 @@ TEST(CompareResultsWindow, SaveByConditionAsksBeforeReplacingAFile) {
         std::ofstream(out / "c.txt", std::ios::binary) << "old c";
       }
       size_t asked = 0;
-      CompareResultsWindow::Hooks hooks;
-      hooks.AskFolder = [&]() -> std::optional<std::string> { return out.string(); };
-      hooks.AskCondition = [] {
-        return std::optional<TSaveCondition>(TSaveCondition{
-            ToStored(TSaveWhere::MaxMatch), ToStored(TSaveComparison::LessOrEqual), 100});
-      };
-      hooks.AskReplace = [&](const QString&) {
-        return c.answers[std::min(asked++, c.answers.size() - 1)];
-      };
-      CompareResultsWindow window(three.stats, three.table, three.messages, three.place, hooks,
+      UserDialogs ask(nullptr);
+      ask.SetScript([&](const UserDialogs::Request& r) -> std::optional<UserDialogs::Answer> {
+        UserDialogs::Answer given;
+        switch (r.What) {
+          case UserDialogs::Kind::Folder:
+            given.Files = {PathToQt(out.string())};
+            break;
+          case UserDialogs::Kind::Dialog:
+            static_cast<SaveConditionDialog*>(r.Dialog)->SetCondition(TSaveCondition{
+                ToStored(TSaveWhere::MaxMatch), ToStored(TSaveComparison::LessOrEqual), 100});
+            break;
+          case UserDialogs::Kind::Question:
+            given.Button = c.answers[std::min(asked++, c.answers.size() - 1)];
+            break;
+          default:
+            return std::nullopt;
+        }
+        return given;
+      });
+      CompareResultsWindow::Setup setup;
+      setup.Ask = &ask;
+      CompareResultsWindow window(three.stats, three.table, three.messages, three.place, setup,
                                   nullptr);
       window.mSaveClick();
       if (intoSources) {

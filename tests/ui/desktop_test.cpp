@@ -119,10 +119,11 @@ TEST(DesktopMenus, TheLinksListMenuAddsAnEmptyLinkAndImportsLinks) {
 
   // The import asks for the other project.
   std::vector<std::string> asked;
-  run.window->Dialogs().SetAnswerer([&asked](const char* dialog) -> std::optional<std::string> {
-    asked.push_back(dialog);
-    return std::nullopt;
-  });
+  run.window->Ask().SetScript(
+      vb::testing::FileAnswers([&asked](const char* dialog) -> std::optional<std::string> {
+        asked.push_back(dialog);
+        return std::nullopt;
+      }));
   for (QAction* a : menu.actions())
     if (a->objectName() == "mListImportLinks") a->trigger();
   EXPECT_EQ(asked, std::vector<std::string>{"PrjOpenDialog"});
@@ -141,8 +142,8 @@ TEST(DesktopMenus, TheWordListMenuImportsSynonymsAndTheListsCarryLabels) {
 
   // Importing all synonyms from the demo project fills the list.
   const std::string other = DemoProjectCopy(dir);
-  run.window->Dialogs().SetAnswerer(
-      [&other](const char*) -> std::optional<std::string> { return other; });
+  run.window->Ask().SetScript(vb::testing::FileAnswers(
+      [&other](const char*) -> std::optional<std::string> { return other; }));
   for (QAction* a : menu.actions())
     if (a->objectName() == "mListImportSynAll") a->trigger();
   // The demo's five words, in the list's order, and shown.
@@ -227,6 +228,7 @@ TEST(DroppedFiles, ATextFileGoesIntoTheArticleAProjectOpensAndFieldsTakeNoAddres
   const std::string project = DemoProjectCopy(dir);
   run.presenter.Answer("MsgSave", mrNo);
   EXPECT_TRUE(Drop(run.window.get(), project));
+  vb::testing::AwaitJobs(*run.window);
   EXPECT_TRUE(run.presenter.WasShown("MsgSave"));
   EXPECT_EQ(run.app->Project().LastProject(), project);
 }

@@ -192,10 +192,10 @@ TEST(EditorAids, FindSelectsTheLastSearchAndGoesOnRoundTheEnds) {
   TSearchState& s = run.Aids().Search();
   s.FindText = "cat";
   QString selectedOnOpen;
-  run.Aids().SetDialogRunner([&](SearchDialog& d) {
+  run.window->Ask().SetScript(vb::testing::DialogAnswer<SearchDialog>([&](SearchDialog& d) {
     selectedOnOpen = d.SearchText().lineEdit()->selectedText();
     return false;
-  });
+  }));
   run.Aids().OpenSearchDialog(false);
   EXPECT_EQ(selectedOnOpen, "cat");  // typing replaces it
 
@@ -234,13 +234,13 @@ TEST(EditorAids, DialogsKeepTenHistoryEntriesAndFindNextGoesForward) {
   TSearchState& s = run.Aids().Search();
   s.FindHistory = "a\r\nb\r\nc\r\nd\r\ne\r\nf\r\ng\r\nh\r\ni\r\nj";
   s.FindBackward = true;
-  run.Aids().SetDialogRunner([](SearchDialog& d) {
+  run.window->Ask().SetScript(vb::testing::DialogAnswer<SearchDialog>([](SearchDialog& d) {
     EXPECT_TRUE(d.Backward());
     EXPECT_FALSE(d.RegularExpression().isChecked());
     d.SearchText().setCurrentText("two");
     d.SetBackward(false);
     return true;
-  });
+  }));
   run.Caret(0, 0);
   run.Aids().OpenSearchDialog(false);
   EXPECT_EQ(s.FindText, "two");
@@ -253,10 +253,10 @@ TEST(EditorAids, DialogsKeepTenHistoryEntriesAndFindNextGoesForward) {
   run.Editor().getSelection(&l1, &i1, &l2, &i2);
   EXPECT_EQ(i1, 12);
   // Cancel changes nothing.
-  run.Aids().SetDialogRunner([](SearchDialog& d) {
+  run.window->Ask().SetScript(vb::testing::DialogAnswer<SearchDialog>([](SearchDialog& d) {
     d.SearchText().setCurrentText("zzz");
     return false;
-  });
+  }));
   run.Aids().OpenSearchDialog(true);
   EXPECT_EQ(s.FindText, "two");
 }
@@ -312,33 +312,37 @@ TEST(BracketMarks, RunAfterTheDelayOnASnapshotAndPaintIndicators) {
 TEST(Preferences, OkStoresEveryValueAndTheTypedSizeCancelStoresNothing) {
   EditorRun run;
   // Cancel after edits: nothing stored, nothing applied.
-  EXPECT_FALSE(run.window->mEditorPropsClick([](PreferencesDialog& d) {
-    d.SchemeItems().setCurrentRow(0);
-    d.Background().SetValue(0x00FFFF);
-    return false;
-  }));
+  run.window->Ask().SetScript(
+      vb::testing::DialogAnswer<PreferencesDialog>([](PreferencesDialog& d) {
+        d.SchemeItems().setCurrentRow(0);
+        d.Background().SetValue(0x00FFFF);
+        return false;
+      }));
+  EXPECT_FALSE(run.window->mEditorPropsClick());
   EXPECT_TRUE(LoadEditorPreferences(kApplicationRegistryPath).ColorScheme.empty());
 
-  ASSERT_TRUE(run.window->mEditorPropsClick([](PreferencesDialog& d) {
-    EXPECT_EQ(d.Pages().count(), 5);
-    d.findChild<QCheckBox*>("chkShowLineNum")->setChecked(true);
-    d.findChild<QCheckBox*>("chkConvLC")->setChecked(false);
-    d.findChild<QSpinBox*>("edtTabStops")->setValue(4);
-    // A size typed in, not chosen from the list: only digits get into the
-    // box, and Backspace is ignored as well.
-    d.FontSize().setEditText("");
-    QTest::keyClicks(d.FontSize().lineEdit(), "1x5");
-    QTest::keyClick(d.FontSize().lineEdit(), Qt::Key_Backspace);
-    EXPECT_EQ(d.FontSize().currentText(), "15");
-    d.SchemeItems().setCurrentRow(0);
-    d.Background().SetValue(0x00FFFF);
-    Q_EMIT d.Background().valueChanged();
-    EXPECT_EQ(d.Attributes().item(3)->checkState(), Qt::Unchecked);
-    d.SchemeItems().setCurrentRow(2);
-    d.Foreground().SetValue(clWindowText);
-    Q_EMIT d.Foreground().valueChanged();
-    return true;
-  }));
+  run.window->Ask().SetScript(
+      vb::testing::DialogAnswer<PreferencesDialog>([](PreferencesDialog& d) {
+        EXPECT_EQ(d.Pages().count(), 5);
+        d.findChild<QCheckBox*>("chkShowLineNum")->setChecked(true);
+        d.findChild<QCheckBox*>("chkConvLC")->setChecked(false);
+        d.findChild<QSpinBox*>("edtTabStops")->setValue(4);
+        // A size typed in, not chosen from the list: only digits get into the
+        // box, and Backspace is ignored as well.
+        d.FontSize().setEditText("");
+        QTest::keyClicks(d.FontSize().lineEdit(), "1x5");
+        QTest::keyClick(d.FontSize().lineEdit(), Qt::Key_Backspace);
+        EXPECT_EQ(d.FontSize().currentText(), "15");
+        d.SchemeItems().setCurrentRow(0);
+        d.Background().SetValue(0x00FFFF);
+        Q_EMIT d.Background().valueChanged();
+        EXPECT_EQ(d.Attributes().item(3)->checkState(), Qt::Unchecked);
+        d.SchemeItems().setCurrentRow(2);
+        d.Foreground().SetValue(clWindowText);
+        Q_EMIT d.Foreground().valueChanged();
+        return true;
+      }));
+  ASSERT_TRUE(run.window->mEditorPropsClick());
   const TEditorPreferences stored = LoadEditorPreferences(kApplicationRegistryPath);
   EXPECT_TRUE(stored.ShowLineNumbers);
   EXPECT_FALSE(stored.ConvertToLowercase);
@@ -456,10 +460,16 @@ TEST(Preferences, ColorBoxCustomEntryWorksUnderAnyCaption) {
   EXPECT_EQ(box.Value(), 0x123456);
   EXPECT_FALSE(box.itemData(box.count() - 1).isValid());
 
-  ColorBox::SetCustomAnswer([] { return QColor(0x10, 0x20, 0x30); });
+  UserDialogs ask(nullptr);
+  ask.SetScript([](const UserDialogs::Request& r) -> std::optional<UserDialogs::Answer> {
+    EXPECT_EQ(r.What, UserDialogs::Kind::Color);
+    UserDialogs::Answer chosen;
+    chosen.Color = QColor(0x10, 0x20, 0x30);
+    return chosen;
+  });
+  box.SetAsk(&ask);
   box.setCurrentIndex(box.count() - 1);
   Q_EMIT box.activated(box.count() - 1);
-  ColorBox::SetCustomAnswer({});
   EXPECT_EQ(box.Value(), 0x302010);
   EXPECT_FALSE(box.itemData(box.count() - 1).isValid());
 }

@@ -14,6 +14,7 @@
 #include "ui/editor/thesaurus_menu.h"
 #include "ui/insight/insight_map.h"
 #include "ui/insight/problems_panel.h"
+#include "ui/insight/suggest_variants_dialog.h"
 #include "ui/main_window.h"
 #include "ui/ui_test_support.h"
 
@@ -154,16 +155,19 @@ TEST(LanguageTools, SuggestVariantsSpinsAHotPlainPassageAndTheMapRunsAgain) {
     if (block < 0 && passage.contains("{")) block = static_cast<int>(i);
   }
   ASSERT_GE(hot, 0);
-  if (block >= 0) {
-    EXPECT_FALSE(run.window->SuggestVariants(block, [](auto&) { return true; }));
-  }
-
   std::vector<std::string> offered;
+  run.window->Ask().SetScript(
+      vb::testing::DialogAnswer<SuggestVariantsDialog>([&](SuggestVariantsDialog& d) {
+        for (const auto& w : d.Chosen()) offered.push_back(w.Word);
+        return true;
+      }));
+  if (block >= 0) {
+    EXPECT_FALSE(run.window->SuggestVariants(block));
+  }
+  EXPECT_TRUE(offered.empty());
+
   before = run.window->InsightRuns();
-  ASSERT_TRUE(run.window->SuggestVariants(hot, [&](std::vector<TPassageWord>& words) {
-    for (const auto& w : words) offered.push_back(w.Word);
-    return true;
-  }));
+  ASSERT_TRUE(run.window->SuggestVariants(hot));
   EXPECT_EQ(offered, (std::vector<std::string>{"green", "garden"}));
   EXPECT_TRUE(run.Editor().text().contains("{green|verdant|leafy} {garden|plot|cultivate}"));
   ASSERT_TRUE(QTest::qWaitFor([&] { return run.window->InsightRuns() > before; }, 30000));

@@ -1,15 +1,18 @@
+// Loading a project on the real window: the file is read on a worker under
+// the wait cursor while the window is disabled; the project shown changes
+// only once it has been read.
 #include "ui/dialogs/load_progress.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
-#include <QMainWindow>
+#include <QMenuBar>
 #include <filesystem>
 #include <fstream>
 
-#include <unistd.h>
-
-#include "app/app_context.h"
-#include "support/temp_folder.h"
+#include "ui/editor/article_editor.h"
+#include "ui/job_guard.h"
+#include "ui/main_window.h"
+#include "ui_test_support.h"
 
 namespace vb::ui {
 namespace {
@@ -23,39 +26,42 @@ std::string WriteProject(const fs::path& file, size_t bytes) {
   return file.string();
 }
 
-TEST(LoadProgress, ABigLoadShowsTheBytesReadUnderTheBusyCursorAndASmallOneNothing) {
+TEST(LoadProgress, ABigProjectLoadsOnAWorkerUnderTheBusyCursorWithTheWindowDisabled) {
+  vb::testing::RegistryFolder settings;
   const vb::testing::TempDir temp;
-  const std::filesystem::path& dir = temp.Path();
-  const std::string big = WriteProject(dir / "big.velproj", LoadProgress::kBigFileBytes + 1000);
-  const std::string small = WriteProject(dir / "small.velproj", 1000);
-  TAppContext app;
-  QMainWindow main;
-  main.setCentralWidget(new QWidget(&main));
-  main.show();
+  const std::string big =
+      WriteProject(temp.Path() / "big.velproj", kLoadProgressBigFileBytes + 1000);
+  vb::testing::WindowRun run;
+  run.window->show();
   const int cursorsBefore = QApplication::overrideCursor() ? 1 : 0;
-  {
-    LoadProgress progress(&main, app.Commands());
-    EXPECT_EQ(app.Commands().LoadProgress(), &progress);
-    ASSERT_TRUE(app.Commands().LoadProjectFile(big));
-    ASSERT_NE(progress.Window(), nullptr);
-    ProgressWindow& window = progress.Window()->Window();
-    EXPECT_TRUE(window.isVisible());
-    const auto size = static_cast<int64_t>(fs::file_size(big));
-    EXPECT_EQ(window.Label()->text(), BytesReadText(size, size));
-    EXPECT_EQ(window.Bar()->value(), window.Bar()->maximum());
-    EXPECT_FALSE(main.centralWidget()->isEnabled());
-    ASSERT_NE(QApplication::overrideCursor(), nullptr);
-    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
-  }
-  EXPECT_EQ(app.Commands().LoadProgress(), nullptr);
+  run.window->mruPrjFilesClick(big);
+  EXPECT_TRUE(run.window->Jobs().Busy());
+  EXPECT_FALSE(run.window->menuBar()->isEnabled());
+  EXPECT_FALSE(run.window->Pages().isEnabled());
+  ASSERT_NE(QApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+  EXPECT_NE(run.app->Project().LastProject(), big);  // nothing changed while reading
+
+  vb::testing::AwaitJobs(*run.window);
+  EXPECT_EQ(run.app->Project().LastProject(), big);
+  EXPECT_EQ(run.window->Editor().length(), static_cast<int>(kLoadProgressBigFileBytes + 1000));
   EXPECT_EQ(QApplication::overrideCursor() ? 1 : 0, cursorsBefore);
-  EXPECT_TRUE(main.centralWidget()->isEnabled());
-  {
-    LoadProgress progress(&main, app.Commands());
-    ASSERT_TRUE(app.Commands().LoadProjectFile(small));
-    EXPECT_EQ(progress.Window(), nullptr);
-  }
-  EXPECT_EQ(app.Project().ArticleLines(), std::vector<std::string>{std::string(1000, 'a')});
+  EXPECT_TRUE(run.window->menuBar()->isEnabled());
+  EXPECT_TRUE(run.errors.empty());
+
+  // A file that is no project: reported, and the project stays.
+  const std::string text = temp.Path() / "plain.velproj";
+  std::ofstream(text, std::ios::binary) << "just text";
+  run.window->mruPrjFilesClick(text);
+  vb::testing::AwaitJobs(*run.window);
+  ASSERT_EQ(run.errors.size(), 1u);
+  EXPECT_TRUE(run.errors.front().contains("not a project file"))
+      << run.errors.front().toStdString();
+  EXPECT_EQ(run.app->Project().LastProject(), big);
+}
+
+TEST(LoadProgress, BytesReadAreShownInMegabytes) {
+  EXPECT_EQ(BytesReadText(1024 * 1024 * 3 / 2, 50 * 1024 * 1024), "1.5 MB of 50.0 MB read");
 }
 
 }  // namespace

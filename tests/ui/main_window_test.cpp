@@ -154,7 +154,7 @@ TEST(MainWindow, ACancelledOrFailedSaveAfterYesKeepsTheWindowOpen) {
   {
     // A new project has no file: Yes opens the save dialog, which is cancelled.
     ProgramRun run;
-    run.window->Dialogs().SetAnswerer([](const char*) { return std::nullopt; });
+    run.window->Ask().SetScript(vb::testing::FileAnswers([](const char*) { return std::nullopt; }));
     QTest::keyClicks(&run.window->Editor(), "unsaved");
     run.presenter.Answer("MsgSave", mrYes);
     EXPECT_FALSE(run.Close());
@@ -203,10 +203,11 @@ TEST(MainWindow, SaveAsWritesTheProjectAndTheRecentList) {
   TempDir dir;
   ProgramRun run({DemoProjectCopy(dir)});
   const std::string target = dir.File("copy.velproj");
-  run.window->Dialogs().SetAnswerer([&](const char* dialog) -> std::optional<std::string> {
-    EXPECT_STREQ(dialog, "PrjSaveDialog");
-    return target;
-  });
+  run.window->Ask().SetScript(
+      vb::testing::FileAnswers([&](const char* dialog) -> std::optional<std::string> {
+        EXPECT_STREQ(dialog, "PrjSaveDialog");
+        return target;
+      }));
   run.window->mSavePrjAsClick();
   EXPECT_TRUE(std::filesystem::exists(target));
   EXPECT_EQ(run.app->Project().LastProject(), target);

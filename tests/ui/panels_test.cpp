@@ -58,6 +58,7 @@ TEST(ProjectFiles, AMissingRecentProjectIsReportedAndTheProjectStaysAsItWas) {
   const QString title = run.window->windowTitle();
 
   run.window->mruPrjFilesClick(gone);
+  vb::testing::AwaitJobs(*run.window);
   EXPECT_TRUE(run.presenter.WasShown("MsgUnableRead"));
   EXPECT_EQ(run.window->windowTitle(), title);
   EXPECT_EQ(run.app->Project().LastProject(), file);
@@ -83,6 +84,7 @@ TEST(ProjectFiles, ALoadStartsFromAnEmptyProjectSoNothingLeaksIntoTheNextSave) {
   WriteFileBytes(cut, "[Project.Common]\r\nArticle=Only the article\r\n");
 
   run.window->mruPrjFilesClick(cut);
+  vb::testing::AwaitJobs(*run.window);
   EXPECT_EQ(run.window->Editor().text(), "Only the article");
   EXPECT_EQ(run.app->Project().Synonyms().Count(), 0u);
   EXPECT_EQ(run.app->Project().Links().Count(), 0u);
@@ -188,7 +190,11 @@ TEST(ProgressWindow, NoMessageOrErrorAppearsUnderIt) {
     if (AnyProgressWindowShown()) covered.push_back(d.Identifier);
   };
   ComparePage& page = run.window->CompPage();
-  page.PageHooks().AskFiles = [&](bool) { return std::vector<std::string>{a, b}; };
+  run.window->Ask().SetScript([&](const UserDialogs::Request&) {
+    UserDialogs::Answer chosen;
+    chosen.Files = {PathToQt(a), PathToQt(b)};
+    return std::optional(chosen);
+  });
   QObject::disconnect(&page, &ComparePage::resultsReady, run.window.get(), nullptr);
 
   struct Case {
@@ -215,6 +221,7 @@ TEST(ProgressWindow, NoMessageOrErrorAppearsUnderIt) {
     page.CompareType()->setCurrentIndex(c.type);
     c.prepare();
     page.btnCompareClick();
+    vb::testing::AwaitJobs(*run.window);
     EXPECT_TRUE(run.presenter.WasShown(c.expected));
   }
   EXPECT_TRUE(covered.empty()) << covered.front();
@@ -222,9 +229,10 @@ TEST(ProgressWindow, NoMessageOrErrorAppearsUnderIt) {
   // An error of a long job (a dictionary that cannot be read) as well.
   bool errorCovered = false;
   run.onError = [&](const QString&) { errorCovered = AnyProgressWindowShown(); };
-  run.window->Dialogs().SetAnswerer(
-      [&](const char*) -> std::optional<std::string> { return dir.File("missing.txt"); });
+  run.window->Ask().SetScript(vb::testing::FileAnswers(
+      [&](const char*) -> std::optional<std::string> { return dir.File("missing.txt"); }));
   run.window->mSearchSynClick(TDictionarySearchKind::Synonymize);
+  vb::testing::AwaitJobs(*run.window);
   ASSERT_FALSE(run.errors.empty());
   EXPECT_FALSE(errorCovered);
 }
@@ -246,11 +254,18 @@ TEST(CompareResults, ColumnsSortAsNumbersAndSaveSaysHowManyAndWhere) {
   TMsgArray messages;
   LoadProgramMessages(messages);
   QString info;
-  CompareResultsWindow::Hooks hooks;
-  hooks.AskFolder = [&]() -> std::optional<std::string> { return dir.Path().string(); };
-  hooks.AskCondition = [] { return std::optional<TSaveCondition>(TSaveCondition{0, 0, 100}); };
+  UserDialogs ask(nullptr);
+  ask.SetScript([&](const UserDialogs::Request& r) -> std::optional<UserDialogs::Answer> {
+    UserDialogs::Answer given;
+    if (r.What == UserDialogs::Kind::Folder) given.Files = {PathToQt(dir.Path().string())};
+    if (auto* condition = dynamic_cast<SaveConditionDialog*>(r.Dialog))
+      condition->SetCondition(TSaveCondition{0, 0, 100});
+    return given;
+  });
   CompareWindowPlace place;
-  CompareResultsWindow window(stats, table, messages, place, hooks, nullptr);
+  CompareResultsWindow::Setup setup;
+  setup.Ask = &ask;
+  CompareResultsWindow window(stats, table, messages, place, setup, nullptr);
   QObject::connect(&window, &CompareResultsWindow::saved,
                    [&](const QString& text) { info = text; });
   window.show();
@@ -302,6 +317,7 @@ TEST(Generation, SkippedAnchorsAreShownWithTheRunsStatistics) {
 
   project.Links().SetEntries({"/t.html [tools(]", "/s.html [spades]"});
   page.btnMultiplyClick();
+  vb::testing::AwaitJobs(*run.window);
   QLabel* skipped = page.SkippedAnchors();
   EXPECT_FALSE(skipped->isHidden());
   EXPECT_TRUE(skipped->text().contains("tools(")) << skipped->text().toStdString();
@@ -312,6 +328,7 @@ TEST(Generation, SkippedAnchorsAreShownWithTheRunsStatistics) {
   // The next run reports only its own.
   project.Links().SetEntries({"/s.html [spades]"});
   page.btnMultiplyClick();
+  vb::testing::AwaitJobs(*run.window);
   EXPECT_TRUE(skipped->isHidden());
   EXPECT_TRUE(run.app->LastRun()->Problems.SkippedAnchors.empty());
 }

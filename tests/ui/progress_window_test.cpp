@@ -3,7 +3,14 @@
 #include <gtest/gtest.h>
 #include <QLabel>
 #include <QMainWindow>
+#include <QMenuBar>
 #include <QTest>
+#include <chrono>
+#include <optional>
+#include <thread>
+
+#include "ui/background_job.h"
+#include "ui/job_guard.h"
 
 namespace vb::ui {
 namespace {
@@ -51,22 +58,49 @@ TEST(ProgressWindow, WithoutAFlagCancelOnlyDisablesTheButton) {
   EXPECT_FALSE(progress.CancelButton()->isEnabled());
 }
 
-TEST(ProgressWindow, SinkDisablesTheWindowContentsAndReportsCancel) {
+// A job under the guard: the window's contents and menus are disabled, the
+// progress window follows the worker's figures, Cancel stops the work, and
+// the window is given back before the job's ending runs.
+TEST(JobGuard, DisablesTheWindowShowsTheJobsProgressAndCancelStopsIt) {
   QMainWindow main;
   auto* central = new QWidget(&main);
   main.setCentralWidget(central);
+  main.menuBar()->addMenu("&File");
   main.show();
-  {
-    ProgressWindowSink sink(&main, "Comparing", 1'000'000'000'000LL);
-    EXPECT_FALSE(central->isEnabled());
-    EXPECT_TRUE(sink.Window().isEnabled());
-    sink.Progress(500'000'000'000LL, 1'000'000'000'000LL, "half");
-    EXPECT_EQ(sink.Window().Bar()->value() * 2, sink.Window().Bar()->maximum());
-    EXPECT_FALSE(sink.Cancelled());
-    QTest::mouseClick(sink.Window().CancelButton(), Qt::LeftButton);
-    EXPECT_TRUE(sink.Cancelled());
-  }
-  EXPECT_TRUE(central->isEnabled());
+  JobGuard guard(main);
+  BackgroundJob job;
+  std::optional<bool> endedCancelled;
+  bool enabledAtEnd = false;
+  JobGuard::Show show;
+  show.Status = "Comparing";
+  ASSERT_TRUE(guard.Run(
+      job, show,
+      [](TProgressSink& sink) {
+        sink.Progress(500'000'000'000LL, 1'000'000'000'000LL, "half");
+        while (!sink.Cancelled()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      },
+      [&](bool cancelled) {
+        endedCancelled = cancelled;
+        enabledAtEnd = central->isEnabled() && main.menuBar()->isEnabled();
+      }));
+  EXPECT_TRUE(guard.Busy());
+  EXPECT_FALSE(guard.Run(job, {}, [](TProgressSink&) {}, {}));  // one job at a time
+  EXPECT_FALSE(central->isEnabled());
+  EXPECT_FALSE(main.menuBar()->isEnabled());
+  ProgressWindow* progress = guard.Progress();
+  ASSERT_NE(progress, nullptr);
+  EXPECT_TRUE(progress->isVisible());
+  EXPECT_TRUE(progress->isEnabled());
+  EXPECT_EQ(progress->Label()->text(), "Comparing");
+  QTRY_COMPARE_WITH_TIMEOUT(progress->Label()->text(), QString("half"), 5000);
+  EXPECT_EQ(progress->Bar()->value() * 2, progress->Bar()->maximum());
+
+  QTest::mouseClick(progress->CancelButton(), Qt::LeftButton);
+  QTRY_VERIFY_WITH_TIMEOUT(!guard.Busy(), 5000);
+  EXPECT_EQ(endedCancelled, true);
+  EXPECT_TRUE(enabledAtEnd);
+  EXPECT_EQ(guard.Progress(), nullptr);
+  EXPECT_EQ(main.findChild<ProgressWindow*>(), nullptr);
 }
 
 }  // namespace

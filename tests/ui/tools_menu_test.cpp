@@ -21,7 +21,8 @@ struct ToolsRun : vb::testing::WindowRun {
   using WindowRun::WindowRun;
   // Every file dialog answers `file`.
   void Answer(const std::string& file) {
-    window->Dialogs().SetAnswerer([file](const char*) { return std::optional<std::string>(file); });
+    window->Ask().SetScript(
+        vb::testing::FileAnswers([file](const char*) { return std::optional<std::string>(file); }));
   }
   int WordRows() { return window->findChild<QListView*>("lbSynWords")->model()->rowCount(); }
 };
@@ -36,6 +37,7 @@ TEST(SynonymizeMenu, ADictionaryAddsEntriesAndTheListShowsThem) {
       << "spade||shovel\r\nwheelbarrow||barrow\r\nunrelated||nothing\r\n";
   run.Answer(dict);
   run.window->mSearchSynClick(TDictionarySearchKind::Synonymize);
+  vb::testing::AwaitJobs(*run.window);
   EXPECT_TRUE(run.errors.empty());
   EXPECT_EQ(run.WordRows(), before + 2);
   EXPECT_EQ(run.WordRows(), static_cast<int>(run.app->Project().Synonyms().Count()));
@@ -44,6 +46,7 @@ TEST(SynonymizeMenu, ADictionaryAddsEntriesAndTheListShowsThem) {
   // A dictionary that cannot be read is reported with its name.
   run.Answer(dir.File("missing.txt"));
   run.window->mSearchSynClick(TDictionarySearchKind::WithoutSynonyms);
+  vb::testing::AwaitJobs(*run.window);
   ASSERT_EQ(run.errors.size(), 1u);
   EXPECT_TRUE(run.errors.front().contains("missing.txt"));
 }
@@ -60,6 +63,7 @@ TEST(SynonymizeMenu, MarkupIsNeverTakenForAWord) {
       << "2||two||ii\r\nkinds||sorts\r\nb||bold\r\napples||fruit\r\n";
   run.Answer(dict);
   run.window->mSearchSynClick(TDictionarySearchKind::Synonymize);
+  vb::testing::AwaitJobs(*run.window);
   EXPECT_TRUE(run.errors.empty());
   // Only the article's own word: the count, the protected passage and the
   // tag gave nothing.

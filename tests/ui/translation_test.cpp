@@ -114,7 +114,7 @@ TEST(InterfaceTranslation, MainWindowMenusHintsPagesAndMessagesInRussian) {
   EXPECT_EQ(presenter.Shown().back().Caption, Utf8ToCp1251("Вопрос"));
 
   // Windows created later translate themselves through the main window's translator.
-  PreferencesDialog prefs(window.Preferences(), &window);
+  PreferencesDialog prefs(window.Preferences(), window.Ask(), &window);
   EXPECT_EQ(prefs.Pages().tabText(0), U("Редактор"));
   const std::vector<TCompareStat> stats;
   const TRowMatches matches;

@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QElapsedTimer>
+#include <QThread>
 #include <algorithm>
 #include <deque>
 #include <filesystem>
@@ -19,6 +21,7 @@
 #include "config/msg_presenters.h"
 #include "config/wreg_test_support.h"
 #include "similarity/compare_stat.h"
+#include "ui/job_guard.h"
 #include "ui/main_window.h"
 #include "ui/platform/qt_text.h"
 
@@ -77,6 +80,49 @@ class PairTable : public TRowMatchSource {
  private:
   std::vector<std::tuple<size_t, size_t, int32_t>> pairs_;
 };
+
+// Lets the window's long job (a run, a comparison, a load, a search) end:
+// the event loop runs until the window is no longer busy, and once more for
+// what the ending queued.
+inline void AwaitJobs(ui::MainWindow& window, int timeoutMs = 300000) {
+  QElapsedTimer waited;
+  waited.start();
+  while (window.Jobs().Busy() && waited.elapsed() < timeoutMs) {
+    QCoreApplication::processEvents();
+    QThread::msleep(2);
+  }
+  QCoreApplication::processEvents();
+}
+
+// A script of the window's questions: file and folder dialogs are answered
+// with `answer(id)` (empty: cancelled), everything else is cancelled.
+inline ui::UserDialogs::Script FileAnswers(
+    std::function<std::optional<std::string>(const char* id)> answer) {
+  return [answer](const ui::UserDialogs::Request& r) -> std::optional<ui::UserDialogs::Answer> {
+    using Kind = ui::UserDialogs::Kind;
+    if (r.What != Kind::OpenFile && r.What != Kind::OpenFiles && r.What != Kind::SaveFile &&
+        r.What != Kind::Folder)
+      return std::nullopt;
+    const std::optional<std::string> file = answer(r.Id.toUtf8().constData());
+    if (!file) return std::nullopt;
+    ui::UserDialogs::Answer given;
+    given.Files = {ui::PathToQt(*file)};
+    return given;
+  };
+}
+
+// A script that fills the program's own dialog of type D with `fill` (its
+// result: accepted or not) and cancels every other question.
+template <class D>
+ui::UserDialogs::Script DialogAnswer(std::function<bool(D&)> fill) {
+  return [fill](const ui::UserDialogs::Request& r) -> std::optional<ui::UserDialogs::Answer> {
+    auto* dialog = r.What == ui::UserDialogs::Kind::Dialog ? dynamic_cast<D*>(r.Dialog) : nullptr;
+    if (!dialog) return std::nullopt;
+    ui::UserDialogs::Answer given;
+    given.Accepted = fill(*dialog);
+    return given;
+  };
+}
 
 inline std::string DataFolder() { return std::string(VELBROOK_SOURCE_DIR) + "/data"; }
 

@@ -140,7 +140,11 @@ TEST(WindowViews, ListCommandsAndImportsReachTheViewsThroughTheProject) {
   const std::string other = dir.File("other.velproj");
   std::ofstream(other, std::ios::binary)
       << "[Project.Common]\r\nSynonymies=bee||bee||drone%0D%0A\r\n";
-  w.Dialogs().SetAnswerer([&](const char*) -> std::optional<std::string> { return other; });
+  w.Ask().SetScript([&](const UserDialogs::Request&) -> std::optional<UserDialogs::Answer> {
+    UserDialogs::Answer answer;
+    answer.Files = {PathToQt(other)};
+    return answer;
+  });
   w.mImportSynAllClick(TSynonymImport::AllSynonyms);
   EXPECT_EQ(Rows(*w.SynonymWords().model()), (QStringList{"bee", "hive"}));
   EXPECT_TRUE(run.errors.empty());
@@ -227,8 +231,8 @@ TEST(WindowCommands, CtrlNAndCtrlShiftSRunNewAndSaveAs) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
   w.Editor().setFocus();
   std::vector<std::string> asked;
-  w.Dialogs().SetAnswerer([&asked](const char* dialog) -> std::optional<std::string> {
-    asked.push_back(dialog);
+  w.Ask().SetScript([&asked](const UserDialogs::Request& r) -> std::optional<UserDialogs::Answer> {
+    asked.push_back(r.Id.toStdString());
     return std::nullopt;
   });
   const struct {

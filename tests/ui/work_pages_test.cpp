@@ -150,11 +150,14 @@ TEST(GenerationPage, TheTargetButtonAsksForAFileOrAFolder) {
   RegistryFolder settings;
   WorkRun run;
   std::vector<bool> asked;
-  run.page().PageHooks().AskTarget = [&](bool folder,
-                                         const std::string&) -> std::optional<std::string> {
-    asked.push_back(folder);
-    return folder ? "/tmp/articles" : "/tmp/all.txt";
-  };
+  run.window->Ask().SetScript(
+      [&](const UserDialogs::Request& r) -> std::optional<UserDialogs::Answer> {
+        const bool folder = r.What == UserDialogs::Kind::Folder;
+        asked.push_back(folder);
+        UserDialogs::Answer chosen;
+        chosen.Files = {folder ? "/tmp/articles" : "/tmp/all.txt"};
+        return chosen;
+      });
   run.control<QComboBox>("comboGenOut")->setCurrentIndex(ToStored(TOutputType::SingleFile));
   run.page().btnGenTargetClick();
   run.control<QComboBox>("comboGenOut")->setCurrentIndex(ToStored(TOutputType::Files));
@@ -170,6 +173,7 @@ TEST(GenerationPage, MultiplyToTheProgramWindowFillsTheResultsPage) {
   WorkRun run({DemoProjectCopy(dir)});
   run.Configure(5, 2000, ToStored(TOutputType::ProgramWindow));
   run.page().btnMultiplyClick();
+  vb::testing::AwaitJobs(*run.window);
   EXPECT_TRUE(run.errors.empty());
   ASSERT_TRUE(run.app->LastRun());
   EXPECT_EQ(run.app->LastRun()->Articles, 5);
@@ -203,6 +207,7 @@ TEST(ResultsPage, HistogramHoldsEveryKeptArticleAndTheProgressChartTheRunsFigure
   run.control<QCheckBox>("chkGenCompare")->setChecked(true);
   run.Configure(60, 3000, ToStored(TOutputType::ProgramWindow), 15);
   run.page().btnMultiplyClick();
+  vb::testing::AwaitJobs(*run.window);
   ASSERT_TRUE(run.app->LastRun());
   const TMultiplyResult& last = *run.app->LastRun();
   ASSERT_GT(last.Articles, 1);
@@ -241,6 +246,7 @@ TEST(ResultsPage, HistogramHoldsEveryKeptArticleAndTheProgressChartTheRunsFigure
   run.control<QCheckBox>("chkGenCompare")->setChecked(false);
   run.Configure(3, 100, ToStored(TOutputType::ProgramWindow));
   run.page().btnMultiplyClick();
+  vb::testing::AwaitJobs(*run.window);
   ASSERT_TRUE(run.app->LastRun());
   EXPECT_FALSE(res.Histogram()->isVisibleTo(&res));
 }
@@ -251,6 +257,7 @@ TEST(ResultsPage, ArticlesAreChosenByNumberAndSavedToAFileOrAFolder) {
   WorkRun run({DemoProjectCopy(dir)});
   run.Configure(5, 2000, ToStored(TOutputType::ProgramWindow));
   run.page().btnMultiplyClick();
+  vb::testing::AwaitJobs(*run.window);
   ASSERT_TRUE(run.app->LastRun());
   ResultsPage& res = run.window->ResPage();
   EXPECT_EQ(res.Number()->minimum(), 1);
@@ -265,9 +272,8 @@ TEST(ResultsPage, ArticlesAreChosenByNumberAndSavedToAFileOrAFolder) {
 
   std::string target;
   QStringList errors, infos;
-  ResultsPage::SaveHooks hooks;
-  hooks.AskTarget = [&](bool) -> std::optional<std::string> { return target; };
-  res.SetSaveHooks(hooks);
+  run.window->Ask().SetScript(
+      vb::testing::FileAnswers([&](const char*) -> std::optional<std::string> { return target; }));
   QObject::connect(&res, &ResultsPage::saveFailed, [&](const QString& text) { errors << text; });
   QObject::connect(&res, &ResultsPage::saved, [&](const QString& text) { infos << text; });
 
@@ -304,6 +310,7 @@ TEST(GenerationPage, MultiplyToFilesWritesThemIntoTheFolder) {
   run.Configure(3, 2000, ToStored(TOutputType::Files));
   run.control<QLineEdit>("edtGenTargetDir")->setText(QString::fromStdString(dir.Path().string()));
   run.page().btnMultiplyClick();
+  vb::testing::AwaitJobs(*run.window);
   EXPECT_TRUE(run.errors.empty());
   int written = 0;
   for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
@@ -336,6 +343,7 @@ TEST(GenerationPage, ATargetThatCannotTakeTheArticlesIsRefusedBeforeTheRun) {
     run.Configure(2, 500, c.out);
     run.control<QLineEdit>(c.control)->setText(QString::fromStdString(c.target));
     run.page().btnMultiplyClick();
+    vb::testing::AwaitJobs(*run.window);
     ASSERT_EQ(run.errors.size(), 1u) << c.says;
     EXPECT_TRUE(run.errors.front().contains(QString::fromStdString(c.says)))
         << run.errors.front().toStdString();
@@ -362,6 +370,7 @@ TEST(GenerationPage, CancelStopsTheRunKeepingTheArticlesAndEnablesTheWindow) {
     progress->CancelButton()->click();
   });
   run.page().btnMultiplyClick();
+  vb::testing::AwaitJobs(*run.window);
   EXPECT_TRUE(disabledDuringRun);
   ASSERT_TRUE(run.app->LastRun());
   EXPECT_EQ(run.app->LastRun()->Outcome, TRunOutcome::Cancelled);
@@ -390,6 +399,7 @@ TEST(GenerationPage, ClosingTheWindowDuringARunStopsItAndCloses) {
   });
   closer.start(300);
   run.page().btnMultiplyClick();
+  vb::testing::AwaitJobs(*run.window);
   EXPECT_TRUE(closeSent);
   ASSERT_TRUE(run.app->LastRun());
   EXPECT_EQ(run.app->LastRun()->Outcome, TRunOutcome::Cancelled);

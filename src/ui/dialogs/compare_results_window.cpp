@@ -20,9 +20,11 @@
 #include <QVBoxLayout>
 
 #include "project/project_form.h"
+#include "ui/platform/file_dialogs.h"
 #include "ui/platform/qt_text.h"
 #include "ui/platform/ui_translator.h"
 #include "ui/widgets/decimal_spin_box.h"
+#include "ui/platform/user_dialogs.h"
 
 namespace vb::ui {
 
@@ -180,8 +182,8 @@ void SaveConditionDialog::SetCondition(const TSaveCondition& c) {
 CompareResultsWindow::CompareResultsWindow(const std::vector<TCompareStat>& stats,
                                            const TRowMatchSource& matches,
                                            const TMsgArray& messages, CompareWindowPlace& place,
-                                           Hooks hooks, QWidget* owner)
-    : QDialog(owner), results_(stats, matches, messages), place_(place), hooks_(std::move(hooks)) {
+                                           Setup setup, QWidget* owner)
+    : QDialog(owner), results_(stats, matches, messages), place_(place), setup_(setup) {
   setObjectName("frmCompRes");
   setWindowTitle("Compare results");
   auto makeView = [this](const char* name, QSortFilterProxyModel* model) {
@@ -256,7 +258,7 @@ CompareResultsWindow::CompareResultsWindow(const std::vector<TCompareStat>& stat
     std::vector<int> maxima;
     for (const TCompareStat& stat : stats)
       if (stat.Compared()) maxima.push_back(stat.Stat().Max);
-    histogram_->SetMatches(maxima, hooks_.MaxMatch);
+    histogram_->SetMatches(maxima, setup_.MaxMatch);
   }
   split->addWidget(histogram_);
   auto* layout = new QVBoxLayout(this);
@@ -347,26 +349,36 @@ void CompareResultsWindow::FitColumns(QTreeView& view) {
 }
 
 void CompareResultsWindow::mSaveSelClick() {
-  if (!results_.SaveSelectedEnabled() || !hooks_.AskSaveFile) return;
-  const std::optional<std::string> file = hooks_.AskSaveFile();
+  if (!results_.SaveSelectedEnabled() || !setup_.Ask) return;
+  const std::optional<QString> file =
+      setup_.Ask->SaveFile("CompareSaveSelected", QString(), TextFilter(), "txt");
   if (!file) return;
   try {
-    results_.SaveSelected(*file);
+    results_.SaveSelected(PathFromQt(*file));
   } catch (const std::exception& e) {
     emit saveFailed(ToQt(e.what()));
   }
 }
 
 void CompareResultsWindow::mSaveClick() {
-  if (!hooks_.AskFolder || !hooks_.AskCondition) return;
-  const std::optional<std::string> folder = hooks_.AskFolder();
-  if (!folder) return;
-  const std::optional<TSaveCondition> condition = hooks_.AskCondition();
-  if (!condition) return;
+  if (!setup_.Ask) return;
+  const std::optional<QString> chosen =
+      setup_.Ask->Folder("CompareSaveFolder", setup_.Folder ? PathToQt(*setup_.Folder) : QString());
+  if (!chosen) return;
+  const std::optional<std::string> folder = PathFromQt(*chosen);
+  if (setup_.Folder) *setup_.Folder = *folder;
+  SaveConditionValues none;
+  SaveConditionDialog dialog(setup_.Condition ? *setup_.Condition : none, this);
+  if (!setup_.Ask->Run("SaveConditionDialog", dialog)) return;
+  const std::optional<TSaveCondition> condition = dialog.Condition();
   bool replaceAll = false;
   auto ask = [&](const std::string& path) {
-    if (replaceAll || !hooks_.AskReplace) return TReplaceAnswer::Replace;
-    switch (hooks_.AskReplace(PathToQt(path))) {
+    if (replaceAll) return TReplaceAnswer::Replace;
+    const int answer = setup_.Ask->Question(
+        "ReplaceFile", TranslatedText("%1 exists already. Replace it?").arg(PathToQt(path)),
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::YesToAll | QMessageBox::Cancel,
+        QMessageBox::No);
+    switch (answer) {
       case QMessageBox::Yes:
         return TReplaceAnswer::Replace;
       case QMessageBox::YesToAll:

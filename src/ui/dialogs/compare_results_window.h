@@ -28,7 +28,8 @@ class QTreeView;
 
 namespace vb::ui {
 class MatchHistogram;
-}
+class UserDialogs;
+}  // namespace vb::ui
 
 namespace vb::ui {
 
@@ -76,22 +77,21 @@ class SaveConditionDialog : public QDialog {
 class CompareResultsWindow : public QDialog {
   Q_OBJECT
  public:
-  // The questions the window asks: hooks rather than signals because they
-  // answer, and tests answer them in place of the dialogs.
-  struct Hooks {
-    // The save dialog of "Save selected" and the folder dialog of "Save...".
-    std::function<std::optional<std::string>()> AskSaveFile;
-    std::function<std::optional<std::string>()> AskFolder;
-    // "Select condition"; nothing: cancelled.
-    std::function<std::optional<TSaveCondition>()> AskCondition;
-    // "Replace <file>?": QMessageBox::Yes, No, YesToAll or Cancel.
-    std::function<int(const QString& path)> AskReplace;
+  // What the window uses beyond the statistics; each must outlive it.
+  struct Setup {
+    // Where "Save selected" and "Save..." ask (the file, the folder, the
+    // condition, whether to replace a file); null: they do nothing.
+    UserDialogs* Ask = nullptr;
+    // The condition dialog's kept values, and the folder "Save..." starts
+    // in, which follows the user's choice (null: none kept).
+    SaveConditionValues* Condition = nullptr;
+    std::string* Folder = nullptr;
     // The maximum-match setting, drawn over the histogram (-1: none).
     int MaxMatch = -1;
   };
   // Opens at `place` when it is known; `place` must outlive the window.
   CompareResultsWindow(const std::vector<TCompareStat>& stats, const TRowMatchSource& matches,
-                       const TMsgArray& messages, CompareWindowPlace& place, Hooks hooks,
+                       const TMsgArray& messages, CompareWindowPlace& place, Setup setup,
                        QWidget* owner);
   ~CompareResultsWindow() override;
   // Closing keeps the window's place in `place`.
@@ -119,7 +119,7 @@ class CompareResultsWindow : public QDialog {
  private:
   TCompareResults results_;
   CompareWindowPlace& place_;
-  Hooks hooks_;
+  Setup setup_;
   CompareRowsModel* upperModel_;
   CompareRowsModel* lowerModel_;
   QSortFilterProxyModel* upperSorted_;

@@ -2,7 +2,6 @@
 
 #include <Qsci/qsciscintilla.h>
 
-#include <QColorDialog>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -18,15 +17,11 @@
 #include "ui/platform/qt_text.h"
 #include "ui/platform/translation_marks.h"
 #include "ui/platform/ui_translator.h"
+#include "ui/platform/user_dialogs.h"
 
 namespace vb::ui {
 
 namespace {
-
-std::function<QColor()>& CustomAnswer() {
-  static std::function<QColor()> answer;
-  return answer;
-}
 
 QIcon Swatch(const QColor& color) {
   QPixmap pixmap(16, 12);
@@ -64,8 +59,10 @@ ColorBox::ColorBox(TColorValue defaultValue, QWidget* parent) : QComboBox(parent
   addItem("Custom...");
   connect(this, &QComboBox::activated, this, [this](int index) {
     if (index == count() - 1) {
-      const QColor chosen =
-          CustomAnswer() ? CustomAnswer()() : QColorDialog::getColor(ToQColor(Value()), this);
+      UserDialogs own(window());
+      const std::optional<QColor> asked =
+          (ask_ ? *ask_ : own).Color("CustomColor", ToQColor(Value()));
+      const QColor chosen = asked.value_or(QColor());
       if (!chosen.isValid()) {
         setCurrentIndex(previous_);
         return;
@@ -75,10 +72,6 @@ ColorBox::ColorBox(TColorValue defaultValue, QWidget* parent) : QComboBox(parent
     previous_ = currentIndex();
     Q_EMIT valueChanged();
   });
-}
-
-void ColorBox::SetCustomAnswer(std::function<QColor()> answer) {
-  CustomAnswer() = std::move(answer);
 }
 
 int ColorBox::Add(const QString& name, TColorValue value) {
@@ -103,7 +96,8 @@ void ColorBox::SetValue(TColorValue value) {
 
 // --- PreferencesDialog --------------------------------------------------------
 
-PreferencesDialog::PreferencesDialog(const TEditorPreferences& prefs, QWidget* parent)
+PreferencesDialog::PreferencesDialog(const TEditorPreferences& prefs, UserDialogs& ask,
+                                     QWidget* parent)
     : QDialog(parent), prefs_(prefs), scheme_(prefs.ColorScheme) {
   setObjectName("dlgProperties");
   setWindowTitle("Editor properties");
@@ -129,6 +123,7 @@ PreferencesDialog::PreferencesDialog(const TEditorPreferences& prefs, QWidget* p
   resize(540, 480);
   lbAttri_->setCurrentRow(0);
   UpdateSample();
+  for (ColorBox* box : findChildren<ColorBox*>()) box->SetAsk(&ask);
   TranslateNewWindow(this);
 }
 

@@ -23,6 +23,8 @@ class QsciScintilla;
 
 namespace vb::ui {
 
+class UserDialogs;
+
 class TemplateLexer;
 
 // A colour box: swatches of the common colours, the default entry and
@@ -33,8 +35,8 @@ class ColorBox : public QComboBox {
   ColorBox(TColorValue defaultValue, QWidget* parent = nullptr);
   TColorValue Value() const;
   void SetValue(TColorValue value);
-  // Tests and scripts: what "Custom..." answers instead of a colour dialog.
-  static void SetCustomAnswer(std::function<QColor()> answer);
+  // Where "Custom..." asks for a colour; none: a colour dialog of its own.
+  void SetAsk(UserDialogs* ask) { ask_ = ask; }
 
  Q_SIGNALS:
   void valueChanged();
@@ -42,12 +44,15 @@ class ColorBox : public QComboBox {
  private:
   int Add(const QString& name, TColorValue value);
   int previous_ = 0;
+  UserDialogs* ask_ = nullptr;
 };
 
 class PreferencesDialog : public QDialog {
   Q_OBJECT
  public:
-  PreferencesDialog(const TEditorPreferences& prefs, QWidget* parent = nullptr);
+  // The colour boxes' "Custom..." asks through `ask`, which must outlive
+  // the dialog.
+  PreferencesDialog(const TEditorPreferences& prefs, UserDialogs& ask, QWidget* parent = nullptr);
 
   // The preferences as the controls show them (the scheme as edited).
   TEditorPreferences Result() const;

@@ -51,10 +51,6 @@ ProgressWindow::ProgressWindow(QWidget* owner)
   layout->addLayout(row);
   setMinimumSize(311, 72);
   resize(311, 72);
-  timerProgress_ = new QTimer(this);
-  timerProgress_->setObjectName("TimerProgress");
-  timerProgress_->setInterval(500);
-  connect(timerProgress_, &QTimer::timeout, this, [] { QCoreApplication::processEvents(); });
   connect(btnCancel_, &QPushButton::clicked, this, &ProgressWindow::btnCancelClick);
   TranslateNewWindow(this);
   CenterOverOwner();
@@ -91,7 +87,6 @@ void ProgressWindow::Start(const QString& status, int64_t maximum) {
   CenterOverOwner();
   show();
   raise();
-  QCoreApplication::processEvents();
 }
 
 void ProgressWindow::SetStatus(const QString& status) {
@@ -139,56 +134,9 @@ TMsgSystemCaptions ProgressHidingPresenter::SystemCaptions() const {
   return target_ ? target_->SystemCaptions() : TMsgSystemCaptions{};
 }
 
-void ProgressWindow::showEvent(QShowEvent* event) {
-  QWidget::showEvent(event);
-  timerProgress_->start();
-}
-
 void ProgressWindow::btnCancelClick() {
   btnCancel_->setEnabled(false);
   if (cancelFlag_) cancelFlag_->store(true);
-}
-
-ProgressWindowSink::ProgressWindowSink(QWidget* mainWindow, const QString& status, int64_t total,
-                                       QWidget* disableOnly) {
-  // Disabling the top-level window would disable this child window too, so
-  // its contents are disabled instead.
-  if (disableOnly) {
-    disabled_.push_back(disableOnly);
-  } else if (mainWindow) {
-    for (QObject* child : mainWindow->children())
-      if (auto* w = qobject_cast<QWidget*>(child); w && !w->isWindow() && w->isEnabled())
-        disabled_.push_back(w);
-  }
-  for (auto& w : disabled_) w->setEnabled(false);
-  window_ = new ProgressWindow(mainWindow);
-  window_->SetCancelFlag(&stop_);
-  window_->Start(status, total);
-  sinceEvents_.start();
-}
-
-ProgressWindowSink::~ProgressWindowSink() {
-  delete window_;
-  for (auto& w : disabled_)
-    if (w) w->setEnabled(true);
-}
-
-void ProgressWindowSink::Progress(int64_t done, int64_t total, const std::string& status) {
-  window_->ShowAgainAfterMessage();
-  window_->SetPosition(done, total);
-  if (!status.empty()) window_->SetStatus(ToQt(status));
-  KeepAlive();
-}
-
-bool ProgressWindowSink::Cancelled() {
-  KeepAlive();
-  return stop_.load();
-}
-
-void ProgressWindowSink::KeepAlive() {
-  if (sinceEvents_.elapsed() < 40) return;
-  sinceEvents_.restart();
-  QCoreApplication::processEvents();
 }
 
 }  // namespace vb::ui

@@ -1,23 +1,18 @@
 // ProgressWindow: the small borderless window a long job shows over the main
 // window — a status line, a bar and Cancel, which sets the caller's stop
 // flag (never owned here), and for a Multiply run a chart of the articles
-// kept and rejected. ProgressWindowSink puts it behind the core's
-// TProgressSink and lets pending events through so the window stays live.
-// GUI thread only; the stop flag may be read by the caller's workers.
+// kept and rejected. The job runs on a worker; the window only shows the
+// figures the GUI thread hands it. GUI thread only; the stop flag may be
+// read by the caller's workers.
 #pragma once
 
-#include <QElapsedTimer>
 #include <QLabel>
-#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTimer>
 #include <QWidget>
 #include <atomic>
-#include <vector>
 
 #include "config/msg_array.h"
-#include "threads/progress.h"
 
 namespace vb::ui {
 
@@ -49,9 +44,6 @@ class ProgressWindow : public QWidget {
   QProgressBar* Bar() const { return bar_; }
   QPushButton* CancelButton() const { return btnCancel_; }
 
- protected:
-  void showEvent(QShowEvent* event) override;
-
  private:
   void CenterOverOwner();
   void btnCancelClick();
@@ -59,7 +51,6 @@ class ProgressWindow : public QWidget {
   QLabel* lblProgress_;
   QProgressBar* bar_;
   QPushButton* btnCancel_;
-  QTimer* timerProgress_;
   RunTallyChart* tally_ = nullptr;
   std::atomic<bool>* cancelFlag_ = nullptr;
   int scale_ = 1;
@@ -81,31 +72,6 @@ class ProgressHidingPresenter : public TMsgPresenter {
 
  private:
   TMsgPresenter* target_;
-};
-
-// A progress window behind TProgressSink, for one job. Disables the main
-// window's contents (or only `disableOnly` when given) while it lives and
-// enables them again on destruction, whatever ended the job. The progress
-// window itself stays usable.
-class ProgressWindowSink : public TProgressSink {
- public:
-  ProgressWindowSink(QWidget* mainWindow, const QString& status, int64_t total,
-                     QWidget* disableOnly = nullptr);
-  ~ProgressWindowSink() override;
-
-  void Progress(int64_t done, int64_t total, const std::string& status) override;
-  bool Cancelled() override;
-  // Lets pending events through (at most every 40 ms).
-  void KeepAlive();
-
-  std::atomic<bool>& StopFlag() { return stop_; }
-  ProgressWindow& Window() { return *window_; }
-
- private:
-  std::vector<QPointer<QWidget>> disabled_;
-  ProgressWindow* window_;
-  std::atomic<bool> stop_{false};
-  QElapsedTimer sinceEvents_;
 };
 
 }  // namespace vb::ui

@@ -17,6 +17,7 @@
 #include "ui/editor/article_editor.h"
 #include "ui/platform/qt_text.h"
 #include "ui/platform/ui_translator.h"
+#include "ui/platform/user_dialogs.h"
 
 namespace vb::ui {
 
@@ -79,8 +80,9 @@ void FillHistory(QComboBox& box, const std::string& history, const std::string& 
 
 }  // namespace
 
-ArticleAids::ArticleAids(ArticleEditor& editor, TMsgArray& messages, QWidget* window)
-    : QObject(window), editor_(editor), messages_(messages), window_(window) {
+ArticleAids::ArticleAids(ArticleEditor& editor, TMsgArray& messages, UserDialogs& ask,
+                         QWidget* window)
+    : QObject(window), editor_(editor), messages_(messages), window_(window), ask_(ask) {
   comboAdd_ = new QComboBox(window);
   comboAdd_->setObjectName("comboAdd");
   for (const char* entry : kComboEntries) comboAdd_->addItem(entry);
@@ -294,8 +296,7 @@ void ArticleAids::OpenSearchDialog(bool replace) {
   // The last search is selected, so that typing replaces it.
   dialog.SearchText().setFocus();
   dialog.SearchText().lineEdit()->selectAll();
-  const bool ok = runner_ ? runner_(dialog) : dialog.exec() == QDialog::Accepted;
-  if (!ok) return;
+  if (!ask_.Run(replace ? "ReplaceDialog" : "FindDialog", dialog)) return;
   SearchDialog::PushHistory(dialog.SearchText());
   if (replace) SearchDialog::PushHistory(*dialog.ReplaceText());
   search_.FindBackward = dialog.Backward();

@@ -20,6 +20,8 @@ class TMsgArray;
 
 namespace vb::ui {
 
+class UserDialogs;
+
 class ArticleEditor;
 class SearchDialog;
 
@@ -41,7 +43,8 @@ struct TSearchState {
 class ArticleAids : public QObject {
   Q_OBJECT
  public:
-  ArticleAids(ArticleEditor& editor, TMsgArray& messages, QWidget* window);
+  // The search dialog is run through `ask`, which must outlive the aids.
+  ArticleAids(ArticleEditor& editor, TMsgArray& messages, UserDialogs& ask, QWidget* window);
 
   // The word at the caret as character columns [from, to) of the caret's
   // line (0-based); empty when from == to.
@@ -68,8 +71,6 @@ class ArticleAids : public QObject {
   // one they open the Find dialog.
   void FindNext();
   void FindPrevious();
-  // Tests answer the dialog instead of showing it (true = OK).
-  void SetDialogRunner(std::function<bool(SearchDialog&)> runner) { runner_ = std::move(runner); }
   // Where a bad regular expression is reported.
   void SetErrorHandler(std::function<void(const QString&)> handler) {
     onError_ = std::move(handler);
@@ -101,7 +102,7 @@ class ArticleAids : public QObject {
   TMsgArray& messages_;
   QWidget* window_;
   TSearchState search_;
-  std::function<bool(SearchDialog&)> runner_;
+  UserDialogs& ask_;
   std::function<void(const QString&)> onError_;
   QComboBox* comboAdd_;
   QAction* btnRepeat_;

@@ -147,7 +147,7 @@ void PreviewDock::Refresh(bool another) {
       job_, &BackgroundJob::finished, this,
       [this, made, generation = generation_](bool) {
         // An article of the project shown before is not shown.
-        if (generation == generation_) Receive(made);
+        if (generation == generation_ && job_->Error().isEmpty()) Receive(made);
       },
       Qt::SingleShotConnection);
 }

@@ -59,6 +59,8 @@ class PreviewDock : public QDockWidget {
   QTextBrowser& Article() const { return *text_; }
   QLabel& Figures() const { return *figures_; }
   QTimer& Timer() { return timer_; }
+  // The worker the articles are made on; what it throws is its `failed`.
+  BackgroundJob& Job() const { return *job_; }
   const TArticlePreview& Shown() const { return shown_; }
   // Articles shown so far (tests wait on it).
   int Made() const { return made_; }

@@ -17,9 +17,12 @@
 #include <QVBoxLayout>
 
 #include "text/strings.h"
-#include "ui/dialogs/progress_window.h"
+#include "ui/background_job.h"
+#include "ui/job_guard.h"
+#include "ui/platform/file_dialogs.h"
 #include "ui/platform/qt_text.h"
 #include "ui/platform/translation_marks.h"
+#include "ui/platform/user_dialogs.h"
 
 namespace vb::ui {
 namespace {
@@ -39,8 +42,8 @@ QPushButton* Button(const char* name, const char* caption, QWidget* parent) {
 
 }  // namespace
 
-ComparePage::ComparePage(TAppContext& app, QWidget* progressOwner, Hooks hooks, QWidget* parent)
-    : QWidget(parent), app_(app), progressOwner_(progressOwner), hooks_(std::move(hooks)) {
+ComparePage::ComparePage(TAppContext& app, JobGuard& jobs, UserDialogs& ask, QWidget* parent)
+    : QWidget(parent), app_(app), jobs_(jobs), job_(new BackgroundJob(this)), ask_(ask) {
   comboCompType_ = new QComboBox(this);
   comboCompType_->setObjectName("comboCompType");
   comboCompType_->addItems({"Two texts", "Group of files", "Several articles (one per row)",
@@ -185,8 +188,10 @@ void ComparePage::ShowSettings() {
 }
 
 void ComparePage::btnAddFilesClick() {
-  if (!hooks_.AskFiles) return;
-  AddCompareFiles(tab_, hooks_.AskFiles(true));
+  std::vector<std::string> files;
+  for (const QString& f : ask_.OpenFiles("CompareFiles", QString(), TextFilter()))
+    files.push_back(PathFromQt(f));
+  AddCompareFiles(tab_, files);
   ShowFiles();
 }
 
@@ -195,9 +200,10 @@ void ComparePage::btnClearListClick() {
 }
 
 void ComparePage::btnCompFileClick() {
-  if (!hooks_.AskFiles) return;
-  const std::vector<std::string> chosen = hooks_.AskFiles(false);
-  if (!chosen.empty()) edtCompFile_->setText(PathToQt(chosen.front()));
+  if (const std::optional<QString> chosen =
+          ask_.OpenFile("CompareTextFile", QString(), TextFilter());
+      chosen && !chosen->isEmpty())
+    edtCompFile_->setText(*chosen);
 }
 
 void ComparePage::ShowFiles() {
@@ -219,29 +225,44 @@ void ComparePage::ReadControls() {
   tab_.ArticlesFile = PathFromQt(edtCompFile_->text());
 }
 
-void ComparePage::StopRun() {
-  if (progress_) progress_->StopFlag().store(true);
-}
+bool ComparePage::Running() const { return job_->Running(); }
+
+void ComparePage::StopRun() { job_->Cancel(); }
 
 void ComparePage::btnCompareClick() {
-  if (Running()) return;
+  if (Running() || jobs_.Busy()) return;
   ReadControls();
   if (tab_.CompareType < 0) {
     emit runFinished();
     return;
   }
+  // The worker reads a copy of the tab and the language's lists; the page's
+  // own tab takes the results afterwards.
+  auto tab = std::make_shared<const TCompareTab>(tab_);
   std::shared_ptr<const TLanguageWordLists> lists = app_.WordLists();
-  const TLanguageWordLists none;
-  {
-    ProgressWindowSink progress(progressOwner_, QString(), 0, btnCompare_);
-    progress_ = &progress;
-    outcome_ = RunCompare(tab_, lists ? *lists : none, app_.Messages(), &progress);
-    progress_ = nullptr;
-  }
+  if (!lists) lists = std::make_shared<const TLanguageWordLists>();
+  auto outcome = std::make_shared<TCompareOutcome>();
+  const TMsgArray& messages = app_.Messages();
+  const bool started = jobs_.Run(
+      *job_, JobGuard::Show{},
+      [tab, lists, outcome, &messages](TProgressSink& sink) {
+        *outcome = ComputeCompare(*tab, *lists, messages, &sink);
+      },
+      [this, outcome](bool) {
+        outcome_ = std::move(*outcome);
+        // Closing the window stopped it: nothing more is shown.
+        if (!jobs_.Stopping()) CompareEnded();
+      });
+  if (started)
+    connect(job_, &BackgroundJob::finished, this, &ComparePage::runFinished,
+            Qt::SingleShotConnection);
+}
+
+void ComparePage::CompareEnded() {
+  FinishCompare(tab_, outcome_, app_.Messages());
   lblCompMarkup_->setVisible(outcome_.MarkupCounted);
   if (ToCompareType(tab_.CompareType) == TCompareType::FileGroup) ShowFiles();
   if (outcome_.ShowResults) emit resultsReady();
-  emit runFinished();
 }
 
 }  // namespace vb::ui

@@ -1,11 +1,12 @@
 // ComparePage: the "Compare" page. Its controls fill the core's compare tab
-// record (TCompareTab) and btnCompare runs the core's Compare command with
-// the progress window (only the button is disabled while it runs); the
-// results of several texts open in the compare results window. The stored
-// controls (shingle length, pseudo-lemmatisation, visible text, the text
-// file) show and change the context's window settings; a line under them
-// points to "Visible text" when the texts just compared held HTML markup.
-// GUI thread only.
+// record (TCompareTab) and btnCompare runs the core's Compare command: the
+// comparison as a job on a worker under the window's job guard (the window
+// disabled, the progress window up), then its messages and questions on
+// the GUI thread; the results of several texts open in the compare results
+// window. The stored controls (shingle length, pseudo-lemmatisation,
+// visible text, the text file) show and change the context's window
+// settings; a line under them points to "Visible text" when the texts just
+// compared held HTML markup. GUI thread only.
 #pragma once
 
 #include <QWidget>
@@ -30,31 +31,30 @@ class QTreeView;
 
 namespace vb::ui {
 
-class ProgressWindowSink;
+class BackgroundJob;
+class JobGuard;
+class UserDialogs;
 
 class ComparePage : public QWidget {
   Q_OBJECT
  public:
-  // The file dialogs of "Add files" (several) and the text file's "..."
-  // (one); empty: cancelled. A hook rather than a signal because it answers,
-  // and tests answer it in place of the dialogs.
-  struct Hooks {
-    std::function<std::vector<std::string>(bool several)> AskFiles;
-  };
-  ComparePage(TAppContext& app, QWidget* progressOwner, Hooks hooks, QWidget* parent = nullptr);
+  // Comparisons go through `jobs`, which disables the window while they
+  // last; "Add files" and the text file's "..." ask through `ask`. Both
+  // must outlive the page.
+  ComparePage(TAppContext& app, JobGuard& jobs, UserDialogs& ask, QWidget* parent = nullptr);
 
   // Shows the stored controls (after the settings were loaded).
   void ShowSettings();
+  // Starts the comparison, which ends on its own later (`runFinished`).
   void btnCompareClick();
   // Whether a comparison started here is under way.
-  bool Running() const { return progress_ != nullptr; }
+  bool Running() const;
   // Asks the comparison under way to stop, as its Cancel button does.
   void StopRun();
   void btnAddFilesClick();
   void btnClearListClick();
   void btnCompFileClick();
 
-  Hooks& PageHooks() { return hooks_; }
   TCompareTab& Tab() { return tab_; }
   QComboBox* CompareType() const { return comboCompType_; }
   QPushButton* CompareButton() const { return btnCompare_; }
@@ -76,10 +76,12 @@ class ComparePage : public QWidget {
   QWidget* MakeTextFilePage();
   void ReadControls();
   void ShowFiles();
+  void CompareEnded();
 
   TAppContext& app_;
-  QWidget* progressOwner_;
-  Hooks hooks_;
+  JobGuard& jobs_;
+  BackgroundJob* job_;
+  UserDialogs& ask_;
   TCompareTab tab_;
   TCompareOutcome outcome_;
   QComboBox* comboCompType_;
@@ -95,7 +97,6 @@ class ComparePage : public QWidget {
   QPlainTextEdit* edtCompArticles_;
   QLineEdit* edtCompFile_;
   QPushButton* btnCompare_;
-  ProgressWindowSink* progress_ = nullptr;  // of the comparison under way
 };
 
 }  // namespace vb::ui

@@ -14,11 +14,15 @@
 #include <variant>
 
 #include "app/run_preparation.h"
+#include "ui/background_job.h"
 #include "ui/dialogs/progress_window.h"
 #include "ui/insight/run_tally_chart.h"
+#include "ui/job_guard.h"
+#include "ui/platform/file_dialogs.h"
 #include "ui/platform/qt_text.h"
 #include "ui/platform/translation_marks.h"
 #include "ui/platform/ui_translator.h"
+#include "ui/platform/user_dialogs.h"
 #include "ui/widgets/checked_combo_box.h"
 
 namespace vb::ui {
@@ -31,9 +35,8 @@ T& FieldOf(TGenerationSettings& s, const TGenControl& c) {
 
 }  // namespace
 
-GenerationPage::GenerationPage(TAppContext& app, QWidget* progressOwner, Hooks hooks,
-                               QWidget* parent)
-    : QWidget(parent), app_(app), progressOwner_(progressOwner), hooks_(std::move(hooks)) {
+GenerationPage::GenerationPage(TAppContext& app, JobGuard& jobs, UserDialogs& ask, QWidget* parent)
+    : QWidget(parent), app_(app), jobs_(jobs), job_(new BackgroundJob(this)), ask_(ask) {
   for (const TGenControl& c : GenerationControls()) controls_[std::string(c.Name)] = MakeControl(c);
   auto labelled = [this](const char* name) {
     const TGenControl* c = FindGenerationControl(name);
@@ -271,10 +274,12 @@ void GenerationPage::ApplyRules() {
 }
 
 void GenerationPage::btnGenTargetClick() {
-  if (!hooks_.AskTarget) return;
   const bool folder = ToOutputType(app_.Generation().OutputType) == TOutputType::Files;
   auto* edit = static_cast<QLineEdit*>(Control(folder ? "edtGenTargetDir" : "edtGenTargetFile"));
-  if (auto chosen = hooks_.AskTarget(folder, FromQt(edit->text()))) edit->setText(ToQt(*chosen));
+  const std::optional<QString> chosen =
+      folder ? ask_.Folder("GenTargetDir", edit->text())
+             : ask_.SaveFile("GenTargetFile", edit->text(), TextFilter(), QString());
+  if (chosen && !chosen->isEmpty()) edit->setText(*chosen);
 }
 
 void GenerationPage::ShowSkippedAnchors(const std::vector<TSkippedAnchor>& skipped) {
@@ -286,62 +291,81 @@ void GenerationPage::ShowSkippedAnchors(const std::vector<TSkippedAnchor>& skipp
 }
 
 void GenerationPage::btnMultiplyClick() {
-  if (Running()) return;
+  if (Running() || jobs_.Busy()) return;
   RunMultiply();
-  emit runFinished();
 }
 
-void GenerationPage::StopRun() {
-  if (progress_) progress_->StopFlag().store(true);
-}
+bool GenerationPage::Running() const { return job_->Running(); }
+
+void GenerationPage::StopRun() { job_->Cancel(); }
 
 void GenerationPage::RunMultiply() {
-  btnMultiply_->setEnabled(false);
-  struct Enable {
-    QPushButton* b;
-    ~Enable() { b->setEnabled(true); }
-  } enableAgain{btnMultiply_};
   TGenerationSettings& s = app_.Generation();
   // The target and the run's own files are checked before anything starts.
   if (auto refusal = app_.PrepareRun(s, runOptions_)) {
     emit failed(ToQt(refusal->Message));
+    emit runFinished();
     return;
   }
-  std::optional<TMultiplyResult> result;
-  {
-    ProgressWindowSink progress(progressOwner_, QString(), std::max(s.MaxIterations, 1));
-    progress_ = &progress;
-    RunTallyChart* chart = progress.Window().ShowTallyChart();
+  // The snapshot the run reads is taken here; the run goes on a worker.
+  std::shared_ptr<TAppContext::TMultiplyJob> run;
+  try {
     TMultiplyRunOptions options = runOptions_;
     options.MaxMatches = true;  // for the results page's histogram
-    // Reports arrive on this thread; the chart draws a point now and then.
-    int64_t reported = 0;
-    options.Tally = [chart, &reported](int64_t iterations, int64_t kept) {
-      chart->Add(iterations, kept, reported++ == 0);
-    };
-    try {
-      result = app_.RunMultiply(s, &progress, options);
-    } catch (const std::exception& e) {
-      progress_ = nullptr;
-      emit failed(ToQt(e.what()));
-      return;
-    }
-    progress_ = nullptr;
-    // The run's last report: its final figures, always drawn.
-    chart->Add(result->Iterations, result->Articles, true);
-    lastTally_ = {chart->Kept(), chart->Rejected()};
+    run = app_.PrepareMultiplyJob(s, options);
+  } catch (const std::exception& e) {
+    emit failed(ToQt(e.what()));
+    emit runFinished();
+    return;
   }
-  if (result->Outcome == TRunOutcome::NotStarted) return;
+  // The workers count the articles; the chart takes the figures from here
+  // as the progress window refreshes.
+  struct Tally {
+    std::atomic<int64_t> iterations{0}, kept{0};
+    int64_t drawn = -1;
+  };
+  auto tally = std::make_shared<Tally>();
+  run->Options.Tally = [tally](int64_t iterations, int64_t kept) {
+    tally->kept = kept;
+    tally->iterations = iterations;
+  };
+  auto result = std::make_shared<TMultiplyResult>();
+  const bool started = jobs_.Run(
+      *job_, JobGuard::Show{},
+      [this, run, result](TProgressSink& sink) { *result = app_.ExecuteMultiplyJob(*run, &sink); },
+      [this, result](bool) {
+        app_.KeepRun(*result);
+        lastTally_ = {result->Articles,
+                      std::max<int64_t>(result->Iterations - result->Articles, 0)};
+        // Closing the window stopped it: nothing more is shown.
+        if (!jobs_.Stopping()) RunEnded(*result);
+      });
+  if (!started) return;
+  if (ProgressWindow* progress = jobs_.Progress()) {
+    RunTallyChart* chart = progress->ShowTallyChart();
+    connect(job_, &BackgroundJob::progressed, chart, [chart, tally] {
+      const int64_t iterations = tally->iterations;
+      if (iterations == tally->drawn) return;
+      chart->Add(iterations, tally->kept, tally->drawn < 0);
+      tally->drawn = iterations;
+    });
+  }
+  connect(job_, &BackgroundJob::finished, this, &GenerationPage::runFinished,
+          Qt::SingleShotConnection);
+}
+
+void GenerationPage::RunEnded(const TMultiplyResult& result) {
+  if (result.Outcome == TRunOutcome::NotStarted) return;
 
   lblStat_->clear();
-  for (const auto& line : result->StatisticsLines) lblStat_->addItem(ToQt(line));
-  ShowSkippedAnchors(result->Problems.SkippedAnchors);
+  for (const auto& line : result.StatisticsLines) lblStat_->addItem(ToQt(line));
+  ShowSkippedAnchors(result.Problems.SkippedAnchors);
   emit runEnded();
 
   std::string problems;
-  for (const auto& e : result->Problems.Errors) problems += e + "\n";
-  if (result->Problems.WriteFailures > 0)
-    problems += result->Problems.FirstWriteFailure.Describe() + "\n";
+  for (const auto& e : result.Problems.Errors) problems += e + "\n";
+  if (result.Problems.WriteFailures > 0)
+    problems += result.Problems.FirstWriteFailure.Describe() + "\n";
   if (!problems.empty()) emit failed(ToQt(problems).trimmed());
 }
 

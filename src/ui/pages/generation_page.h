@@ -3,8 +3,9 @@
 // names) and show and change the context's generation settings, which the
 // settings binder reads and writes; the enabling rules come from the core.
 // btnMultiply starts the run through the context as the command line does,
-// with the progress window, and shows the statistics lines; the results go
-// to the "Clone results" page. GUI thread only.
+// as a job on a worker under the window's job guard (the progress window
+// with its chart of kept and rejected articles), and shows the statistics
+// lines; the results go to the "Clone results" page. GUI thread only.
 #pragma once
 
 #include <QListWidget>
@@ -25,30 +26,27 @@ class QToolButton;
 
 namespace vb::ui {
 
+class BackgroundJob;
 class CheckedComboBox;
-class ProgressWindowSink;
+class JobGuard;
+class UserDialogs;
 
 class GenerationPage : public QWidget {
   Q_OBJECT
  public:
-  // The file and folder dialogs of the target edits: a hook rather than a
-  // signal because it answers, and tests answer it in place of the dialogs.
-  struct Hooks {
-    std::function<std::optional<std::string>(bool folder, const std::string& current)> AskTarget;
-  };
-
-  // `progressOwner` is the window the progress window centres over and
-  // disables while the run lasts.
-  GenerationPage(TAppContext& app, QWidget* progressOwner, Hooks hooks, QWidget* parent = nullptr);
+  // Runs go through `jobs`, which disables the window while they last; the
+  // target's "..." asks through `ask`. Both must outlive the page.
+  GenerationPage(TAppContext& app, JobGuard& jobs, UserDialogs& ask, QWidget* parent = nullptr);
 
   // Shows the settings model (after it was loaded) and applies the rules.
   void ShowSettings();
   // The enabling rules of the core, applied to the controls.
   void ApplyRules();
-  // The Multiply command.
+  // The Multiply command: starts the run, which ends on its own later
+  // (`runFinished`).
   void btnMultiplyClick();
   // Whether a run started here is under way.
-  bool Running() const { return progress_ != nullptr; }
+  bool Running() const;
   // Asks the run under way to stop, as its Cancel button does.
   void StopRun();
   // How runs started here are carried out (tests and benchmarks).
@@ -65,7 +63,6 @@ class GenerationPage : public QWidget {
   std::pair<int64_t, int64_t> LastTally() const { return lastTally_; }
   // The control of that component name.
   QWidget* Control(const std::string& name) const;
-  Hooks& PageHooks() { return hooks_; }
 
  signals:
   // A run has ended with articles to show.
@@ -80,10 +77,12 @@ class GenerationPage : public QWidget {
   void StoreControl(const TGenControl& control);
   void ShowSkippedAnchors(const std::vector<TSkippedAnchor>& skipped);
   void RunMultiply();
+  void RunEnded(const TMultiplyResult& result);
 
   TAppContext& app_;
-  QWidget* progressOwner_;
-  Hooks hooks_;
+  JobGuard& jobs_;
+  BackgroundJob* job_;
+  UserDialogs& ask_;
   TMultiplyRunOptions runOptions_;
   std::map<std::string, QWidget*, std::less<>> controls_;
   QGroupBox* gbGenOpt_ = nullptr;
@@ -93,7 +92,6 @@ class GenerationPage : public QWidget {
   QListWidget* lblStat_ = nullptr;
   QLabel* lblGenSkipped_ = nullptr;
   bool showing_ = false;
-  ProgressWindowSink* progress_ = nullptr;  // of the run under way
   std::pair<int64_t, int64_t> lastTally_{0, 0};
 };
 

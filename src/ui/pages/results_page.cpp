@@ -15,9 +15,11 @@
 #include "ui/editor/lf_clipboard_editor.h"
 #include "ui/insight/match_histogram.h"
 #include "ui/platform/number_text.h"
+#include "ui/platform/file_dialogs.h"
 #include "ui/platform/qt_text.h"
 #include "ui/platform/translation_marks.h"
 #include "ui/platform/ui_translator.h"
+#include "ui/platform/user_dialogs.h"
 
 namespace vb::ui {
 
@@ -38,8 +40,8 @@ QVariant ResultArticlesModel::data(const QModelIndex& index, int role) const {
   return ToQt(app_.LastRun()->ResultItems[static_cast<size_t>(index.row())]);
 }
 
-ResultsPage::ResultsPage(TAppContext& app, QWidget* parent)
-    : QWidget(parent), app_(app), model_(new ResultArticlesModel(app, this)) {
+ResultsPage::ResultsPage(TAppContext& app, UserDialogs& ask, QWidget* parent)
+    : QWidget(parent), app_(app), model_(new ResultArticlesModel(app, this)), ask_(ask) {
   comboResArticles_ = new QComboBox(this);
   comboResArticles_->setObjectName("comboResArticles");
   MarkUntranslated(comboResArticles_);  // never translated
@@ -204,9 +206,14 @@ QToolButton* ResultsPage::MakeSaveButton(const char* name, const char* caption, 
 
 void ResultsPage::SaveResults(bool all, bool folder) {
   const int current = comboResArticles_->currentIndex();
-  if (model_->rowCount() == 0 || (!all && current < 0) || !saveHooks_.AskTarget) return;
-  const std::optional<std::string> target = saveHooks_.AskTarget(folder);
-  if (!target || target->empty()) return;
+  if (model_->rowCount() == 0 || (!all && current < 0)) return;
+  TDialogFolders& folders = app_.WindowSettings().Folders;
+  const std::optional<QString> chosen =
+      folder
+          ? ask_.Folder("ResultsSaveFolder", PathToQt(folders.OpenFolder))
+          : ask_.SaveFile("ResultsSaveFile", PathToQt(folders.ArticlesOpen), TextFilter(), "txt");
+  if (!chosen || chosen->isEmpty()) return;
+  const std::optional<std::string> target = PathFromQt(*chosen);
   TResultSaveRequest request;
   if (!all) request.Positions = {current};
   request.ToFolder = folder;

@@ -27,6 +27,8 @@ class QsciLexerHTML;
 
 namespace vb::ui {
 
+class UserDialogs;
+
 class MatchHistogram;
 
 // The items "Article: 1", ... of the last run, read when a view asks.
@@ -48,7 +50,8 @@ class ResultArticlesModel : public QAbstractListModel {
 class ResultsPage : public QWidget {
   Q_OBJECT
  public:
-  ResultsPage(TAppContext& app, QWidget* parent = nullptr);
+  // The save commands ask through `ask`, which must outlive the page.
+  ResultsPage(TAppContext& app, UserDialogs& ask, QWidget* parent = nullptr);
 
   // Publishes "chkResHTML.Checked" on the root (before the settings load).
   void PublishSettings();
@@ -59,14 +62,8 @@ class ResultsPage : public QWidget {
   // Shows the article chosen in comboResArticles.
   void comboResArticlesChange();
 
-  // Saving the results shown: the window asks where (a file or a folder;
-  // nothing: cancelled). A hook rather than a signal because it answers, and
-  // tests answer it in place of the dialogs.
-  struct SaveHooks {
-    std::function<std::optional<std::string>(bool folder)> AskTarget;
-  };
-  void SetSaveHooks(SaveHooks hooks) { saveHooks_ = std::move(hooks); }
-  // "Save all..." / "Save selected...": every article, or the one shown.
+  // "Save all..." / "Save selected...": every article, or the one shown,
+  // into a folder or a file the user chooses.
   void SaveResults(bool all, bool folder);
 
   QComboBox* Articles() const { return comboResArticles_; }
@@ -102,7 +99,7 @@ class ResultsPage : public QWidget {
   QSpinBox* spnResArticle_;
   QToolButton* btnResSaveAll_;
   QToolButton* btnResSaveSel_;
-  SaveHooks saveHooks_;
+  UserDialogs& ask_;
   QsciScintilla* edtResArticle_;
   QsciLexerHTML* lexer_ = nullptr;
   MatchHistogram* histogram_;

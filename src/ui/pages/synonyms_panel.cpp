@@ -1,7 +1,6 @@
 #include "ui/pages/synonyms_panel.h"
 
 #include <QApplication>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +20,7 @@
 #include "ui/platform/translation_marks.h"
 #include "ui/platform/ui_translator.h"
 #include "ui/project_signals.h"
+#include "ui/platform/user_dialogs.h"
 
 namespace vb::ui {
 
@@ -205,20 +205,13 @@ void SynonymsPanel::AddSynonym() {
   }
   request.LowerCase = hooks_.lowerCase ? hooks_.lowerCase() : true;
   request.Prompt = FromQt(btnAddSyn_->text());
-  if (hooks_.askWord) {
-    request.AskWord = hooks_.askWord;
-  } else {
-    QWidget* parent = lbSynWords_->window();
-    request.AskWord = [parent](const std::string& prompt,
-                               size_t maxLength) -> std::optional<std::string> {
-      QInputDialog box(parent);
-      box.setWindowTitle(QString());
-      box.setLabelText(ToQt(prompt));
-      box.setTextValue(QString());
-      TranslateNewWindow(&box);
-      if (auto* edit = box.findChild<QLineEdit*>()) edit->setMaxLength(static_cast<int>(maxLength));
-      if (box.exec() != QDialog::Accepted) return std::nullopt;
-      return FromQt(box.textValue());
+  if (UserDialogs* ask = hooks_.ask) {
+    request.AskWord = [ask](const std::string& prompt,
+                            size_t maxLength) -> std::optional<std::string> {
+      const std::optional<QString> word =
+          ask->Text("SynonymWord", ToQt(prompt), static_cast<int>(maxLength));
+      if (!word) return std::nullopt;
+      return FromQt(*word);
     };
   }
   // A new word is told by the list's change; an existing one is only

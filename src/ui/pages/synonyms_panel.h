@@ -32,6 +32,8 @@ class TMsgArray;
 
 namespace vb::ui {
 
+class UserDialogs;
+
 class ArticleEditor;
 class ArticleAids;
 class SynonymWordsModel;
@@ -55,8 +57,8 @@ class SynonymsPanel : public ListMemoView {
  public:
   struct Hooks {
     std::function<bool()> lowerCase;  // "Convert synonyms to lowercase when adding to list"
-    // The input box; tests answer it.
-    std::function<std::optional<std::string>(const std::string& prompt, size_t maxLength)> askWord;
+    // Where the word to add is asked when none is at the caret.
+    UserDialogs* ask = nullptr;
   };
   // The dock "tbSyn" is made inside `docks`, below the editor.
   SynonymsPanel(TProject& project, ProjectSignals& projectSignals, TMsgArray& messages,

@@ -1,6 +1,5 @@
 #include "ui/platform/file_dialogs.h"
 
-#include <QFileDialog>
 #include <QFileInfo>
 
 #include "ui/platform/qt_text.h"
@@ -13,18 +12,11 @@ QString TextFilter() { return TranslatedText(kTextFilter); }
 
 std::optional<std::string> FileDialogs::Ask(const char* dialog, bool save, const QString& filter,
                                             const QString& suffix, std::string& folder) {
+  const std::optional<QString> asked = save
+                                           ? ask_.SaveFile(dialog, PathToQt(folder), filter, suffix)
+                                           : ask_.OpenFile(dialog, PathToQt(folder), filter);
   std::optional<std::string> chosen;
-  if (answerer_) {
-    chosen = answerer_(dialog);
-  } else {
-    QFileDialog box(parent_, QString(), PathToQt(folder), filter);
-    box.setObjectName(dialog);
-    box.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    box.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    box.setDefaultSuffix(suffix);
-    if (box.exec() == QDialog::Accepted && !box.selectedFiles().isEmpty())
-      chosen = PathFromQt(box.selectedFiles().front());
-  }
+  if (asked) chosen = PathFromQt(*asked);
   if (chosen && !chosen->empty()) folder = PathFromQt(QFileInfo(PathToQt(*chosen)).absolutePath());
   return chosen;
 }
