@@ -25,7 +25,14 @@ int32_t TCloneThreadShareData::NextIteration() {
   // Every worker counts one iteration past the limit before it stops; the
   // counter must not wrap however large the limit.
   if (state_.Iterations < std::numeric_limits<int32_t>::max()) ++state_.Iterations;
+  const int32_t done = state_.Iterations - 1;
+  if (done > 0 && done % kTallyStep == 0) tally_.push_back({done, state_.AcceptedCount});
   return state_.Iterations;
+}
+
+std::vector<TTallyPoint> TCloneThreadShareData::TallyCurve() const {
+  std::lock_guard lock(lock_);
+  return tally_;
 }
 
 void TCloneThreadShareData::ArticleKept(const TArticleMeasures& measures, int32_t held) {

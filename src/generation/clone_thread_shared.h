@@ -50,6 +50,12 @@ struct TRunProblems {
 };
 
 // A consistent copy of everything the run shares.
+// Articles kept once a run had performed `Iterations` iterations.
+struct TTallyPoint {
+  int32_t Iterations = 0;
+  int32_t Kept = 0;
+};
+
 struct TCloneRunState {
   TValueStat MatchStat, FullSizeStat, NoSpaceSizeStat, NoCrLfSizeStat;
   int32_t RunningWorkers = 0;
@@ -83,6 +89,11 @@ class TCloneThreadShareData : public TSkippedAnchorSink {
   // The Accepted of every kept article, by article number - 1.
   std::vector<int64_t> KeptAcceptedNumbers() const;
   int32_t Iterations() const;
+  // The kept count at every whole step of iterations, taken as the next
+  // iteration starts: with one worker it is the same for the same seed,
+  // however the run was timed.
+  std::vector<TTallyPoint> TallyCurve() const;
+  static constexpr int32_t kTallyStep = 50;
   // Waits until `workers` workers have ended or `timeout` passes; true when
   // they have.
   bool WaitForEnded(int32_t workers, std::chrono::milliseconds timeout) const;
@@ -92,6 +103,7 @@ class TCloneThreadShareData : public TSkippedAnchorSink {
   mutable std::condition_variable ended_;
   TCloneRunState state_;
   std::vector<int64_t> accepted_;  // kept apart: State() is copied often
+  std::vector<TTallyPoint> tally_;
 };
 
 }  // namespace vb

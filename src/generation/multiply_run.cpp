@@ -224,6 +224,8 @@ void FillResult(TMultiplyResult& result, const TCloneThreadShareData& shareData,
   result.StatisticsLines = StatisticsLines(
       messages, std::chrono::duration_cast<std::chrono::seconds>(result.Elapsed), result.State);
   result.ResultItems = ResultItems(messages, articles, options.ArticleCount);
+  for (const TTallyPoint& point : shareData.TallyCurve())
+    if (point.Iterations <= result.Iterations) result.Tally.push_back(point);
   if (runOptions.Tally) runOptions.Tally(result.Iterations, result.Articles);
   if (options.Compare && runOptions.MaxMatches) {
     result.MaxMatch = options.MaxMatch;

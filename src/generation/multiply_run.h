@@ -86,6 +86,8 @@ struct TMultiplyResult {
   int32_t Articles = 0;    // kept
   std::chrono::steady_clock::duration Elapsed{};
   TCloneRunState State;  // the shared counters and statistics at the end
+  // Articles kept at every whole step of iterations (see TallyCurve).
+  std::vector<TTallyPoint> Tally;
   // Every kept article's highest match with any other kept one, by article
   // number - 1; empty when the similarity test did not run or the run was
   // told not to record them.

@@ -285,14 +285,18 @@ TCapacityEstimate EstimateCapacity(const TCapacityRequest& request, const TMsgAr
   TMultiplyRunOptions options;
   options.WorkerCount = request.WorkerCount;
   options.Seed = request.Seed;
-  std::vector<TCapacityPoint>& curve = e.Curve;
-  options.Tally = [&curve](int64_t iterations, int64_t kept) {
-    if (curve.empty() || iterations > curve.back().Iterations)
-      curve.push_back(TCapacityPoint{static_cast<int32_t>(iterations), static_cast<int32_t>(kept)});
+  // The live figures only name where the trial stands; the curve fitted is
+  // the run's own tally, taken at whole steps of iterations.
+  std::vector<TCapacityPoint> live;
+  options.Tally = [&live](int64_t iterations, int64_t kept) {
+    if (live.empty() || iterations > live.back().Iterations)
+      live.push_back(TCapacityPoint{static_cast<int32_t>(iterations), static_cast<int32_t>(kept)});
   };
   const auto started = std::chrono::steady_clock::now();
-  TTrialSink sink(progress, started + request.TrialTime, e.Curve);
+  TTrialSink sink(progress, started + request.TrialTime, live);
   TMultiplyResult result = TMultiplyRun(articles, messages, &sink, options).Execute(run);
+  for (const TTallyPoint& point : result.Tally)
+    e.Curve.push_back(TCapacityPoint{point.Iterations, point.Kept});
   e.TrialSeconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   e.TrialIterations = result.Iterations;

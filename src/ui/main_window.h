@@ -36,8 +36,8 @@
 #include "ui/platform/file_dialogs.h"
 #include "ui/platform/qt_text.h"
 #include "ui/platform/ui_translator.h"
-#include "ui/settings_service.h"
 #include "ui/platform/user_dialogs.h"
+#include "ui/settings_service.h"
 
 class QMenuBar;
 

@@ -126,6 +126,7 @@ TEST(ComparePage, VisibleTextReadsTheTextsAsAReaderSeesThem) {
       ->setPlainText("<div id=\"seven eight nine ten eleven\">" + words + "</div>");
   EXPECT_FALSE(run.page().VisibleText()->isChecked());
   run.page().btnCompareClick();
+  vb::testing::AwaitJobs(*run.window);
   EXPECT_LT(run.page().LastOutcome().Match, 100);
   EXPECT_TRUE(run.page().MarkupHint()->isVisibleTo(&run.page()));
 
@@ -133,6 +134,7 @@ TEST(ComparePage, VisibleTextReadsTheTextsAsAReaderSeesThem) {
   EXPECT_TRUE(run.app->WindowSettings().Compare.VisibleText);
   EXPECT_FALSE(run.page().MarkupHint()->isVisibleTo(&run.page()));
   run.page().btnCompareClick();
+  vb::testing::AwaitJobs(*run.window);
   EXPECT_EQ(run.page().LastOutcome().Match, 100);
   EXPECT_FALSE(run.page().MarkupHint()->isVisibleTo(&run.page()));
 }

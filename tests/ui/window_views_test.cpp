@@ -84,6 +84,7 @@ TEST(WindowViews, AnotherProjectLeavesNoTraceOfTheOneBefore) {
   ASSERT_TRUE(w.windowTitle().contains("garden.velproj"));
 
   w.mruPrjFilesClick(small);
+  vb::testing::AwaitJobs(w);
   ASSERT_EQ(run.app->Project().LastProject(), small);
   EXPECT_TRUE(w.windowTitle().contains("small.velproj"));
   EXPECT_FALSE(w.windowTitle().contains("garden.velproj"));

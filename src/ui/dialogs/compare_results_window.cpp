@@ -23,8 +23,8 @@
 #include "ui/platform/file_dialogs.h"
 #include "ui/platform/qt_text.h"
 #include "ui/platform/ui_translator.h"
-#include "ui/widgets/decimal_spin_box.h"
 #include "ui/platform/user_dialogs.h"
+#include "ui/widgets/decimal_spin_box.h"
 
 namespace vb::ui {
 

@@ -19,8 +19,8 @@
 #include "ui/platform/qt_text.h"
 #include "ui/platform/translation_marks.h"
 #include "ui/platform/ui_translator.h"
-#include "ui/project_signals.h"
 #include "ui/platform/user_dialogs.h"
+#include "ui/project_signals.h"
 
 namespace vb::ui {
 
