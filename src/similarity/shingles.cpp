@@ -48,6 +48,7 @@ TShingleList BuildShingles(const TLanguageWordLists& lists, std::string_view tex
   if (pseudoLemma) {
     LemmatizeWords(lists, t, buffers.lemmas);
     t = buffers.lemmas;
+    if (t.empty()) return shingles;
   }
 
   // Shingle k (k >= N) runs from just after space k-N (or the start) to just

@@ -46,7 +46,7 @@ TShingleList ReferenceShingles(const TLanguageWordLists& lists, const std::strin
   for (size_t i = 0; i < t.size(); ++i)
     if (t[i] == ' ') spaces.push_back(i + 1);
   if (spaces.size() <= static_cast<size_t>(n)) {  // fewer words: one shingle of all
-    if (t.back() == ' ') t.pop_back();
+    if (!t.empty() && t.back() == ' ') t.pop_back();
     if (t.find_first_not_of(' ') != std::string::npos) list.push_back(StringCrc32(t));
     return list;
   }
