@@ -115,6 +115,7 @@ MainWindow::MainWindow(TAppContext& app, MainWindowOptions options, QWidget* par
   searchJob_ = new BackgroundJob(this);
   BuildActions();
   BuildCommands();
+  connect(jobs_, &JobGuard::busyChanged, commands_, &CommandTable::SetBusy);
   BuildArticlePage();
   BuildLinksPage();
   BuildWorkPages();
