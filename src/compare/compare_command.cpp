@@ -244,6 +244,11 @@ TCompareOutcome ComputeCompare(const TCompareTab& tab, const TLanguageWordLists&
   }
   if (collected == TCollected::Refused) return outcome;
   rows.Flush();
+  if (rows.Size() <= 1 && collected == TCollected::Cancelled) {
+    // Stopped before a second row: the user asked for it, nothing is missing.
+    outcome.Cancelled = true;
+    return outcome;
+  }
   if (rows.Size() <= 1) {
     collecting.Notice("MsgNeedMore");
     return outcome;

@@ -295,6 +295,18 @@ TEST_F(CompareCommand, CancelWhileComparingKeepsWhatWasCompared) {
   EXPECT_EQ(KeysOf(outcome, 6), (std::vector<int32_t>{}));
 }
 
+// Stopped before a second row was read: the run says it was stopped, not
+// that two texts are missing.
+TEST_F(CompareCommand, CancelBeforeASecondRowIsNotAskingForMore) {
+  tab.CompareType = ToStored(TCompareType::Rows);
+  for (int k = 0; k < 12; ++k) tab.Articles += Words(k) + "\n";
+  TRecordingSink sink(1);
+  const TCompareOutcome outcome = RunCompare(tab, lists, messages, &sink);
+  EXPECT_TRUE(outcome.Cancelled);
+  EXPECT_FALSE(outcome.Compared);
+  EXPECT_TRUE(outcome.Notices.empty());
+}
+
 TEST_F(CompareCommand, RowsOfFile) {
   tab.CompareType = ToStored(TCompareType::RowsOfFile);
   tab.ArticlesFile = (dir / "none.txt").string();

@@ -180,22 +180,25 @@ TEST(ComparePage, ClosingTheWindowDuringAComparisonStopsItAndCloses) {
   ComparePage& page = run.window->CompPage();
   page.CompareType()->setCurrentIndex(ToStored(TCompareType::Rows));
   QString rows;
-  for (int r = 0; r < 4000; ++r) {
+  for (int r = 0; r < 20000; ++r) {
     for (int w = 0; w < 12; ++w) rows += QString("w%1x%2 ").arg(r % 97).arg((r * 7 + w) % 89);
     rows += '\n';
   }
   page.findChild<QPlainTextEdit*>("edtCompArticles")->setPlainText(rows);
-  bool closeSent = false;
-  QTimer closer;
-  closer.setSingleShot(true);
-  QObject::connect(&closer, &QTimer::timeout, [&] {
-    closeSent = true;
-    run.window->close();
+  // The close arrives while the comparison is under way (it has just
+  // started, with thousands of rows before it), whatever the machine's
+  // speed; a dialog asked for is recorded, never opened.
+  std::vector<QString> asked;
+  run.window->Ask().SetScript([&](const UserDialogs::Request& r) {
+    asked.push_back(r.Id);
+    return std::optional<UserDialogs::Answer>{};
   });
-  closer.start(200);
   page.btnCompareClick();
+  ASSERT_TRUE(run.window->Jobs().Busy());
+  const bool closeDeferred = !run.window->close();  // refused for now: the job must end first
   vb::testing::AwaitJobs(*run.window);
-  EXPECT_TRUE(closeSent);
+  EXPECT_TRUE(closeDeferred);
+  EXPECT_TRUE(asked.empty()) << asked.front().toStdString();
   EXPECT_TRUE(page.LastOutcome().Cancelled);
   EXPECT_FALSE(page.Running());
   EXPECT_FALSE(run.window->isVisible());
