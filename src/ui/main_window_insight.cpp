@@ -48,7 +48,9 @@ void MainWindow::BuildDocks() {
         snapshot.Languages = app_.WordLists();
         snapshot.Run = PrepareMultiply(app_.Project(), app_.Generation(), snapshot.Languages.get(),
                                        false, false);
-        snapshot.ArticleUtf8 = std::string(edtArticle_->Utf8Text());
+        snapshot.Article = ChunkedCopy::Source{
+            [this] { return static_cast<size_t>(edtArticle_->length()); },
+            [this](size_t from, size_t length) { return edtArticle_->Utf8Range(from, length); }};
         return snapshot;
       },
       articleDocks_);
@@ -57,6 +59,7 @@ void MainWindow::BuildDocks() {
   connect(&previewDock_->AnotherAction(), &QAction::triggered, this,
           [this] { previewDock_->show(); });
   connect(edtArticle_, &ArticleEditor::textEdited, previewDock_, &PreviewDock::TemplateEdited);
+  connect(edtArticle_, &QsciScintilla::textChanged, previewDock_, &PreviewDock::ArticleChanged);
   connect(jobs_, &JobGuard::busyChanged, previewDock_, [this](bool busy) {
     if (!busy) previewDock_->TemplateEdited();
   });

@@ -19,6 +19,7 @@
 #include "ui/main_window.h"
 #include "ui/pages/links_page.h"
 #include "ui/pages/synonyms_panel.h"
+#include "ui/platform/chunked_copy.h"
 #include "ui/platform/qt_text.h"
 #include "ui/ui_test_support.h"
 
@@ -307,6 +308,37 @@ TEST(BracketMarks, RunAfterTheDelayOnASnapshotAndPaintIndicators) {
   b.Stop();  // as at close: later jobs are dropped
   b.QueueJob();
   QTest::qWait(50);
+}
+
+// A big template is copied over several turns of the event loop; an edit
+// meanwhile drops that copy, so no marks of a mixed text ever come back.
+TEST(BracketMarks, ABigTextIsCopiedInTurnsAndAnEditDropsTheCopy) {
+  EditorRun run;
+  BracketWorker& b = run.window->Brackets();
+  QString big;
+  const QString line = QString(78, 'w') + "\r\n";
+  while (static_cast<size_t>(big.size()) <= ChunkedCopy::kChunkBytes * 2) big += line;
+  const int lastLine = static_cast<int>(big.size() / line.size());
+  big += "x {a|b} y";
+  run.SetText(big);
+  run.Caret(lastLine, 4);
+  b.Timer().stop();
+
+  int before = b.Results();
+  b.QueueJob();
+  run.SetText("{a|b]");
+  QTest::qWait(200);
+  EXPECT_EQ(b.Results(), before) << "marks of a text copied across an edit came back";
+
+  run.SetText(big);
+  run.Caret(lastLine, 4);
+  b.Timer().stop();
+  before = b.Results();
+  b.QueueJob();
+  EXPECT_EQ(b.Results(), before);
+  WaitForMarks(b, before);
+  EXPECT_EQ(b.Marks().open.Token(), "{");
+  EXPECT_EQ(b.Marks().close.colorIndex, 0);
 }
 
 TEST(Preferences, OkStoresEveryValueAndTheTypedSizeCancelStoresNothing) {

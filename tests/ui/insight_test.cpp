@@ -281,12 +281,12 @@ TEST(ArticlePreview, A50MegabyteTemplateIsPreviewedInPartWhileTheWindowAnswers) 
   preview.show();
   QTRY_VERIFY_WITH_TIMEOUT(preview.Made() >= 1, 300000);
   tick.stop();
-  // The article is made on a worker; what the window's thread still does is
-  // take one copy of the editor's 50 MB, a few hundred milliseconds at
-  // most (it used to lay out the whole article, for many seconds).
-  EXPECT_LT(longest, 1000) << "the window did not answer for " << longest << " ms";
+  // The article is made on a worker, the editor's 50 MB are copied a few
+  // megabytes per turn, and only the first part is laid out (it used to
+  // lay out the whole article, for many seconds).
+  EXPECT_LT(longest, 100) << "the window did not answer for " << longest << " ms";
   EXPECT_LE(preview.Shown().Text.size(), PreviewDock::kShownBytes);
-  EXPECT_TRUE(preview.Figures().text().contains("showing the first 64 KB"))
+  EXPECT_TRUE(preview.Figures().text().contains("showing the first 32 KB"))
       << preview.Figures().text().toStdString();
   // "Characters: 41,943,040, without spaces: ..." in the locale's digits.
   const QString characters =

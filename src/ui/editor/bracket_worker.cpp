@@ -8,6 +8,7 @@
 #include <string>
 
 #include "threads/thread_process_data.h"
+#include "ui/platform/chunked_copy.h"
 #include "ui/platform/qt_text.h"
 
 namespace vb::ui {
@@ -20,8 +21,8 @@ constexpr int kBackIndicator[2] = {8, 9};
 constexpr int kForeIndicator[2] = {10, 11};
 
 struct Snapshot {
-  std::string utf8;  // the editor's bytes; the worker makes them Windows-1251
-  int column = 1;    // 1-based characters
+  std::shared_ptr<const std::string> utf8;  // the editor's bytes; made Windows-1251 there
+  int column = 1;                           // 1-based characters
   int line = 1;
 };
 
@@ -30,13 +31,18 @@ long ToBgr(const QColor& c) { return c.red() | (c.green() << 8) | (c.blue() << 1
 }  // namespace
 
 BracketWorker::BracketWorker(QsciScintilla& editor, QObject* parent)
-    : QObject(parent), editor_(editor), worker_(std::make_unique<TProcessDataThread>()) {
+    : QObject(parent),
+      editor_(editor),
+      copy_(new ChunkedCopy(this)),
+      worker_(std::make_unique<TProcessDataThread>()) {
   fore_[0] = fore_[1] = editor.palette().color(QPalette::Text);
   back_[0] = QColor(255, 255, 0);
   back_[1] = QColor(255, 0, 0);
   timer_.setSingleShot(true);
   timer_.setInterval(300);
   connect(&timer_, &QTimer::timeout, this, &BracketWorker::QueueJob);
+  connect(copy_, &ChunkedCopy::copied, this, &BracketWorker::Copied);
+  connect(&editor_, &QsciScintilla::textChanged, copy_, &ChunkedCopy::Abandon);
   for (int i = 0; i < 2; ++i) {
     editor_.SendScintilla(QsciScintillaBase::SCI_INDICSETSTYLE, kBackIndicator[i],
                           QsciScintillaBase::INDIC_STRAIGHTBOX);
@@ -54,7 +60,7 @@ BracketWorker::BracketWorker(QsciScintilla& editor, QObject* parent)
   worker_->SetOnProcess([this](TProcessDataThread&, std::unique_ptr<TQueueItem>& item) {
     auto* job = dynamic_cast<TQueueValue<Snapshot>*>(item.get());
     if (!job) return;
-    const std::string text = Utf8ToCp1251(job->Value.utf8);
+    const std::string text = Utf8ToCp1251(*job->Value.utf8);
     const TBracketMarks marks = MatchBrackets(text, job->Value.column, job->Value.line);
     QMetaObject::invokeMethod(
         this, [this, marks] { Receive(marks); }, Qt::QueuedConnection);
@@ -65,6 +71,7 @@ BracketWorker::~BracketWorker() { Stop(); }
 
 void BracketWorker::Stop() {
   timer_.stop();
+  copy_->Abandon();
   if (worker_) {
     worker_.reset();  // stops and joins; what is left in the queue is released
   }
@@ -89,26 +96,41 @@ void BracketWorker::SetEnabled(bool on) {
 
 void BracketWorker::CaretMoved() {
   timer_.stop();
+  copy_->Abandon();
   if (enabled_) timer_.start();
 }
 
 void BracketWorker::QueueJob() {
   timer_.stop();
   if (!worker_) return;
-  Snapshot snap;
-  // A plain copy of the editor's bytes: converting a big template here
-  // would hold up the window, so the worker does it.
-  const long length = editor_.SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
-  snap.utf8.assign(reinterpret_cast<const char*>(
-                       editor_.SendScintilla(QsciScintillaBase::SCI_GETCHARACTERPOINTER)),
-                   static_cast<size_t>(length));
+  // The caret now; the text is copied a few megabytes per turn of the event
+  // loop (a big template would hold the window up), and the worker makes it
+  // Windows-1251. A caret move or an edit meanwhile drops the copy.
   const long pos = editor_.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
   const long line = editor_.SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, pos);
   const long lineStart = editor_.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, line);
-  snap.line = static_cast<int>(line) + 1;
-  snap.column = static_cast<int>(
-                    editor_.SendScintilla(QsciScintillaBase::SCI_COUNTCHARACTERS, lineStart, pos)) +
-                1;
+  caretLine_ = static_cast<int>(line) + 1;
+  caretColumn_ = static_cast<int>(editor_.SendScintilla(QsciScintillaBase::SCI_COUNTCHARACTERS,
+                                                        lineStart, pos)) +
+                 1;
+  copy_->Start(ChunkedCopy::Source{
+      [this] {
+        return static_cast<size_t>(editor_.SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
+      },
+      [this](size_t from, size_t length) {
+        const auto* bytes = reinterpret_cast<const char*>(
+            editor_.SendScintilla(QsciScintillaBase::SCI_GETRANGEPOINTER,
+                                  static_cast<unsigned long>(from), static_cast<long>(length)));
+        return std::string_view(bytes, length);
+      }});
+}
+
+void BracketWorker::Copied(std::shared_ptr<std::string> utf8) {
+  if (!worker_) return;
+  Snapshot snap;
+  snap.utf8 = std::move(utf8);
+  snap.line = caretLine_;
+  snap.column = caretColumn_;
   worker_->Queue().Push(std::make_unique<TQueueValue<Snapshot>>(std::move(snap)));
 }
 

@@ -33,7 +33,10 @@ struct PreviewDock::Result {
 };
 
 PreviewDock::PreviewDock(Prepare prepare, QWidget* parent)
-    : QDockWidget("Preview", parent), prepare_(std::move(prepare)), job_(new BackgroundJob(this)) {
+    : QDockWidget("Preview", parent),
+      prepare_(std::move(prepare)),
+      job_(new BackgroundJob(this)),
+      copy_(new ChunkedCopy(this)) {
   setObjectName("dockPreview");
   setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable |
               QDockWidget::DockWidgetClosable);
@@ -64,6 +67,12 @@ PreviewDock::PreviewDock(Prepare prepare, QWidget* parent)
   timer_.setSingleShot(true);
   timer_.setInterval(300);
   connect(&timer_, &QTimer::timeout, this, [this] { Refresh(false); });
+  connect(copy_, &ChunkedCopy::copied, this, [this](std::shared_ptr<std::string> text) {
+    if (std::shared_ptr<Snapshot> snapshot = std::exchange(waiting_, nullptr)) {
+      snapshot->ArticleUtf8 = std::move(text);
+      Make(snapshot);
+    }
+  });
   connect(job_, &BackgroundJob::finished, this, [this](bool) {
     if (pending_) {
       pending_ = false;
@@ -82,6 +91,8 @@ void PreviewDock::showEvent(QShowEvent* event) {
 void PreviewDock::ProjectReplaced() {
   ++generation_;
   timer_.stop();
+  copy_->Abandon();
+  waiting_.reset();
   pending_ = pendingAnother_ = false;
   draw_ = 1;
   previous_.reset();
@@ -96,9 +107,16 @@ void PreviewDock::TemplateEdited() {
   if (isVisible()) timer_.start();
 }
 
+void PreviewDock::ArticleChanged() {
+  if (!copy_->Copying()) return;
+  copy_->Abandon();
+  waiting_.reset();
+  if (isVisible()) timer_.start();
+}
+
 void PreviewDock::Refresh(bool another) {
   timer_.stop();
-  if (job_->Running()) {
+  if (job_->Running() || copy_->Copying()) {
     pending_ = true;
     pendingAnother_ = pendingAnother_ || another;
     return;
@@ -112,6 +130,17 @@ void PreviewDock::Refresh(bool another) {
   }
   if (!snapshot->Run) return;
   if (another) ++draw_;
+  if (snapshot->Article) {
+    const ChunkedCopy::Source source = std::move(*snapshot->Article);
+    snapshot->Article.reset();
+    waiting_ = snapshot;
+    copy_->Start(source);
+    return;
+  }
+  Make(snapshot);
+}
+
+void PreviewDock::Make(const std::shared_ptr<Snapshot>& snapshot) {
   auto made = std::make_shared<Result>();
   const uint32_t seed = draw_;
   job_->Start([snapshot, made, seed, previous = previous_](TProgressSink&) {

@@ -2,7 +2,8 @@
 // template as it stands, re-made 300 ms after typing stops and drawn anew
 // by "Another article" (F9). The article is made on a worker over a snapshot (the
 // prepared run: template, synonyms, clean-up, language), so typing never
-// waits for it; words that came from a choice are underlined, and the dock
+// waits for it (nor for the copy of a big template, taken a few megabytes
+// at a time); words that came from a choice are underlined, and the dock
 // shows the article's character counts and its match with the preview
 // before it. A big article is shown by its first kShownBytes, with a note:
 // the text, its marks and its rich text are all made on the worker, so the
@@ -19,6 +20,7 @@
 #include "app/run_preparation.h"
 #include "insight/article_preview.h"
 #include "similarity/shingles.h"
+#include "ui/platform/chunked_copy.h"
 
 class QAction;
 class QLabel;
@@ -37,10 +39,12 @@ class PreviewDock : public QDockWidget {
   struct Snapshot {
     std::unique_ptr<TPreparedMultiply> Run;
     std::shared_ptr<const TLanguageWordLists> Languages;
-    // The editor's text as UTF-8, when the run's template is still to be
-    // made from it (on the worker: a big text is not converted on the
-    // window's thread).
-    std::optional<std::string> ArticleUtf8;
+    // The editor's text, when the run's template is still to be made from
+    // it: copied a few megabytes per turn of the event loop and converted
+    // on the worker, so a big text never holds the window up.
+    std::optional<ChunkedCopy::Source> Article;
+    // That text as UTF-8, once copied.
+    std::shared_ptr<const std::string> ArticleUtf8;
   };
   // `prepare` takes the snapshot (GUI thread); it may throw.
   using Prepare = std::function<Snapshot()>;
@@ -51,6 +55,9 @@ class PreviewDock : public QDockWidget {
   void TemplateEdited();
   // Makes an article now: the same draw again, or the next one.
   void Refresh(bool another);
+  // The editor's text changed: a copy of it under way is dropped and made
+  // again after 300 ms of quiet.
+  void ArticleChanged();
   // Another project is shown: the article and figures of the one before
   // go, and a shown preview is made anew from the first draw.
   void ProjectReplaced();
@@ -69,7 +76,7 @@ class PreviewDock : public QDockWidget {
   static QString ArticleHtml(const TArticlePreview& preview);
 
   // The most of an article the dock shows.
-  static constexpr size_t kShownBytes = 64 * 1024;
+  static constexpr size_t kShownBytes = 32 * 1024;
   // The first `bytes` of the preview, its spans cut there.
   static TArticlePreview FirstPart(const TArticlePreview& preview, size_t bytes);
 
@@ -78,11 +85,14 @@ class PreviewDock : public QDockWidget {
 
  private:
   struct Result;
+  void Make(const std::shared_ptr<Snapshot>& snapshot);
   void Receive(const std::shared_ptr<Result>& made);
 
   Prepare prepare_;
   QTimer timer_;
   BackgroundJob* job_;
+  ChunkedCopy* copy_;
+  std::shared_ptr<Snapshot> waiting_;  // for its text, while copy_ copies it
   QTextBrowser* text_;
   QLabel* figures_;
   QToolButton* anotherButton_;
