@@ -29,7 +29,7 @@
 #include "ui/insight/insight_dock.h"
 #include "ui/insight/preview_dock.h"
 #include "ui/insight/problems_panel.h"
-#include "ui/job_guard.h"
+#include "ui/jobs/job_guard.h"
 #include "ui/main_window.h"
 #include "ui/pages/compare_page.h"
 #include "ui/pages/generation_page.h"

@@ -17,7 +17,7 @@
 #include "text/strings.h"
 #include "ui/editor/article_editor.h"
 #include "ui/insight/problems_panel.h"
-#include "ui/job_guard.h"
+#include "ui/jobs/job_guard.h"
 #include "ui/main_window.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "config/program_messages.h"
 #include "support/runs.h"
 #include "ui/dialogs/compare_results_window.h"
-#include "ui/job_guard.h"
+#include "ui/jobs/job_guard.h"
 #include "ui/main_window.h"
 #include "ui/pages/generation_page.h"
 #include "ui/pages/results_page.h"

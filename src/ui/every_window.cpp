@@ -7,7 +7,7 @@
 #include "ui/dialogs/compare_results_window.h"
 #include "ui/dialogs/preferences_dialog.h"
 #include "ui/dialogs/progress_window.h"
-#include "ui/dialogs/search_dialog.h"
+#include "ui/editor/search_dialog.h"
 #include "ui/main_window.h"
 
 namespace vb::ui {

@@ -12,9 +12,9 @@
 #include "text/strings.h"
 #include "ui/editor/article_editor.h"
 #include "ui/main_window.h"
+#include "ui/platform/project_signals.h"
 #include "ui/platform/qt_text.h"
 #include "ui/platform/ui_translator.h"
-#include "ui/project_signals.h"
 
 namespace vb::ui {
 

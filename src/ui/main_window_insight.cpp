@@ -9,14 +9,14 @@
 #include "ui/insight/problems_panel.h"
 
 #include "app/insight_preparation.h"
-#include "ui/background_job.h"
 #include "ui/editor/article_editor.h"
 #include "ui/editor/template_lexer.h"
 #include "ui/insight/insight_dock.h"
 #include "ui/insight/insight_map.h"
 #include "ui/insight/preview_dock.h"
-#include "ui/job_guard.h"
+#include "ui/jobs/job_guard.h"
 #include "ui/main_window.h"
+#include "ui/platform/background_job.h"
 #include "ui/platform/qt_text.h"
 #include "ui/platform/ui_translator.h"
 

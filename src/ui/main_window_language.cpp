@@ -22,7 +22,7 @@
 #include "ui/editor/thesaurus_menu.h"
 #include "ui/insight/insight_map.h"
 #include "ui/insight/suggest_variants_dialog.h"
-#include "ui/job_guard.h"
+#include "ui/jobs/job_guard.h"
 #include "ui/main_window.h"
 #include "ui/pages/synonyms_panel.h"
 #include "ui/platform/qt_text.h"

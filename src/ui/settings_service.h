@@ -16,7 +16,7 @@
 
 #include "app/app_context.h"
 #include "config/editor_preferences.h"
-#include "ui/dialog_settings.h"
+#include "ui/dialogs/dialog_settings.h"
 #include "ui/window_layout_settings.h"
 
 namespace vb::ui {

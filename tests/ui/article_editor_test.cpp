@@ -20,11 +20,11 @@
 #include <map>
 #include <set>
 
-#include "ui/dialogs/search_dialog.h"
 #include "ui/editor/article_aids.h"
 #include "ui/editor/article_editor.h"
 #include "ui/editor/editor_setup.h"
 #include "ui/editor/lf_clipboard_editor.h"
+#include "ui/editor/search_dialog.h"
 #include "ui/editor/template_lexer.h"
 #include "ui/main_window.h"
 #include "ui/pages/results_page.h"

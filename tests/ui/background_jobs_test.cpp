@@ -13,12 +13,12 @@
 #include <new>
 #include <stdexcept>
 
-#include "ui/background_job.h"
 #include "ui/dialogs/progress_window.h"
 #include "ui/editor/article_editor.h"
 #include "ui/insight/preview_dock.h"
-#include "ui/job_guard.h"
+#include "ui/jobs/job_guard.h"
 #include "ui/main_window.h"
+#include "ui/platform/background_job.h"
 #include "ui_test_support.h"
 
 namespace vb::ui {

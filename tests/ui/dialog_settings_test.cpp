@@ -1,6 +1,6 @@
 // The values the compare results window and its condition dialog keep in
 // the user's settings.
-#include "ui/dialog_settings.h"
+#include "ui/dialogs/dialog_settings.h"
 
 #include <gtest/gtest.h>
 #include <filesystem>

@@ -21,7 +21,6 @@
 #include <fstream>
 
 #include "app/insight_preparation.h"
-#include "ui/background_job.h"
 #include "ui/editor/article_editor.h"
 #include "ui/editor/template_lexer.h"
 #include "ui/insight/heat_colors.h"
@@ -31,6 +30,7 @@
 #include "ui/insight/preview_dock.h"
 #include "ui/insight/run_tally_chart.h"
 #include "ui/main_window.h"
+#include "ui/platform/background_job.h"
 #include "ui_test_support.h"
 
 namespace vb::ui {

@@ -10,7 +10,7 @@
 #include <fstream>
 
 #include "ui/editor/article_editor.h"
-#include "ui/job_guard.h"
+#include "ui/jobs/job_guard.h"
 #include "ui/main_window.h"
 #include "ui_test_support.h"
 

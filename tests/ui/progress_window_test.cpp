@@ -9,8 +9,8 @@
 #include <optional>
 #include <thread>
 
-#include "ui/background_job.h"
-#include "ui/job_guard.h"
+#include "ui/jobs/job_guard.h"
+#include "ui/platform/background_job.h"
 
 namespace vb::ui {
 namespace {

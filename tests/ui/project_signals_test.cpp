@@ -1,7 +1,7 @@
 // The project's notifications reach the window's views as Qt signals: each
 // change once, a replaced project as one signal of its own, the Modified
 // flag with its value; nothing once the adapter is gone.
-#include "ui/project_signals.h"
+#include "ui/platform/project_signals.h"
 
 #include <gtest/gtest.h>
 #include <QSignalSpy>

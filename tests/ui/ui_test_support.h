@@ -21,7 +21,7 @@
 #include "config/msg_presenters.h"
 #include "config/wreg_test_support.h"
 #include "similarity/compare_stat.h"
-#include "ui/job_guard.h"
+#include "ui/jobs/job_guard.h"
 #include "ui/main_window.h"
 #include "ui/platform/qt_text.h"
 

@@ -18,7 +18,7 @@
 
 #include "compare/compare_results.h"
 #include "config/msg_array.h"
-#include "ui/dialog_settings.h"
+#include "ui/dialogs/dialog_settings.h"
 
 class QComboBox;
 class QDoubleSpinBox;

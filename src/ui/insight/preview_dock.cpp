@@ -15,7 +15,7 @@
 #include "text/cp1251.h"
 #include "text/random.h"
 #include "text/strings.h"
-#include "ui/background_job.h"
+#include "ui/platform/background_job.h"
 #include "ui/platform/number_text.h"
 #include "ui/platform/qt_text.h"
 #include "ui/platform/ui_translator.h"

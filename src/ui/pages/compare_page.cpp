@@ -17,8 +17,8 @@
 #include <QVBoxLayout>
 
 #include "text/strings.h"
-#include "ui/background_job.h"
-#include "ui/job_guard.h"
+#include "ui/jobs/job_guard.h"
+#include "ui/platform/background_job.h"
 #include "ui/platform/file_dialogs.h"
 #include "ui/platform/qt_text.h"
 #include "ui/platform/translation_marks.h"

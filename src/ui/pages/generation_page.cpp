@@ -14,10 +14,10 @@
 #include <variant>
 
 #include "app/run_preparation.h"
-#include "ui/background_job.h"
 #include "ui/dialogs/progress_window.h"
 #include "ui/insight/run_tally_chart.h"
-#include "ui/job_guard.h"
+#include "ui/jobs/job_guard.h"
+#include "ui/platform/background_job.h"
 #include "ui/platform/file_dialogs.h"
 #include "ui/platform/qt_text.h"
 #include "ui/platform/translation_marks.h"

@@ -10,9 +10,9 @@
 #include "text/strings.h"
 #include "ui/editor/article_editor.h"
 #include "ui/pages/core_list_models.h"
+#include "ui/platform/project_signals.h"
 #include "ui/platform/qt_text.h"
 #include "ui/platform/translation_marks.h"
-#include "ui/project_signals.h"
 
 namespace vb::ui {
 

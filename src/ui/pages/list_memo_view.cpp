@@ -1,7 +1,7 @@
 #include "ui/pages/list_memo_view.h"
 
 #include "ui/pages/core_list_models.h"
-#include "ui/project_signals.h"
+#include "ui/platform/project_signals.h"
 
 namespace vb::ui {
 

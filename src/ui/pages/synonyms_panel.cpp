@@ -16,11 +16,11 @@
 #include "ui/editor/article_editor.h"
 #include "ui/editor/template_lexer.h"
 #include "ui/pages/core_list_models.h"
+#include "ui/platform/project_signals.h"
 #include "ui/platform/qt_text.h"
 #include "ui/platform/translation_marks.h"
 #include "ui/platform/ui_translator.h"
 #include "ui/platform/user_dialogs.h"
-#include "ui/project_signals.h"
 
 namespace vb::ui {
 

@@ -1,4 +1,4 @@
-#include "ui/background_job.h"
+#include "ui/platform/background_job.h"
 
 #include <QMetaObject>
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "ui/dialogs/search_dialog.h"
+#include "ui/editor/search_dialog.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>

@@ -1,4 +1,4 @@
-#include "ui/project_signals.h"
+#include "ui/platform/project_signals.h"
 
 namespace vb::ui {
 

@@ -1,10 +1,10 @@
-#include "ui/job_guard.h"
+#include "ui/jobs/job_guard.h"
 
 #include <QApplication>
 #include <utility>
 
-#include "ui/background_job.h"
 #include "ui/dialogs/progress_window.h"
+#include "ui/platform/background_job.h"
 
 namespace vb::ui {
 

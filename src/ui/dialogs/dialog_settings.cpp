@@ -1,4 +1,4 @@
-#include "ui/dialog_settings.h"
+#include "ui/dialogs/dialog_settings.h"
 
 #include <algorithm>
 #include <cstdint>
