@@ -146,7 +146,7 @@ int main(int argc, char** argv) {
   // preview of one article beside it.
   {
     const int before = window.InsightRuns();
-    window.mUniquenessMapClick();
+    window.MakeUniquenessMap();
     for (int i = 0; i < 2000 && window.InsightRuns() == before; ++i) Settle();
     window.Editor().setCursorPosition(0, 0);
     save(&window, "uniqueness-map");
@@ -155,7 +155,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 200 && window.Preview().Made() == 0; ++i) Settle();
     save(&window, "preview");
     window.Preview().hide();
-    window.mClearMapClick();
+    window.ClearMap();
   }
 
   // The work pages after real runs: a Multiply to the program window and a
@@ -166,7 +166,7 @@ int main(int argc, char** argv) {
   app.Generation().OutputOptions.SetHint("[0][3]");
   vb::LoadCheckedItems(app.Generation().OutputOptions);
   window.GenPage().ShowSettings();
-  window.GenPage().btnMultiplyClick();
+  window.GenPage().Multiply();
   AwaitJob(window);
   // The results page with the kept articles' highest matches under the article.
   window.Pages().setCurrentWidget(&window.ResPage());
@@ -196,7 +196,7 @@ int main(int argc, char** argv) {
     condition.show();
     save(&condition, "save-condition");
   });
-  window.CompPage().btnCompareClick();
+  window.CompPage().Compare();
   AwaitJob(window);
 
   const char* pages[] = {"page-article", "page-links", "page-generate", "page-results",
@@ -244,7 +244,7 @@ int main(int argc, char** argv) {
     about.show();
     save(&about, "about");
     window.Pages().setCurrentIndex(0);
-    window.mCheckTemplateClick();
+    window.CheckTemplate();
     for (int i = 0; i < 100 && window.Problems().Checks() == 0; ++i) Settle();
     save(&window, "problems");
     window.Problems().hide();

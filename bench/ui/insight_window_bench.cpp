@@ -75,7 +75,7 @@ void BM_UniquenessMapOf300KB(benchmark::State& state) {
     const int runs = w.window->InsightRuns();
     QElapsedTimer timer;
     timer.start();
-    w.window->mUniquenessMapClick();
+    w.window->MakeUniquenessMap();
     // Sleeps until an event comes, as the window's own loop does (the timed
     // overload would spin and take a processor from the insight's workers).
     while (w.window->InsightRuns() == runs)

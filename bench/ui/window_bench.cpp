@@ -171,7 +171,7 @@ void BM_LoadProjectWith50000Synonyms(benchmark::State& state) {
   for (auto _ : state) {
     QElapsedTimer timer;
     timer.start();
-    window.mruPrjFilesClick(file);
+    window.OpenRecentProject(file);
     while (window.Jobs().Busy()) {
       QApplication::processEvents();
       QThread::msleep(1);
@@ -244,7 +244,7 @@ void BM_CheckTemplate300KB(benchmark::State& state) {
     const int before = problems.Checks();
     QElapsedTimer timer;
     timer.start();
-    window.mCheckTemplateClick();
+    window.CheckTemplate();
     while (problems.Checks() == before)
       QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
     problems.List().viewport()->repaint();

@@ -92,7 +92,7 @@ void BM_MultiplyFromWindow(benchmark::State& state) {
   for (auto _ : state) {
     QElapsedTimer timer;
     timer.start();
-    window.GenPage().btnMultiplyClick();
+    window.GenPage().Multiply();
     while (window.Jobs().Busy()) {
       QApplication::processEvents();
       QThread::msleep(1);

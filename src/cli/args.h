@@ -14,19 +14,19 @@
 
 namespace vb::cli {
 
-class UsageError : public std::runtime_error {
+class EUsageError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
 
-struct OptionSpec {
+struct TOptionSpec {
   std::string name;  // without the leading "--"
   int values = 0;    // how many arguments follow it (several are joined by spaces)
 };
 
-class Args {
+class TArgs {
  public:
-  Args(const std::vector<std::string>& argv, const std::vector<OptionSpec>& specs);
+  TArgs(const std::vector<std::string>& argv, const std::vector<TOptionSpec>& specs);
 
   const std::vector<std::string>& Positional() const { return positional_; }
   bool Has(const std::string& name) const { return values_.count(name) != 0; }

@@ -75,7 +75,7 @@ std::string SpellingJson(const std::string& source, const TSpellChecker& checker
 }
 
 // --spelling: the unknown words of the template and its synonym store.
-int RunSpellingCheck(const Args& args, Session& session, const std::string& source,
+int RunSpellingCheck(const TArgs& args, TSession& session, const std::string& source,
                      const TTemplateInput& input, Encoding enc) {
   const bool json = args.Choice("format", {"text", "json"}).value_or(0) == 1;
   std::string language = args.ValueOr("lang", "");
@@ -89,10 +89,10 @@ int RunSpellingCheck(const Args& args, Session& session, const std::string& sour
   try {
     checker = SpellCheckerFor(language, missing);
   } catch (const ELanguageDataError& e) {
-    throw CliError(e.what());
+    throw ECliError(e.what());
   }
-  if (!checker) throw CliError(missing);
-  ConsoleProgress progress(args.Has("quiet") || json);
+  if (!checker) throw ECliError(missing);
+  TConsoleProgress progress(args.Has("quiet") || json);
   const TSpellingReport report =
       CheckTemplateSpelling(*checker, input.Text, input.Synonyms.StoreLines, {}, &progress);
   progress.Finish();
@@ -106,14 +106,14 @@ int RunSpellingCheck(const Args& args, Session& session, const std::string& sour
   return report.Cancelled ? ExitCode(TCommandEnd::Interrupted) : 0;
 }
 
-int RunCheck(const Args& args) {
+int RunCheck(const TArgs& args) {
   const std::string& source = args.OnlyPositional("TEMPLATE_FILE or PROJECT.velproj");
   const Encoding enc = args.TextEncoding();
-  Session session;
+  TSession session;
   TTemplateInput input = LoadTemplateInput(session.App(), source, args.Value("synonyms"),
                                            args.Has("no-original"), enc);
   if (args.Has("spelling")) return RunSpellingCheck(args, session, source, input, enc);
-  if (args.Has("format")) throw UsageError("--format goes with --spelling");
+  if (args.Has("format")) throw EUsageError("--format goes with --spelling");
   TTemplateReport report = AnalyzeTemplate(input.Text, input.Synonyms);
 
   // Kinds in the order they are listed, with the names they are listed by.
@@ -165,7 +165,7 @@ int RunCheck(const Args& args) {
 
 }  // namespace
 
-Command CheckCommand() {
+TCommand CheckCommand() {
   return {"check",
           "report the blocks of a template and how many articles it can give",
           "Usage: velbrook-cli check TEMPLATE_FILE|PROJECT.velproj [OPTIONS]\n\n"

@@ -30,7 +30,7 @@ TSaveCondition ParseSaveCondition(const std::string& spec) {
   else if (where == "avg")
     c.Where = ToStored(TSaveWhere::AverageMatch);
   else
-    throw UsageError("--save-if: the statistic must be max, min or avg, not '" + where + "'");
+    throw EUsageError("--save-if: the statistic must be max, min or avg, not '" + where + "'");
   if (cmp == "<=")
     c.Comparison = ToStored(TSaveComparison::LessOrEqual);
   else if (cmp == ">")
@@ -38,29 +38,29 @@ TSaveCondition ParseSaveCondition(const std::string& spec) {
   else if (cmp == "=")
     c.Comparison = ToStored(TSaveComparison::Equal);
   else
-    throw UsageError("--save-if: the comparison must be <=, > or =, not '" + cmp + "'");
+    throw EUsageError("--save-if: the comparison must be <=, > or =, not '" + cmp + "'");
   char* end = nullptr;
   c.Value = std::strtod(value.c_str(), &end);
   if (value.empty() || *end != '\0' || c.Value < kSaveValueMin || c.Value > kSaveValueMax)
-    throw UsageError("--save-if: the value must be a number from 0.00001 to 100, not '" + value +
-                     "'");
+    throw EUsageError("--save-if: the value must be a number from 0.00001 to 100, not '" + value +
+                      "'");
   return c;
 }
 
-int RunCompareCommand(const Args& args) {
+int RunCompareCommand(const TArgs& args) {
   const int modes = args.Has("two") + args.Has("files") + args.Has("rows");
-  if (modes != 1) throw UsageError("give exactly one of --two, --files, --rows");
+  if (modes != 1) throw EUsageError("give exactly one of --two, --files, --rows");
   static const std::vector<std::string> kFormats = {"table", "csv", "json"};
   const auto format =
       static_cast<TCompareReportFormat>(args.Choice("format", kFormats).value_or(0));
   std::optional<TSaveCondition> condition;
   if (args.Has("save-if")) {
     condition = ParseSaveCondition(*args.Value("save-if"));
-    if (!args.Has("to")) throw UsageError("--save-if needs --to DIR");
+    if (!args.Has("to")) throw EUsageError("--save-if needs --to DIR");
   }
   const auto& files = args.Positional();
 
-  Session session;
+  TSession session;
   session.Presenter().Quiet = {"MsgCompRes", "MsgShowDet"};
   const TLanguageWordLists& lists = session.UseLanguage(args.ValueOr("lang", ""));
   TFileCompare compare;
@@ -71,19 +71,19 @@ int RunCompareCommand(const Args& args) {
   compare.Encoding = args.TextEncoding();
   compare.Files = files;
   if (args.Has("two")) {
-    if (files.size() != 2) throw UsageError("--two needs exactly two files");
+    if (files.size() != 2) throw EUsageError("--two needs exactly two files");
     compare.Type = TCompareType::TwoTexts;
   } else if (args.Has("files")) {
-    if (files.size() < 2) throw UsageError("--files needs at least two files");
+    if (files.size() < 2) throw EUsageError("--files needs at least two files");
     compare.Type = TCompareType::FileGroup;
   } else {
-    if (!files.empty()) throw UsageError("unexpected argument '" + files[0] + "'");
+    if (!files.empty()) throw EUsageError("unexpected argument '" + files[0] + "'");
     compare.Type = TCompareType::RowsOfFile;
     compare.Files = {*args.Value("rows")};
   }
   TCompareTab tab = MakeCompareTab(compare);
 
-  ConsoleProgress progress(args.Has("quiet"));
+  TConsoleProgress progress(args.Has("quiet"));
   TCompareOutcome outcome =
       RunCompare(tab, lists, session.Messages(), &progress, MakeCompareRunOptions(compare));
   progress.Finish();
@@ -98,14 +98,14 @@ int RunCompareCommand(const Args& args) {
     WriteOut("Compare result: " + std::to_string(outcome.Match) + "%\n", Encoding::Cp1251);
   } else {
     // Ctrl+C while the report is written stops the writing there.
-    struct ReportInterrupted {};
+    struct EReportInterrupted {};
     try {
       WriteCompareReport(outcome.Stats, outcome.Matches, format, args.Has("details"),
                          [&progress](const std::string& text) {
-                           if (progress.Cancelled()) throw ReportInterrupted{};
+                           if (progress.Cancelled()) throw EReportInterrupted{};
                            WriteSystemText(text);  // numbers and file names
                          });
-    } catch (const ReportInterrupted&) {
+    } catch (const EReportInterrupted&) {
       std::fflush(stdout);
       std::fprintf(stderr, "Interrupted: the report is incomplete; nothing was saved.\n");
       return ExitCode(TCommandEnd::Interrupted);
@@ -117,7 +117,7 @@ int RunCompareCommand(const Args& args) {
   std::string error;
   TSaveByConditionResult saved =
       SaveComparedTexts(outcome, session.Messages(), folder, *condition, error, compare.Encoding);
-  if (!error.empty()) throw CliError(error);
+  if (!error.empty()) throw ECliError(error);
   for (const TRenamedSave& renamed : saved.Renamed)
     std::fprintf(stderr, "%s saved as %s: its name was taken\n", renamed.Source.c_str(),
                  renamed.Path.c_str());
@@ -133,7 +133,7 @@ int RunCompareCommand(const Args& args) {
 
 }  // namespace
 
-Command CompareCommand() {
+TCommand CompareCommand() {
   return {"compare",
           "measure how similar texts are",
           "Usage: velbrook-cli compare --two A B | --files F1 F2 [F...] | --rows FILE [OPTIONS]\n\n"

@@ -143,7 +143,7 @@ std::string JsonReport(const std::string& project, const TInsightResult& r, int3
   return out;
 }
 
-int RunInsightCommand(const Args& args) {
+int RunInsightCommand(const TArgs& args) {
   const std::string& project_file = args.OnlyPositional("PROJECT.velproj");
   const Encoding enc = args.Has("utf8") ? Encoding::Utf8 : Encoding::Cp1251;
   const bool json = args.Choice("format", {"table", "json"}).value_or(0) == 1;
@@ -157,7 +157,7 @@ int RunInsightCommand(const Args& args) {
   insight.WorkerCount = static_cast<int32_t>(args.IntOr("workers", insight.WorkerCount, 0, 256));
   const auto top = static_cast<size_t>(args.IntOr("top", 10, 0, 1000000));
 
-  Session session;
+  TSession session;
   TAppContext& app = session.App();
   session.LoadSettings();
   session.LoadProject(project_file);
@@ -172,7 +172,7 @@ int RunInsightCommand(const Args& args) {
 
   auto prepared =
       PrepareInsight(app.Project(), settings, app.WordLists(), args.Has("no-original"), insight);
-  ConsoleProgress progress(args.Has("quiet"));
+  TConsoleProgress progress(args.Has("quiet"));
   const TInsightResult result = RunInsight(*prepared, app.Messages(), &progress);
   progress.Finish();
 
@@ -190,7 +190,7 @@ int RunInsightCommand(const Args& args) {
 
 }  // namespace
 
-Command InsightCommand() {
+TCommand InsightCommand() {
   return {"insight",
           "show which passages make a project's articles alike and how many it can give",
           "Usage: velbrook-cli insight PROJECT.velproj [OPTIONS]\n\n"

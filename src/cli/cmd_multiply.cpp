@@ -40,13 +40,13 @@ void ApplyOptionList(TCheckedList& list, const std::string& option, const std::s
     if (index < 0) {
       std::string known;
       for (int i = 0; i < count; ++i) known += std::string(i ? ", " : "") + names[i];
-      throw UsageError("--" + option + ": unknown item '" + item + "' (known: " + known + ")");
+      throw EUsageError("--" + option + ": unknown item '" + item + "' (known: " + known + ")");
     }
     list.SetChecked(static_cast<size_t>(index), true);
   }
 }
 
-void ApplyOverrides(const Args& args, TGenerationSettings& s) {
+void ApplyOverrides(const TArgs& args, TGenerationSettings& s) {
   s.ArticleCount = ControlBoundedOption(args, "count", "spGenCnt", s.ArticleCount);
   s.MaxIterations = ControlBoundedOption(args, "max-iterations", "spGenMax", s.MaxIterations);
   s.LinksPerArticle = ControlBoundedOption(args, "links", "spGenLinks", s.LinksPerArticle);
@@ -63,9 +63,9 @@ void ApplyOverrides(const Args& args, TGenerationSettings& s) {
     int64_t lo = 0, hi = 0;
     if (parts.size() != 2 || !ParseInteger(parts[0], lo) || !ParseInteger(parts[1], hi) ||
         lo < min_size->Min || hi > max_size->Max || lo > hi)
-      throw UsageError("--check-size needs MIN:MAX with " + std::to_string(min_size->Min) +
-                       " <= MIN <= MAX <= " + std::to_string(max_size->Max) + ", not '" + *size +
-                       "'");
+      throw EUsageError("--check-size needs MIN:MAX with " + std::to_string(min_size->Min) +
+                        " <= MIN <= MAX <= " + std::to_string(max_size->Max) + ", not '" + *size +
+                        "'");
     s.CheckSize = true;
     s.MinSize = static_cast<int32_t>(lo);
     s.MaxSize = static_cast<int32_t>(hi);
@@ -95,18 +95,18 @@ void ApplyOverrides(const Args& args, TGenerationSettings& s) {
       }
       s.TargetDir = rest;
     } else {
-      throw UsageError("--out must be single:FILE, files:DIR[:EXT] or stdout, not '" + *out + "'");
+      throw EUsageError("--out must be single:FILE, files:DIR[:EXT] or stdout, not '" + *out + "'");
     }
   } else {
     ShowArticlesWhenNoTarget(s);  // nowhere to write: print them
   }
 }
 
-int RunMultiply(const Args& args) {
+int RunMultiply(const TArgs& args) {
   const std::string& project_file = args.OnlyPositional("PROJECT.velproj");
   const Encoding enc = args.Has("utf8") ? Encoding::Utf8 : Encoding::Cp1251;
   UseLfLineEnds(args.Has("lf"));
-  Session session;
+  TSession session;
   TAppContext& app = session.App();
   // The tab's settings as the window left them; read, never written back.
   session.LoadSettings();
@@ -125,11 +125,11 @@ int RunMultiply(const Args& args) {
   // Every argument and the target are checked before anything is made; only
   // then is the missing folder the articles go to made.
   if (auto refusal = app.PrepareRun(settings, run_options)) {
-    if (refusal->Usage) throw UsageError(refusal->Message);
-    throw CliError(refusal->Message);
+    if (refusal->Usage) throw EUsageError(refusal->Message);
+    throw ECliError(refusal->Message);
   }
 
-  ConsoleProgress progress(args.Has("quiet"));
+  TConsoleProgress progress(args.Has("quiet"));
   TMultiplyResult result =
       app.RunMultiply(settings, &progress, run_options, args.Has("no-original"));
   progress.Finish();
@@ -177,7 +177,7 @@ int RunMultiply(const Args& args) {
 
 }  // namespace
 
-Command MultiplyCommand() {
+TCommand MultiplyCommand() {
   return {"multiply",
           "generate distinct articles from a project (the main job)",
           "Usage: velbrook-cli multiply PROJECT.velproj [OPTIONS]\n\n"

@@ -12,18 +12,18 @@
 namespace vb::cli {
 namespace {
 
-int RunSynonymize(const Args& args) {
+int RunSynonymize(const TArgs& args) {
   const std::string& file = args.OnlyPositional("PROJECT.velproj");
   auto dict = args.Value("dict");
   const bool thesaurus = args.Has("thesaurus");
-  if (dict && thesaurus) throw UsageError("give --dict FILE or --thesaurus, not both");
-  if (!dict && !thesaurus) throw UsageError("--dict FILE or --thesaurus is required");
-  Session session;
+  if (dict && thesaurus) throw EUsageError("give --dict FILE or --thesaurus, not both");
+  if (!dict && !thesaurus) throw EUsageError("--dict FILE or --thesaurus is required");
+  TSession session;
   session.LoadProject(file);
   const TLanguageWordLists& lists = session.UseLanguage(args.ValueOr("lang", ""));
   TDictionarySearchOptions options;
   if (args.Has("only-new")) options.Kind = TDictionarySearchKind::WithoutSynonyms;
-  ConsoleProgress progress(args.Has("quiet"));
+  TConsoleProgress progress(args.Has("quiet"));
   const std::string language = ArticleLanguageCaption(session.App());
   const TSynonymizeSummary summary =
       thesaurus
@@ -46,13 +46,14 @@ int RunSynonymize(const Args& args) {
   return ExitCode(stats.Cancelled ? TCommandEnd::Interrupted : TCommandEnd::Done);
 }
 
-int RunImport(const Args& args) {
+int RunImport(const TArgs& args) {
   const std::string& file = args.OnlyPositional("PROJECT.velproj");
   auto from = args.Value("from");
-  if (!from) throw UsageError("--from OTHER.velproj is required");
+  if (!from) throw EUsageError("--from OTHER.velproj is required");
   const int kinds = args.Has("synonyms") + args.Has("synonyms-for-words") + args.Has("links");
-  if (kinds != 1) throw UsageError("give exactly one of --synonyms, --synonyms-for-words, --links");
-  Session session;
+  if (kinds != 1)
+    throw EUsageError("give exactly one of --synonyms, --synonyms-for-words, --links");
+  TSession session;
   session.LoadProject(file);
   session.Dialogs().OpenName = *from;
   std::string what;
@@ -81,7 +82,7 @@ int RunImport(const Args& args) {
 
 }  // namespace
 
-Command SynonymizeCommand() {
+TCommand SynonymizeCommand() {
   return {"synonymize",
           "fill a project's synonyms from a dictionary file",
           "Usage: velbrook-cli synonymize PROJECT.velproj --dict FILE|--thesaurus [OPTIONS]\n\n"
@@ -105,7 +106,7 @@ Command SynonymizeCommand() {
           RunSynonymize};
 }
 
-Command ImportCommand() {
+TCommand ImportCommand() {
   return {"import",
           "take synonyms or links over from another project",
           "Usage: velbrook-cli import PROJECT.velproj --from OTHER.velproj WHAT [OPTIONS]\n\n"

@@ -11,7 +11,7 @@
 namespace vb::cli {
 namespace {
 
-int RunSpin(const Args& args) {
+int RunSpin(const TArgs& args) {
   const std::string& source = args.OnlyPositional("TEMPLATE_FILE or PROJECT.velproj");
   const Encoding enc = args.TextEncoding();
   UseLfLineEnds(args.Has("lf"));
@@ -24,7 +24,7 @@ int RunSpin(const Args& args) {
         static_cast<uint32_t>(args.IntOr("seed", 0, 0, 0xFFFFFFFFll)));
   TRandomSource& random = seeded ? *seeded : TGlobalRandom::Instance();
 
-  Session session;
+  TSession session;
   TTemplateInput input = LoadTemplateInput(session.App(), source, args.Value("synonyms"),
                                            args.Has("no-original"), enc);
   TArticleSpinner spinner(input, mode, random, args.Has("raw"));
@@ -43,7 +43,7 @@ int RunSpin(const Args& args) {
 
 }  // namespace
 
-Command SpinCommand() {
+TCommand SpinCommand() {
   return {"spin",
           "assemble articles from a template file and print them",
           "Usage: velbrook-cli spin TEMPLATE_FILE|PROJECT.velproj [OPTIONS]\n\n"

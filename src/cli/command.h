@@ -11,12 +11,12 @@
 
 namespace vb::cli {
 
-struct Command {
+struct TCommand {
   std::string name;
   std::string summary;
   std::string help;  // usage and options, shown by --help
-  std::vector<OptionSpec> options;
-  std::function<int(const Args&)> run;  // returns the exit code
+  std::vector<TOptionSpec> options;
+  std::function<int(const TArgs&)> run;  // returns the exit code
 };
 
 // The exit code of a command that ended so: 0 done, 1 failed, 130
@@ -29,15 +29,15 @@ inline int ExitCode(TCommandEnd end) {
 inline const std::vector<std::string> kModeNames = {"sequential", "random", "parallel"};
 
 // Every command, in the order --help lists them.
-const std::vector<Command>& AllCommands();
+const std::vector<TCommand>& AllCommands();
 
 // Registration: one function per command file.
-Command MultiplyCommand();
-Command SpinCommand();
-Command CheckCommand();
-Command SynonymizeCommand();
-Command ImportCommand();
-Command CompareCommand();
-Command InsightCommand();
+TCommand MultiplyCommand();
+TCommand SpinCommand();
+TCommand CheckCommand();
+TCommand SynonymizeCommand();
+TCommand ImportCommand();
+TCommand CompareCommand();
+TCommand InsightCommand();
 
 }  // namespace vb::cli

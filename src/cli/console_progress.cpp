@@ -17,7 +17,7 @@ extern "C" void OnInterrupt(int) { g_interrupted = true; }
 
 }  // namespace
 
-ConsoleProgress::ConsoleProgress(bool quiet) : quiet_(quiet), tty_(isatty(STDERR_FILENO) != 0) {
+TConsoleProgress::TConsoleProgress(bool quiet) : quiet_(quiet), tty_(isatty(STDERR_FILENO) != 0) {
   g_interrupted = false;
   // Without SA_RESTART: a write blocked on a full pipe returns at Ctrl+C
   // instead of waiting on for the reader.
@@ -29,12 +29,12 @@ ConsoleProgress::ConsoleProgress(bool quiet) : quiet_(quiet), tty_(isatty(STDERR
   last_ = std::chrono::steady_clock::now();
 }
 
-ConsoleProgress::~ConsoleProgress() {
+TConsoleProgress::~TConsoleProgress() {
   Finish();
   std::signal(SIGINT, SIG_DFL);
 }
 
-void ConsoleProgress::Progress(int64_t done, int64_t total, const std::string& status) {
+void TConsoleProgress::Progress(int64_t done, int64_t total, const std::string& status) {
   if (quiet_) return;
   auto now = std::chrono::steady_clock::now();
   auto wait = tty_ ? std::chrono::milliseconds(100) : std::chrono::milliseconds(5000);
@@ -50,9 +50,9 @@ void ConsoleProgress::Progress(int64_t done, int64_t total, const std::string& s
   shown_ = true;
 }
 
-bool ConsoleProgress::Cancelled() { return g_interrupted.load(); }
+bool TConsoleProgress::Cancelled() { return g_interrupted.load(); }
 
-void ConsoleProgress::Finish() {
+void TConsoleProgress::Finish() {
   if (shown_ && tty_) std::fprintf(stderr, "\r\033[K");
   shown_ = false;
 }

@@ -10,10 +10,10 @@
 
 namespace vb::cli {
 
-class ConsoleProgress : public TProgressSink {
+class TConsoleProgress : public TProgressSink {
  public:
-  explicit ConsoleProgress(bool quiet = false);
-  ~ConsoleProgress() override;
+  explicit TConsoleProgress(bool quiet = false);
+  ~TConsoleProgress() override;
   void Progress(int64_t done, int64_t total, const std::string& status) override;
   bool Cancelled() override;
   void Finish();  // ends the status line

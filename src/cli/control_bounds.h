@@ -11,7 +11,7 @@ namespace vb::cli {
 
 // The option's value, or `current` when it is not given; `control` names the
 // tab's control (for example "spGenCnt") whose minimum and maximum apply.
-int32_t ControlBoundedOption(const Args& args, const char* option, std::string_view control,
+int32_t ControlBoundedOption(const TArgs& args, const char* option, std::string_view control,
                              int32_t current);
 
 }  // namespace vb::cli

@@ -73,7 +73,7 @@ void Put(std::FILE* stream, const std::string& bytes) {
   std::clearerr(stream);
   if (error == EINTR || error == EAGAIN) return;
   if (stream == stdout)
-    throw OutputClosed(std::string("cannot write to standard output: ") + std::strerror(error));
+    throw EOutputClosed(std::string("cannot write to standard output: ") + std::strerror(error));
 }
 
 void Write(std::FILE* stream, const std::string& cp1251_text, Encoding enc) {
@@ -132,7 +132,7 @@ void FlushOut() {
   ::__fpurge(stdout);
   std::clearerr(stdout);
   if (error != EINTR && error != EAGAIN)
-    throw OutputClosed(std::string("cannot write to standard output: ") + std::strerror(error));
+    throw EOutputClosed(std::string("cannot write to standard output: ") + std::strerror(error));
 }
 
 void DropPendingOutput() {

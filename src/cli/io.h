@@ -11,14 +11,14 @@
 
 namespace vb::cli {
 
-class CliError : public std::runtime_error {
+class ECliError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
 
 // Standard output can no longer be written: its reader has gone (a closed
 // pipe) or the disk is full. Ends the command with the reason.
-class OutputClosed : public std::runtime_error {
+class EOutputClosed : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };

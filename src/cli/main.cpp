@@ -11,8 +11,8 @@
 
 namespace vb::cli {
 
-const std::vector<Command>& AllCommands() {
-  static const std::vector<Command> commands = {
+const std::vector<TCommand>& AllCommands() {
+  static const std::vector<TCommand> commands = {
       MultiplyCommand(), SpinCommand(),    CheckCommand(),  SynonymizeCommand(),
       ImportCommand(),   CompareCommand(), InsightCommand()};
   return commands;
@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
     std::cout << "velbrook-cli " VELBROOK_VERSION_STRING "\n";
     return 0;
   }
-  const Command* command = nullptr;
+  const TCommand* command = nullptr;
   for (const auto& c : AllCommands())
     if (c.name == args[0]) command = &c;
   if (!command) {
@@ -67,12 +67,12 @@ int main(int argc, char** argv) {
   }
   try {
     auto options = command->options;
-    Args parsed(rest, options);
+    TArgs parsed(rest, options);
     return command->run(parsed);
-  } catch (const OutputClosed& e) {
+  } catch (const EOutputClosed& e) {
     std::cerr << "velbrook-cli " << command->name << ": error: " << e.what() << "\n";
     return 1;
-  } catch (const UsageError& e) {
+  } catch (const EUsageError& e) {
     std::cerr << "velbrook-cli " << command->name << ": " << e.what() << "\n"
               << "Run 'velbrook-cli " << command->name << " --help' for usage.\n";
     return 2;

@@ -16,7 +16,7 @@ namespace vb::cli {
 
 // File names come from the command line; a question for one that was not
 // given is answered with "cancel".
-class FixedDialogs : public TProjectDialogs {
+class TFixedDialogs : public TProjectDialogs {
  public:
   std::optional<std::string> OpenName, SaveName, ExportName;
   std::optional<std::string> AskOpenFileName() override { return OpenName; }
@@ -24,15 +24,15 @@ class FixedDialogs : public TProjectDialogs {
   std::optional<std::string> AskExportFileName() override { return ExportName; }
 };
 
-class Session {
+class TSession {
  public:
-  Session();
+  TSession();
 
   TAppContext& App() { return app_; }
   TProject& Project() { return app_.Project(); }
   TProjectForm& Form() { return app_.Form(); }
   TMsgArray& Messages() { return app_.Messages(); }
-  FixedDialogs& Dialogs() { return dialogs_; }
+  TFixedDialogs& Dialogs() { return dialogs_; }
   TConsoleMsgPresenter& Presenter() { return presenter_; }
 
   // Reads the application settings (never writes them). A settings file
@@ -53,7 +53,7 @@ class Session {
 
  private:
   TConsoleMsgPresenter presenter_;
-  FixedDialogs dialogs_;
+  TFixedDialogs dialogs_;
   TAppContext app_;
   std::shared_ptr<const TLanguageWordLists> lists_;
 };

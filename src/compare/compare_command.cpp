@@ -95,7 +95,7 @@ void AddCompareFiles(TCompareTab& tab, const std::vector<std::string>& paths) {
 }
 
 bool ClearCompareFiles(TCompareTab& tab, TMsgArray& messages) {
-  if (messages.ShowMsg("MsgSure") != mrYes) return false;
+  if (messages.ShowMsg("MsgSure") != TModalResult::Yes) return false;
   tab.Files.clear();
   return true;
 }
@@ -298,7 +298,8 @@ void FinishCompare(TCompareTab& tab, TCompareOutcome& outcome, TMsgArray& messag
           row.MinMatch.clear();
         }
       }
-      if (outcome.AskDetails) outcome.ShowResults = messages.ShowMsg("MsgShowDet") == mrYes;
+      if (outcome.AskDetails)
+        outcome.ShowResults = messages.ShowMsg("MsgShowDet") == TModalResult::Yes;
       break;
     }
     default:

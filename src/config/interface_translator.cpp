@@ -44,23 +44,23 @@ void TInterfaceTranslator::AddProgramProperties() {
 }
 
 void TInterfaceTranslator::Release() {
-  release_at_.reset();
+  releaseAt_.reset();
   dictionary_.Clear();
   loaded_ = false;
-  dictionary_key_.clear();
-  entry_count_ = 0;
+  dictionaryKey_.clear();
+  entryCount_ = 0;
 }
 
 void TInterfaceTranslator::Load() {
   TTranslationDirectives directives;
-  entry_count_ =
-      LoadTranslationFile(language_file_, last_source_, last_target_, dictionary_, directives);
-  ++file_reads_;
+  entryCount_ =
+      LoadTranslationFile(languageFile_, lastSource_, lastTarget_, dictionary_, directives);
+  ++fileReads_;
   loaded_ = true;
-  if (directives.Output) output_mode_ = *directives.Output;
+  if (directives.Output) outputMode_ = *directives.Output;
   if (directives.Collecting) collecting_ = *directives.Collecting;
-  if (collecting_ == TTranslationCollecting::Unused && !unused_seeded_ && entry_count_ > 0) {
-    unused_seeded_ = true;
+  if (collecting_ == TTranslationCollecting::Unused && !unusedSeeded_ && entryCount_ > 0) {
+    unusedSeeded_ = true;
     for (auto& entry : dictionary_.Entries())
       unused_.emplace(AnsiUpperCase(entry.Source), std::move(entry));
   }
@@ -68,34 +68,34 @@ void TInterfaceTranslator::Load() {
 
 void TInterfaceTranslator::TranslateForm(std::string_view target, TTranslationNode& form,
                                          std::string_view source, Clock::time_point now) {
-  if (target == current_language_) return;
-  last_target_ = target;
-  last_source_ = source;
-  release_at_.reset();
-  if (!loaded_ || dictionary_key_ != last_source_ + last_target_) {
-    dictionary_key_ = last_source_ + last_target_;
+  if (target == currentLanguage_) return;
+  lastTarget_ = target;
+  lastSource_ = source;
+  releaseAt_.reset();
+  if (!loaded_ || dictionaryKey_ != lastSource_ + lastTarget_) {
+    dictionaryKey_ = lastSource_ + lastTarget_;
     Load();
   }
-  if (collecting_ != TTranslationCollecting::Off || entry_count_ > 0) {
+  if (collecting_ != TTranslationCollecting::Off || entryCount_ > 0) {
     if (form.Tag() != kTagChildrenOnly) TranslateProperties(form);
     WalkChildren(form);
   }
-  release_at_ = now + kReleaseDelay;
+  releaseAt_ = now + kReleaseDelay;
 }
 
 std::string TInterfaceTranslator::TranslateText(std::string_view target, std::string_view text,
                                                 std::string_view source, Clock::time_point now) {
-  if (target == current_language_ || collecting_ != TTranslationCollecting::Off)
+  if (target == currentLanguage_ || collecting_ != TTranslationCollecting::Off)
     return std::string(text);
-  last_target_ = target;
-  last_source_ = source;
-  release_at_.reset();
-  if (!loaded_ || dictionary_key_ != last_source_ + last_target_) {
-    dictionary_key_ = last_source_ + last_target_;
+  lastTarget_ = target;
+  lastSource_ = source;
+  releaseAt_.reset();
+  if (!loaded_ || dictionaryKey_ != lastSource_ + lastTarget_) {
+    dictionaryKey_ = lastSource_ + lastTarget_;
     Load();
   }
   Lookup found = Translate(text);
-  release_at_ = now + kReleaseDelay;
+  releaseAt_ = now + kReleaseDelay;
   return std::move(found.Text);
 }
 
@@ -127,19 +127,19 @@ void TInterfaceTranslator::Collect(const TTranslationNode& node, std::string_vie
   const std::string key = AnsiUpperCase(entry);
   switch (collecting_) {
     case TTranslationCollecting::Untranslated:
-      if (!found && collected_keys_.insert(key).second) collected_.push_back({entry, {}});
+      if (!found && collectedKeys_.insert(key).second) collected_.push_back({entry, {}});
       break;
     case TTranslationCollecting::UntranslatedWithNames: {
-      if (found || collected_keys_.count(key)) break;
+      if (found || collectedKeys_.count(key)) break;
       std::string prefix = node.Name();
       if (!prefix.empty() && !property.empty()) prefix += "." + std::string(property);
       const std::string line = prefix.empty() ? entry : prefix + "=" + entry;
       // The same object and property translated twice is listed once.
-      if (collected_keys_.insert(AnsiUpperCase(line)).second) collected_.push_back({line, {}});
+      if (collectedKeys_.insert(AnsiUpperCase(line)).second) collected_.push_back({line, {}});
       break;
     }
     case TTranslationCollecting::All:
-      if (collected_keys_.insert(key).second) {
+      if (collectedKeys_.insert(key).second) {
         const TTranslationDictionary::Entry* known = dictionary_.Find(entry);
         collected_.push_back({entry, known ? known->Target : std::string()});
       }
@@ -226,19 +226,18 @@ bool TInterfaceTranslator::Finish(std::string* error) {
   if (entries.empty()) return true;
   const bool unused = collecting_ == TTranslationCollecting::Unused;
   const TTranslationOutputMode mode =
-      collected_file_.empty() ? output_mode_ : TTranslationOutputMode::Rewrite;
-  const std::string file = collected_file_.empty()
-                               ? CollectedTextsFileName(language_file_, unused, mode)
-                               : collected_file_;
+      collectedFile_.empty() ? outputMode_ : TTranslationOutputMode::Rewrite;
+  const std::string file =
+      collectedFile_.empty() ? CollectedTextsFileName(languageFile_, unused, mode) : collectedFile_;
   // The language file itself never takes the collected texts: that would
   // replace every translation it holds.
   std::error_code ec;
-  if (!language_file_.empty() && std::filesystem::equivalent(file, language_file_, ec)) {
+  if (!languageFile_.empty() && std::filesystem::equivalent(file, languageFile_, ec)) {
     if (error) *error = file + ": it is the language file in use; choose another file";
     return false;
   }
-  if (!WriteCollectedTexts(file, mode, last_source_, last_target_, entries, error)) return false;
-  written_file_ = file;
+  if (!WriteCollectedTexts(file, mode, lastSource_, lastTarget_, entries, error)) return false;
+  writtenFile_ = file;
   return true;
 }
 

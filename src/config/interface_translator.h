@@ -36,12 +36,11 @@ class TInterfaceTranslator {
   TInterfaceTranslator& operator=(const TInterfaceTranslator&) = delete;
 
   // "app.lng" until set.
-  const std::string& LanguageFile() const { return language_file_; }
-  void SetLanguageFile(std::string file) { language_file_ = std::move(file); }
+  const std::string& LanguageFile() const { return languageFile_; }
+  void SetLanguageFile(std::string file) { languageFile_ = std::move(file); }
 
   // The property names translated on every component, in order: initially
   // "CAPTION", "HINT", "TEXT", "TITLE", "CAPTIONS".
-  std::vector<std::string>& ComponentProperties() { return properties_; }
   // Appends the program's further names: "Columns", "Panels", the five
   // caption names of the message catalogue, "MessagesText", "Strings",
   // "Items".
@@ -71,8 +70,8 @@ class TInterfaceTranslator {
   Lookup Translate(std::string_view text) const;
 
   // The release timer: due 20 s after the last translation.
-  std::optional<Clock::time_point> ReleaseTime() const { return release_at_; }
-  bool ReleaseDue(Clock::time_point now) const { return release_at_ && now >= *release_at_; }
+  std::optional<Clock::time_point> ReleaseTime() const { return releaseAt_; }
+  bool ReleaseDue(Clock::time_point now) const { return releaseAt_ && now >= *releaseAt_; }
   void ReleaseIfDue(Clock::time_point now) {
     if (ReleaseDue(now)) Release();
   }
@@ -80,13 +79,11 @@ class TInterfaceTranslator {
   void Release();
 
   // Entries of the loaded dictionary; -1 when the file could not be read.
-  int EntryCount() const { return entry_count_; }
+  int EntryCount() const { return entryCount_; }
   bool Loaded() const { return loaded_; }
   // How often the language file was read (for tests and diagnostics).
-  int FileReads() const { return file_reads_; }
+  int FileReads() const { return fileReads_; }
 
-  TTranslationOutputMode OutputMode() const { return output_mode_; }
-  void SetOutputMode(TTranslationOutputMode mode) { output_mode_ = mode; }
   TTranslationCollecting Collecting() const { return collecting_; }
   void SetCollecting(TTranslationCollecting mode) { collecting_ = mode; }
 
@@ -95,14 +92,14 @@ class TInterfaceTranslator {
   std::vector<TTranslationDictionary::Entry> Collected() const;
   // Where the collected texts go; empty: the name the output mode gives
   // beside the language file. A file set here is rewritten.
-  void SetCollectedFile(std::string file) { collected_file_ = std::move(file); }
+  void SetCollectedFile(std::string file) { collectedFile_ = std::move(file); }
   // Writes the collected texts when a collecting mode is on and there is
   // something to write; later calls (and destruction) write nothing. False,
   // with `error` ("file: reason"), when the file cannot be written or is
   // the language file in use (which is then left as it is).
   bool Finish(std::string* error = nullptr);
   // The file Finish wrote, or empty.
-  const std::string& WrittenFile() const { return written_file_; }
+  const std::string& WrittenFile() const { return writtenFile_; }
 
  private:
   void Load();
@@ -116,27 +113,27 @@ class TInterfaceTranslator {
   void Collect(const TTranslationNode& node, std::string_view property, const std::string& text,
                bool found);
 
-  std::string language_file_ = "app.lng";
+  std::string languageFile_ = "app.lng";
   std::vector<std::string> properties_;
   TTranslationDictionary dictionary_;
   bool loaded_ = false;
-  std::string dictionary_key_;
-  int entry_count_ = 0;
-  int file_reads_ = 0;
-  TTranslationOutputMode output_mode_ = TTranslationOutputMode::NewFile;
+  std::string dictionaryKey_;
+  int entryCount_ = 0;
+  int fileReads_ = 0;
+  TTranslationOutputMode outputMode_ = TTranslationOutputMode::NewFile;
   TTranslationCollecting collecting_ = TTranslationCollecting::Off;
-  std::string last_target_, last_source_;
-  const std::string current_language_;  // stays empty: forms are switched one at a time
-  std::optional<Clock::time_point> release_at_;
+  std::string lastTarget_, lastSource_;
+  const std::string currentLanguage_;  // stays empty: forms are switched one at a time
+  std::optional<Clock::time_point> releaseAt_;
 
   // Collected texts: in order of collection, with a key set against repeats.
   std::vector<TTranslationDictionary::Entry> collected_;
-  std::unordered_set<std::string> collected_keys_;
+  std::unordered_set<std::string> collectedKeys_;
   // Unused entries: seeded from the dictionary when it is first read.
   std::unordered_map<std::string, TTranslationDictionary::Entry> unused_;
-  bool unused_seeded_ = false;
-  std::string collected_file_;
-  std::string written_file_;
+  bool unusedSeeded_ = false;
+  std::string collectedFile_;
+  std::string writtenFile_;
   bool finished_ = false;
 };
 

@@ -45,19 +45,19 @@ int FieldOf(TMsgMirror which) {
 }  // namespace
 
 TMsgArray::TMsgArray()
-    : again_check_caption_("Do not ask me again"),
-      button_captions_(DefaultMsgButtonCaptions()),
-      information_caption_("Information"),
-      warning_caption_("Warning"),
-      error_caption_("Error"),
-      question_caption_("Question"),
-      application_title_("Velbrook") {}
+    : againCheckCaption_("Do not ask me again"),
+      buttonCaptions_(DefaultMsgButtonCaptions()),
+      informationCaption_("Information"),
+      warningCaption_("Warning"),
+      errorCaption_("Error"),
+      questionCaption_("Question"),
+      applicationTitle_("Velbrook") {}
 
 void TMsgArray::SetPresenter(TMsgPresenter* presenter) {
   presenter_ = presenter;
   if (!presenter_) return;
   MergeMsgSystemCaptions(presenter_->SystemCaptions());
-  if (use_system_captions_) SetUseSystemCaptions(true);
+  if (useSystemCaptions_) SetUseSystemCaptions(true);
 }
 
 std::string TMsgArray::JoinEntry(const std::array<std::string, kMsgEntryFields>& fields) {
@@ -91,15 +91,15 @@ void TMsgArray::EntriesChanged() {
   updating_ = true;
   texts_.clear();
   captions_.clear();
-  dont_show_again_.clear();
-  last_results_.clear();
+  dontShowAgain_.clear();
+  lastResults_.clear();
   index_.clear();
   for (size_t i = 0; i < entries_.size(); ++i) {
     const std::string& entry = entries_[i];
     texts_.push_back(EntryField(entry, 2));
     captions_.push_back(EntryField(entry, 3));
-    dont_show_again_.push_back(NormalisedState(EntryField(entry, 5)));
-    last_results_.push_back(EntryField(entry, 8));
+    dontShowAgain_.push_back(NormalisedState(EntryField(entry, 5)));
+    lastResults_.push_back(EntryField(entry, 8));
     // The first of several entries with one identifier is the one found.
     index_.emplace(AnsiUpperCase(EntryField(entry, 1)), static_cast<int>(i));
   }
@@ -113,9 +113,9 @@ std::vector<std::string>& TMsgArray::MirrorList(TMsgMirror which) {
     case TMsgMirror::Caption:
       return captions_;
     case TMsgMirror::DontShowAgain:
-      return dont_show_again_;
+      return dontShowAgain_;
     case TMsgMirror::LastResult:
-      return last_results_;
+      return lastResults_;
   }
   return texts_;
 }
@@ -158,16 +158,16 @@ void TMsgArray::RewriteEntries(TMsgMirror which, const std::vector<std::string>&
 }
 
 void TMsgArray::SetUseSystemCaptions(bool value) {
-  use_system_captions_ = value;
+  useSystemCaptions_ = value;
   if (!value) {
-    button_captions_ = DefaultMsgButtonCaptions();
+    buttonCaptions_ = DefaultMsgButtonCaptions();
     return;
   }
   TMsgSystemCaptions system = MsgSystemCaptions();
   for (size_t i = 0; i < system.Captions.size(); ++i) {
     if (system.Captions[i].empty()) continue;
-    if (i >= button_captions_.size()) button_captions_.resize(i + 1);
-    button_captions_[i] = system.Captions[i];
+    if (i >= buttonCaptions_.size()) buttonCaptions_.resize(i + 1);
+    buttonCaptions_[i] = system.Captions[i];
   }
 }
 
@@ -202,18 +202,18 @@ int TMsgArray::ShowMsgFmt(std::string_view id, const std::vector<TFormatArg>& ar
 std::string TMsgArray::IconTitle(TMsgIconKind icon) const {
   switch (icon) {
     case TMsgIconKind::Application:
-      return application_title_;
+      return applicationTitle_;
     case TMsgIconKind::Asterisk:
     case TMsgIconKind::Information:
-      return information_caption_;
+      return informationCaption_;
     case TMsgIconKind::Error:
     case TMsgIconKind::Hand:
-      return error_caption_;
+      return errorCaption_;
     case TMsgIconKind::Exclamation:
     case TMsgIconKind::Warning:
-      return warning_caption_;
+      return warningCaption_;
     case TMsgIconKind::Question:
-      return question_caption_;
+      return questionCaption_;
     case TMsgIconKind::WinLogo:
     case TMsgIconKind::Number:
     case TMsgIconKind::None:
@@ -224,7 +224,7 @@ std::string TMsgArray::IconTitle(TMsgIconKind icon) const {
 
 std::string TMsgArray::ButtonCaption(int kind) const {
   size_t at = static_cast<size_t>(kind);
-  return at < button_captions_.size() ? button_captions_[at] : std::string("OK");
+  return at < buttonCaptions_.size() ? buttonCaptions_[at] : std::string("OK");
 }
 
 TMsgDialog TMsgArray::BuildDialog(int index, const std::vector<TFormatArg>* args,
@@ -277,7 +277,7 @@ TMsgDialog TMsgArray::BuildDialog(int index, const std::vector<TFormatArg>* args
 bool TMsgArray::FitsSystemBox(const TMsgDialog& dialog, const std::string& state) const {
   std::set<std::string> names;
   for (const TMsgButton& button : dialog.Buttons) names.insert(NormalisedButtonName(button.Name));
-  return IsStandardButtonSet(names) && use_system_captions_ && state == "D" &&
+  return IsStandardButtonSet(names) && useSystemCaptions_ && state == "D" &&
          dialog.Icon != TMsgIconKind::Application && dialog.Icon != TMsgIconKind::WinLogo;
 }
 
@@ -296,12 +296,12 @@ int TMsgArray::ShowSystemBox(TMsgDialog dialog, int starred) {
   }
   dialog.Buttons = std::move(unique);
   dialog.DefaultButton = default_button;
-  if (!presenter_) return mrNone;
+  if (!presenter_) return TModalResult::None;
   try {
     int result = presenter_->Present(dialog).ModalResult;
-    return result >= mrOk && result <= mrNo ? result : mrNone;
+    return result >= TModalResult::Ok && result <= TModalResult::No ? result : TModalResult::None;
   } catch (...) {
-    return mrNone;
+    return TModalResult::None;
   }
 }
 
@@ -310,7 +310,7 @@ int TMsgArray::ShowOwnDialog(TMsgDialog& dialog, const std::string& state) {
   const std::string identifier = dialog.Identifier;
   dialog.CheckBoxVisible = state != "D";
   dialog.CheckBoxChecked = state == "Y";
-  dialog.CheckBoxCaption = again_check_caption_;
+  dialog.CheckBoxCaption = againCheckCaption_;
   const std::vector<TMsgButton> buttons = dialog.Buttons;
   dialog.ButtonCreated = [&](size_t position) {
     if (OnButtonCreate && position < buttons.size())
@@ -327,12 +327,12 @@ int TMsgArray::ShowOwnDialog(TMsgDialog& dialog, const std::string& state) {
 
   TMsgAnswer answer;
   try {
-    if (!presenter_) return mrNone;
+    if (!presenter_) return TModalResult::None;
     if (OnShow) OnShow(*this, index, identifier);
     answer = presenter_->Present(dialog);
     if (OnClose) OnClose(*this, index, identifier);
   } catch (...) {
-    return mrNone;
+    return TModalResult::None;
   }
   RememberAnswer(dialog, buttons, answer);
   return answer.ModalResult;

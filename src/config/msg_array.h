@@ -37,7 +37,7 @@ struct TMsgButton {
   std::string Name;     // as written, trimmed, without the "*"
   std::string Caption;  // what the button shows
   int Kind = kMsgCustomButton;
-  int ModalResult = mrNone;
+  int ModalResult = TModalResult::None;
 };
 
 // Everything a presenter needs to show one message.
@@ -63,7 +63,7 @@ struct TMsgDialog {
 };
 
 struct TMsgAnswer {
-  int ModalResult = mrNone;
+  int ModalResult = TModalResult::None;
   bool CheckBoxChecked = false;
 };
 
@@ -122,23 +122,20 @@ class TMsgArray {
     SetMirror(TMsgMirror::LastResult, std::move(lines));
   }
 
-  const std::string& AgainCheckCaption() const { return again_check_caption_; }
-  void SetAgainCheckCaption(std::string caption) { again_check_caption_ = std::move(caption); }
-  const std::vector<std::string>& ButtonCaptions() const { return button_captions_; }
-  const std::string& InformationCaption() const { return information_caption_; }
-  void SetInformationCaption(std::string caption) { information_caption_ = std::move(caption); }
-  const std::string& WarningCaption() const { return warning_caption_; }
-  void SetWarningCaption(std::string caption) { warning_caption_ = std::move(caption); }
-  const std::string& ErrorCaption() const { return error_caption_; }
-  void SetErrorCaption(std::string caption) { error_caption_ = std::move(caption); }
-  const std::string& QuestionCaption() const { return question_caption_; }
-  void SetQuestionCaption(std::string caption) { question_caption_ = std::move(caption); }
-  // The title of dialogs with the icon "APPLICATION" and no caption.
-  const std::string& ApplicationTitle() const { return application_title_; }
+  const std::string& AgainCheckCaption() const { return againCheckCaption_; }
+  void SetAgainCheckCaption(std::string caption) { againCheckCaption_ = std::move(caption); }
+  const std::vector<std::string>& ButtonCaptions() const { return buttonCaptions_; }
+  const std::string& InformationCaption() const { return informationCaption_; }
+  void SetInformationCaption(std::string caption) { informationCaption_ = std::move(caption); }
+  const std::string& WarningCaption() const { return warningCaption_; }
+  void SetWarningCaption(std::string caption) { warningCaption_ = std::move(caption); }
+  const std::string& ErrorCaption() const { return errorCaption_; }
+  void SetErrorCaption(std::string caption) { errorCaption_ = std::move(caption); }
+  const std::string& QuestionCaption() const { return questionCaption_; }
+  void SetQuestionCaption(std::string caption) { questionCaption_ = std::move(caption); }
 
   // True: the known system captions replace the button captions; false:
   // the button captions return to their defaults.
-  bool UseSystemCaptions() const { return use_system_captions_; }
   void SetUseSystemCaptions(bool value);
 
   // Shows the message and returns the pressed button's modal result, or 0.
@@ -190,13 +187,13 @@ class TMsgArray {
   std::vector<std::string>& MirrorList(TMsgMirror which);
 
   TMsgPresenter* presenter_ = nullptr;
-  std::string again_check_caption_;
+  std::string againCheckCaption_;
   std::vector<std::string> entries_;
-  std::vector<std::string> texts_, captions_, dont_show_again_, last_results_;
-  std::vector<std::string> button_captions_;
-  std::string information_caption_, warning_caption_, error_caption_, question_caption_;
-  std::string application_title_;
-  bool use_system_captions_ = false;
+  std::vector<std::string> texts_, captions_, dontShowAgain_, lastResults_;
+  std::vector<std::string> buttonCaptions_;
+  std::string informationCaption_, warningCaption_, errorCaption_, questionCaption_;
+  std::string applicationTitle_;
+  bool useSystemCaptions_ = false;
   bool updating_ = false;  // keeps entries and mirrors from re-triggering each other
   std::unordered_map<std::string, int> index_;
 };

@@ -17,18 +17,18 @@ struct ButtonInfo {
 };
 
 constexpr std::array<ButtonInfo, kMsgButtonKinds> kButtons = {{
-    {"YES", mrYes, "&Yes"},
-    {"NO", mrNo, "&No"},
-    {"OK", mrOk, "OK"},
-    {"CANCEL", mrCancel, "Cancel"},
-    {"ABORT", mrAbort, "&Abort"},
-    {"RETRY", mrRetry, "&Retry"},
-    {"IGNORE", mrIgnore, "&Ignore"},
-    {"ALL", mrAll, "&All"},
-    {"NOTOALL", mrNoToAll, "N&o to All"},
-    {"YESTOALL", mrYesToAll, "Yes to &All"},
-    {"HELP", mrNone, "&Help"},
-    {"", mrNone, "Unknown"},
+    {"YES", TModalResult::Yes, "&Yes"},
+    {"NO", TModalResult::No, "&No"},
+    {"OK", TModalResult::Ok, "OK"},
+    {"CANCEL", TModalResult::Cancel, "Cancel"},
+    {"ABORT", TModalResult::Abort, "&Abort"},
+    {"RETRY", TModalResult::Retry, "&Retry"},
+    {"IGNORE", TModalResult::Ignore, "&Ignore"},
+    {"ALL", TModalResult::All, "&All"},
+    {"NOTOALL", TModalResult::NoToAll, "N&o to All"},
+    {"YESTOALL", TModalResult::YesToAll, "Yes to &All"},
+    {"HELP", TModalResult::None, "&Help"},
+    {"", TModalResult::None, "Unknown"},
 }};
 
 constexpr std::array<const char*, 10> kIconNames = {
@@ -99,7 +99,8 @@ int MsgButtonKind(std::string_view name) {
 int MsgButtonResult(std::string_view name) { return MsgButtonKindResult(MsgButtonKind(name)); }
 
 int MsgButtonKindResult(int kind) {
-  return kind >= 0 && kind < kMsgButtonKinds ? kButtons[static_cast<size_t>(kind)].result : mrNone;
+  return kind >= 0 && kind < kMsgButtonKinds ? kButtons[static_cast<size_t>(kind)].result
+                                             : TModalResult::None;
 }
 
 std::string NormalisedButtonName(std::string_view name) { return AnsiUpperCase(Trim(name)); }

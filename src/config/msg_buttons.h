@@ -12,18 +12,23 @@
 
 namespace vb {
 
-// Modal results of the buttons.
-constexpr int mrNone = 0;
-constexpr int mrOk = 1;
-constexpr int mrCancel = 2;
-constexpr int mrAbort = 3;
-constexpr int mrRetry = 4;
-constexpr int mrIgnore = 5;
-constexpr int mrYes = 6;
-constexpr int mrNo = 7;
-constexpr int mrAll = 8;
-constexpr int mrNoToAll = 9;
-constexpr int mrYesToAll = 10;
+// Modal results of the buttons: plain numbers, as the presenters and the
+// remembered answers pass them.
+struct TModalResult {
+  enum : int {
+    None = 0,
+    Ok = 1,
+    Cancel = 2,
+    Abort = 3,
+    Retry = 4,
+    Ignore = 5,
+    Yes = 6,
+    No = 7,
+    All = 8,
+    NoToAll = 9,
+    YesToAll = 10,
+  };
+};
 
 // The icon field, by its number in the icon table.
 enum class TMsgIconKind {
@@ -53,7 +58,7 @@ constexpr int kMsgButtonKinds = 12;
 constexpr int kMsgHelpButton = 10;
 int MsgButtonKind(std::string_view name);
 int MsgButtonResult(std::string_view name);
-// The modal result of a button of that kind (mrNone for HELP and custom ones).
+// The modal result of a button of that kind (TModalResult::None for HELP and custom ones).
 int MsgButtonKindResult(int kind);
 // A button name as the tables compare it: trimmed, in upper case.
 std::string NormalisedButtonName(std::string_view name);

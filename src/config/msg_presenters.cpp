@@ -39,7 +39,7 @@ void TScriptedMsgPresenter::AnswerResult(int modal_result, bool check_box) {
 }
 
 void TScriptedMsgPresenter::AnswerFor(const std::string& identifier, int modal_result) {
-  answers_for_[identifier].push_back(modal_result);
+  answersFor_[identifier].push_back(modal_result);
 }
 
 bool TScriptedMsgPresenter::WasShown(std::string_view identifier) const {
@@ -59,8 +59,8 @@ TMsgAnswer TScriptedMsgPresenter::Present(const TMsgDialog& dialog) {
     for (size_t i = 0; i < dialog.Buttons.size(); ++i) dialog.ButtonCreated(i);
   TMsgAnswer answer;
   answer.CheckBoxChecked = dialog.CheckBoxChecked;
-  if (auto kept = answers_for_.find(dialog.Identifier);
-      kept != answers_for_.end() && !kept->second.empty()) {
+  if (auto kept = answersFor_.find(dialog.Identifier);
+      kept != answersFor_.end() && !kept->second.empty()) {
     answer.ModalResult = kept->second.front();
     kept->second.pop_front();
     return answer;

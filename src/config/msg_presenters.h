@@ -54,8 +54,8 @@ class TScriptedMsgPresenter : public TMsgPresenter {
   void Fail();
 
   TMsgAnswer Present(const TMsgDialog& dialog) override;
-  TMsgSystemCaptions SystemCaptions() const override { return system_captions_; }
-  void SetSystemCaptions(TMsgSystemCaptions captions) { system_captions_ = std::move(captions); }
+  TMsgSystemCaptions SystemCaptions() const override { return systemCaptions_; }
+  void SetSystemCaptions(TMsgSystemCaptions captions) { systemCaptions_ = std::move(captions); }
 
   const std::vector<TMsgDialog>& Shown() const { return shown_; }
   bool WasShown(std::string_view identifier) const;
@@ -69,9 +69,9 @@ class TScriptedMsgPresenter : public TMsgPresenter {
     bool check_box = false;
   };
   std::vector<Step> script_;
-  std::map<std::string, std::deque<int>> answers_for_;
+  std::map<std::string, std::deque<int>> answersFor_;
   std::vector<TMsgDialog> shown_;
-  TMsgSystemCaptions system_captions_;
+  TMsgSystemCaptions systemCaptions_;
 };
 
 }  // namespace vb

@@ -55,7 +55,6 @@ class TSimpleComponent : public TBindable {
   TBindable* Owner() const override { return owner_; }
   TBindable* FindComponent(std::string_view name) const override;
   TProperty* FindProperty(std::string_view name) override;
-  const std::vector<TSimpleComponent*>& OwnedComponents() const { return owned_; }
 
   // Publishing. A property without a setter is read-only (setting it is
   // refused); publishing a name again replaces the earlier property.

@@ -118,7 +118,6 @@ class TRegistry {
 
   // False for a root this system does not keep; closes the open key.
   bool SelectRoot(uint32_t rootKey);
-  uint32_t RootKey() const { return rootKey_; }
 
   // Opens `key`: absolute when it begins with "\", otherwise relative to
   // the open key. With `canCreate` (for writing) a missing key is created and
@@ -130,7 +129,6 @@ class TRegistry {
   // its own defaults included), whether or not it could be written.
   bool ReadableKeyExists(std::string_view key);
   void CloseKey();
-  bool HasOpenKey() const { return keyOpen_; }
   // The open key's path below the root, joined by "\".
   std::string CurrentPath() const;
   const std::string& LastError() const { return lastError_; }

@@ -137,7 +137,7 @@ bool TWreg::Run(bool save, TBindable* form, TIniFile* ini) {
   lastStoreProblems_.clear();
   Context context;
   context.save = save;
-  context.application = application_ ? application_ : FindApplication(this);
+  context.application = FindApplication(this);
   if (!context.application && form) context.application = FindApplication(form);
   context.root = form;
   if (!context.root && context.application) context.root = context.application->MainForm();

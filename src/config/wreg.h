@@ -80,9 +80,6 @@ class TWreg : public TSimpleComponent {
   // root: why it could not be written). Empty when there were none.
   const std::vector<std::string>& LastStoreProblems() const { return lastStoreProblems_; }
 
-  // The application object; by default the top of this binder's owner chain
-  // (or of the form's).
-  void SetApplication(TBindable* application) { application_ = application; }
   void SetErrorHandler(TWregErrorHandler handler) { errorHandler_ = std::move(handler); }
   // Where the registry roots live; by default from the environment at each
   // operation.
@@ -109,7 +106,6 @@ class TWreg : public TSimpleComponent {
 
   std::string lastWriteError_;
   std::vector<std::string> lastStoreProblems_;
-  TBindable* application_ = nullptr;
   TWregErrorHandler errorHandler_;
   std::optional<TRegistryLocations> locations_;
 };

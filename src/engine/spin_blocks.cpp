@@ -140,10 +140,10 @@ std::string_view TagWord(std::string_view content) {
 class TSpinExtraction {
  public:
   TSpinExtraction(std::string input, TSentenceList& result, TIdAllocator& ids)
-      : input_(std::move(input)), result_(result), ids_(ids), closing_tags_(input_) {
+      : input_(std::move(input)), result_(result), ids_(ids), closingTags_(input_) {
     out_.reserve(input_.size());
     guard_.reserve(input_.size());
-    for (const auto& b : result_) top_ids_.push_back(b ? b->IdNumber : 0);
+    for (const auto& b : result_) topIds_.push_back(b ? b->IdNumber : 0);
   }
 
   // Reads the input once, left to right; returns the rewritten text.
@@ -205,7 +205,7 @@ class TSpinExtraction {
     if (!word.empty() && word[0] == '/') return true;
     const size_t index = TagIndex(word);
     return index < BbcodeTagNames.size() &&
-           closing_tags_.Follows(index, BbcodeTagNames[index], cursor);
+           closingTags_.Follows(index, BbcodeTagNames[index], cursor);
   }
 
   // Makes the block from `start` to the match's closing, with a variant for
@@ -226,7 +226,7 @@ class TSpinExtraction {
     AdoptChildren(*block);
     out_.replace(start, end - start, block->Placeholder);
     guard_.replace(start, end - start, kPlaceholderLength, '\0');
-    top_ids_.push_back(block->IdNumber);
+    topIds_.push_back(block->IdNumber);
     result_.push_back(std::move(block));
   }
 
@@ -238,9 +238,9 @@ class TSpinExtraction {
     for (size_t p = source.find("(%PSI"); p != std::string::npos; p = source.find("(%PSI", p + 1)) {
       uint32_t id = 0;
       if (!ReadPlaceholderAt(source, p, id)) continue;
-      auto it = std::lower_bound(top_ids_.begin(), top_ids_.end(), id);
-      if (it == top_ids_.end() || *it != id) continue;
-      size_t slot = static_cast<size_t>(it - top_ids_.begin());
+      auto it = std::lower_bound(topIds_.begin(), topIds_.end(), id);
+      if (it == topIds_.end() || *it != id) continue;
+      size_t slot = static_cast<size_t>(it - topIds_.begin());
       if (result_[slot]) slots_.push_back(slot);
     }
     std::sort(slots_.begin(), slots_.end());
@@ -262,13 +262,13 @@ class TSpinExtraction {
   const std::string input_;
   TSentenceList& result_;
   TIdAllocator& ids_;
-  ClosingTagFinder closing_tags_;
+  ClosingTagFinder closingTags_;
   std::string out_;    // the text as rewritten so far
   std::string guard_;  // 1 at the closing bracket of a protected tag
   std::vector<Opening> stack_;
   // Blocks still at the top level, by id (ids grow with creation, so the
   // list stays sorted); a slot is emptied when its block becomes a child.
-  std::vector<uint32_t> top_ids_;
+  std::vector<uint32_t> topIds_;
   std::vector<size_t> slots_;
 };
 

@@ -69,7 +69,7 @@ class TLinkPlacer {
   std::vector<TSpan> spans_;           // placeholders in work_, ascending
   std::vector<TLinkRecord> replaced_;  // no-link blocks, then placed links
   int placed_ = 0;
-  uint32_t next_id_ = 0;
+  uint32_t nextId_ = 0;
 };
 
 // Every space of an anchor stands for a run of white space; the link covers
@@ -164,7 +164,7 @@ void TLinkPlacer::SplitLastParagraph(const std::string& text) {
 
 std::string TLinkPlacer::NewPlaceholder() {
   char buf[24];
-  std::snprintf(buf, sizeof buf, "(%%PSI%08X%%)", static_cast<unsigned>(next_id_++));
+  std::snprintf(buf, sizeof buf, "(%%PSI%08X%%)", static_cast<unsigned>(nextId_++));
   return buf;
 }
 

@@ -61,7 +61,6 @@ void TCloneThread::Execute() {
   } catch (...) {
     shareData_.ReportError("unknown error in a clone worker");
   }
-  endReason_ = reason;
   shareData_.WorkerEnded(reason);
 }
 

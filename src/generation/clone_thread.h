@@ -38,9 +38,6 @@ class TCloneThread : public TQueuedCommonThread {
                TCloneOptions options, uint32_t seed);
   ~TCloneThread() override;
 
-  // Why the worker left its run; Running until it has.
-  TWorkerEnd EndReason() const { return endReason_.load(); }
-
  protected:
   void Execute() override;
 
@@ -67,7 +64,6 @@ class TCloneThread : public TQueuedCommonThread {
 
   TLocalRandom random_;
   TSimilarityScratch scratch_;
-  std::atomic<TWorkerEnd> endReason_{TWorkerEnd::Running};
 };
 
 }  // namespace vb

@@ -37,7 +37,6 @@ class TSpellChecker {
   TSpellChecker& operator=(const TSpellChecker&) = delete;
 
   const TSpellingFiles& Files() const { return files_; }
-  const std::string& PersonalFile() const { return personalFile_; }
 
   TWordCheck Check(std::string_view word);
   // Up to `count` replacements, best first.

@@ -27,7 +27,6 @@ class TTextCodec {
 
   // The encoding's name as given (trimmed).
   const std::string& Name() const { return name_; }
-  bool IsUtf8() const { return kind_ == Kind::Utf8; }
 
   std::optional<std::string> ToCp1251(std::string_view text) const;
   std::optional<std::string> FromCp1251(std::string_view text) const;

@@ -99,7 +99,7 @@ bool TLinksList::DeleteByBackspace() {
 
 bool TLinksList::DeleteAll(TMsgArray& messages) {
   if (entries_.empty()) return false;
-  if (messages.ShowMsg("MsgSure") != mrYes) return false;
+  if (messages.ShowMsg("MsgSure") != TModalResult::Yes) return false;
   entries_.clear();
   selected_ = -1;
   Show();

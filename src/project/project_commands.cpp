@@ -17,11 +17,11 @@ TProjectCommands::TProjectCommands(TProjectForm& form, TMsgArray& messages,
 bool TProjectCommands::QuerySaveProject() {
   if (!Project().Modified()) return true;
   switch (messages_.ShowMsg("MsgSave")) {
-    case mrYes:
+    case TModalResult::Yes:
       // A cancelled save dialog keeps the changes: nothing is discarded
       // that was not saved.
       return SaveProject();
-    case mrNo:
+    case TModalResult::No:
       return true;
     default:
       return false;

@@ -166,7 +166,7 @@ bool TSynonymList::DeleteSelected() {
 
 bool TSynonymList::DeleteAll(TMsgArray& messages) {
   if (items_.empty()) return false;
-  if (messages.ShowMsg("MsgSure") != mrYes) return false;
+  if (messages.ShowMsg("MsgSure") != TModalResult::Yes) return false;
   items_.clear();
   positionByKey_.clear();
   nearMatch_.clear();

@@ -57,7 +57,6 @@ class TSynonymList {
   // True while the project file version marker is empty: each rebuild then
   // first turns every "," of every store line into "||". The project keeps
   // this in step with its marker.
-  bool CommasAreSeparators() const { return commasAreSeparators_; }
   void SetCommasAreSeparators(bool value) { commasAreSeparators_ = value; }
 
   // --- The word list -----------------------------------------------------

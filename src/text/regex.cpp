@@ -143,7 +143,7 @@ TRegex::TRegex(std::string_view pattern, uint32_t options)
     throw ERegexError("invalid pattern \"" + pattern_ + "\" at offset " + std::to_string(offset) +
                       ": " + ErrorText(error));
   pcre2_jit_compile(code_->code, PCRE2_JIT_COMPLETE);  // falls back to the interpreter
-  pcre2_pattern_info(code_->code, PCRE2_INFO_CAPTURECOUNT, &capture_count_);
+  pcre2_pattern_info(code_->code, PCRE2_INFO_CAPTURECOUNT, &captureCount_);
 }
 
 TRegex::~TRegex() = default;
@@ -156,7 +156,7 @@ bool TRegex::Search(std::string_view subject, size_t start, TRegexMatch& match,
   ThreadMatchContext& ctx = MatchContext();
   pcre2_match_data* data = ctx.data;
   pcre2_match_data* own = nullptr;
-  if (capture_count_ + 1 > 32)
+  if (captureCount_ + 1 > 32)
     data = own = pcre2_match_data_create_from_pattern(code_->code, nullptr);
   int rc = pcre2_match(code_->code, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(),
                        start, not_empty ? PCRE2_NOTEMPTY : 0, data, ctx.context);
@@ -167,8 +167,8 @@ bool TRegex::Search(std::string_view subject, size_t start, TRegexMatch& match,
   }
   const PCRE2_SIZE* ov = pcre2_get_ovector_pointer(data);
   match.subject = subject;
-  match.groups.assign(capture_count_ + 1, TRegexMatch::Span{});
-  for (uint32_t i = 0; i <= capture_count_ && static_cast<int>(i) < rc; ++i) {
+  match.groups.assign(captureCount_ + 1, TRegexMatch::Span{});
+  for (uint32_t i = 0; i <= captureCount_ && static_cast<int>(i) < rc; ++i) {
     if (ov[2 * i] != PCRE2_UNSET) match.groups[i] = {ov[2 * i], ov[2 * i + 1]};
   }
   pcre2_match_data_free(own);

@@ -55,9 +55,6 @@ class TRegex {
   TRegex(const TRegex&) = delete;
   TRegex& operator=(const TRegex&) = delete;
 
-  const std::string& Pattern() const { return pattern_; }
-  uint32_t CaptureCount() const { return capture_count_; }
-
   // Finds the first match at or after byte `start`. With `not_empty` an empty
   // match is never accepted. Throws ERegexError when the match limit is hit.
   bool Search(std::string_view subject, size_t start, TRegexMatch& match,
@@ -81,7 +78,7 @@ class TRegex {
   struct Code;
   std::string pattern_;
   std::unique_ptr<Code> code_;
-  uint32_t capture_count_ = 0;
+  uint32_t captureCount_ = 0;
 };
 
 // Convenience for one-off use: compiles, replaces all, frees.

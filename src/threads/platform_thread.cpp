@@ -24,7 +24,7 @@ void TPlatformThread::Resume() {
 }
 
 void TPlatformThread::StartWith(std::function<void()> body) {
-  std::lock_guard<std::mutex> lock(start_mutex_);
+  std::lock_guard<std::mutex> lock(startMutex_);
   if (started_) return;
   thread_ = std::thread([this, run = std::move(body)] { Run(run); });
   started_ = true;
@@ -34,14 +34,14 @@ void TPlatformThread::Run(const std::function<void()>& body) {
   try {
     body();
   } catch (...) {
-    fatal_exception_ = std::current_exception();
+    fatalException_ = std::current_exception();
   }
   finished_.Set();
 }
 
 void TPlatformThread::WaitFor() {
   {
-    std::lock_guard<std::mutex> lock(start_mutex_);
+    std::lock_guard<std::mutex> lock(startMutex_);
     if (!started_) return;
     if (thread_.get_id() == std::this_thread::get_id())
       throw std::logic_error("a thread cannot wait for its own end");
@@ -53,7 +53,7 @@ void TPlatformThread::WaitFor() {
   } else {
     finished_.Wait();
   }
-  std::lock_guard<std::mutex> lock(start_mutex_);
+  std::lock_guard<std::mutex> lock(startMutex_);
   if (thread_.joinable()) thread_.join();
 }
 

@@ -47,7 +47,7 @@ class TPlatformThread {
   TThreadPriority Priority() const { return priority_.load(); }
 
   // The exception that ended the body, if one did; read it after WaitFor.
-  std::exception_ptr FatalException() const { return fatal_exception_; }
+  std::exception_ptr FatalException() const { return fatalException_; }
 
  protected:
   virtual void Execute() = 0;
@@ -63,13 +63,13 @@ class TPlatformThread {
  private:
   void Run(const std::function<void()>& body);
 
-  std::mutex start_mutex_;
+  std::mutex startMutex_;
   std::thread thread_;
   std::atomic<bool> started_{false};
   std::atomic<bool> terminated_{false};
   std::atomic<TThreadPriority> priority_{TThreadPriority::Normal};
   TManualResetEvent finished_;
-  std::exception_ptr fatal_exception_;
+  std::exception_ptr fatalException_;
 };
 
 }  // namespace vb

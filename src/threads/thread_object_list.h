@@ -18,12 +18,11 @@ namespace vb {
 template <class T>
 class TObjectList {
  public:
-  explicit TObjectList(bool owns_objects = true) : owns_objects_(owns_objects) {}
+  explicit TObjectList(bool owns_objects = true) : ownsObjects_(owns_objects) {}
   TObjectList(const TObjectList&) = delete;
   TObjectList& operator=(const TObjectList&) = delete;
   ~TObjectList() { Clear(); }
 
-  bool OwnsObjects() const { return owns_objects_; }
   size_t Count() const { return items_.size(); }
   bool Empty() const { return items_.empty(); }
   T* operator[](size_t index) const { return items_.at(index); }
@@ -34,7 +33,7 @@ class TObjectList {
   // Appends; an owning list takes the item over.
   void Add(std::unique_ptr<T> item) { Add(item.release()); }
   void Add(T* item) {
-    if (!owns_objects_) {
+    if (!ownsObjects_) {
       items_.push_back(item);
       return;
     }
@@ -47,7 +46,7 @@ class TObjectList {
   void Delete(size_t index) {
     T* item = items_.at(index);
     items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(index));
-    if (owns_objects_) delete item;
+    if (ownsObjects_) delete item;
   }
 
   // Removes the first entry that is `item`; false when there is none.
@@ -70,12 +69,12 @@ class TObjectList {
   void Clear() {
     std::vector<T*> items;
     items.swap(items_);
-    if (owns_objects_)
+    if (ownsObjects_)
       for (T* item : items) delete item;
   }
 
  private:
-  bool owns_objects_;
+  bool ownsObjects_;
   std::vector<T*> items_;
 };
 

@@ -20,8 +20,8 @@ TProcessDataThread::~TProcessDataThread() {
 void TProcessDataThread::Stop(bool flag) { TQueuedCommonThread::Stop(flag); }
 
 void TProcessDataThread::SetOnProcess(TProcessDataEvent handler) {
-  std::lock_guard<std::mutex> lock(handler_mutex_);
-  on_process_ = std::move(handler);
+  std::lock_guard<std::mutex> lock(handlerMutex_);
+  onProcess_ = std::move(handler);
 }
 
 void TProcessDataThread::Execute() { Body(); }
@@ -33,24 +33,24 @@ void TProcessDataThread::Body() {
       while (!Stopping()) {
         std::unique_ptr<TQueueItem> item = queue_.Pop();
         if (!item) break;
-        current_item_ = std::move(item);
+        currentItem_ = std::move(item);
         if (Stopping()) {
-          current_item_.reset();
+          currentItem_.reset();
           break;
         }
         TProcessDataEvent handler;
         {
-          std::lock_guard<std::mutex> lock(handler_mutex_);
-          handler = on_process_;
+          std::lock_guard<std::mutex> lock(handlerMutex_);
+          handler = onProcess_;
         }
         if (handler) {
           std::lock_guard<std::mutex> lock(ProcessLock());
           if (Synchronized())
-            Synchronize([&] { handler(*this, current_item_); });
+            Synchronize([&] { handler(*this, currentItem_); });
           else
-            handler(*this, current_item_);
+            handler(*this, currentItem_);
         }
-        current_item_.reset();
+        currentItem_.reset();
         if (Stopping()) break;
       }
     }

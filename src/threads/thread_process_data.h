@@ -43,18 +43,15 @@ class TProcessDataThread : public TQueuedCommonThread {
  protected:
   void Execute() override;
 
-  // The item being processed; touched only by the worker and its handler.
-  std::unique_ptr<TQueueItem>& CurrentItem() { return current_item_; }
-
  private:
   void Body();
   bool Stopping() const { return Terminated() || StopRequested(); }
 
   TThreadSafeQueue queue_;
-  std::mutex handler_mutex_;
-  TProcessDataEvent on_process_;
+  std::mutex handlerMutex_;
+  TProcessDataEvent onProcess_;
   std::atomic<bool> synchronized_{false};
-  std::unique_ptr<TQueueItem> current_item_;
+  std::unique_ptr<TQueueItem> currentItem_;
 };
 
 }  // namespace vb

@@ -12,7 +12,7 @@ TQueuedCommonThread::~TQueuedCommonThread() {
 }
 
 void TQueuedCommonThread::Stop(bool flag) {
-  stop_requested_ = flag;
+  stopRequested_ = flag;
   SetStopEvent(flag);
   if (Suspended()) {
     try {
@@ -26,9 +26,9 @@ void TQueuedCommonThread::Stop(bool flag) {
 
 void TQueuedCommonThread::SetStopEvent(bool flag) {
   if (flag)
-    stop_event_.Set();
+    stopEvent_.Set();
   else
-    stop_event_.Reset();
+    stopEvent_.Reset();
 }
 
 void TQueuedCommonThread::StopAndWait() {

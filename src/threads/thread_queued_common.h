@@ -24,8 +24,8 @@ class TQueuedCommonThread : public TPlatformThread {
   virtual void Stop(bool flag);
   void SetStopEvent(bool flag);
 
-  bool StopRequested() const { return stop_requested_.load(); }
-  TManualResetEvent& StopEvent() { return stop_event_; }
+  bool StopRequested() const { return stopRequested_.load(); }
+  TManualResetEvent& StopEvent() { return stopEvent_; }
 
  protected:
   // Stop(true), then wait for the body to end. A derived class whose body
@@ -33,12 +33,12 @@ class TQueuedCommonThread : public TPlatformThread {
   void StopAndWait();
 
   // Serialises the processing of items.
-  std::mutex& ProcessLock() { return process_lock_; }
+  std::mutex& ProcessLock() { return processLock_; }
 
  private:
-  TManualResetEvent stop_event_;
-  std::atomic<bool> stop_requested_{false};
-  std::mutex process_lock_;
+  TManualResetEvent stopEvent_;
+  std::atomic<bool> stopRequested_{false};
+  std::mutex processLock_;
 };
 
 }  // namespace vb

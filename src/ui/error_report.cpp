@@ -12,7 +12,7 @@ TMsgDialog ErrorDialog(const QString& text) {
   dialog.Text = FromQt(text);
   dialog.Icon = TMsgIconKind::Error;
   dialog.Picture = TMsgPicture::Error;
-  dialog.Buttons = {{"OK", "OK", MsgButtonKind("OK"), mrOk}};
+  dialog.Buttons = {{"OK", "OK", MsgButtonKind("OK"), TModalResult::Ok}};
   return dialog;
 }
 

@@ -420,14 +420,14 @@ void MainWindow::RebuildRecentMenu() {
     QAction* a = mRecent_->addAction(QString("&%1 %2").arg(i + 1).arg(PathToQt(file)));
     a->setObjectName(QString("MRU%1").arg(i));
     MarkUntranslated(a);  // a path
-    connect(a, &QAction::triggered, this, [this, file] { mruPrjFilesClick(file); });
+    connect(a, &QAction::triggered, this, [this, file] { OpenRecentProject(file); });
   }
   mRecent_->setEnabled(!items.empty());
 }
 
 // --- Views -------------------------------------------------------------------
 
-bool MainWindow::mEditorPropsClick() {
+bool MainWindow::EditPreferences() {
   PreferencesDialog dialog(settings_->Preferences(), ask_, this);
   if (!ask_.Run("PreferencesDialog", dialog)) return false;
   settings_->SetPreferences(dialog.Result());
@@ -493,11 +493,11 @@ void MainWindow::ShowError(const QString& text) { progressHiding_.Present(ErrorD
 
 // --- Commands ----------------------------------------------------------------
 
-void MainWindow::mNewPrjClick() {
+void MainWindow::NewProject() {
   Guard([this] { app_.Commands().NewProject(); });
 }
 
-void MainWindow::mLoadPrjClick() {
+void MainWindow::OpenProject() {
   if (jobs_->Busy()) return;
   std::optional<std::string> file;
   Guard([this, &file] {
@@ -506,17 +506,17 @@ void MainWindow::mLoadPrjClick() {
   if (file && !file->empty()) LoadProjectFile(*file);
 }
 
-void MainWindow::mSavePrjClick() {
+void MainWindow::SaveProject() {
   if (!MayStoreArticle()) return;
   Guard([this] { app_.Commands().SaveProject(); });
 }
 
-void MainWindow::mSavePrjAsClick() {
+void MainWindow::SaveProjectAs() {
   if (!MayStoreArticle()) return;
   Guard([this] { app_.Commands().SaveProjectAs(); });
 }
 
-void MainWindow::mruPrjFilesClick(const std::string& chosen) {
+void MainWindow::OpenRecentProject(const std::string& chosen) {
   if (jobs_->Busy()) return;
   // The menu item that names the file goes when the menu is rebuilt.
   const std::string file = chosen;
@@ -555,11 +555,11 @@ void MainWindow::LoadProjectFile(const std::string& file) {
       });
 }
 
-void MainWindow::mExpSynClick() {
+void MainWindow::ExportSynonyms() {
   Guard([this] { app_.Commands().ExportSynonyms(); });
 }
 
-void MainWindow::btnLoadClick() {
+void MainWindow::LoadArticle() {
   if (!MayReplaceArticle()) return;
   const auto file = dialogs_.AskArticleFileName();
   if (!file || file->empty()) return;

@@ -131,35 +131,35 @@ class MainWindow : public QMainWindow {
   const TStartupResult& Startup() const { return startup_; }
 
   // The commands, as the menu runs them (public for tests and shortcuts).
-  void mNewPrjClick();
-  void mLoadPrjClick();
-  void mSavePrjClick();
-  void mSavePrjAsClick();
-  void mruPrjFilesClick(const std::string& file);
-  void mExpSynClick();
-  void mAboutClick();
-  void btnLoadClick();
+  void NewProject();
+  void OpenProject();
+  void SaveProject();
+  void SaveProjectAs();
+  void OpenRecentProject(const std::string& file);
+  void ExportSynonyms();
+  void ShowAbout();
+  void LoadArticle();
   // "Synonymize" and the imports of "Tools" (main_window_tools.cpp).
-  void mSearchSynClick(TDictionarySearchKind kind);
-  void mImportSynAllClick(TSynonymImport kind);
-  void mImportLinksClick();
+  void Synonymize(TDictionarySearchKind kind);
+  void ImportSynonyms(TSynonymImport kind);
+  void ImportLinks();
   // "Edit preferences...": true when OK saved and applied them.
-  bool mEditorPropsClick();
+  bool EditPreferences();
 
   // Help: Qt's own about box; the read-me file with the desktop's opener,
   // else in a read-only viewer of the program's own.
-  void mAboutQtClick();
-  void mReadMeClick();
+  void ShowAboutQt();
+  void ShowReadMe();
   // "Check template" (F8): the template and synonyms on screen are checked
   // on a worker; the Problems window shows the outcome.
-  void mCheckTemplateClick();
+  void CheckTemplate();
   // The writer's language tools: the spelling underline, the thesaurus in
   // the editor's context menu, and Synonymize from the system thesaurus.
   // The dictionary and thesaurus of the article language load on a worker
   // whenever the language changes; languageToolsLoaded follows.
   SpellingDecorator& Spelling() const { return *spelling_; }
   ThesaurusMenu& Thesaurus() const { return *thesaurusMenu_; }
-  void mSearchSynThesaurusClick(TDictionarySearchKind kind);
+  void SynonymizeFromThesaurus(TDictionarySearchKind kind);
   void FillLanguageContextMenu(QMenu& menu, const QPoint& at);
   // "Suggest variants" on passage `index` of the uniqueness map: the words
   // of a plain-text passage that the thesaurus knows, to spin in one step
@@ -179,8 +179,8 @@ class MainWindow : public QMainWindow {
   }
   // "Uniqueness map" and "Clear map" of the Article menu
   // (main_window_insight.cpp).
-  void mUniquenessMapClick();
-  void mClearMapClick();
+  void MakeUniquenessMap();
+  void ClearMap();
   InsightMap& Map() const { return *insightMap_; }
   InsightDock& MapDock() const { return *insightDock_; }
   BackgroundJob& InsightJob() const { return *insightJob_; }

@@ -49,52 +49,51 @@ void MainWindow::BuildCommands() {
     t.Take(*a, CommandNeeds::Idle);
   t.Take(*mLoadLast_);
   // File.
-  t.Add({"mNewPrj", "New project", QKeySequence("Ctrl+N"), [this] { mNewPrjClick(); }});
-  t.Add({"mLoadPrj", "Load project", QKeySequence("Ctrl+O"), [this] { mLoadPrjClick(); }});
-  t.Add({"mSavePrj", "Save project", QKeySequence("Ctrl+S"), [this] { mSavePrjClick(); }});
+  t.Add({"mNewPrj", "New project", QKeySequence("Ctrl+N"), [this] { NewProject(); }});
+  t.Add({"mLoadPrj", "Load project", QKeySequence("Ctrl+O"), [this] { OpenProject(); }});
+  t.Add({"mSavePrj", "Save project", QKeySequence("Ctrl+S"), [this] { SaveProject(); }});
   t.Add({"mSavePrjAs", "Save project as...", QKeySequence("Ctrl+Shift+S"),
-         [this] { mSavePrjAsClick(); }});
+         [this] { SaveProjectAs(); }});
   // Closing during a run stops the run first.
   t.Add(
       {"mExit", "&Exit", QKeySequence("Ctrl+Q"), [this] { close(); }, kAlways, QAction::QuitRole});
   // Article.
-  t.Add({"btnLoad", "Load article", {}, [this] { btnLoadClick(); }});
-  t.Add(
-      {"mCheckTemplate", "Check template", QKeySequence("F8"), [this] { mCheckTemplateClick(); }});
+  t.Add({"btnLoad", "Load article", {}, [this] { LoadArticle(); }});
+  t.Add({"mCheckTemplate", "Check template", QKeySequence("F8"), [this] { CheckTemplate(); }});
   t.Add({"mUniquenessMap", "Uniqueness map", QKeySequence(Qt::SHIFT | Qt::Key_F8),
-         [this] { mUniquenessMapClick(); }})
+         [this] { MakeUniquenessMap(); }})
       .setStatusTip("Shows where the articles of the template will be alike");
-  t.Add({"mClearMap", "Clear map", {}, [this] { mClearMapClick(); }}).setEnabled(false);
+  t.Add({"mClearMap", "Clear map", {}, [this] { ClearMap(); }}).setEnabled(false);
   // Options.
-  t.Add({"mEditorProps", "Edit preferences...", {}, [this] { mEditorPropsClick(); }});
+  t.Add({"mEditorProps", "Edit preferences...", {}, [this] { EditPreferences(); }});
   // Synonymize and Tools.
   t.Add({"mSearchSyn", "Synonymize article", {}, [this] {
-           mSearchSynClick(TDictionarySearchKind::Synonymize);
+           Synonymize(TDictionarySearchKind::Synonymize);
          }});
   t.Add({"mSearchSyn2", "Search synonyms for words without synonyms", {}, [this] {
-           mSearchSynClick(TDictionarySearchKind::WithoutSynonyms);
+           Synonymize(TDictionarySearchKind::WithoutSynonyms);
          }});
-  t.Add({"mExpSyn", "Export synonyms to dictionary", {}, [this] { mExpSynClick(); }});
+  t.Add({"mExpSyn", "Export synonyms to dictionary", {}, [this] { ExportSynonyms(); }});
   t.Add({"mImportSynAll", "Import all synonyms from another project", {}, [this] {
-           mImportSynAllClick(TSynonymImport::AllSynonyms);
+           ImportSynonyms(TSynonymImport::AllSynonyms);
          }});
   t.Add({"mImportSyn2", "Import synonyms for existing words from another project", {}, [this] {
-           mImportSynAllClick(TSynonymImport::ExistingWords);
+           ImportSynonyms(TSynonymImport::ExistingWords);
          }});
-  t.Add({"mImportLinks", "Import links from another project", {}, [this] { mImportLinksClick(); }});
+  t.Add({"mImportLinks", "Import links from another project", {}, [this] { ImportLinks(); }});
   // The same imports from the lists they fill.
   t.Add({"mListImportSynAll", "Import all synonyms...", {}, [this] {
-           mImportSynAllClick(TSynonymImport::AllSynonyms);
+           ImportSynonyms(TSynonymImport::AllSynonyms);
          }});
   t.Add({"mListImportSyn2", "Import synonyms for the article's words...", {}, [this] {
-           mImportSynAllClick(TSynonymImport::ExistingWords);
+           ImportSynonyms(TSynonymImport::ExistingWords);
          }});
-  t.Add({"mListImportLinks", "Import links...", {}, [this] { mImportLinksClick(); }});
+  t.Add({"mListImportLinks", "Import links...", {}, [this] { ImportLinks(); }});
   // Help.
-  t.Add({"mReadMe", "Read me", QKeySequence(QKeySequence::HelpContents), [this] { mReadMeClick(); },
+  t.Add({"mReadMe", "Read me", QKeySequence(QKeySequence::HelpContents), [this] { ShowReadMe(); },
          kAlways});
-  t.Add({"mAbout", "About", {}, [this] { mAboutClick(); }, kAlways, QAction::AboutRole});
-  t.Add({"mAboutQt", "About Qt", {}, [this] { mAboutQtClick(); }, kAlways, QAction::AboutQtRole});
+  t.Add({"mAbout", "About", {}, [this] { ShowAbout(); }, kAlways, QAction::AboutRole});
+  t.Add({"mAboutQt", "About Qt", {}, [this] { ShowAboutQt(); }, kAlways, QAction::AboutQtRole});
   // The editor's context menu: the edit commands, shown with their keys,
   // which the editor handles itself.
   const struct {

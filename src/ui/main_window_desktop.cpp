@@ -59,7 +59,7 @@ bool MainWindow::DropFiles(const QList<QUrl>& urls, QWidget* target, const QPoin
   if (files.isEmpty()) return false;
   const QString first = files.front();
   if (first.endsWith(".velproj", Qt::CaseInsensitive)) {
-    mruPrjFilesClick(PathFromQt(first));
+    OpenRecentProject(PathFromQt(first));
     return true;
   }
   if (target != edtArticle_->viewport() || edtArticle_->isReadOnly()) return false;
@@ -127,13 +127,13 @@ void MainWindow::AfterTranslation() {
   modifyText_ = TranslatedText("Modify");
 }
 
-void MainWindow::mAboutClick() {
+void MainWindow::ShowAbout() {
   auto* about = new AboutDialog(this);
   about->setAttribute(Qt::WA_DeleteOnClose);
   about->show();
 }
 
-void MainWindow::mCheckTemplateClick() {
+void MainWindow::CheckTemplate() {
   // Shown again as a tab beside the Synonyms window, as wide as the editor.
   if (problems_->isHidden() && !problems_->isFloating() && !tbSyn_->isFloating() &&
       !tbSyn_->isHidden())
@@ -146,9 +146,9 @@ void MainWindow::mCheckTemplateClick() {
 }
 
 // Qt's own box, over the main window.
-void MainWindow::mAboutQtClick() { QMessageBox::aboutQt(this); }
+void MainWindow::ShowAboutQt() { QMessageBox::aboutQt(this); }
 
-void MainWindow::mReadMeClick() {
+void MainWindow::ShowReadMe() {
   // The read-me in the interface language when there is one
   // ("readme.ru.txt"), else the English one.
   std::string file;

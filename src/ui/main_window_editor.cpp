@@ -91,10 +91,10 @@ bool MainWindow::MayReplaceArticle() {
                             "Edit > Undo brings it back."));
   dialog.Icon = TMsgIconKind::Question;
   dialog.Picture = TMsgPicture::Question;
-  dialog.Buttons = {{"YES", "&Yes", MsgButtonKind("YES"), mrYes},
-                    {"NO", "&No", MsgButtonKind("NO"), mrNo}};
+  dialog.Buttons = {{"YES", "&Yes", MsgButtonKind("YES"), TModalResult::Yes},
+                    {"NO", "&No", MsgButtonKind("NO"), TModalResult::No}};
   dialog.DefaultButton = 0;
-  return presenter->Present(dialog).ModalResult == mrYes;
+  return presenter->Present(dialog).ModalResult == TModalResult::Yes;
 }
 
 bool MainWindow::MayStoreArticle() {
@@ -113,10 +113,10 @@ bool MainWindow::MayStoreArticle() {
   dialog.Icon = TMsgIconKind::Warning;
   dialog.Picture = TMsgPicture::Warning;
   dialog.Buttons = {
-      {"YES", FromQt(TranslatedText("&Replace and save")), MsgButtonKind("YES"), mrYes},
-      {"NO", FromQt(TranslatedText("&Go back")), MsgButtonKind("NO"), mrNo}};
+      {"YES", FromQt(TranslatedText("&Replace and save")), MsgButtonKind("YES"), TModalResult::Yes},
+      {"NO", FromQt(TranslatedText("&Go back")), MsgButtonKind("NO"), TModalResult::No}};
   dialog.DefaultButton = 1;
-  if (!presenter || presenter->Present(dialog).ModalResult != mrYes) return false;
+  if (!presenter || presenter->Present(dialog).ModalResult != TModalResult::Yes) return false;
   // What is shown is what is stored: the editor takes the replaced text.
   edtArticle_->ReplaceTextUndoable(JoinLinesCrLf(edtArticle_->Lines()));
   return true;

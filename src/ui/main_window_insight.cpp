@@ -70,14 +70,14 @@ void MainWindow::BuildDocks() {
       statusBar()->showMessage(
           TranslatedText("This passage has no plain-text words the thesaurus knows."), 10000);
   });
-  connect(insightDock_, &InsightDock::clearRequested, this, &MainWindow::mClearMapClick);
+  connect(insightDock_, &InsightDock::clearRequested, this, &MainWindow::ClearMap);
   connect(insightMap_, &InsightMap::changed, this, [this] {
     insightDock_->ShowEdited(insightMap_->Marks());
     edtArticle_->Lexer().SetUnderMap(insightMap_->PaintedCount() > 0);
   });
 }
 
-void MainWindow::mUniquenessMapClick() {
+void MainWindow::MakeUniquenessMap() {
   if (jobs_->Busy()) return;
   // The snapshot: the prepared request owns copies of all it reads.
   std::shared_ptr<TPreparedInsight> prepared;
@@ -117,12 +117,12 @@ void MainWindow::mUniquenessMapClick() {
 
 void MainWindow::DropProjectViews() {
   problems_->Clear();
-  mClearMapClick();
+  ClearMap();
   previewDock_->ProjectReplaced();
   UpdateStatus();
 }
 
-void MainWindow::mClearMapClick() {
+void MainWindow::ClearMap() {
   insightMap_->Clear();
   insightDock_->Clear();
   commands_->At("mClearMap").setEnabled(false);

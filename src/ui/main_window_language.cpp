@@ -68,7 +68,7 @@ void MainWindow::BuildLanguageTools() {
   commands_->Take(*mSpinToStore_);
 
   commands_->Add({"mSearchSynThes", "Synonymize article from the system thesaurus", {}, [this] {
-                    mSearchSynThesaurusClick(TDictionarySearchKind::Synonymize);
+                    SynonymizeFromThesaurus(TDictionarySearchKind::Synonymize);
                   }});
 }
 
@@ -128,7 +128,7 @@ void MainWindow::FillLanguageContextMenu(QMenu& menu, const QPoint& at) {
   spelling_->FillMenu(menu, position);
 }
 
-void MainWindow::mSearchSynThesaurusClick(TDictionarySearchKind kind) {
+void MainWindow::SynonymizeFromThesaurus(TDictionarySearchKind kind) {
   if (jobs_->Busy()) return;
   const std::string language = ArticleLanguageCaption(app_);
   const auto files = FindThesaurusFiles(language, ThesaurusFolders());
@@ -172,7 +172,7 @@ bool MainWindow::SuggestVariants(int index) {
                              spun.constData());
   edtArticle_->SendScintilla(QsciScintillaBase::SCI_ENDUNDOACTION);
   // The map and the estimate again, so the writer sees the passage cool.
-  mUniquenessMapClick();
+  MakeUniquenessMap();
   return true;
 }
 

@@ -16,7 +16,7 @@
 
 namespace vb::ui {
 
-void MainWindow::mSearchSynClick(TDictionarySearchKind kind) {
+void MainWindow::Synonymize(TDictionarySearchKind kind) {
   if (jobs_->Busy()) return;
   const std::optional<std::string> file = dialogs_.AskArticleFileName();
   if (!file) return;
@@ -65,7 +65,7 @@ void MainWindow::RunSynonymSearch(SynonymReader read) {
       Qt::SingleShotConnection);
 }
 
-void MainWindow::mImportSynAllClick(TSynonymImport kind) {
+void MainWindow::ImportSynonyms(TSynonymImport kind) {
   TImportResult result;
   Guard([&] { result = ImportSynonymsFromProject(app_, kind).Result; });
   if (!result.Done) return;
@@ -76,7 +76,7 @@ void MainWindow::mImportSynAllClick(TSynonymImport kind) {
   if (result.ActivatePage >= 0) pcPages_->setCurrentIndex(result.ActivatePage);
 }
 
-void MainWindow::mImportLinksClick() {
+void MainWindow::ImportLinks() {
   TImportResult result;
   Guard([&] { result = ImportLinksFromProject(app_).Result; });
   if (!result.Done) return;

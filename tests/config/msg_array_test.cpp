@@ -138,7 +138,7 @@ TEST_F(MsgArrayTest, ProgramCatalogueHasItsEntriesAndTexts) {
   LoadProgramMessages(catalogue);
   // A question of the program reaches the presenter as the platform's box
   // with its text, icon and buttons, "Cancel" the default.
-  EXPECT_EQ(catalogue.ShowMsg("MsgSave"), mrCancel);
+  EXPECT_EQ(catalogue.ShowMsg("MsgSave"), TModalResult::Cancel);
   ASSERT_EQ(presenter.Shown().size(), 1u);
   const TMsgDialog& save = presenter.Shown().back();
   EXPECT_EQ(save.Text, "Do you want to save the project first?");
@@ -146,7 +146,7 @@ TEST_F(MsgArrayTest, ProgramCatalogueHasItsEntriesAndTexts) {
   EXPECT_EQ(save.Icon, TMsgIconKind::Question);
   EXPECT_TRUE(save.SystemBox);
   ASSERT_EQ(save.Buttons.size(), 3u);
-  EXPECT_EQ(save.Buttons[save.DefaultButton].ModalResult, mrCancel);
+  EXPECT_EQ(save.Buttons[save.DefaultButton].ModalResult, TModalResult::Cancel);
   for (const std::string& entry : catalogue.MessagesArray()) {
     SCOPED_TRACE(entry);
     EXPECT_EQ(TMsgArray::EntryField(entry, 3), "");
@@ -223,7 +223,7 @@ TEST_F(MsgArrayTest, SaveQuestionIsASystemBoxThatLeavesTheEntryAlone) {
   LoadProgramMessages(catalogue);
   const std::vector<std::string> before = catalogue.MessagesArray();
   presenter.PressButton("YES");
-  EXPECT_EQ(catalogue.ShowMsg("msgsave"), mrYes);
+  EXPECT_EQ(catalogue.ShowMsg("msgsave"), TModalResult::Yes);
   const TMsgDialog& shown = presenter.Shown().back();
   EXPECT_TRUE(shown.SystemBox);
   EXPECT_EQ(shown.Identifier, "MsgSave");
@@ -234,15 +234,15 @@ TEST_F(MsgArrayTest, SaveQuestionIsASystemBoxThatLeavesTheEntryAlone) {
   EXPECT_EQ(shown.DefaultButton, 2u);
   EXPECT_EQ(catalogue.MessagesArray(), before);
   // Untouched by the script, the box answers with its default button.
-  EXPECT_EQ(catalogue.ShowMsg("MsgSave"), mrCancel);
-  EXPECT_EQ(catalogue.ShowMsgFmt("MsgCompRes", {int64_t{37}}, true), mrOk);
+  EXPECT_EQ(catalogue.ShowMsg("MsgSave"), TModalResult::Cancel);
+  EXPECT_EQ(catalogue.ShowMsgFmt("MsgCompRes", {int64_t{37}}, true), TModalResult::Ok);
   EXPECT_EQ(presenter.Shown().back().Text, "Compare result: 37");
 }
 
 TEST_F(MsgArrayTest, RemembersTheAnswerOnceTheUserTicksDoNotAsk) {
   UseOne(Entry("Ask", "Line 1%0D%0ALine 2", "", "YES+NO", "N", "QUESTION"));
   presenter.PressButton("no", /*check_box=*/true);
-  EXPECT_EQ(catalogue.ShowMsg("ask"), mrNo);
+  EXPECT_EQ(catalogue.ShowMsg("ask"), TModalResult::No);
   const TMsgDialog& first = presenter.Shown().back();
   EXPECT_FALSE(first.SystemBox);
   EXPECT_EQ(first.Text, "Line 1\r\nLine 2");
@@ -254,12 +254,12 @@ TEST_F(MsgArrayTest, RemembersTheAnswerOnceTheUserTicksDoNotAsk) {
   EXPECT_EQ(catalogue.LastDialogsResult()[0], "NO");
 
   // Not shown again: the remembered answer comes back.
-  EXPECT_EQ(catalogue.ShowMsg("Ask"), mrNo);
+  EXPECT_EQ(catalogue.ShowMsg("Ask"), TModalResult::No);
   EXPECT_EQ(presenter.Shown().size(), 1u);
 
   // Shown anyway, with the box ticked; unticking it asks again next time.
   presenter.PressButton("YES", /*check_box=*/false);
-  EXPECT_EQ(catalogue.ShowMsg("Ask", /*show_anyway=*/true), mrYes);
+  EXPECT_EQ(catalogue.ShowMsg("Ask", /*show_anyway=*/true), TModalResult::Yes);
   ASSERT_EQ(presenter.Shown().size(), 2u);
   EXPECT_TRUE(presenter.Shown().back().CheckBoxChecked);
   EXPECT_EQ(catalogue.DontShowAgainText()[0], "N");
@@ -273,8 +273,11 @@ TEST_F(MsgArrayTest, RememberedAnswerWithoutLastResultIsTheDefaultButton) {
     int expected;
   };
   const Case cases[] = {
-      {"YES+*NO", "", mrNo},         {"YES+NO", "no", mrNo}, {"RETRY+CANCEL", "", mrRetry},
-      {"OK+MAYBE", "MAYBE", mrNone}, {"", "", mrOk},
+      {"YES+*NO", "", TModalResult::No},
+      {"YES+NO", "no", TModalResult::No},
+      {"RETRY+CANCEL", "", TModalResult::Retry},
+      {"OK+MAYBE", "MAYBE", TModalResult::None},
+      {"", "", TModalResult::Ok},
   };
   for (const Case& c : cases) {
     UseOne(Entry("Q", "text", "", c.buttons, "Y", "", c.default_field));
@@ -301,7 +304,7 @@ TEST_F(MsgArrayTest, CustomAndHelpButtonsRaiseTheirEvents) {
   presenter.PressButton("HELP");
   presenter.PressButton("maybe");
   catalogue.ShowMsg("Custom");
-  EXPECT_EQ(catalogue.ShowMsg("Custom"), mrNone);
+  EXPECT_EQ(catalogue.ShowMsg("Custom"), TModalResult::None);
   const TMsgDialog& shown = presenter.Shown().back();
   EXPECT_FALSE(shown.SystemBox);
   EXPECT_EQ(shown.Buttons[1].Caption, "MAYBE");
@@ -320,12 +323,12 @@ TEST_F(MsgArrayTest, AFailedDialogAnswersZeroAndChangesNothing) {
     UseOne(Entry("Q", "text", "", "YES+NO", state, "QUESTION", "", "YES"));
     const std::string before = catalogue.MessagesArray()[0];
     presenter.Fail();
-    EXPECT_EQ(catalogue.ShowMsg("Q"), mrNone);
+    EXPECT_EQ(catalogue.ShowMsg("Q"), TModalResult::None);
     EXPECT_EQ(catalogue.MessagesArray()[0], before);
   }
   TMsgArray without_presenter;
   without_presenter.SetMessagesArray({Entry("Q", "text", "", "YES+NO", "N", "")});
-  EXPECT_EQ(without_presenter.ShowMsg("Q"), mrNone);
+  EXPECT_EQ(without_presenter.ShowMsg("Q"), TModalResult::None);
 }
 
 TEST_F(MsgArrayTest, SystemCaptionsReplaceButtonCaptionsOnlyWhileInUse) {
@@ -358,9 +361,9 @@ TEST(ConsoleMsgPresenter, PrintsTheMessageAndAnswersWithTheDefault) {
   TMsgArray catalogue;
   LoadProgramMessages(catalogue);
   catalogue.SetPresenter(&console);
-  EXPECT_EQ(catalogue.ShowMsg("MsgSure"), mrNo);
+  EXPECT_EQ(catalogue.ShowMsg("MsgSure"), TModalResult::No);
   catalogue.SetMessagesText({"\xC2\xFB \xF3\xE2\xE5\xF0\xE5\xED\xFB?%0D%0A..."});  // Cyrillic
-  EXPECT_EQ(catalogue.ShowMsg("MsgSave"), mrCancel);
+  EXPECT_EQ(catalogue.ShowMsg("MsgSave"), TModalResult::Cancel);
   EXPECT_EQ(out.str(),
             "Question: Are you sure?\n"
             "Question: \xD0\x92\xD1\x8B "

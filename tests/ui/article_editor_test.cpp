@@ -160,7 +160,7 @@ TEST(LoadArticle, IsOneUndoableStepAndAsksBeforeReplacingAnEditedTemplate) {
   const QString original = run.Editor().text();
 
   // Not edited since it was opened: no question; the load is one step.
-  run.window->btnLoadClick();
+  run.window->LoadArticle();
   EXPECT_FALSE(run.presenter.WasShown("LoadArticleReplace"));
   EXPECT_EQ(run.Editor().text(), "Loaded first line\r\nsecond line");
   EXPECT_TRUE(run.app->Project().Modified());
@@ -171,18 +171,18 @@ TEST(LoadArticle, IsOneUndoableStepAndAsksBeforeReplacingAnEditedTemplate) {
 
   // Edited: the question comes first; No keeps the edits.
   run.Editor().append(" edited");
-  run.presenter.Answer("LoadArticleReplace", mrNo);
-  run.window->btnLoadClick();
+  run.presenter.Answer("LoadArticleReplace", TModalResult::No);
+  run.window->LoadArticle();
   EXPECT_TRUE(run.presenter.WasShown("LoadArticleReplace"));
   EXPECT_TRUE(run.Editor().text().endsWith(" edited"));
-  run.presenter.Answer("LoadArticleReplace", mrYes);
-  run.window->btnLoadClick();
+  run.presenter.Answer("LoadArticleReplace", TModalResult::Yes);
+  run.window->LoadArticle();
   EXPECT_EQ(run.Editor().text(), "Loaded first line\r\nsecond line");
 
   // Saved: the edits are safe on disk, no question.
-  run.window->mSavePrjClick();
+  run.window->SaveProject();
   run.presenter.shown.clear();
-  run.window->btnLoadClick();
+  run.window->LoadArticle();
   EXPECT_FALSE(run.presenter.WasShown("LoadArticleReplace"));
 }
 
@@ -198,7 +198,7 @@ TEST(LoadArticle, ARefreshForSynonymsKeepsTheEditorsTextAndUndoHistory) {
   std::ofstream(dict, std::ios::binary) << "cat\tfeline\r\n";
   run.window->Ask().SetScript(
       vb::testing::FileAnswers([&dict](const char*) { return std::optional<std::string>(dict); }));
-  run.window->mSearchSynClick(TDictionarySearchKind::Synonymize);
+  run.window->Synonymize(TDictionarySearchKind::Synonymize);
   vb::testing::AwaitJobs(*run.window);
   ASSERT_EQ(run.app->Project().Synonyms().Count(), 1u);
   EXPECT_EQ(run.Editor().text(), "A cat sleeps. Purr");
@@ -216,13 +216,13 @@ TEST(Caption, MarksUnsavedChangesAndSavingClearsTheMark) {
   run.Editor().setFocus();
   QTest::keyClicks(&run.Editor(), "x");
   EXPECT_TRUE(run.window->isWindowModified());
-  run.window->mSavePrjClick();
+  run.window->SaveProject();
   EXPECT_FALSE(run.window->isWindowModified());
   // Any change of the project marks it, not only typing.
   run.app->Project().ToggleOption(TProjectOption::CapitalizeSentences);
   EXPECT_TRUE(run.window->isWindowModified());
-  run.presenter.Answer("MsgSave", mrNo);
-  run.window->mNewPrjClick();  // the changes are dropped
+  run.presenter.Answer("MsgSave", TModalResult::No);
+  run.window->NewProject();  // the changes are dropped
   EXPECT_FALSE(run.window->isWindowModified());
   EXPECT_TRUE(run.window->windowTitle().endsWith(" [][*]"));
 }
@@ -395,16 +395,16 @@ TEST(SaveArticle, CharactersAProjectCannotStoreAreNamedBeforeTheSave) {
       run.window->statusBar()->currentMessage().contains("U+1F600 (line 2, column 11)"), 5000);
 
   // Go back: nothing is written and the edit stays unsaved.
-  run.presenter.Answer("UnstorableCharacters", mrNo);
-  run.window->mSavePrjClick();
+  run.presenter.Answer("UnstorableCharacters", TModalResult::No);
+  run.window->SaveProject();
   ASSERT_TRUE(run.presenter.WasShown("UnstorableCharacters"));
   EXPECT_EQ(ReadFileBytes(file), before);
   EXPECT_TRUE(run.window->isWindowModified());
   EXPECT_TRUE(run.Editor().text().contains(QString::fromUtf8("\xE4\xB8\xAD")));
 
   // Replace: the editor shows what the file holds.
-  run.presenter.Answer("UnstorableCharacters", mrYes);
-  run.window->mSavePrjClick();
+  run.presenter.Answer("UnstorableCharacters", TModalResult::Yes);
+  run.window->SaveProject();
   EXPECT_FALSE(run.window->isWindowModified());
   EXPECT_EQ(run.Editor().text(), "First line\r\nSecond ok ? ?");
   EXPECT_NE(ReadFileBytes(file).find("Second ok ? ?"), std::string::npos);

@@ -143,7 +143,7 @@ TEST(BackgroundJobs, WhatTheMapsAndThePreviewsWorkersThrowIsReportedAndTheWindow
   }
   EXPECT_TRUE(run.window->isVisible());
   run.errors.clear();
-  run.window->mUniquenessMapClick();
+  run.window->MakeUniquenessMap();
   vb::testing::AwaitJobs(*run.window);
   EXPECT_EQ(run.window->InsightRuns(), 1);
   EXPECT_TRUE(run.errors.empty());

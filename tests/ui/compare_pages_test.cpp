@@ -96,7 +96,7 @@ TEST(ComparePage, TwoTextsShowTheirMatch) {
   run.presenter.onPresent = [&](const TMsgDialog& d) {
     if (d.Identifier == "MsgCompRes") enabledAtResult = run.page().CompareButton()->isEnabled();
   };
-  run.page().btnCompareClick();
+  run.page().Compare();
   EXPECT_TRUE(run.window->Jobs().Busy());
   EXPECT_FALSE(run.page().CompareButton()->isEnabled());
   EXPECT_FALSE(run.page().CompareType()->isEnabled());
@@ -125,7 +125,7 @@ TEST(ComparePage, VisibleTextReadsTheTextsAsAReaderSeesThem) {
   run.child<QPlainTextEdit>("edtCompText2")
       ->setPlainText("<div id=\"seven eight nine ten eleven\">" + words + "</div>");
   EXPECT_FALSE(run.page().VisibleText()->isChecked());
-  run.page().btnCompareClick();
+  run.page().Compare();
   vb::testing::AwaitJobs(*run.window);
   EXPECT_LT(run.page().LastOutcome().Match, 100);
   EXPECT_TRUE(run.page().MarkupHint()->isVisibleTo(&run.page()));
@@ -133,7 +133,7 @@ TEST(ComparePage, VisibleTextReadsTheTextsAsAReaderSeesThem) {
   run.page().VisibleText()->setChecked(true);
   EXPECT_TRUE(run.app->WindowSettings().Compare.VisibleText);
   EXPECT_FALSE(run.page().MarkupHint()->isVisibleTo(&run.page()));
-  run.page().btnCompareClick();
+  run.page().Compare();
   vb::testing::AwaitJobs(*run.window);
   EXPECT_EQ(run.page().LastOutcome().Match, 100);
   EXPECT_FALSE(run.page().MarkupHint()->isVisibleTo(&run.page()));
@@ -151,10 +151,10 @@ TEST(ComparePage, AGroupOfFilesFillsTheListAndOpensDetailsOnYes) {
     for (const std::string& f : files) chosen.Files << PathToQt(f);
     return std::optional(chosen);
   });
-  run.page().btnAddFilesClick();
+  run.page().AddFiles();
   ASSERT_EQ(run.page().Files()->rowCount(), 4);
-  run.presenter.Answer("MsgShowDet", mrYes);
-  run.page().btnCompareClick();
+  run.presenter.Answer("MsgShowDet", TModalResult::Yes);
+  run.page().Compare();
   vb::testing::AwaitJobs(*run.window);
   for (int r = 0; r < 4; ++r)
     EXPECT_TRUE(run.page().Files()->item(r, 1)->text().endsWith("%")) << r;
@@ -166,8 +166,8 @@ TEST(ComparePage, AGroupOfFilesFillsTheListAndOpensDetailsOnYes) {
   const auto& stats = *run.shownStats;
   EXPECT_GT(stats[0].Stat().Max, stats[3].Stat().Max);
 
-  run.presenter.Answer("MsgSure", mrYes);
-  run.page().btnClearListClick();
+  run.presenter.Answer("MsgSure", TModalResult::Yes);
+  run.page().ClearList();
   EXPECT_EQ(run.page().Files()->rowCount(), 0);
 }
 
@@ -193,7 +193,7 @@ TEST(ComparePage, ClosingTheWindowDuringAComparisonStopsItAndCloses) {
     asked.push_back(r.Id);
     return std::optional<UserDialogs::Answer>{};
   });
-  page.btnCompareClick();
+  page.Compare();
   ASSERT_TRUE(run.window->Jobs().Busy());
   const bool closeDeferred = !run.window->close();  // refused for now: the job must end first
   vb::testing::AwaitJobs(*run.window);
@@ -216,7 +216,7 @@ TEST(ComparePage, RowsOfTheEditorOpenTheResultsWindow) {
           "one two three four five six seven eight nine ten eleven twelve\n"
           "one two three four five six seven eight nine ten eleven thirteen\n"
           "completely different words that share nothing with the others here");
-  run.page().btnCompareClick();
+  run.page().Compare();
   vb::testing::AwaitJobs(*run.window);
   ASSERT_TRUE(run.shownStats);
   EXPECT_EQ(run.shownStats->size(), 3u);
@@ -248,7 +248,7 @@ TEST(ComparePage, TheResultsWindowsPlaceIsKeptWhenItCloses) {
     }
   });
   closer.start(20);
-  page.btnCompareClick();
+  page.Compare();
   vb::testing::AwaitJobs(*run.window);
   EXPECT_FALSE(closer.isActive()) << "the results window never opened";
   EXPECT_TRUE(overMain);
@@ -340,12 +340,12 @@ TEST(CompareResultsWindow, SaveSelectedWritesOrShowsTheFailure) {
   QObject::connect(&window, &CompareResultsWindow::saveFailed,
                    [&](const QString& e) { errors.push_back(e); });
   window.SelectRow(1);
-  window.mSaveSelClick();
+  window.SaveSelected();
   EXPECT_EQ(ReadFileBytes(target), "beta text\r\n");
   EXPECT_TRUE(errors.empty());
 
   target = dir.File("missing/saved.txt");
-  window.mSaveSelClick();
+  window.SaveSelected();
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_TRUE(errors.front().contains("missing/saved.txt")) << errors.front().toStdString();
 }
@@ -401,7 +401,7 @@ TEST(CompareResultsWindow, SaveByConditionAsksBeforeReplacingAFile) {
       setup.Ask = &ask;
       CompareResultsWindow window(three.stats, three.table, three.messages, three.place, setup,
                                   nullptr);
-      window.mSaveClick();
+      window.SaveByCondition();
       if (intoSources) {
         EXPECT_EQ(asked, 0u);
         EXPECT_EQ(ReadFileBytes(dir.File("a.txt")), "source a");

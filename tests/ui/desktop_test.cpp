@@ -226,7 +226,7 @@ TEST(DroppedFiles, ATextFileGoesIntoTheArticleAProjectOpensAndFieldsTakeNoAddres
 
   // A project opens, after the save question.
   const std::string project = DemoProjectCopy(dir);
-  run.presenter.Answer("MsgSave", mrNo);
+  run.presenter.Answer("MsgSave", TModalResult::No);
   EXPECT_TRUE(Drop(run.window.get(), project));
   vb::testing::AwaitJobs(*run.window);
   EXPECT_TRUE(run.presenter.WasShown("MsgSave"));
@@ -325,7 +325,7 @@ TEST(HelpMenu, AboutShowsTheVersionLicenceAndLibraries) {
   ASSERT_NE(help, nullptr);
   EXPECT_EQ(Names(help->actions()), (QStringList{"mReadMe", "mAbout", "mAboutQt"}));
 
-  run.window->mAboutClick();
+  run.window->ShowAbout();
   auto* about = run.window->findChild<AboutDialog*>();
   ASSERT_NE(about, nullptr);
   EXPECT_TRUE(about->isVisible());
@@ -351,12 +351,12 @@ TEST(HelpMenu, ReadMeGoesToTheDesktopOpenerElseToAReadOnlyViewer) {
     handed = file;
     return opens;
   });
-  run.window->mReadMeClick();
+  run.window->ShowReadMe();
   EXPECT_TRUE(QString::fromStdString(handed).endsWith("/readme.txt"));
   EXPECT_EQ(run.window->findChild<ReadMeViewer*>(), nullptr);
 
   opens = false;
-  run.window->mReadMeClick();
+  run.window->ShowReadMe();
   auto* viewer = run.window->findChild<ReadMeViewer*>();
   ASSERT_NE(viewer, nullptr);
   EXPECT_TRUE(viewer->isVisible());
@@ -379,7 +379,7 @@ TEST(HelpMenu, TheReadMeIsTheOneOfTheInterfaceLanguageWhenThereIsOne) {
       handed = file;
       return true;
     });
-    run.window->mReadMeClick();
+    run.window->ShowReadMe();
     EXPECT_TRUE(QString::fromStdString(handed).endsWith(c.file)) << handed;
   }
 }

@@ -350,7 +350,7 @@ TEST(Preferences, OkStoresEveryValueAndTheTypedSizeCancelStoresNothing) {
         d.Background().SetValue(0x00FFFF);
         return false;
       }));
-  EXPECT_FALSE(run.window->mEditorPropsClick());
+  EXPECT_FALSE(run.window->EditPreferences());
   EXPECT_TRUE(LoadEditorPreferences(kApplicationRegistryPath).ColorScheme.empty());
 
   run.window->Ask().SetScript(
@@ -374,7 +374,7 @@ TEST(Preferences, OkStoresEveryValueAndTheTypedSizeCancelStoresNothing) {
         Q_EMIT d.Foreground().valueChanged();
         return true;
       }));
-  ASSERT_TRUE(run.window->mEditorPropsClick());
+  ASSERT_TRUE(run.window->EditPreferences());
   const TEditorPreferences stored = LoadEditorPreferences(kApplicationRegistryPath);
   EXPECT_TRUE(stored.ShowLineNumbers);
   EXPECT_FALSE(stored.ConvertToLowercase);
@@ -437,10 +437,10 @@ TEST(SynonymsPanel, AddDeleteNearMatchAndTheEditorFollowsTheSelection) {
   const size_t count = run.app->Project().Synonyms().Count();
   panel.Delete();
   EXPECT_EQ(run.app->Project().Synonyms().Count(), count - 1);
-  run.presenter.Answer("MsgSure", mrNo);
+  run.presenter.Answer("MsgSure", TModalResult::No);
   panel.DeleteAll();
   EXPECT_EQ(run.app->Project().Synonyms().Count(), count - 1);
-  run.presenter.Answer("MsgSure", mrYes);
+  run.presenter.Answer("MsgSure", TModalResult::Yes);
   panel.DeleteAll();
   EXPECT_EQ(run.app->Project().Synonyms().Count(), 0u);
   EXPECT_EQ(run.window->SynonymWords().model()->rowCount(), 0);

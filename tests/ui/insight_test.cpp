@@ -55,7 +55,7 @@ struct MapRun : PrivateSettings, vb::testing::WindowRun {
   ArticleEditor& Editor() { return window->Editor(); }
   void MakeMap() {
     const int before = window->InsightRuns();
-    window->mUniquenessMapClick();
+    window->MakeUniquenessMap();
     QTRY_VERIFY_WITH_TIMEOUT(window->InsightRuns() > before, 30000);
   }
   long IndicatorAt(long pos) {
@@ -110,7 +110,7 @@ TEST(UniquenessMap, EstimatesCapacityAsTheCommandLineDoes) {
   } run;
   run.app->Generation().MaxIterations = 400000;
   const int before = run.window->InsightRuns();
-  run.window->mUniquenessMapClick();
+  run.window->MakeUniquenessMap();
   QTRY_VERIFY_WITH_TIMEOUT(run.window->InsightRuns() > before, 60000);
 
   TAppContext& app = *run.app;
@@ -193,7 +193,7 @@ TEST(UniquenessMap, CancelEndsTheRunAndGivesTheWindowBack) {
     text += QString("Line %1 {one|two|three} of a {long|large} template {here|there}.\n").arg(i);
   run.Editor().setText(text);
   const int before = run.window->InsightRuns();
-  run.window->mUniquenessMapClick();
+  run.window->MakeUniquenessMap();
   EXPECT_TRUE(run.window->InsightJob().Running());
   EXPECT_FALSE(run.window->Pages().isEnabled());
   run.window->InsightJob().Cancel();

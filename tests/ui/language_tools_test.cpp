@@ -126,7 +126,7 @@ TEST(LanguageTools, ProblemsListNamesUnknownWordsAndJumpsToThem) {
   run.Editor().setText("the garden\r\nis {recieve|receive}");
   ProblemsPanel& problems = run.window->Problems();
   const int before = problems.Checks();
-  run.window->mCheckTemplateClick();
+  run.window->CheckTemplate();
   ASSERT_TRUE(QTest::qWaitFor([&] { return problems.Checks() > before; }));
   const auto found =
       problems.List().findItems("Line 2, column 5: unknown word \"recieve\"", Qt::MatchExactly);
@@ -144,7 +144,7 @@ TEST(LanguageTools, SuggestVariantsSpinsAHotPlainPassageAndTheMapRunsAgain) {
       "{Roses|Tulips|Lilies} grow {fast|well|slowly}.\n"
       "Every green garden needs water on every day of the long dry summer season here.\n");
   int before = run.window->InsightRuns();
-  run.window->mUniquenessMapClick();
+  run.window->MakeUniquenessMap();
   ASSERT_TRUE(QTest::qWaitFor([&] { return run.window->InsightRuns() > before; }, 30000));
   const QByteArray utf8 = run.Editor().text().toUtf8();
   int hot = -1, block = -1;

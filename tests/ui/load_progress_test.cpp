@@ -34,7 +34,7 @@ TEST(LoadProgress, ABigProjectLoadsOnAWorkerUnderTheBusyCursorWithTheWindowDisab
   vb::testing::WindowRun run;
   run.window->show();
   const int cursorsBefore = QApplication::overrideCursor() ? 1 : 0;
-  run.window->mruPrjFilesClick(big);
+  run.window->OpenRecentProject(big);
   EXPECT_TRUE(run.window->Jobs().Busy());
   EXPECT_FALSE(run.window->menuBar()->isEnabled());
   EXPECT_FALSE(run.window->Pages().isEnabled());
@@ -52,7 +52,7 @@ TEST(LoadProgress, ABigProjectLoadsOnAWorkerUnderTheBusyCursorWithTheWindowDisab
   // A file that is no project: reported, and the project stays.
   const std::string text = temp.Path() / "plain.velproj";
   std::ofstream(text, std::ios::binary) << "just text";
-  run.window->mruPrjFilesClick(text);
+  run.window->OpenRecentProject(text);
   vb::testing::AwaitJobs(*run.window);
   ASSERT_EQ(run.errors.size(), 1u);
   EXPECT_TRUE(run.errors.front().contains("not a project file"))

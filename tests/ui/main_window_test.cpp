@@ -108,11 +108,11 @@ TEST(MainWindow, TypingSetsModifiedAndTheSaveQuestionGuardsClosing) {
   QTest::keyClicks(&run.window->Editor(), "xyz");
   EXPECT_TRUE(run.app->Project().Modified());
 
-  run.presenter.Answer("MsgSave", mrCancel);
+  run.presenter.Answer("MsgSave", TModalResult::Cancel);
   EXPECT_FALSE(run.Close());  // Cancel keeps the window and the edits
   EXPECT_TRUE(run.window->Editor().text().contains("xyz"));
 
-  run.presenter.Answer("MsgSave", mrNo);
+  run.presenter.Answer("MsgSave", TModalResult::No);
   EXPECT_TRUE(run.Close());  // No closes without writing the project
   EXPECT_EQ(ReadFileBytes(file), before);
   // ... but the application settings are saved.
@@ -144,7 +144,7 @@ TEST(MainWindow, YesSavesTheEditsBeforeClosing) {
   run.window->Editor().setFocus();
   QTest::keyClick(&run.window->Editor(), Qt::Key_End, Qt::ControlModifier);
   QTest::keyClicks(&run.window->Editor(), " Closing words.");
-  run.presenter.Answer("MsgSave", mrYes);
+  run.presenter.Answer("MsgSave", TModalResult::Yes);
   EXPECT_TRUE(run.Close());
   EXPECT_NE(ReadFileBytes(file).find("Closing words."), std::string::npos);
 }
@@ -156,10 +156,10 @@ TEST(MainWindow, ACancelledOrFailedSaveAfterYesKeepsTheWindowOpen) {
     ProgramRun run;
     run.window->Ask().SetScript(vb::testing::FileAnswers([](const char*) { return std::nullopt; }));
     QTest::keyClicks(&run.window->Editor(), "unsaved");
-    run.presenter.Answer("MsgSave", mrYes);
+    run.presenter.Answer("MsgSave", TModalResult::Yes);
     EXPECT_FALSE(run.Close());
     EXPECT_TRUE(run.app->Project().Modified());
-    run.presenter.Answer("MsgSave", mrNo);
+    run.presenter.Answer("MsgSave", TModalResult::No);
     EXPECT_TRUE(run.Close());
   }
   {
@@ -171,13 +171,13 @@ TEST(MainWindow, ACancelledOrFailedSaveAfterYesKeepsTheWindowOpen) {
     ProgramRun run({file});
     QTest::keyClicks(&run.window->Editor(), "kept");
     std::filesystem::remove_all(dir.Path() / "sub");
-    run.presenter.Answer("MsgSave", mrYes);
+    run.presenter.Answer("MsgSave", TModalResult::Yes);
     EXPECT_FALSE(run.Close());
     ASSERT_EQ(run.errors.size(), 1u);
     EXPECT_TRUE(run.errors.front().contains("p.velproj")) << run.errors.front().toStdString();
     EXPECT_TRUE(run.app->Project().Modified());
     EXPECT_TRUE(run.window->Editor().text().contains("kept"));
-    run.presenter.Answer("MsgSave", mrNo);
+    run.presenter.Answer("MsgSave", TModalResult::No);
     EXPECT_TRUE(run.Close());
   }
 }
@@ -188,12 +188,12 @@ TEST(MainWindow, NewProjectAsksFirstAndClearsEverything) {
   ProgramRun run({DemoProjectCopy(dir)});
   QTest::keyClicks(&run.window->Editor(), "x");
   const QString before = run.window->Editor().text();
-  run.presenter.Answer("MsgSave", mrCancel);
-  run.window->mNewPrjClick();
+  run.presenter.Answer("MsgSave", TModalResult::Cancel);
+  run.window->NewProject();
   EXPECT_EQ(run.window->Editor().text(), before);  // cancelled: unchanged
   EXPECT_TRUE(run.app->Project().Modified());
-  run.presenter.Answer("MsgSave", mrNo);
-  run.window->mNewPrjClick();
+  run.presenter.Answer("MsgSave", TModalResult::No);
+  run.window->NewProject();
   EXPECT_TRUE(run.window->Editor().text().isEmpty());
   EXPECT_EQ(run.window->windowTitle(), run.window->VersionedCaption() + " [][*]");
 }
@@ -208,7 +208,7 @@ TEST(MainWindow, SaveAsWritesTheProjectAndTheRecentList) {
         EXPECT_STREQ(dialog, "PrjSaveDialog");
         return target;
       }));
-  run.window->mSavePrjAsClick();
+  run.window->SaveProjectAs();
   EXPECT_TRUE(std::filesystem::exists(target));
   EXPECT_EQ(run.app->Project().LastProject(), target);
   EXPECT_EQ(run.app->Project().RecentProjects().Items().front(), target);

@@ -57,7 +57,7 @@ TEST(ProjectFiles, AMissingRecentProjectIsReportedAndTheProjectStaysAsItWas) {
   QTest::keyClicks(&run.window->Editor(), "xyz");
   const QString title = run.window->windowTitle();
 
-  run.window->mruPrjFilesClick(gone);
+  run.window->OpenRecentProject(gone);
   vb::testing::AwaitJobs(*run.window);
   EXPECT_TRUE(run.presenter.WasShown("MsgUnableRead"));
   EXPECT_EQ(run.window->windowTitle(), title);
@@ -67,10 +67,10 @@ TEST(ProjectFiles, AMissingRecentProjectIsReportedAndTheProjectStaysAsItWas) {
   for (const std::string& item : run.app->Project().RecentProjects().Items()) EXPECT_NE(item, gone);
 
   // The unsaved edits are still guarded.
-  run.presenter.Answer("MsgSave", mrCancel);
+  run.presenter.Answer("MsgSave", TModalResult::Cancel);
   EXPECT_FALSE(run.Close());
   EXPECT_TRUE(run.presenter.WasShown("MsgSave"));
-  run.presenter.Answer("MsgSave", mrNo);
+  run.presenter.Answer("MsgSave", TModalResult::No);
   EXPECT_TRUE(run.Close());
 }
 
@@ -83,7 +83,7 @@ TEST(ProjectFiles, ALoadStartsFromAnEmptyProjectSoNothingLeaksIntoTheNextSave) {
   const std::string cut = dir.File("cut.velproj");
   WriteFileBytes(cut, "[Project.Common]\r\nArticle=Only the article\r\n");
 
-  run.window->mruPrjFilesClick(cut);
+  run.window->OpenRecentProject(cut);
   vb::testing::AwaitJobs(*run.window);
   EXPECT_EQ(run.window->Editor().text(), "Only the article");
   EXPECT_EQ(run.app->Project().Synonyms().Count(), 0u);
@@ -92,7 +92,7 @@ TEST(ProjectFiles, ALoadStartsFromAnEmptyProjectSoNothingLeaksIntoTheNextSave) {
   EXPECT_EQ(run.window->LinksList().model()->rowCount(), 0);
 
   run.app->Project().SetModified(true);
-  run.window->mSavePrjClick();
+  run.window->SaveProject();
   const std::string saved = ReadFileBytes(cut);
   EXPECT_NE(saved.find("Synonymies=\r\n"), std::string::npos) << saved;
   EXPECT_NE(saved.find("Links=\r\n"), std::string::npos) << saved;
@@ -210,7 +210,7 @@ TEST(ProgressWindow, NoMessageOrErrorAppearsUnderIt) {
          page.findChild<QPlainTextEdit*>("edtCompText2")->setPlainText("alpha beta gamma other");
        },
        "MsgCompRes"},
-      {"group of files", 1, [&] { page.btnAddFilesClick(); }, "MsgShowDet"},
+      {"group of files", 1, [&] { page.AddFiles(); }, "MsgShowDet"},
       {"missing rows file", 3,
        [&] { page.findChild<QLineEdit*>("edtCompFile")->setText(PathToQt(dir.File("no.txt"))); },
        "MsgUnableRead"},
@@ -220,7 +220,7 @@ TEST(ProgressWindow, NoMessageOrErrorAppearsUnderIt) {
     run.presenter.shown.clear();
     page.CompareType()->setCurrentIndex(c.type);
     c.prepare();
-    page.btnCompareClick();
+    page.Compare();
     vb::testing::AwaitJobs(*run.window);
     EXPECT_TRUE(run.presenter.WasShown(c.expected));
   }
@@ -231,7 +231,7 @@ TEST(ProgressWindow, NoMessageOrErrorAppearsUnderIt) {
   run.onError = [&](const QString&) { errorCovered = AnyProgressWindowShown(); };
   run.window->Ask().SetScript(vb::testing::FileAnswers(
       [&](const char*) -> std::optional<std::string> { return dir.File("missing.txt"); }));
-  run.window->mSearchSynClick(TDictionarySearchKind::Synonymize);
+  run.window->Synonymize(TDictionarySearchKind::Synonymize);
   vb::testing::AwaitJobs(*run.window);
   ASSERT_FALSE(run.errors.empty());
   EXPECT_FALSE(errorCovered);
@@ -284,7 +284,7 @@ TEST(CompareResults, ColumnsSortAsNumbersAndSaveSaysHowManyAndWhere) {
   EXPECT_EQ(window.Results().Selected(),
             static_cast<size_t>(cell(3, 0).section(' ', 1, 1).toInt() - 1));
 
-  window.mSaveClick();
+  window.SaveByCondition();
   EXPECT_EQ(window.LastSave().Saved.size(), 4u);
   EXPECT_TRUE(info.contains("4")) << info.toStdString();
   EXPECT_TRUE(info.contains(QString::fromStdString(dir.Path().filename().string())))
@@ -316,7 +316,7 @@ TEST(Generation, SkippedAnchorsAreShownWithTheRunsStatistics) {
   page.ShowSettings();
 
   project.Links().SetEntries({"/t.html [tools(]", "/s.html [spades]"});
-  page.btnMultiplyClick();
+  page.Multiply();
   vb::testing::AwaitJobs(*run.window);
   QLabel* skipped = page.SkippedAnchors();
   EXPECT_FALSE(skipped->isHidden());
@@ -327,7 +327,7 @@ TEST(Generation, SkippedAnchorsAreShownWithTheRunsStatistics) {
 
   // The next run reports only its own.
   project.Links().SetEntries({"/s.html [spades]"});
-  page.btnMultiplyClick();
+  page.Multiply();
   vb::testing::AwaitJobs(*run.window);
   EXPECT_TRUE(skipped->isHidden());
   EXPECT_TRUE(run.app->LastRun()->Problems.SkippedAnchors.empty());

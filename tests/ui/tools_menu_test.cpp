@@ -36,7 +36,7 @@ TEST(SynonymizeMenu, ADictionaryAddsEntriesAndTheListShowsThem) {
   std::ofstream(dict, std::ios::binary)
       << "spade||shovel\r\nwheelbarrow||barrow\r\nunrelated||nothing\r\n";
   run.Answer(dict);
-  run.window->mSearchSynClick(TDictionarySearchKind::Synonymize);
+  run.window->Synonymize(TDictionarySearchKind::Synonymize);
   vb::testing::AwaitJobs(*run.window);
   EXPECT_TRUE(run.errors.empty());
   EXPECT_EQ(run.WordRows(), before + 2);
@@ -45,7 +45,7 @@ TEST(SynonymizeMenu, ADictionaryAddsEntriesAndTheListShowsThem) {
 
   // A dictionary that cannot be read is reported with its name.
   run.Answer(dir.File("missing.txt"));
-  run.window->mSearchSynClick(TDictionarySearchKind::WithoutSynonyms);
+  run.window->Synonymize(TDictionarySearchKind::WithoutSynonyms);
   vb::testing::AwaitJobs(*run.window);
   ASSERT_EQ(run.errors.size(), 1u);
   EXPECT_TRUE(run.errors.front().contains("missing.txt"));
@@ -62,7 +62,7 @@ TEST(SynonymizeMenu, MarkupIsNeverTakenForAWord) {
   std::ofstream(dict, std::ios::binary)
       << "2||two||ii\r\nkinds||sorts\r\nb||bold\r\napples||fruit\r\n";
   run.Answer(dict);
-  run.window->mSearchSynClick(TDictionarySearchKind::Synonymize);
+  run.window->Synonymize(TDictionarySearchKind::Synonymize);
   vb::testing::AwaitJobs(*run.window);
   EXPECT_TRUE(run.errors.empty());
   // Only the article's own word: the count, the protected passage and the
@@ -80,16 +80,16 @@ TEST(ToolsMenu, TheThreeImports) {
   run.window->Editor().setText("A good job needs a good plan.");
   run.Answer(other);
 
-  run.window->mImportSynAllClick(TSynonymImport::ExistingWords);
+  run.window->ImportSynonyms(TSynonymImport::ExistingWords);
   EXPECT_EQ(run.app->Project().Synonyms().Count(), 1u);  // "job" only
   EXPECT_EQ(run.WordRows(), 1);
   EXPECT_EQ(run.window->Pages().currentIndex(), 0);
 
-  run.window->mImportSynAllClick(TSynonymImport::AllSynonyms);
+  run.window->ImportSynonyms(TSynonymImport::AllSynonyms);
   EXPECT_EQ(run.app->Project().Synonyms().Count(), 5u);
   EXPECT_EQ(run.WordRows(), 5);
 
-  run.window->mImportLinksClick();
+  run.window->ImportLinks();
   EXPECT_EQ(run.app->Project().Links().Entries().size(), 3u);
   EXPECT_EQ(run.window->findChild<QListView*>("lbLinks")->model()->rowCount(), 3);
   EXPECT_EQ(run.window->Pages().currentIndex(), 1);

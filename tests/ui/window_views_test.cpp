@@ -69,11 +69,11 @@ TEST(WindowViews, AnotherProjectLeavesNoTraceOfTheOneBefore) {
 
   // Everything the first project can leave behind: a check, a map, a
   // preview, the lists, the caption.
-  w.mCheckTemplateClick();
+  w.CheckTemplate();
   ASSERT_SOON(w.Problems().Checks() >= 1, 10000);
   ASSERT_GT(w.Problems().List().count(), 0);
   const int runs = w.InsightRuns();
-  w.mUniquenessMapClick();
+  w.MakeUniquenessMap();
   ASSERT_SOON(w.InsightRuns() > runs, 30000);
   const QString emptyMap = "Run the uniqueness map to see where articles will be alike.";
   ASSERT_NE(w.MapDock().Summary().text(), emptyMap);
@@ -83,7 +83,7 @@ TEST(WindowViews, AnotherProjectLeavesNoTraceOfTheOneBefore) {
   ASSERT_TRUE(Rows(*w.SynonymWords().model()).contains("tools"));
   ASSERT_TRUE(w.windowTitle().contains("garden.velproj"));
 
-  w.mruPrjFilesClick(small);
+  w.OpenRecentProject(small);
   vb::testing::AwaitJobs(w);
   ASSERT_EQ(run.app->Project().LastProject(), small);
   EXPECT_TRUE(w.windowTitle().contains("small.velproj"));
@@ -146,7 +146,7 @@ TEST(WindowViews, ListCommandsAndImportsReachTheViewsThroughTheProject) {
     answer.Files = {PathToQt(other)};
     return answer;
   });
-  w.mImportSynAllClick(TSynonymImport::AllSynonyms);
+  w.ImportSynonyms(TSynonymImport::AllSynonyms);
   EXPECT_EQ(Rows(*w.SynonymWords().model()), (QStringList{"bee", "hive"}));
   EXPECT_TRUE(run.errors.empty());
 }

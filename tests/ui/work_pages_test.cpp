@@ -159,9 +159,9 @@ TEST(GenerationPage, TheTargetButtonAsksForAFileOrAFolder) {
         return chosen;
       });
   run.control<QComboBox>("comboGenOut")->setCurrentIndex(ToStored(TOutputType::SingleFile));
-  run.page().btnGenTargetClick();
+  run.page().ChooseTarget();
   run.control<QComboBox>("comboGenOut")->setCurrentIndex(ToStored(TOutputType::Files));
-  run.page().btnGenTargetClick();
+  run.page().ChooseTarget();
   EXPECT_EQ(asked, (std::vector<bool>{false, true}));
   EXPECT_EQ(run.app->Generation().TargetFile, "/tmp/all.txt");
   EXPECT_EQ(run.app->Generation().TargetDir, "/tmp/articles");
@@ -172,7 +172,7 @@ TEST(GenerationPage, MultiplyToTheProgramWindowFillsTheResultsPage) {
   TempDir dir;
   WorkRun run({DemoProjectCopy(dir)});
   run.Configure(5, 2000, ToStored(TOutputType::ProgramWindow));
-  run.page().btnMultiplyClick();
+  run.page().Multiply();
   vb::testing::AwaitJobs(*run.window);
   EXPECT_TRUE(run.errors.empty());
   ASSERT_TRUE(run.app->LastRun());
@@ -206,7 +206,7 @@ TEST(ResultsPage, HistogramHoldsEveryKeptArticleAndTheProgressChartTheRunsFigure
   ResultsPage& res = run.window->ResPage();
   run.control<QCheckBox>("chkGenCompare")->setChecked(true);
   run.Configure(60, 3000, ToStored(TOutputType::ProgramWindow), 15);
-  run.page().btnMultiplyClick();
+  run.page().Multiply();
   vb::testing::AwaitJobs(*run.window);
   ASSERT_TRUE(run.app->LastRun());
   const TMultiplyResult& last = *run.app->LastRun();
@@ -245,7 +245,7 @@ TEST(ResultsPage, HistogramHoldsEveryKeptArticleAndTheProgressChartTheRunsFigure
   // A run without the similarity test has nothing to show.
   run.control<QCheckBox>("chkGenCompare")->setChecked(false);
   run.Configure(3, 100, ToStored(TOutputType::ProgramWindow));
-  run.page().btnMultiplyClick();
+  run.page().Multiply();
   vb::testing::AwaitJobs(*run.window);
   ASSERT_TRUE(run.app->LastRun());
   EXPECT_FALSE(res.Histogram()->isVisibleTo(&res));
@@ -256,7 +256,7 @@ TEST(ResultsPage, ArticlesAreChosenByNumberAndSavedToAFileOrAFolder) {
   TempDir dir;
   WorkRun run({DemoProjectCopy(dir)});
   run.Configure(5, 2000, ToStored(TOutputType::ProgramWindow));
-  run.page().btnMultiplyClick();
+  run.page().Multiply();
   vb::testing::AwaitJobs(*run.window);
   ASSERT_TRUE(run.app->LastRun());
   ResultsPage& res = run.window->ResPage();
@@ -309,7 +309,7 @@ TEST(GenerationPage, MultiplyToFilesWritesThemIntoTheFolder) {
   WorkRun run({DemoProjectCopy(dir)});
   run.Configure(3, 2000, ToStored(TOutputType::Files));
   run.control<QLineEdit>("edtGenTargetDir")->setText(QString::fromStdString(dir.Path().string()));
-  run.page().btnMultiplyClick();
+  run.page().Multiply();
   vb::testing::AwaitJobs(*run.window);
   EXPECT_TRUE(run.errors.empty());
   int written = 0;
@@ -342,7 +342,7 @@ TEST(GenerationPage, ATargetThatCannotTakeTheArticlesIsRefusedBeforeTheRun) {
     WorkRun run({project});
     run.Configure(2, 500, c.out);
     run.control<QLineEdit>(c.control)->setText(QString::fromStdString(c.target));
-    run.page().btnMultiplyClick();
+    run.page().Multiply();
     vb::testing::AwaitJobs(*run.window);
     ASSERT_EQ(run.errors.size(), 1u) << c.says;
     EXPECT_TRUE(run.errors.front().contains(QString::fromStdString(c.says)))
@@ -369,7 +369,7 @@ TEST(GenerationPage, CancelStopsTheRunKeepingTheArticlesAndEnablesTheWindow) {
     ASSERT_NE(progress, nullptr);
     progress->CancelButton()->click();
   });
-  run.page().btnMultiplyClick();
+  run.page().Multiply();
   vb::testing::AwaitJobs(*run.window);
   EXPECT_TRUE(disabledDuringRun);
   ASSERT_TRUE(run.app->LastRun());
@@ -398,7 +398,7 @@ TEST(GenerationPage, ClosingTheWindowDuringARunStopsItAndCloses) {
     run.window->close();
   });
   closer.start(300);
-  run.page().btnMultiplyClick();
+  run.page().Multiply();
   vb::testing::AwaitJobs(*run.window);
   EXPECT_TRUE(closeSent);
   ASSERT_TRUE(run.app->LastRun());

@@ -186,6 +186,33 @@ CompareResultsWindow::CompareResultsWindow(const std::vector<TCompareStat>& stat
     : QDialog(owner), results_(stats, matches, messages), place_(place), setup_(setup) {
   setObjectName("frmCompRes");
   setWindowTitle("Compare results");
+  BuildLists();
+  QHBoxLayout* panBottom = BuildButtons();
+
+  auto* split = new QSplitter(Qt::Vertical, this);
+  split->addWidget(lvArticles1_);
+  split->addWidget(lvArticles2_);
+  histogram_ = new MatchHistogram(split);
+  {
+    std::vector<int> maxima;
+    for (const TCompareStat& stat : stats)
+      if (stat.Compared()) maxima.push_back(stat.Stat().Max);
+    histogram_->SetMatches(maxima, setup_.MaxMatch);
+  }
+  split->addWidget(histogram_);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(split, 1);
+  layout->addLayout(panBottom);
+
+  if (upperModel_->rowCount() > 0) SelectRow(0);
+  btnSaveSel_->setEnabled(results_.SaveSelectedEnabled());
+  TranslateNewWindow(this);
+  Place();
+}
+
+// The two lists over sorted views of the results: every text above, the
+// selected one's matches below; the upper list's context menu saves.
+void CompareResultsWindow::BuildLists() {
   auto makeView = [this](const char* name, QSortFilterProxyModel* model) {
     auto* view = new QTreeView(this);
     view->setObjectName(name);
@@ -221,8 +248,8 @@ CompareResultsWindow::CompareResultsWindow(const std::vector<TCompareStat>& stat
   mSaveSel->setObjectName("mSaveSel");
   auto* mSave = new QAction("Save...", this);
   mSave->setObjectName("mSave");
-  connect(mSaveSel, &QAction::triggered, this, &CompareResultsWindow::mSaveSelClick);
-  connect(mSave, &QAction::triggered, this, &CompareResultsWindow::mSaveClick);
+  connect(mSaveSel, &QAction::triggered, this, &CompareResultsWindow::SaveSelected);
+  connect(mSave, &QAction::triggered, this, &CompareResultsWindow::SaveByCondition);
   lvArticles1_->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(lvArticles1_, &QWidget::customContextMenuRequested, this, [=, this](const QPoint& at) {
     QMenu popupStat(this);
@@ -232,39 +259,6 @@ CompareResultsWindow::CompareResultsWindow(const std::vector<TCompareStat>& stat
     popupStat.addAction(mSave);
     popupStat.exec(lvArticles1_->viewport()->mapToGlobal(at));
   });
-
-  auto* btnSave = new QPushButton("Save...", this);
-  btnSave->setObjectName("btnSave");
-  btnSaveSel_ = new QPushButton("Save selected", this);
-  btnSaveSel_->setObjectName("btnSaveSel");
-  auto* btnOK = new QPushButton("OK", this);
-  btnOK->setObjectName("btnOK");
-  btnOK->setDefault(true);
-  connect(btnSave, &QPushButton::clicked, this, &CompareResultsWindow::mSaveClick);
-  connect(btnSaveSel_, &QPushButton::clicked, this, &CompareResultsWindow::mSaveSelClick);
-  connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
-  auto* panBottom = new QHBoxLayout;
-  panBottom->addStretch();
-  panBottom->addWidget(btnSave);
-  panBottom->addWidget(btnSaveSel_);
-  panBottom->addWidget(btnOK);
-  panBottom->addStretch();
-
-  auto* split = new QSplitter(Qt::Vertical, this);
-  split->addWidget(lvArticles1_);
-  split->addWidget(lvArticles2_);
-  histogram_ = new MatchHistogram(split);
-  {
-    std::vector<int> maxima;
-    for (const TCompareStat& stat : stats)
-      if (stat.Compared()) maxima.push_back(stat.Stat().Max);
-    histogram_->SetMatches(maxima, setup_.MaxMatch);
-  }
-  split->addWidget(histogram_);
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(split, 1);
-  layout->addLayout(panBottom);
-
   connect(lvArticles1_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this](const QModelIndex& current) {
             const QModelIndex row = upperSorted_->mapToSource(current);
@@ -272,15 +266,34 @@ CompareResultsWindow::CompareResultsWindow(const std::vector<TCompareStat>& stat
             lowerModel_->Reload();
             btnSaveSel_->setEnabled(results_.SaveSelectedEnabled());
           });
-  if (upperModel_->rowCount() > 0) SelectRow(0);
-  btnSaveSel_->setEnabled(results_.SaveSelectedEnabled());
+}
 
-  TranslateNewWindow(this);
+QHBoxLayout* CompareResultsWindow::BuildButtons() {
+  auto* btnSave = new QPushButton("Save...", this);
+  btnSave->setObjectName("btnSave");
+  btnSaveSel_ = new QPushButton("Save selected", this);
+  btnSaveSel_->setObjectName("btnSaveSel");
+  auto* btnOK = new QPushButton("OK", this);
+  btnOK->setObjectName("btnOK");
+  btnOK->setDefault(true);
+  connect(btnSave, &QPushButton::clicked, this, &CompareResultsWindow::SaveByCondition);
+  connect(btnSaveSel_, &QPushButton::clicked, this, &CompareResultsWindow::SaveSelected);
+  connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
+  auto* panBottom = new QHBoxLayout;
+  panBottom->addStretch();
+  panBottom->addWidget(btnSave);
+  panBottom->addWidget(btnSaveSel_);
+  panBottom->addWidget(btnOK);
+  panBottom->addStretch();
+  return panBottom;
+}
+
+// Wide enough for the captions and the file names (up to most of the
+// screen); a place the user chose is kept, but never so narrow that a
+// column's caption is cut.
+void CompareResultsWindow::Place() {
   FitColumns(*lvArticles1_);
   FitColumns(*lvArticles2_);
-  // Wide enough for the captions and the file names (up to most of the
-  // screen); a place the user chose is kept, but never so narrow that a
-  // column's caption is cut.
   const int need = NeededWidth(false);
   resize(need, 460);
   const CompareWindowPlace& p = place_;
@@ -348,7 +361,7 @@ void CompareResultsWindow::FitColumns(QTreeView& view) {
   }
 }
 
-void CompareResultsWindow::mSaveSelClick() {
+void CompareResultsWindow::SaveSelected() {
   if (!results_.SaveSelectedEnabled() || !setup_.Ask) return;
   const std::optional<QString> file =
       setup_.Ask->SaveFile("CompareSaveSelected", QString(), TextFilter(), "txt");
@@ -360,7 +373,7 @@ void CompareResultsWindow::mSaveSelClick() {
   }
 }
 
-void CompareResultsWindow::mSaveClick() {
+void CompareResultsWindow::SaveByCondition() {
   if (!setup_.Ask) return;
   const std::optional<QString> chosen =
       setup_.Ask->Folder("CompareSaveFolder", setup_.Folder ? PathToQt(*setup_.Folder) : QString());

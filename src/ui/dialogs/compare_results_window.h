@@ -22,6 +22,7 @@
 
 class QComboBox;
 class QDoubleSpinBox;
+class QHBoxLayout;
 class QPushButton;
 class QSortFilterProxyModel;
 class QTreeView;
@@ -105,8 +106,8 @@ class CompareResultsWindow : public QDialog {
   MatchHistogram* Histogram() const { return histogram_; }
   // Selects a row of the results (in their own order, whatever the sort).
   void SelectRow(int row);
-  void mSaveSelClick();
-  void mSaveClick();
+  void SaveSelected();
+  void SaveByCondition();
   // What the last "Save..." did.
   const TSaveByConditionResult& LastSave() const { return lastSave_; }
 
@@ -117,6 +118,10 @@ class CompareResultsWindow : public QDialog {
   void saveFailed(const QString& text);
 
  private:
+  void BuildLists();
+  QHBoxLayout* BuildButtons();
+  void Place();
+
   TCompareResults results_;
   CompareWindowPlace& place_;
   Setup setup_;

@@ -40,18 +40,18 @@ QMessageBox::StandardButton StandardButtonOf(int kind) {
 
 QMessageBox::ButtonRole RoleOf(int modalResult) {
   switch (modalResult) {
-    case mrYes:
-    case mrOk:
-    case mrYesToAll:
-    case mrAll:
-    case mrRetry:
-    case mrIgnore:
+    case TModalResult::Yes:
+    case TModalResult::Ok:
+    case TModalResult::YesToAll:
+    case TModalResult::All:
+    case TModalResult::Retry:
+    case TModalResult::Ignore:
       return QMessageBox::AcceptRole;
-    case mrNo:
-    case mrNoToAll:
+    case TModalResult::No:
+    case TModalResult::NoToAll:
       return QMessageBox::NoRole;
-    case mrCancel:
-    case mrAbort:
+    case TModalResult::Cancel:
+    case TModalResult::Abort:
       return QMessageBox::RejectRole;
     default:
       return QMessageBox::ActionRole;
@@ -87,7 +87,8 @@ TMsgAnswer MessageBoxPresenter::Present(const TMsgDialog& dialog) {
     QPushButton* button = box.addButton(ToQt(b.Caption), RoleOf(b.ModalResult));
     buttons.push_back(button);
     if (dialog.ButtonCreated) dialog.ButtonCreated(i);
-    if (b.ModalResult == mrCancel || (!escape && b.ModalResult == mrNo)) escape = button;
+    if (b.ModalResult == TModalResult::Cancel || (!escape && b.ModalResult == TModalResult::No))
+      escape = button;
     if (i == dialog.DefaultButton) box.setDefaultButton(button);
   }
   if (buttons.empty()) buttons.push_back(box.addButton(QMessageBox::Ok));
@@ -115,7 +116,7 @@ TMsgAnswer MessageBoxPresenter::Present(const TMsgDialog& dialog) {
       if (dialog.Buttons[pos].Kind == 10) continue;
       answer.ModalResult = dialog.Buttons[pos].ModalResult;
     } else {
-      answer.ModalResult = mrOk;
+      answer.ModalResult = TModalResult::Ok;
     }
     return answer;
   }

@@ -51,7 +51,7 @@ ProgressWindow::ProgressWindow(QWidget* owner)
   layout->addLayout(row);
   setMinimumSize(311, 72);
   resize(311, 72);
-  connect(btnCancel_, &QPushButton::clicked, this, &ProgressWindow::btnCancelClick);
+  connect(btnCancel_, &QPushButton::clicked, this, &ProgressWindow::CancelJob);
   TranslateNewWindow(this);
   CenterOverOwner();
 }
@@ -134,7 +134,7 @@ TMsgSystemCaptions ProgressHidingPresenter::SystemCaptions() const {
   return target_ ? target_->SystemCaptions() : TMsgSystemCaptions{};
 }
 
-void ProgressWindow::btnCancelClick() {
+void ProgressWindow::CancelJob() {
   btnCancel_->setEnabled(false);
   if (cancelFlag_) cancelFlag_->store(true);
 }

@@ -38,7 +38,6 @@ class ProgressWindow : public QWidget {
   // Adds the chart of kept and rejected articles under the bar (once) and
   // makes room for it; the window owns it.
   RunTallyChart* ShowTallyChart();
-  RunTallyChart* TallyChart() const { return tally_; }
 
   QLabel* Label() const { return lblProgress_; }
   QProgressBar* Bar() const { return bar_; }
@@ -46,7 +45,7 @@ class ProgressWindow : public QWidget {
 
  private:
   void CenterOverOwner();
-  void btnCancelClick();
+  void CancelJob();
 
   QLabel* lblProgress_;
   QProgressBar* bar_;

@@ -85,7 +85,6 @@ class ArticleAids : public QObject {
   QList<QAction*> Actions() const;
 
   QComboBox& ComboAdd() { return *comboAdd_; }
-  QAction& RepeatAction() { return *btnRepeat_; }
   QAction& AddAction(int n) { return *btnAddBr_[n - 1]; }  // 1..5
 
  Q_SIGNALS:

@@ -7,6 +7,7 @@
 
 #include "language/spin_text.h"
 #include "ui/platform/qt_text.h"
+#include "ui/platform/translation_marks.h"
 #include "ui/platform/ui_translator.h"
 
 namespace vb::ui {
@@ -23,7 +24,7 @@ SuggestVariantsDialog::SuggestVariantsDialog(const QString& passage,
   layout->addWidget(label);
   list_ = new QListWidget(this);
   list_->setObjectName("lbSuggestedWords");
-  list_->setProperty("tag", 9999);  // words and synonyms, never translated
+  MarkUntranslated(list_);  // words and synonyms
   for (const TPassageWord& word : words_) {
     QStringList synonyms;
     for (const std::string& s : word.Synonyms) synonyms << ToQt(MatchLetterCase(word.Word, s));

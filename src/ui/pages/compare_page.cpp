@@ -94,7 +94,7 @@ ComparePage::ComparePage(TAppContext& app, JobGuard& jobs, UserDialogs& ask, QWi
 
   connect(comboCompType_, &QComboBox::currentIndexChanged, nbComp_,
           &QStackedWidget::setCurrentIndex);
-  connect(btnCompare_, &QPushButton::clicked, this, &ComparePage::btnCompareClick);
+  connect(btnCompare_, &QPushButton::clicked, this, &ComparePage::Compare);
   TCompareSettings& stored = app_.WindowSettings().Compare;
   connect(spCompShingle_, &QSpinBox::valueChanged, this,
           [&stored](int v) { stored.ShingleLength = v; });
@@ -144,8 +144,8 @@ QWidget* ComparePage::MakeFilesPage() {
   auto* fileButtons = new QHBoxLayout;
   QPushButton* add = Button("btnAddFiles", "Add files", files);
   QPushButton* clear = Button("btnClearList", "Clear list", files);
-  connect(add, &QPushButton::clicked, this, &ComparePage::btnAddFilesClick);
-  connect(clear, &QPushButton::clicked, this, &ComparePage::btnClearListClick);
+  connect(add, &QPushButton::clicked, this, &ComparePage::AddFiles);
+  connect(clear, &QPushButton::clicked, this, &ComparePage::ClearList);
   fileButtons->addWidget(add);
   fileButtons->addWidget(clear);
   fileButtons->addStretch();
@@ -165,7 +165,7 @@ QWidget* ComparePage::MakeTextFilePage() {
   auto* browse = new QToolButton(file);
   browse->setObjectName("btnCompFile");
   browse->setText("...");
-  connect(browse, &QToolButton::clicked, this, &ComparePage::btnCompFileClick);
+  connect(browse, &QToolButton::clicked, this, &ComparePage::ChooseTextFile);
   auto* fileLabel = new QLabel("Text file:", file);
   fileLabel->setBuddy(edtCompFile_);
   fileLayout->addWidget(fileLabel);
@@ -187,7 +187,7 @@ void ComparePage::ShowSettings() {
   edtCompFile_->setText(PathToQt(stored.CompareFile));
 }
 
-void ComparePage::btnAddFilesClick() {
+void ComparePage::AddFiles() {
   std::vector<std::string> files;
   for (const QString& f : ask_.OpenFiles("CompareFiles", QString(), TextFilter()))
     files.push_back(PathFromQt(f));
@@ -195,11 +195,11 @@ void ComparePage::btnAddFilesClick() {
   ShowFiles();
 }
 
-void ComparePage::btnClearListClick() {
+void ComparePage::ClearList() {
   if (ClearCompareFiles(tab_, app_.Messages())) ShowFiles();
 }
 
-void ComparePage::btnCompFileClick() {
+void ComparePage::ChooseTextFile() {
   if (const std::optional<QString> chosen =
           ask_.OpenFile("CompareTextFile", QString(), TextFilter());
       chosen && !chosen->isEmpty())
@@ -229,7 +229,7 @@ bool ComparePage::Running() const { return job_->Running(); }
 
 void ComparePage::StopRun() { job_->Cancel(); }
 
-void ComparePage::btnCompareClick() {
+void ComparePage::Compare() {
   if (Running() || jobs_.Busy()) return;
   ReadControls();
   if (tab_.CompareType < 0) {

@@ -46,14 +46,14 @@ class ComparePage : public QWidget {
   // Shows the stored controls (after the settings were loaded).
   void ShowSettings();
   // Starts the comparison, which ends on its own later (`runFinished`).
-  void btnCompareClick();
+  void Compare();
   // Whether a comparison started here is under way.
   bool Running() const;
   // Asks the comparison under way to stop, as its Cancel button does.
   void StopRun();
-  void btnAddFilesClick();
-  void btnClearListClick();
-  void btnCompFileClick();
+  void AddFiles();
+  void ClearList();
+  void ChooseTextFile();
 
   TCompareTab& Tab() { return tab_; }
   QComboBox* CompareType() const { return comboCompType_; }

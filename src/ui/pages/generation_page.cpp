@@ -38,13 +38,41 @@ T& FieldOf(TGenerationSettings& s, const TGenControl& c) {
 GenerationPage::GenerationPage(TAppContext& app, JobGuard& jobs, UserDialogs& ask, QWidget* parent)
     : QWidget(parent), app_(app), jobs_(jobs), job_(new BackgroundJob(this)), ask_(ask) {
   for (const TGenControl& c : GenerationControls()) controls_[std::string(c.Name)] = MakeControl(c);
-  auto labelled = [this](const char* name) {
-    const TGenControl* c = FindGenerationControl(name);
-    auto* label = new QLabel(ToQt(std::string(c->Caption)), this);
-    label->setBuddy(Control(name));
-    return label;
-  };
+  QGridLayout* grid = BuildSettingsGrid();
+  BuildRunArea();
 
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(btnMultiply_);
+  buttons->addStretch();
+  auto* content = new QWidget;
+  content->setObjectName("GenContent");
+  auto* column = new QVBoxLayout(content);
+  column->addLayout(grid);
+  column->addLayout(buttons);
+  column->addWidget(lblStat_);
+  column->addWidget(lblGenSkipped_);
+  column->addStretch(1);
+  // Every child was made with the page as parent; the layout moves them.
+  auto* scroll = new QScrollArea(this);
+  scroll->setObjectName("GenScroll");
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setWidget(content);
+  auto* page = new QVBoxLayout(this);
+  page->setContentsMargins(0, 0, 0, 0);
+  page->addWidget(scroll);
+  ShowSettings();
+}
+
+QLabel* GenerationPage::Labelled(const char* name) {
+  const TGenControl* c = FindGenerationControl(name);
+  auto* label = new QLabel(ToQt(std::string(c->Caption)), this);
+  label->setBuddy(Control(name));
+  return label;
+}
+
+QGridLayout* GenerationPage::BuildSettingsGrid() {
+  const auto labelled = [this](const char* name) { return Labelled(name); };
   // Four columns of labels and boxes and a fifth that takes the spare
   // width, so number boxes keep their own size on a wide window; rows are
   // short enough for the window's minimum width, and the page scrolls when
@@ -93,7 +121,7 @@ GenerationPage::GenerationPage(TAppContext& app, JobGuard& jobs, UserDialogs& as
   btnGenTarget_ = new QToolButton(this);
   btnGenTarget_->setObjectName("btnGenTarget");
   btnGenTarget_->setText("...");
-  connect(btnGenTarget_, &QToolButton::clicked, this, &GenerationPage::btnGenTargetClick);
+  connect(btnGenTarget_, &QToolButton::clicked, this, &GenerationPage::ChooseTarget);
   target->addWidget(btnGenTarget_);
   lblGenExt_ = labelled("edtGenExt");
   lblGenExt_->setObjectName("lblGenExt");
@@ -105,10 +133,14 @@ GenerationPage::GenerationPage(TAppContext& app, JobGuard& jobs, UserDialogs& as
   grid->addWidget(labelled("edtGenBeg"), row, 0);
   grid->addWidget(Control("edtGenBeg"), row, 1, 1, 2);
   grid->addWidget(Control("edtGenEnd"), row++, 3, 1, 2);
+  return grid;
+}
 
+// The Multiply button, the run's statistics and the anchors it skipped.
+void GenerationPage::BuildRunArea() {
   btnMultiply_ = new QPushButton("Multiply", this);
   btnMultiply_->setObjectName("btnMultiply");
-  connect(btnMultiply_, &QPushButton::clicked, this, &GenerationPage::btnMultiplyClick);
+  connect(btnMultiply_, &QPushButton::clicked, this, &GenerationPage::Multiply);
   lblStat_ = new QListWidget(this);
   lblStat_->setObjectName("lblStat");
   MarkUntranslated(lblStat_);  // run statistics: never translated
@@ -127,28 +159,6 @@ GenerationPage::GenerationPage(TAppContext& app, JobGuard& jobs, UserDialogs& as
   lblGenSkipped_->setTextFormat(Qt::PlainText);
   lblGenSkipped_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   lblGenSkipped_->hide();
-
-  auto* buttons = new QHBoxLayout;
-  buttons->addWidget(btnMultiply_);
-  buttons->addStretch();
-  auto* content = new QWidget;
-  content->setObjectName("GenContent");
-  auto* column = new QVBoxLayout(content);
-  column->addLayout(grid);
-  column->addLayout(buttons);
-  column->addWidget(lblStat_);
-  column->addWidget(lblGenSkipped_);
-  column->addStretch(1);
-  // Every child was made with the page as parent; the layout moves them.
-  auto* scroll = new QScrollArea(this);
-  scroll->setObjectName("GenScroll");
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  scroll->setWidget(content);
-  auto* page = new QVBoxLayout(this);
-  page->setContentsMargins(0, 0, 0, 0);
-  page->addWidget(scroll);
-  ShowSettings();
 }
 
 QWidget* GenerationPage::Control(const std::string& name) const {
@@ -273,7 +283,7 @@ void GenerationPage::ApplyRules() {
   btnGenTarget_->setEnabled(state.TargetDirEnabled || state.TargetFileEnabled);
 }
 
-void GenerationPage::btnGenTargetClick() {
+void GenerationPage::ChooseTarget() {
   const bool folder = ToOutputType(app_.Generation().OutputType) == TOutputType::Files;
   auto* edit = static_cast<QLineEdit*>(Control(folder ? "edtGenTargetDir" : "edtGenTargetFile"));
   const std::optional<QString> chosen =
@@ -290,7 +300,7 @@ void GenerationPage::ShowSkippedAnchors(const std::vector<TSkippedAnchor>& skipp
   lblGenSkipped_->setVisible(!lines.isEmpty());
 }
 
-void GenerationPage::btnMultiplyClick() {
+void GenerationPage::Multiply() {
   if (Running() || jobs_.Busy()) return;
   RunMultiply();
 }

@@ -19,6 +19,7 @@
 
 #include "app/app_context.h"
 
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -44,7 +45,7 @@ class GenerationPage : public QWidget {
   void ApplyRules();
   // The Multiply command: starts the run, which ends on its own later
   // (`runFinished`).
-  void btnMultiplyClick();
+  void Multiply();
   // Whether a run started here is under way.
   bool Running() const;
   // Asks the run under way to stop, as its Cancel button does.
@@ -52,7 +53,7 @@ class GenerationPage : public QWidget {
   // How runs started here are carried out (tests and benchmarks).
   void SetRunOptions(TMultiplyRunOptions options) { runOptions_ = options; }
   // Asks for the target file or folder as the "..." buttons do.
-  void btnGenTargetClick();
+  void ChooseTarget();
 
   QPushButton* MultiplyButton() const { return btnMultiply_; }
   QListWidget* StatisticsList() const { return lblStat_; }
@@ -74,6 +75,12 @@ class GenerationPage : public QWidget {
 
  private:
   QWidget* MakeControl(const TGenControl& control);
+  // A control's caption, as the label of its buddy.
+  QLabel* Labelled(const char* name);
+  // The settings in a grid: counts, links, comparison, size, output,
+  // target, prefix and suffix.
+  QGridLayout* BuildSettingsGrid();
+  void BuildRunArea();
   void StoreControl(const TGenControl& control);
   void ShowSkippedAnchors(const std::vector<TSkippedAnchor>& skipped);
   void RunMultiply();
