@@ -582,6 +582,15 @@ void MainWindow::showEvent(QShowEvent* event) {
   FitIntoScreen();
   // The frame is known only once the window manager has framed the window.
   QTimer::singleShot(0, this, &MainWindow::FitIntoScreen);
+  // A note given before the window was shown (a big article opened from
+  // the command line) would be drawn over the status panels: shown again,
+  // it takes their place as a note does.
+  QTimer::singleShot(0, this, [this] {
+    if (const QString note = statusBar()->currentMessage(); !note.isEmpty()) {
+      statusBar()->clearMessage();
+      statusBar()->showMessage(note);
+    }
+  });
 }
 
 void MainWindow::FitIntoScreen() {

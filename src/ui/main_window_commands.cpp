@@ -203,6 +203,9 @@ void MainWindow::BuildMenus() {
   mRecent_->setObjectName("mFilesMRU");
   mFile_->addMenu(mRecent_);
   t.Fill(*mFile_, {"-", "mExit"});
+  // Ctrl+Q works while a job runs and the menu bar is disabled: closing
+  // stops the job and closes once it has ended.
+  addAction(&t.At("mExit"));
 
   QMenu& edit = AddMenu(bar, "mEdit", "&Edit");
   t.Fill(edit, {"actUndo", "actRedo", "actCut", "actCopy", "actPaste", "actSelAll", "actDel", "-",

@@ -8,18 +8,23 @@
 #include <QListView>
 #include <QListWidget>
 #include <QMenu>
+#include <QMenuBar>
 #include <QSignalSpy>
 #include <QSplitter>
+#include <QStatusBar>
 #include <QTest>
 #include <QTextBrowser>
+#include <QThread>
 #include <fstream>
 
 #include "ui/editor/article_editor.h"
 #include "ui/insight/insight_dock.h"
 #include "ui/insight/preview_dock.h"
 #include "ui/insight/problems_panel.h"
+#include "ui/jobs/job_guard.h"
 #include "ui/pages/links_page.h"
 #include "ui/pages/synonyms_panel.h"
+#include "ui/platform/background_job.h"
 #include "ui_test_support.h"
 
 namespace vb::ui {
@@ -250,6 +255,51 @@ TEST(WindowCommands, CtrlNAndCtrlShiftSRunNewAndSaveAs) {
   }
   EXPECT_EQ(asked, std::vector<std::string>{"PrjSaveDialog"});
   EXPECT_TRUE(w.Editor().text().isEmpty());
+}
+
+// While long work runs (the menus disabled with the rest), Escape stops it
+// and Ctrl+Q stops it and closes the window once it has ended.
+TEST(WindowCommands, EscapeAndCtrlQReachALongJob) {
+  RegistryFolder settings;
+  ProgramRun run;
+  MainWindow& w = *run.window;
+  w.show();
+  auto* job = new BackgroundJob(&w);
+  for (const char* key : {"Escape", "Ctrl+Q"}) {
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    bool cancelled = false;
+    ASSERT_TRUE(w.Jobs().Run(
+        *job, JobGuard::Show{},
+        [](TProgressSink& sink) {
+          while (!sink.Cancelled()) QThread::msleep(5);
+        },
+        [&](bool stopped) { cancelled = stopped; }));
+    ASSERT_FALSE(w.menuBar()->isEnabled());
+    QTest::keySequence(&w, QKeySequence(key));
+    vb::testing::AwaitJobs(w, 10000);
+    EXPECT_TRUE(cancelled) << key;
+    EXPECT_EQ(w.isVisible(), std::string(key) == "Escape") << key;
+  }
+}
+
+// A note the status bar got before the window was shown (a big article
+// opened from the command line) takes the panels' place once it shows,
+// instead of being drawn over them.
+TEST(WindowStatus, ANoteGivenBeforeShowingHidesThePanels) {
+  RegistryFolder settings;
+  ProgramRun run;
+  MainWindow& w = *run.window;
+  w.statusBar()->showMessage("Word wrap is off for this article");
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  QTest::qWait(20);
+  EXPECT_EQ(w.statusBar()->currentMessage(), "Word wrap is off for this article");
+  for (int i = 0; i < 3; ++i) {
+    auto* panel = w.statusBar()->findChild<QLabel*>(QString("stsMainPanel%1").arg(i));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->isVisible()) << i;
+  }
 }
 
 }  // namespace

@@ -51,6 +51,7 @@ ProgressWindow::ProgressWindow(QWidget* owner)
   layout->addLayout(row);
   setMinimumSize(311, 72);
   resize(311, 72);
+  btnCancel_->setShortcut(QKeySequence(Qt::Key_Escape));
   connect(btnCancel_, &QPushButton::clicked, this, &ProgressWindow::CancelJob);
   TranslateNewWindow(this);
   CenterOverOwner();

@@ -1,5 +1,6 @@
 #include "ui/jobs/job_guard.h"
 
+#include <QAction>
 #include <QApplication>
 #include <utility>
 
@@ -8,7 +9,21 @@
 
 namespace vb::ui {
 
-JobGuard::JobGuard(QMainWindow& window) : QObject(&window), window_(window) {}
+JobGuard::JobGuard(QMainWindow& window)
+    : QObject(&window), window_(window), stop_(new QAction(this)) {
+  // The window's contents are disabled while a job runs; Escape, taken by
+  // the window itself, still reaches the job.
+  stop_->setObjectName("actStopJob");
+  stop_->setShortcut(QKeySequence(Qt::Key_Escape));
+  stop_->setEnabled(false);
+  window_.addAction(stop_);
+  connect(stop_, &QAction::triggered, this, [this] {
+    if (progress_ && progress_->CancelButton()->isEnabled())
+      progress_->CancelButton()->click();
+    else if (job_)
+      job_->Cancel();
+  });
+}
 
 JobGuard::~JobGuard() {
   for (const auto& c : connections_) disconnect(c);
@@ -25,6 +40,7 @@ bool JobGuard::Run(BackgroundJob& job, Show show, std::function<void(TProgressSi
   connections_.push_back(connect(&job, &BackgroundJob::progressed, this, &JobGuard::Progressed));
   connections_.push_back(connect(&job, &BackgroundJob::finished, this, &JobGuard::Finished));
   Disable();
+  stop_->setEnabled(true);
   if (show_.BusyCursor) QApplication::setOverrideCursor(Qt::WaitCursor);
   started_.start();
   if (show_.DelayMs <= 0 && show_.ShowAtTotal <= 0) ShowProgress();
@@ -86,6 +102,7 @@ void JobGuard::Finished(bool cancelled) {
   connections_.clear();
   const QString error = job_->Error();
   job_ = nullptr;
+  stop_->setEnabled(false);
   delete progress_.data();
   Enable();
   if (show_.BusyCursor) QApplication::restoreOverrideCursor();

@@ -21,6 +21,8 @@
 
 #include "threads/progress.h"
 
+class QAction;
+
 namespace vb::ui {
 
 class BackgroundJob;
@@ -72,6 +74,7 @@ class JobGuard : public QObject {
   void Finished(bool cancelled);
 
   QMainWindow& window_;
+  QAction* stop_;  // Escape while a job runs: stops it as Cancel does
   BackgroundJob* job_ = nullptr;
   Show show_;
   Ending ending_;
