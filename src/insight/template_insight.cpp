@@ -102,7 +102,14 @@ TSample DrawSample(const TInsightRequest& request, const TLanguageWordLists& lis
                    const TSynonymSource& synonyms, size_t budget, TProgressSink* progress,
                    TInsightReport& report) {
   TSample sample;
+  // A big template takes seconds to parse and map: a cancel is looked at
+  // between the steps, not only between articles.
+  auto cancelled = [&] {
+    if (progress && progress->Cancelled()) report.Cancelled = true;
+    return report.Cancelled;
+  };
   TParsedTemplate parse = ParseTemplateCopy(request.TemplateText, synonyms);
+  if (cancelled()) return sample;
   const TTemplateSourceMap map(request.TemplateText, parse);
   report.Exact = map.Exact();
   const auto wanted = static_cast<size_t>(std::max(request.SampleSize, 0));
@@ -110,10 +117,7 @@ TSample DrawSample(const TInsightRequest& request, const TLanguageWordLists& lis
   TLocalRandom random(request.Seed);
   TTracedArticle traced;
   for (size_t a = 0; a < wanted; ++a) {
-    if (progress && progress->Cancelled()) {
-      report.Cancelled = true;
-      break;
-    }
+    if (cancelled()) break;
     if (a >= 2 && sample.Total >= budget) {
       sample.Capped = true;
       break;
@@ -124,6 +128,7 @@ TSample DrawSample(const TInsightRequest& request, const TLanguageWordLists& lis
           "Drawing articles (" + std::to_string(a) + " of " + std::to_string(wanted) + ")");
     AdvanceTemplate(parse.Blocks, TGenerationMode::Random, random);
     TraceArticle(parse, map, random, traced);
+    if (cancelled()) break;
     sample.Shingles.push_back(
         BuildShingles(lists, traced.Article, request.ShingleLength, request.PseudoLemma));
     sample.Total += sample.Shingles.back().size();
@@ -291,12 +296,19 @@ TInsightReport RunTemplateInsight(const TInsightRequest& request, TProgressSink*
   report.Random = counts.RandomArticles;
   report.Parallel = counts.ParallelArticles;
   report.Requested = std::max(request.SampleSize, 0);
+  if (progress && progress->Cancelled()) {
+    report.Cancelled = true;
+    return report;
+  }
 
   const TSample sample =
       DrawSample(request, lists, synonyms, request.ShingleBudget, progress, report);
   report.Sample = static_cast<int32_t>(sample.Shingles.size());
   report.SampleCapped = sample.Capped;
-  if (!report.Cancelled) CountPairMatches(sample, request, progress, report);
+  // A cancel while drawing ends here: scoring parses the template again,
+  // which is slow for a big one.
+  if (report.Cancelled) return report;
+  CountPairMatches(sample, request, progress, report);
   // A cancel during the pairs still scores what was drawn: it is quick next
   // to the pairs and the report then says what was measured.
   ScorePassages(sample, request, lists, synonyms, progress, report);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "insight/template_insight.h"
 
@@ -86,6 +87,19 @@ TEST(TemplateInsight, SameSeedSameReportAndCancelStopsEarly) {
   const TInsightReport cut = RunTemplateInsight(Request(templ), &sink);
   EXPECT_TRUE(cut.Cancelled);
   EXPECT_LT(cut.Sample, 60);
+
+  // A cancel while drawing ends the run there: the template is not parsed
+  // again to score passages (slow for a big one).
+  struct CancelAtOnce : TProgressSink {
+    std::vector<std::string> said;
+    void Progress(int64_t, int64_t, const std::string& status) override { said.push_back(status); }
+    bool Cancelled() override { return true; }
+  } stop;
+  const TInsightReport none = RunTemplateInsight(Request(templ), &stop);
+  EXPECT_TRUE(none.Cancelled);
+  EXPECT_EQ(none.Sample, 0);
+  EXPECT_TRUE(none.Passages.empty());
+  EXPECT_TRUE(stop.said.empty()) << stop.said.front();
 }
 
 TEST(TemplateInsight, FiguresComeFromTheHistogramAndTheSampleStopsAtItsBudget) {

@@ -292,6 +292,14 @@ TEST(ArticlePreview, A50MegabyteTemplateIsPreviewedInPartWhileTheWindowAnswers) 
   const QString characters =
       preview.Figures().text().section(": ", 1, 1).section(", without", 0, 0);
   EXPECT_GT(QLocale().toLongLong(characters), 30ll << 20) << characters.toStdString();
+
+  // F9 twice in a row: the first request's article is dropped, not made
+  // and shown before the second.
+  preview.Refresh(true);
+  preview.Refresh(true);
+  QTRY_VERIFY_WITH_TIMEOUT(preview.Made() >= 2, 300000);
+  QTest::qWait(300);
+  EXPECT_EQ(preview.Made(), 2);
 }
 
 TEST(MatchHistogramChart, BinsHoldEveryArticleAndTheSettingIsALine) {

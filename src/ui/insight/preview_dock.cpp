@@ -116,9 +116,16 @@ void PreviewDock::ArticleChanged() {
 
 void PreviewDock::Refresh(bool another) {
   timer_.stop();
-  if (job_->Running() || copy_->Copying()) {
+  if (copy_->Copying()) {  // taken for an older request: taken again
+    copy_->Abandon();
+    waiting_.reset();
+  }
+  if (job_->Running()) {
+    // The article under way is of an older text or draw: it is dropped and
+    // the newer one made once the worker has stopped.
     pending_ = true;
     pendingAnother_ = pendingAnother_ || another;
+    job_->Cancel();
     return;
   }
   auto snapshot = std::make_shared<Snapshot>();
@@ -143,7 +150,9 @@ void PreviewDock::Refresh(bool another) {
 void PreviewDock::Make(const std::shared_ptr<Snapshot>& snapshot) {
   auto made = std::make_shared<Result>();
   const uint32_t seed = draw_;
-  job_->Start([snapshot, made, seed, previous = previous_](TProgressSink&) {
+  // A big template takes seconds a step: a newer request or closing the
+  // window stops the work between them.
+  job_->Start([snapshot, made, seed, previous = previous_](TProgressSink& sink) {
     if (snapshot->ArticleUtf8) {
       snapshot->Run->Request.TemplateText =
           JoinLinesCrLf(SplitLines(Utf8ToCp1251(*snapshot->ArticleUtf8)));
@@ -155,10 +164,13 @@ void PreviewDock::Make(const std::shared_ptr<Snapshot>& snapshot) {
     TArticlePreview whole;
     {
       TParsedTemplate parse = ParseTemplateCopy(run.TemplateText, synonyms);
+      if (sink.Cancelled()) return;
       const TTemplateSourceMap map(run.TemplateText, parse);
+      if (sink.Cancelled()) return;
       TLocalRandom random(seed);
       whole = PreviewArticle(parse, map, run.Options.Cleanup, random);
     }
+    if (sink.Cancelled()) return;
     made->Characters = whole.Text.size();
     for (char c : whole.Text)
       if (c != ' ' && c != '\r' && c != '\n' && c != '\t' && c != '\xA0') ++made->NoSpaces;
@@ -166,6 +178,7 @@ void PreviewDock::Make(const std::shared_ptr<Snapshot>& snapshot) {
     const TLanguageWordLists& lists = run.Languages ? *run.Languages : none;
     auto shingles = std::make_shared<TShingleList>(
         BuildShingles(lists, whole.Text, run.Options.ShingleLength, run.Options.PseudoLemma));
+    if (sink.Cancelled()) return;
     if (previous) made->Match = ShingleMatchPercent(*previous, *shingles);
     made->Shingles = std::move(shingles);
     made->Cut = whole.Text.size() > kShownBytes;
@@ -174,9 +187,10 @@ void PreviewDock::Make(const std::shared_ptr<Snapshot>& snapshot) {
   });
   connect(
       job_, &BackgroundJob::finished, this,
-      [this, made, generation = generation_](bool) {
-        // An article of the project shown before is not shown.
-        if (generation == generation_ && job_->Error().isEmpty()) Receive(made);
+      [this, made, generation = generation_](bool cancelled) {
+        // An article of the project shown before, or one left unfinished
+        // for a newer request, is not shown.
+        if (!cancelled && generation == generation_ && job_->Error().isEmpty()) Receive(made);
       },
       Qt::SingleShotConnection);
 }
