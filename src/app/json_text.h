@@ -8,7 +8,8 @@
 namespace vb {
 
 // `utf8` in double quotes, with '"', '\' and control characters escaped;
-// other bytes go as they are (file names are the system's own bytes).
+// well-formed UTF-8 goes as it is, and each ill-formed sequence (a file
+// name in another encoding) as \ufffd.
 std::string JsonString(std::string_view utf8);
 
 // A Windows-1251 text of the core, converted to UTF-8 and quoted.

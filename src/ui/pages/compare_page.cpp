@@ -112,14 +112,17 @@ ComparePage::ComparePage(TAppContext& app, JobGuard& jobs, UserDialogs& ask, QWi
   typeLabel->setBuddy(comboCompType_);
   auto* shingleLabel = new QLabel("Shingle length:", this);
   shingleLabel->setBuddy(spCompShingle_);
+  // Two rows, so that every caption keeps its length at the window's
+  // narrowest and in longer translations: what to compare and the button,
+  // then how.
   top->addWidget(typeLabel, 0, 0);
-  top->addWidget(comboCompType_, 0, 1);
-  top->addWidget(shingleLabel, 0, 2);
-  top->addWidget(spCompShingle_, 0, 3);
-  top->addWidget(chkPseudoLemma_, 0, 4);
-  top->addWidget(chkCompVisible_, 0, 5);
-  top->setColumnStretch(6, 1);
-  top->addWidget(btnCompare_, 0, 7);
+  top->addWidget(comboCompType_, 0, 1, 1, 3, Qt::AlignLeft);
+  top->addWidget(btnCompare_, 0, 5);
+  top->addWidget(shingleLabel, 1, 0);
+  top->addWidget(spCompShingle_, 1, 1, Qt::AlignLeft);
+  top->addWidget(chkPseudoLemma_, 1, 2);
+  top->addWidget(chkCompVisible_, 1, 3);
+  top->setColumnStretch(4, 1);
   auto* page = new QVBoxLayout(this);
   page->addLayout(top);
   page->addWidget(lblCompMarkup_);
