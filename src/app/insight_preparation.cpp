@@ -28,11 +28,11 @@ class TPartProgress : public TProgressSink {
 std::unique_ptr<TPreparedInsight> PrepareInsight(
     const TProject& project, const TGenerationSettings& settings,
     std::shared_ptr<const TLanguageWordLists> languages, bool notUseOriginalWord,
-    const TInsightSettings& insight) {
+    const TInsightSettings& insight, bool withArticle) {
   auto prepared = std::make_unique<TPreparedInsight>();
   prepared->Languages = std::move(languages);
-  prepared->Multiply =
-      PrepareMultiply(project, settings, prepared->Languages.get(), notUseOriginalWord);
+  prepared->Multiply = PrepareMultiply(project, settings, prepared->Languages.get(),
+                                       notUseOriginalWord, withArticle);
   const TMultiplyRequest& run = prepared->Multiply->Request;
 
   TInsightRequest& r = prepared->Insight;
@@ -54,6 +54,12 @@ std::unique_ptr<TPreparedInsight> PrepareInsight(
   c.WorkerCount = insight.WorkerCount;
   prepared->EstimateCapacity = insight.TrialIterations > 0;
   return prepared;
+}
+
+void SetInsightTemplate(TPreparedInsight& prepared, std::string templateText) {
+  prepared.Multiply->Request.TemplateText = templateText;
+  prepared.Insight.TemplateText = templateText;
+  prepared.Capacity.Run.TemplateText = std::move(templateText);
 }
 
 TInsightResult RunInsight(const TPreparedInsight& prepared, const TMsgArray& messages,

@@ -41,10 +41,16 @@ struct TPreparedInsight {
   bool EstimateCapacity = true;
 };
 
+// `withArticle` false leaves the template out, for SetInsightTemplate to
+// give later (the window makes it from the editor's text on the worker).
 std::unique_ptr<TPreparedInsight> PrepareInsight(
     const TProject& project, const TGenerationSettings& settings,
     std::shared_ptr<const TLanguageWordLists> languages, bool notUseOriginalWord,
-    const TInsightSettings& insight);
+    const TInsightSettings& insight, bool withArticle = true);
+
+// The template (Windows-1251, lines joined with CR LF) of the sample and of
+// the capacity trial alike. Any thread that owns `prepared`.
+void SetInsightTemplate(TPreparedInsight& prepared, std::string templateText);
 
 struct TInsightResult {
   TInsightReport Report;

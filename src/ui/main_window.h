@@ -49,6 +49,7 @@ class GenerationPage;
 class ResultsPage;
 class ArticleAids;
 class BackgroundJob;
+class ChunkedCopy;
 class InsightDock;
 class NoticeBar;
 class JobGuard;
@@ -353,6 +354,10 @@ class MainWindow : public QMainWindow {
   InsightMap* insightMap_ = nullptr;
   InsightDock* insightDock_ = nullptr;
   BackgroundJob* insightJob_ = nullptr;
+  // The editor's text for the map's worker, copied in turns while the job
+  // holds the window; the worker waits on the promise.
+  ChunkedCopy* mapCopy_ = nullptr;
+  std::shared_ptr<std::promise<std::shared_ptr<const std::string>>> mapText_;
   int insightRuns_ = 0;
   PreviewDock* previewDock_ = nullptr;
 };

@@ -4,11 +4,16 @@
 // The window only starts the work and shows what comes back.
 #include <QMenuBar>
 #include <QStatusBar>
+#include <chrono>
+#include <future>
+#include <utility>
 
 #include "ui/command_table.h"
 #include "ui/insight/problems_panel.h"
 
 #include "app/insight_preparation.h"
+#include "text/cp1251.h"
+#include "text/strings.h"
 #include "ui/editor/article_editor.h"
 #include "ui/editor/template_lexer.h"
 #include "ui/insight/insight_dock.h"
@@ -17,6 +22,7 @@
 #include "ui/jobs/job_guard.h"
 #include "ui/main_window.h"
 #include "ui/platform/background_job.h"
+#include "ui/platform/chunked_copy.h"
 #include "ui/platform/qt_text.h"
 #include "ui/platform/ui_translator.h"
 
@@ -34,6 +40,13 @@ void MainWindow::BuildDocks() {
 
   insightMap_ = new InsightMap(*edtArticle_, this);
   insightJob_ = new BackgroundJob(this);
+  mapCopy_ = new ChunkedCopy(this);
+  auto giveMapText = [this](std::shared_ptr<const std::string> text) {
+    if (auto promise = std::exchange(mapText_, nullptr)) promise->set_value(std::move(text));
+  };
+  connect(mapCopy_, &ChunkedCopy::copied, this, giveMapText);
+  connect(mapCopy_, &ChunkedCopy::dropped, this, [giveMapText] { giveMapText(nullptr); });
+  connect(edtArticle_, &QsciScintilla::textChanged, mapCopy_, &ChunkedCopy::Abandon);
   insightDock_ = new InsightDock(articleDocks_);
   articleDocks_->addDockWidget(Qt::RightDockWidgetArea, insightDock_);
   insightDock_->hide();
@@ -79,14 +92,16 @@ void MainWindow::BuildDocks() {
 
 void MainWindow::MakeUniquenessMap() {
   if (jobs_->Busy()) return;
-  // The snapshot: the prepared request owns copies of all it reads.
+  // The snapshot: the prepared request owns copies of all it reads but the
+  // template, which the worker makes from the editor's text (a big one is
+  // neither copied whole nor converted on the window's thread).
   std::shared_ptr<TPreparedInsight> prepared;
   try {
     // The same trial as the command line's (iterations, time, seed,
     // workers), so that both give the same estimate and range for the same
     // settings; it runs in the background and can be cancelled.
     prepared = PrepareInsight(app_.Project(), app_.Generation(), app_.WordLists(), false,
-                              TInsightSettings{});
+                              TInsightSettings{}, false);
   } catch (const std::exception& e) {
     ShowError(ToQt(e.what()));
     return;
@@ -94,18 +109,26 @@ void MainWindow::MakeUniquenessMap() {
   const int maxMatch = prepared->Insight.MaxMatch;
   auto result = std::make_shared<TInsightResult>();
   auto places = std::make_shared<std::vector<InsightMap::Place>>();
+  auto ran = std::make_shared<bool>(false);
   const TMsgArray& messages = app_.Messages();
+  auto promise = std::make_shared<std::promise<std::shared_ptr<const std::string>>>();
+  std::shared_future<std::shared_ptr<const std::string>> text = promise->get_future().share();
 
   JobGuard::Show show;
   show.Status = TranslatedText("Making the uniqueness map...");
-  jobs_->Run(
+  const bool started = jobs_->Run(
       *insightJob_, std::move(show),
-      [prepared, result, places, &messages](TProgressSink& sink) {
+      [prepared, result, places, ran, text, &messages](TProgressSink& sink) {
+        while (text.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready)
+          if (sink.Cancelled()) return;
+        if (!text.get()) return;
+        SetInsightTemplate(*prepared, JoinLinesCrLf(SplitLines(Utf8ToCp1251(*text.get()))));
         *result = RunInsight(*prepared, messages, &sink);
         *places = PassagePlaces(result->Report, prepared->Insight.TemplateText);
+        *ran = true;
       },
-      [this, result, places, maxMatch](bool) {
-        if (jobs_->Stopping()) return;
+      [this, result, places, ran, maxMatch](bool) {
+        if (jobs_->Stopping() || !*ran) return;
         insightMap_->Show(*places);
         insightDock_->ShowResult(*result, maxMatch, *places);
         insightDock_->show();
@@ -113,6 +136,11 @@ void MainWindow::MakeUniquenessMap() {
         commands_->At("mClearMap").setEnabled(true);
         ++insightRuns_;
       });
+  if (!started) return;
+  mapText_ = std::move(promise);
+  mapCopy_->Start(ChunkedCopy::Source{
+      [this] { return static_cast<size_t>(edtArticle_->length()); },
+      [this](size_t from, size_t length) { return edtArticle_->Utf8Range(from, length); }});
 }
 
 void MainWindow::DropProjectViews() {

@@ -4,6 +4,7 @@
 
 #include "app/insight_preparation.h"
 #include "config/program_messages.h"
+#include "text/strings.h"
 
 namespace vb {
 namespace {
@@ -65,6 +66,18 @@ TEST(InsightPreparation, CarriesTheRunSettingsAndRunsBothParts) {
   const TInsightResult cut = RunInsight(*prepared, messages, &cancelling);
   EXPECT_TRUE(cut.Cancelled);
   EXPECT_FALSE(cut.Capacity);
+
+  // Prepared without the template, which is given afterwards (as the window
+  // does from the editor's text on its worker): the same report and trial.
+  auto later = PrepareInsight(project, settings, nullptr, true, insight, false);
+  EXPECT_TRUE(later->Insight.TemplateText.empty());
+  EXPECT_TRUE(later->Capacity.Run.TemplateText.empty());
+  SetInsightTemplate(*later, JoinLinesCrLf(project.ArticleLines()));
+  const TInsightResult same = RunInsight(*later, messages);
+  EXPECT_EQ(same.Report.Sample, result.Report.Sample);
+  EXPECT_EQ(same.Report.Matches.Mean, result.Report.Matches.Mean);
+  ASSERT_TRUE(same.Capacity);
+  EXPECT_EQ(same.Capacity->Estimate, result.Capacity->Estimate);
 }
 
 }  // namespace

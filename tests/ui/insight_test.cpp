@@ -300,6 +300,20 @@ TEST(ArticlePreview, A50MegabyteTemplateIsPreviewedInPartWhileTheWindowAnswers) 
   QTRY_VERIFY_WITH_TIMEOUT(preview.Made() >= 2, 300000);
   QTest::qWait(300);
   EXPECT_EQ(preview.Made(), 2);
+
+  // The uniqueness map takes its copy the same way: the window answers
+  // while the job gets the text, and a cancel ends the job.
+  last = clock.elapsed();
+  longest = 0;
+  tick.start();
+  run.window->MakeUniquenessMap();
+  ASSERT_TRUE(run.window->Jobs().Busy());
+  QTest::qWait(1500);
+  tick.stop();
+  EXPECT_LT(longest, 100) << "the window did not answer for " << longest << " ms";
+  run.window->InsightJob().Cancel();
+  vb::testing::AwaitJobs(*run.window);
+  EXPECT_FALSE(run.window->Jobs().Busy());
 }
 
 TEST(MatchHistogramChart, BinsHoldEveryArticleAndTheSettingIsALine) {

@@ -22,7 +22,9 @@ void ChunkedCopy::Start(Source source) {
 
 void ChunkedCopy::Abandon() {
   next_.stop();
+  if (!copy_) return;
   copy_.reset();
+  Q_EMIT dropped();
 }
 
 void ChunkedCopy::Step() {

@@ -36,6 +36,8 @@ class ChunkedCopy : public QObject {
 
  Q_SIGNALS:
   void copied(std::shared_ptr<std::string> text);
+  // A copy under way was dropped (Abandon, or the text changed).
+  void dropped();
 
  private:
   void Step();
