@@ -285,8 +285,10 @@ TEST(ArticlePreview, A50MegabyteTemplateIsPreviewedInPartWhileTheWindowAnswers) 
   // megabytes per turn, and only the first part is laid out (it used to
   // lay out the whole article, for many seconds).
   EXPECT_LT(longest, 100) << "the window did not answer for " << longest << " ms";
+  std::fprintf(stderr, "longest wait while the preview was made: %lld ms\n",
+               static_cast<long long>(longest));
   EXPECT_LE(preview.Shown().Text.size(), PreviewDock::kShownBytes);
-  EXPECT_TRUE(preview.Figures().text().contains("showing the first 32 KB"))
+  EXPECT_TRUE(preview.Figures().text().contains("showing the first 16 KB"))
       << preview.Figures().text().toStdString();
   // "Characters: 41,943,040, without spaces: ..." in the locale's digits.
   const QString characters =

@@ -76,7 +76,7 @@ class PreviewDock : public QDockWidget {
   static QString ArticleHtml(const TArticlePreview& preview);
 
   // The most of an article the dock shows.
-  static constexpr size_t kShownBytes = 32 * 1024;
+  static constexpr size_t kShownBytes = 16 * 1024;
   // The first `bytes` of the preview, its spans cut there.
   static TArticlePreview FirstPart(const TArticlePreview& preview, size_t bytes);
 
