@@ -243,7 +243,7 @@ TEST(ArticlePreview, FollowsEditsAndF9DrawsAnotherWithChosenWordsUnderlined) {
   EXPECT_TRUE(changed);
 }
 
-TEST(ArticlePreview, A50MegabyteTemplateIsPreviewedInPartWhileTheWindowAnswers) {
+TEST(WindowAnswers, A50MegabyteTemplateIsPreviewedAndMappedInTurns) {
   // Opened as a project, as a user opens it (word wrap on in the file).
   PrivateSettings settings;
   vb::testing::TempDir dir;
