@@ -345,6 +345,20 @@ TEST(MatchHistogramChart, BinsHoldEveryArticleAndTheSettingIsALine) {
   EXPECT_EQ(chart.View().chart()->series().size(), 2);  // bars and the setting
   chart.SetMatches(many, -1);
   EXPECT_EQ(chart.View().chart()->series().size(), 1);
+
+  // The axes carry their numbers: the strip under the plot, between it and
+  // the axis title, holds the labels 0 to 100 and nothing else.
+  chart.resize(500, 300);
+  chart.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&chart));
+  const QImage shot = chart.View().grab().toImage();
+  const QRectF plot = chart.View().chart()->plotArea();
+  const int below = static_cast<int>(plot.bottom()) + 3;
+  int ink = 0;
+  for (int y = below; y < below + chart.fontMetrics().height() && y < shot.height(); ++y)
+    for (int x = static_cast<int>(plot.left()); x < static_cast<int>(plot.right()); ++x)
+      if (qGray(shot.pixel(x, y)) < 128) ++ink;
+  EXPECT_GT(ink, 20) << "the percent axis draws no numbers";
 }
 
 TEST(RunTallyChart, DrawsAPointPerIntervalAndAlwaysTheLast) {

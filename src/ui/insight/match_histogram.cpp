@@ -62,7 +62,7 @@ void MatchHistogram::SetMatches(const std::vector<int>& percents, int maxMatch) 
   auto* percent = new QValueAxis;
   percent->setRange(0, kBins * kBinWidth);
   percent->setTickCount(6);
-  percent->setLabelFormat("%d");
+  SetWholeNumberLabels(*percent);
   percent->setTitleText(TranslatedText("Maximum match, %"));
   auto* y = new QValueAxis;
   SetRoundRange(*y, top);

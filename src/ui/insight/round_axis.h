@@ -16,5 +16,7 @@ int64_t RoundStep(int64_t top);
 void SetRoundRange(QValueAxis& axis, int64_t top);
 // Labels in the locale's digits and grouping.
 void LocalizeLabels(QChart& chart);
+// Whole-number labels on `axis`, drawn under LocalizeLabels too.
+void SetWholeNumberLabels(QValueAxis& axis);
 
 }  // namespace vb::ui
