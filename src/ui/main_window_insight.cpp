@@ -15,6 +15,7 @@
 #include "text/cp1251.h"
 #include "text/strings.h"
 #include "ui/editor/article_editor.h"
+#include "ui/editor/scintilla_text.h"
 #include "ui/editor/template_lexer.h"
 #include "ui/insight/insight_dock.h"
 #include "ui/insight/insight_map.h"
@@ -61,9 +62,7 @@ void MainWindow::BuildDocks() {
         snapshot.Languages = app_.WordLists();
         snapshot.Run = PrepareMultiply(app_.Project(), app_.Generation(), snapshot.Languages.get(),
                                        false, false);
-        snapshot.Article = ChunkedCopy::Source{
-            [this] { return static_cast<size_t>(edtArticle_->length()); },
-            [this](size_t from, size_t length) { return edtArticle_->Utf8Range(from, length); }};
+        snapshot.Article = CopySource(*edtArticle_);
         return snapshot;
       },
       articleDocks_);
@@ -138,9 +137,7 @@ void MainWindow::MakeUniquenessMap() {
       });
   if (!started) return;
   mapText_ = std::move(promise);
-  mapCopy_->Start(ChunkedCopy::Source{
-      [this] { return static_cast<size_t>(edtArticle_->length()); },
-      [this](size_t from, size_t length) { return edtArticle_->Utf8Range(from, length); }});
+  mapCopy_->Start(CopySource(*edtArticle_));
 }
 
 void MainWindow::DropProjectViews() {

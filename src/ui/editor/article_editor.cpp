@@ -1,7 +1,5 @@
 #include "ui/editor/article_editor.h"
 
-#include <algorithm>
-
 #include <Qsci/qscicommand.h>
 #include <Qsci/qscicommandset.h>
 
@@ -41,16 +39,6 @@ std::string_view ArticleEditor::Utf8Text() const {
   const long length = SendScintilla(SCI_GETLENGTH);
   const auto* bytes = reinterpret_cast<const char*>(SendScintilla(SCI_GETCHARACTERPOINTER));
   return {bytes, static_cast<size_t>(length)};
-}
-
-std::string_view ArticleEditor::Utf8Range(size_t from, size_t length) const {
-  const auto total = static_cast<size_t>(SendScintilla(SCI_GETLENGTH));
-  from = std::min(from, total);
-  length = std::min(length, total - from);
-  if (length == 0) return {};
-  const auto* bytes = reinterpret_cast<const char*>(SendScintilla(
-      SCI_GETRANGEPOINTER, static_cast<unsigned long>(from), static_cast<long>(length)));
-  return {bytes, length};
 }
 
 std::vector<std::string> ArticleEditor::Lines() const {

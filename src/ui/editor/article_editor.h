@@ -31,9 +31,6 @@ class ArticleEditor : public LfClipboardEditor {
   std::vector<std::string> Lines() const;
   // The editor's own UTF-8 text, without a copy; good until the next edit.
   std::string_view Utf8Text() const;
-  // Bytes [from, from + length) of that text (cut at its end), without a
-  // copy; good until the next edit.
-  std::string_view Utf8Range(size_t from, size_t length) const;
   void SetLines(const std::vector<std::string>& lines);
   // Replaces the whole text with Windows-1251 text (any line breaks) as
   // one step of the undo history, an edit like typing.

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "threads/thread_process_data.h"
-#include "ui/platform/chunked_copy.h"
+#include "ui/editor/scintilla_text.h"
 #include "ui/platform/qt_text.h"
 
 namespace vb::ui {
@@ -113,16 +113,7 @@ void BracketWorker::QueueJob() {
   caretColumn_ = static_cast<int>(editor_.SendScintilla(QsciScintillaBase::SCI_COUNTCHARACTERS,
                                                         lineStart, pos)) +
                  1;
-  copy_->Start(ChunkedCopy::Source{
-      [this] {
-        return static_cast<size_t>(editor_.SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
-      },
-      [this](size_t from, size_t length) {
-        const auto* bytes = reinterpret_cast<const char*>(
-            editor_.SendScintilla(QsciScintillaBase::SCI_GETRANGEPOINTER,
-                                  static_cast<unsigned long>(from), static_cast<long>(length)));
-        return std::string_view(bytes, length);
-      }});
+  copy_->Start(CopySource(editor_));
 }
 
 void BracketWorker::Copied(std::shared_ptr<std::string> utf8) {
